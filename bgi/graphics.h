@@ -1,0 +1,87 @@
+// SDL_bgi: the program's BGI-style graphics library on SDL2.
+//
+// Every window draws into a software framebuffer of its own (ARGB, one u32 a
+// pixel); nothing reaches the screen before `refresh`, which presents the
+// framebuffer through the window surface. Works under SDL's dummy video
+// driver (headless tests draw and read pixels back) and under X.
+//
+// Only the calls the program uses are offered, with their BGI meaning.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <cstdint>
+
+/*=== colours ===*/
+// The 16 standard colours, with the classic EGA RGB values.
+enum bgi_colors {
+  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
+  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+};
+constexpr int BGI_PALETTE_SIZE = 5120;  // extended palette entries (at least 5101 are used)
+
+// A colour value for setcolor/putpixel built from components (each clamped
+// to 0..255); never equal to one of the 16 standard indices.
+int COLOR(int r, int g, int b);
+void setcolor(int color);                  // standard index 0..15 or a COLOR() value
+int getcolor();
+void setrgbpalette(int n, int r, int g, int b);  // entry n of the extended palette; callable before any window
+void setrgbcolor(int n);                   // the drawing colour becomes palette entry n
+uint32_t bgi_argb(int color);              // the ARGB value a colour argument stands for
+
+/*=== windows ===*/
+struct viewporttype { int left, top, right, bottom, clip; };
+
+// Options of the next initwindow: title, position (-1 = default, centred) and SDL window flags (-1 = default).
+void setwinoptions(const char *title, int x, int y, int flags);
+int initwindow(int width, int height);     // opens a window, makes it current, returns its id (< 0 on failure)
+void closewindow(int id);
+int getcurrentwindow();
+void setcurrentwindow(int id);
+SDL_Window *bgi_window();                  // the current window's SDL window (nullptr when none)
+void getviewsettings(viewporttype *vp);    // a new window's viewport is (0, 0, w-1, h-1, 1)
+void sdlbgifast();                         // manual refresh: drawing shows only on refresh()
+void refresh();                            // presents the current window's framebuffer
+void setblendmode(int mode);               // kept for callers; drawing is always a plain copy
+void restorecrtmode();                     // closes every window; safe after SDL_Quit
+int event();                               // 1 when an input event is pending (not taken off the queue)
+
+/*=== pixels, lines, rectangles ===*/
+void _putpixel(int x, int y);              // current colour; pixels outside the window are dropped
+void putpixel(int x, int y, int color);
+unsigned int getpixel(int x, int y);       // ARGB (red in bits 16-23); 0 outside the window
+void line(int x1, int y1, int x2, int y2); // both ends inclusive, ends in any order
+void rectangle(int left, int top, int right, int bottom);  // outline, inclusive
+
+/*=== images ===*/
+// Image buffer: u32 width, u32 height, then width*height ARGB pixels, rows
+// from the top -- the same layout as a loaded .ico icon.
+enum putimage_ops { COPY_PUT = 0, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
+unsigned int imagesize(int left, int top, int right, int bottom);  // (w*h + 2) * 4, inclusive rectangle
+void getimage(int left, int top, int right, int bottom, void *bitmap);
+void putimage(int left, int top, void *bitmap, int op);
+// Writes the rectangle (inclusive) of the current window as a 24-bit BMP;
+// returns 1 when the whole file was written, 0 otherwise.
+int writeimagefile(const char *file, int left, int top, int right, int bottom);
+
+/*=== events, input state and cursors ===*/
+// The one poll that every event loop uses. Takes the next event into *ev and
+// returns 1; when the queue is empty it waits a few milliseconds, leaves *ev
+// as it was (the last event) and returns 0, so an idle loop does not spin.
+int bgi_pollevent(SDL_Event *ev);
+
+// Keyboard, modifier and mouse state, read through a seam: a test sets the
+// state it wants (pushed events do not change SDL's own state).
+const Uint8 *bgi_keyboard_state(int *numkeys);  // like SDL_GetKeyboardState
+SDL_Keymod bgi_modstate();                      // like SDL_GetModState
+Uint32 bgi_mouse_state(int *x, int *y);         // like SDL_GetMouseState
+void bgi_set_test_key(SDL_Scancode code, bool down);  // makes the keyboard seam test-driven
+void bgi_set_test_modstate(int mod);            // makes the modifier seam test-driven
+void bgi_set_test_mouse(int x, int y, Uint32 buttons);  // makes the mouse seam test-driven
+void bgi_clear_test_input();                    // back to SDL's real state
+
+// System cursors, created once and reused: 0 arrow, 1 I-beam, 3 crosshair,
+// 9 size-all, 11 hand (SDL_SystemCursor numbers).
+void bgi_set_cursor(int id);
+
+/*=== direct access for tests and benchmarks ===*/
+const uint32_t *bgi_pixels(int *width, int *height);  // the current window's framebuffer
