@@ -23,6 +23,12 @@ extern int keyb_gr;               // language: 1 Greek, 0 English
 extern viewporttype info;         // the current window's drawing area
 extern rgb_triple bkxr, chxr, slxr;     // list texts: background, text, selection
 extern rgb_triple bkxr1, chxr1, slxr1;  // their saved copies, restored by windows on return
+extern char path_name[1024];      // the program folder, ending in '/' (at most 799 bytes used)
+extern char user_path[512];       // the home folder, ending in '/'
+// Scratch buffers: shared, never holding a value from one call to the next.
+extern char file_1[1024], file_2[1024];   // paths
+extern char str1024[1024], str1kb[1386];  // texts
+extern char big_char[8192];               // texts and command lines
 
 /*=== mytext encoding and UTF-8 conversion (encoding.cpp) ===*/
 
