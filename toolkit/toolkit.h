@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include "bgi/graphics.h"
 
 /*=== shared types and program-wide state (state.cpp) ===*/
@@ -31,8 +32,64 @@ extern char str1024[1024], str1kb[1386];  // texts
 extern char big_char[8192];               // texts and command lines
 
 /*=== mytext encoding and UTF-8 conversion (encoding.cpp) ===*/
+// mytext codes: 0..42 ASCII non-letters, 43..68 A-Z, 69..94 a-z, 95..163 the
+// Greek letters (capitals, final sigma, small letters), 200 line break,
+// 254 list end, 255 text end. Codes 164..199 and 201..253 have no glyph.
+enum : mytext {
+  MY_SPACE = 0, MY_ASTERISK = 10, MY_COMMA = 12, MY_MINUS = 13, MY_DIGIT0 = 16,
+  MY_BAR = 40, MY_GREEK_FIRST = 95, MY_GREEK_LAST = 163,
+  MY_NEWLINE = 200, MY_LIST_END = 254, MY_END = 255
+};
+
+// One Greek letter: its two UTF-8 bytes b0 b1 folded into one key,
+// (signed b0) * 256 + (signed b1) kept to 16 bits, so that b0 = (key >> 8) + 1
+// and b1 = key & 255; code is 95 + the entry's index.
+struct greek_letter_pair { int16_t key; uint16_t code; };
+extern greek_letter_pair unico[69];   // filled once at start-up from GrUni.txt
+
+int16_t unico_key(unsigned char b0, unsigned char b1);   // the key of two UTF-8 bytes
+int unico_lookup(int16_t key);        // code 95..163 of the first entry with this key, -1 when none
+// Reads the 138 bytes of path_name + "GrUni.txt" into unico. Returns 0 when
+// the file cannot be opened (the caller reports it), 1 otherwise; a read
+// error is printed with perror and the table kept as read.
+int load_unico(void);
+
+// UTF-8 to mytext; dst NULL converts src in place. Returns the glyphs written
+// (the closing 255 not counted); 0 with src unchanged when out of memory.
+// dst needs strlen(src) + 1 bytes.
+int normtext_tomy(normtext *src, mytext *dst);
+inline int normtext_tomy(char *src, mytext *dst) { return normtext_tomy(reinterpret_cast<normtext *>(src), dst); }
+int normtext_tomy(const char *src, mytext *dst);   // dst must not be NULL
+// mytext to UTF-8, at most n bytes then a NUL (dst needs n + 1 bytes).
+// Returns the index in src of the first glyph not converted.
+int mytext_tonorm(const mytext *src, normtext *dst, int n);
+inline int mytext_tonorm(const mytext *src, char *dst, int n) { return mytext_tonorm(src, reinterpret_cast<normtext *>(dst), n); }
+int mytext_toclipboard(const mytext *s);   // UTF-8 bytes placed on the clipboard, 0 on failure
+int real_strlen(const normtext *s);        // glyphs that normtext_tomy makes of s
+inline int real_strlen(const char *s) { return real_strlen(reinterpret_cast<const normtext *>(s)); }
+double convert_str(int16_t n, const mytext *s);   // the number in the first n glyphs of s
+
 
 /*=== mytext string helpers and search fold (strings.cpp) ===*/
+extern mytext normdeigma[22];          // the notes editor's search sample, at most 20 glyphs
+extern unsigned char *inp_mem_ghost;   // hit mask of the last successful convertinp_strstr, or NULL
+
+int mystrcpy(mytext *dst, const mytext *src);              // glyphs copied; writes the 255
+int mystrcpy_lim(mytext *dst, const mytext *src, int n);   // at most n glyphs; dst needs n + 1 bytes
+int mystrcmp(const mytext *a, const mytext *b);            // 0 equal, 1 otherwise (no ordering)
+int mystrstr(const mytext *hay, const mytext *needle);     // 1 when needle occurs in hay
+void atona(mytext *s);                 // the search fold: no small letters, no accents
+// The notes editor's search: asks for the sample when ask != 0, marks every
+// hit of normdeigma in text. Returns the mask (text length + 1 bytes, 1 inside
+// a hit), also kept in inp_mem_ghost, or NULL when nothing was found.
+unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
+                                 uint16_t *hits, int16_t *first);
+// Index of the first item of a 254-closed list equal to key; -1 empty list,
+// -2 empty key, -3 none equal.
+int mypolystr(const mytext *list, const mytext *key);
+int Start_strstr(const char *str, const char *prefix);   // 1 when str begins with prefix
+void fill_char(char *buf, int n, const char *s);         // n copies of s[0], then a NUL
+
 
 /*=== bitmap fonts and the font registry (fonts.cpp) ===*/
 
@@ -101,6 +158,32 @@ int bmptodisk_new(char *path, int file_size, int w, int h);  // words copied unc
 int Wbmptodisk(char *path, int file_size, short w, short h); // 16-bit words to ".icw"
 
 /*=== index sorting (sorting.cpp) ===*/
+// Name key: glyph j of the name in word j / 8 at byte 7 - j % 8, so each word
+// reads as a big-endian run of 8 glyphs. Keys compare word by word, unsigned.
+struct sort_key24 { uint64_t w[3]; };
+// Packs the first 24 glyphs of name (stopping at the first code above 163);
+// with keyb_gr 1 accents and the final sigma are folded, small letters kept.
+sort_key24 make_sort_key24(const mytext *name);
+
+// In-place quicksorts (middle pivot, Hoare partition) carrying the row
+// numbers along with every exchange. pro_ sorts 0..n-1, qui_ lo..hi inclusive.
+void pro_sort_24b(sort_key24 *keys, uint16_t *rows, int n);
+void qui_sort_24b(sort_key24 *keys, uint16_t *rows, int lo, int hi);
+void pro_sort_uint(uint32_t *keys, uint16_t *rows, int n);
+void qui_sort_uint(uint32_t *keys, uint16_t *rows, int lo, int hi);
+void pro_sort_shoint(int16_t *keys, uint16_t *rows, int n);
+void qui_sort_shoint(int16_t *keys, uint16_t *rows, int lo, int hi);
+void pro_sort_int(int32_t *keys, uint16_t *rows, int n);
+void qui_sort_int(int32_t *keys, uint16_t *rows, int lo, int hi);
+void pro_sort_ulong(uint64_t *keys, uint16_t *rows, int n);
+void qui_sort_ulong(uint64_t *keys, uint16_t *rows, int lo, int hi);
+void pro_sort_signedlong(int64_t *keys, uint16_t *rows, int n);
+void qui_sort_signedlong(int64_t *keys, uint16_t *rows, int lo, int hi);
+void pro_sort_double(double *keys, uint16_t *rows, int n);
+void qui_sort_double(double *keys, uint16_t *rows, int lo, int hi);
+void pro_sort_usint(uint16_t *keys, int n);
+void qui_sort_usint(uint16_t *keys, int lo, int hi);
+
 
 /*=== hover tooltips (tooltips.cpp) ===*/
 // One tooltip at a time: a yellow box with a red frame and black text in font
@@ -119,3 +202,13 @@ void hide_help(uint16_t x, uint16_t y);
 /*=== font chooser window (font_chooser.cpp) ===*/
 
 /*=== console and time-text helpers (console.cpp) ===*/
+extern int my_esc;          // set by inp_numb when a token holds the escape character
+extern time_t loctime;      // the time last taken by what_time
+extern struct tm *diary;    // the last broken-down local time of what_time / what_mytime
+
+int64_t inp_numb(void);     // a signed number typed on standard input
+void gotoxy(int x, int y);  // column x, row y
+void clrscr(void);
+// The date and time as text (UTF-8; Greek when keyb_gr): at most 35 bytes + NUL.
+void what_time(char *buf);
+void what_mytime(time_t t, char *buf);
