@@ -1,0 +1,166 @@
+// Windows: opening, choosing and closing them, the viewport, and presenting
+// a window's framebuffer through its SDL window surface.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include "internal.h"
+
+namespace bgi {
+window_slot windows[MAX_WINDOWS];
+int current_id = -1;
+
+void select_window(int id) {
+  window_slot *w = (id >= 0 && id < MAX_WINDOWS && windows[id].sdl) ? &windows[id] : nullptr;
+  current_id = w ? id : -1;
+  cur.pixels = w ? w->pixels.data() : nullptr;
+  cur.width = w ? w->width : 0;
+  cur.height = w ? w->height : 0;
+}
+}  // namespace bgi
+
+using bgi::windows;
+
+namespace {
+
+// Options of the next initwindow (they stay until changed).
+struct window_options {
+  std::string title = "SDL_bgi";
+  int x = -1, y = -1;             // -1: centred
+  int flags = -1;                 // -1: a plain shown window
+};
+window_options options;
+
+bool valid_id(int id) { return id >= 0 && id < bgi::MAX_WINDOWS && windows[id].sdl; }
+
+// After SDL_Quit every SDL window and cursor is gone; forget ours without
+// touching them.
+void forget_everything() {
+  for (bgi::window_slot &w : windows) w = bgi::window_slot{};
+  bgi::select_window(-1);
+  bgi::drop_cursors();
+}
+
+bool start_video() {
+  // A software framebuffer shown through the window surface: far less memory
+  // and a quicker first frame than the accelerated (GL) path.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  forget_everything();
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+}
+
+// Copies the framebuffer into the window surface, converting only when the
+// surface is not 32-bit XRGB/ARGB.
+void present(bgi::window_slot &w) {
+  SDL_Surface *s = SDL_GetWindowSurface(w.sdl);
+  if (!s) return;
+  int cw = std::min(w.width, s->w), ch = std::min(w.height, s->h);
+  if (cw <= 0 || ch <= 0) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  Uint32 f = s->format->format;
+  size_t src_pitch = static_cast<size_t>(w.width) * 4;
+  if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) {
+    auto *dst = static_cast<unsigned char *>(s->pixels);
+    const auto *src = reinterpret_cast<const unsigned char *>(w.pixels.data());
+    if (cw == w.width && cw == s->w && static_cast<size_t>(s->pitch) == src_pitch)
+      memcpy(dst, src, src_pitch * ch);
+    else
+      for (int y = 0; y < ch; y++)
+        memcpy(dst + static_cast<size_t>(y) * s->pitch, src + y * src_pitch, static_cast<size_t>(cw) * 4);
+  } else {
+    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.pixels.data(), static_cast<int>(src_pitch),
+                      f, s->pixels, s->pitch);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  SDL_UpdateWindowSurface(w.sdl);
+}
+
+}  // namespace
+
+/*=== windows ===*/
+
+void setwinoptions(const char *title, int x, int y, int flags) {
+  if (title) options.title = title;
+  options.x = x;
+  options.y = y;
+  options.flags = flags;
+}
+
+int initwindow(int width, int height) {
+  if (width <= 0 || height <= 0 || !start_video()) return -1;
+  int id = 0;
+  while (id < bgi::MAX_WINDOWS && windows[id].sdl) id++;
+  if (id == bgi::MAX_WINDOWS) return -1;
+  int x = options.x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : options.x;
+  int y = options.y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : options.y;
+  Uint32 flags = options.flags < 0 ? static_cast<Uint32>(SDL_WINDOW_SHOWN) : static_cast<Uint32>(options.flags);
+  SDL_Window *sdl = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
+  if (!sdl) return -1;
+  bgi::window_slot &w = windows[id];
+  w.sdl = sdl;
+  w.width = width;
+  w.height = height;
+  w.pixels.assign(static_cast<size_t>(width) * height, bgi_argb(BLACK));
+  bgi::select_window(id);
+  present(w);
+  return id;
+}
+
+void closewindow(int id) {
+  if (!valid_id(id)) return;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DestroyWindow(windows[id].sdl);
+  windows[id] = bgi::window_slot{};
+  if (id != bgi::current_id) return;
+  // The lowest still open window becomes current, so drawing never lands in
+  // a closed window's memory.
+  int next = 0;
+  while (next < bgi::MAX_WINDOWS && !windows[next].sdl) next++;
+  bgi::select_window(next < bgi::MAX_WINDOWS ? next : -1);
+}
+
+int getcurrentwindow() { return bgi::current_id; }
+
+void setcurrentwindow(int id) {
+  if (valid_id(id)) bgi::select_window(id);
+}
+
+SDL_Window *bgi_window() { return bgi::current_id >= 0 ? windows[bgi::current_id].sdl : nullptr; }
+
+void getviewsettings(viewporttype *vp) {
+  if (!vp) return;
+  *vp = {0, 0, bgi::cur.width - 1, bgi::cur.height - 1, 1};
+}
+
+// Drawing never refreshes by itself: everything is shown by refresh().
+void sdlbgifast() {}
+
+void refresh() {
+  if (bgi::current_id >= 0) present(windows[bgi::current_id]);
+}
+
+// Every drawing call writes plain pixel values; the mode is only recorded.
+static int blend_mode = SDL_BLENDMODE_NONE;
+void setblendmode(int mode) { blend_mode = mode; }
+
+void restorecrtmode() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    forget_everything();
+    return;
+  }
+  for (int id = 0; id < bgi::MAX_WINDOWS; id++) closewindow(id);
+  bgi::drop_cursors();
+}
+
+int event() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return 0;
+  SDL_PumpEvents();
+  static constexpr Uint32 input_ranges[][2] = {
+    {SDL_QUIT, SDL_QUIT},
+    {SDL_WINDOWEVENT, SDL_WINDOWEVENT},
+    {SDL_KEYDOWN, SDL_TEXTINPUT},
+    {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
+  };
+  for (const auto &r : input_ranges)
+    if (SDL_HasEvents(r[0], r[1])) return 1;
+  return 0;
+}
