@@ -1,0 +1,18 @@
+#include "support/program_data.h"
+
+#include <cstdio>
+#include "support/harness.h"
+#include "toolkit/toolkit.h"
+
+namespace th {
+
+bool load_fonts() {
+  snprintf(path_name, sizeof path_name, "%s", build_path("").c_str());
+  free_font_table();
+  build_font_table();
+  const bool loaded = load_font_files() == 1;
+  gouv = myfont[1];
+  return loaded;
+}
+
+}  // namespace th

@@ -1,0 +1,13 @@
+// Test support: the program-folder data of the build folder, loaded the way
+// start-up loads it, so that tests can draw text.
+#pragma once
+
+namespace th {
+
+// Points path_name at the build folder and loads the 48 fonts into their
+// slots (the table step, then the loading step), with gouv at slot 1. Safe
+// to call again: the previous blocks are freed first. Returns false when a
+// font did not load.
+bool load_fonts();
+
+}  // namespace th

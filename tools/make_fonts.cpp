@@ -1,0 +1,235 @@
+// Renders the program's 48 bitmap fonts from the distribution's font faces.
+//
+//   make_fonts <fonts.tsv> <font root, e.g. /usr/share/fonts> <output folder>
+//
+// Each row of fonts.tsv names a slot's file, its line height, a face and the
+// largest pixel size to try. Every font holds the 164 glyphs of mytext: the
+// 95 printable ASCII characters and the 69 Greek letters. A glyph is a cell
+// of the font's line height, its advance wide (wider when the ink overhangs),
+// with the baseline at the same row in every cell; coverage c becomes the
+// grey c * 0x010101 and no coverage the transparent 0. Exits non-zero, and
+// writes nothing for that font, when a face lacks a glyph or cannot fit.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/*=== the glyph set ===*/
+constexpr int GLYPHS = 164;
+
+// The 69 Greek letters of codes 95..163, in code order.
+const char32_t greek_letters[69] = {
+    U'Α', U'Ά', U'Β', U'Γ', U'Δ', U'Ε', U'Έ', U'Ζ', U'Η', U'Ή', U'Θ', U'Ι', U'Ί', U'Ϊ', U'ΐ', U'Κ', U'Λ', U'Μ',
+    U'Ν', U'Ξ', U'Ο', U'Ό', U'Π', U'Ρ', U'Σ', U'Τ', U'Υ', U'Ύ', U'Ϋ', U'ΰ', U'Φ', U'Χ', U'Ψ', U'Ω', U'Ώ',
+    U'ς',
+    U'α', U'ά', U'β', U'γ', U'δ', U'ε', U'έ', U'ζ', U'η', U'ή', U'θ', U'ι', U'ί', U'ϊ', U'κ', U'λ', U'μ',
+    U'ν', U'ξ', U'ο', U'ό', U'π', U'ρ', U'σ', U'τ', U'υ', U'ύ', U'ϋ', U'φ', U'χ', U'ψ', U'ω', U'ώ'};
+
+// The Latin letter of the standard Greek keyboard for each Greek letter
+// ('*' for the accented ones, reached by letter + apostrophe).
+const char greek_keys[70] =
+    "A*BGDE*ZH*UI***KLMNJO*PRSTY***FXCV*"
+    "w"
+    "a*bgde*zh*ui**klmnjo*prsty**fxcv*";
+
+// The character a glyph code stands for: codes 0..94 are ASCII, 43..68
+// and 69..94 the Latin letters, the non-letters in ASCII order before them.
+char32_t code_char(int code) {
+  if (code < 16) return 32 + code;          // space .. '/'
+  if (code < 26) return 48 + code - 16;     // digits
+  if (code < 33) return 58 + code - 26;     // ':' .. '@'
+  if (code < 39) return 91 + code - 33;     // '[' .. '`'
+  if (code < 43) return 123 + code - 39;    // '{' .. '~'
+  if (code < 69) return 65 + code - 43;     // A..Z
+  if (code < 95) return 97 + code - 69;     // a..z
+  return greek_letters[code - 95];
+}
+
+unsigned char code_key(int code) {
+  return code < 95 ? static_cast<unsigned char>(code_char(code)) : static_cast<unsigned char>(greek_keys[code - 95]);
+}
+
+std::string utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+/*=== the font table ===*/
+struct font_row {
+  int slot = 0;
+  std::string file, name;
+  int line = 0;
+  std::string face;
+  int max_px = 0;
+};
+
+std::vector<font_row> read_table(const char *path) {
+  std::vector<font_row> rows;
+  std::ifstream in(path);
+  std::string text;
+  while (std::getline(in, text)) {
+    if (text.empty() || text[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream ss(text);
+    std::string cell;
+    while (std::getline(ss, cell, '\t')) f.push_back(cell);
+    if (f.size() != 6) {
+      fprintf(stderr, "make_fonts: %s: a row needs 6 fields: %s\n", path, text.c_str());
+      return {};
+    }
+    font_row r;
+    r.slot = std::stoi(f[0]);
+    r.file = f[1];
+    r.name = f[2];
+    r.line = std::stoi(f[3]);
+    r.face = f[4];
+    r.max_px = std::stoi(f[5]);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+/*=== rendering ===*/
+struct cell {
+  int width = 0;
+  std::vector<uint32_t> pixels;  // width x line
+};
+
+// Ink extent above and below the baseline over the whole glyph set at the
+// face's current size.
+void ink_extent(FT_Face face, int &ascent, int &descent) {
+  ascent = 0;
+  descent = 0;
+  for (int code = 0; code < GLYPHS; code++) {
+    if (FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) continue;
+    const FT_GlyphSlot g = face->glyph;
+    if (g->bitmap.rows == 0) continue;
+    ascent = std::max(ascent, g->bitmap_top);
+    descent = std::max(descent, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
+  }
+}
+
+cell render_cell(FT_Face face, int code, int line, int baseline) {
+  FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+  const FT_GlyphSlot g = face->glyph;
+  const FT_Bitmap &bm = g->bitmap;
+  const int advance = static_cast<int>((g->advance.x + 32) >> 6);
+  const int shift = std::max(0, -g->bitmap_left);  // ink left of the origin moves into the cell
+  const int left = g->bitmap_left + shift;
+  cell c;
+  c.width = std::max(advance + shift, left + static_cast<int>(bm.width));
+  c.pixels.assign(static_cast<size_t>(c.width) * line, 0);
+  for (unsigned r = 0; r < bm.rows; r++) {
+    const int y = baseline - g->bitmap_top + static_cast<int>(r);
+    if (y < 0 || y >= line) continue;
+    for (unsigned col = 0; col < bm.width; col++) {
+      const uint32_t cover = bm.buffer[r * bm.pitch + col];
+      c.pixels[static_cast<size_t>(y) * c.width + left + col] = cover * 0x010101u;
+    }
+  }
+  return c;
+}
+
+/*=== writing ===*/
+void put_u32(std::string &out, uint32_t v) {
+  for (int i = 0; i < 4; i++) out += static_cast<char>((v >> (8 * i)) & 255);
+}
+void put_i16(std::string &out, int v) {
+  out += static_cast<char>(v & 255);
+  out += static_cast<char>((v >> 8) & 255);
+}
+
+bool write_font(const std::string &path, const std::vector<cell> &cells, int line) {
+  std::string head, block;
+  for (int code = 0; code < GLYPHS; code++) {
+    head += static_cast<char>(code_key(code));
+    head += '\0';
+    put_i16(head, cells[code].width);
+    put_i16(head, line);
+    head += std::string(2, '\0');
+    put_u32(head, static_cast<uint32_t>(block.size()));
+    for (uint32_t p : cells[code].pixels) put_u32(block, p);
+  }
+  std::string file;
+  put_u32(file, static_cast<uint32_t>(block.size()));
+  file += head;
+  file += block;
+  FILE *f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = fwrite(file.data(), 1, file.size(), f) == file.size();
+  ok = (fclose(f) == 0) && ok;
+  return ok;
+}
+
+bool make_font(FT_Library lib, const font_row &row, const std::string &root, const std::string &outdir) {
+  const std::string face_path = root + "/" + row.face;
+  FT_Face face;
+  if (FT_New_Face(lib, face_path.c_str(), 0, &face)) {
+    fprintf(stderr, "make_fonts: %s: cannot open the face %s\n", row.file.c_str(), face_path.c_str());
+    return false;
+  }
+  bool ok = true;
+  for (int code = 0; code < GLYPHS; code++) {
+    if (FT_Get_Char_Index(face, code_char(code)) == 0) {
+      fprintf(stderr, "make_fonts: %s: the face %s has no glyph for '%s' (U+%04X)\n", row.file.c_str(),
+              face_path.c_str(), utf8(code_char(code)).c_str(), static_cast<unsigned>(code_char(code)));
+      ok = false;
+    }
+  }
+  // The largest size, up to the table's, whose ink fits the line height.
+  int px = row.max_px, ascent = 0, descent = 0;
+  for (; ok && px >= 6; px--) {
+    FT_Set_Pixel_Sizes(face, 0, px);
+    ink_extent(face, ascent, descent);
+    if (ascent + descent <= row.line) break;
+  }
+  if (ok && px < 6) {
+    fprintf(stderr, "make_fonts: %s: no size of %s fits %d pixels\n", row.file.c_str(), face_path.c_str(), row.line);
+    ok = false;
+  }
+  if (ok) {
+    // Spare rows go mostly above the ink, where capitals' accents need air.
+    const int baseline = ascent + (row.line - ascent - descent + 1) / 2;
+    std::vector<cell> cells;
+    for (int code = 0; code < GLYPHS; code++) cells.push_back(render_cell(face, code, row.line, baseline));
+    const std::string out = outdir + "/" + row.file;
+    ok = write_font(out, cells, row.line);
+    if (!ok) fprintf(stderr, "make_fonts: cannot write %s\n", out.c_str());
+  }
+  FT_Done_Face(face);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 4) {
+    fprintf(stderr, "usage: make_fonts <fonts.tsv> <font root> <output folder>\n");
+    return 2;
+  }
+  const std::vector<font_row> rows = read_table(argv[1]);
+  if (rows.size() != 48) {
+    fprintf(stderr, "make_fonts: %s: expected 48 fonts, found %zu\n", argv[1], rows.size());
+    return 1;
+  }
+  FT_Library lib;
+  if (FT_Init_FreeType(&lib)) return 1;
+  bool ok = true;
+  for (const font_row &r : rows) ok = make_font(lib, r, argv[2], argv[3]) && ok;
+  FT_Done_FreeType(lib);
+  return ok ? 0 : 1;
+}
