@@ -1,0 +1,172 @@
+// Small operations on mytext texts: copying, comparing, substring search,
+// the search fold that makes searches blind to case and accents, the notes
+// editor's hit search, and two helpers on plain C strings.
+#include <cstdlib>
+#include "toolkit/toolkit.h"
+#include "dialogs/dialogs.h"
+
+mytext normdeigma[22] = {MY_END};
+unsigned char *inp_mem_ghost = NULL;
+
+namespace {
+
+/*=== helpers ===*/
+
+int mylen(const mytext *s) {
+  int n = 0;
+  while (s[n] != MY_END) n++;
+  return n;
+}
+
+// How a comparison of a sample against a text from one position ended.
+enum match_result { MATCH_ALL, MATCH_DIFFER, MATCH_TEXT_END };
+
+// Compares text from its start with the m glyphs of sample; the text's 255
+// ends the comparison even when it coincides with the sample's end.
+match_result match_at(const mytext *text, const mytext *sample, int m) {
+  for (int i = 0;; i++) {
+    if (i == m) return MATCH_ALL;
+    if (text[i] == MY_END) return MATCH_TEXT_END;
+    if (text[i] != sample[i]) return MATCH_DIFFER;
+  }
+}
+
+// The plain capital of a Greek letter 95..163 (the fold used with keyb_gr 1).
+mytext greek_capital(mytext c) {
+  switch (c) {
+    case 96: case 131: case 132: return 95;                               // Ά α ά -> Α
+    case 101: case 136: case 137: return 100;                             // Έ ε έ -> Ε
+    case 104: case 139: case 140: return 103;                             // Ή η ή -> Η
+    case 107: case 108: case 109: case 142: case 143: case 144: return 106;   // Ί Ϊ ΐ ι ί ϊ -> Ι
+    case 116: case 150: case 151: return 115;                             // Ό ο ό -> Ο
+    case 122: case 123: case 124: case 156: case 157: case 158: return 121;   // Ύ Ϋ ΰ υ ύ ϋ -> Υ
+    case 129: case 162: case 163: return 128;                             // Ώ ω ώ -> Ω
+    case 130: return 119;                                                 // ς -> Σ
+    case 133: case 134: case 135: case 138: case 141: return c - 36;      // β γ δ ζ θ
+    case 159: case 160: case 161: return c - 34;                          // φ χ ψ
+    default:
+      if ((c >= 145 && c <= 149) || (c >= 152 && c <= 155)) return c - 35;   // κ..ξ, π..τ
+      return c;                                                           // the plain capitals
+  }
+}
+
+}  // namespace
+
+/*=== copying and comparing ===*/
+
+int mystrcpy(mytext *dst, const mytext *src) {
+  int n = 0;
+  for (; src[n] != MY_END; n++) dst[n] = src[n];
+  dst[n] = MY_END;
+  return n;
+}
+
+int mystrcpy_lim(mytext *dst, const mytext *src, int n) {
+  int i = 0;
+  for (; i < n && src[i] != MY_END; i++) dst[i] = src[i];
+  dst[i] = MY_END;
+  return i;
+}
+
+int mystrcmp(const mytext *a, const mytext *b) {
+  int n = mylen(a);
+  if (n != mylen(b)) return 1;
+  for (int i = 0; i < n; i++)
+    if (a[i] != b[i]) return 1;
+  return 0;
+}
+
+/*=== searching ===*/
+
+int mystrstr(const mytext *hay, const mytext *needle) {
+  int m = mylen(needle);
+  for (int s = 0;; s++) {
+    match_result r = match_at(hay + s, needle, m);
+    if (r == MATCH_ALL) return 1;
+    if (r == MATCH_TEXT_END) return 0;   // no later start can match
+  }
+}
+
+void atona(mytext *s) {
+  for (; *s != MY_END; s++) {
+    if (keyb_gr && *s >= MY_GREEK_FIRST && *s <= MY_GREEK_LAST) *s = greek_capital(*s);
+    if (*s >= 69 && *s <= 94) *s = static_cast<mytext>(*s - 26);   // a-z -> A-Z
+  }
+}
+
+unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
+                                 uint16_t *hits, int16_t *first) {
+  (void)unused;
+  inp_mem_ghost = NULL;   // the notes editor has freed any earlier mask
+  *first = 0;
+  *hits = 0;
+  if (text[0] == MY_END) return NULL;
+  if (ask) {
+    if (input_dbsearch_text(normdeigma, -1) != 1) return NULL;
+  }
+  if (normdeigma[0] == MY_END) return NULL;
+
+  mytext sample[22];
+  int m = mystrcpy_lim(sample, normdeigma, 21);
+  atona(sample);
+
+  int t = mylen(text);
+  unsigned char *mask = static_cast<unsigned char *>(malloc(static_cast<size_t>(t) + 1));
+  if (!mask) {
+    information(2 - keyb_gr, NULL, NULL);
+    return NULL;
+  }
+  mystrcpy(mask, text);
+  atona(mask);
+
+  int count = 0, k = 0;
+  for (;;) {
+    match_result r = match_at(mask + k, sample, m);
+    if (r == MATCH_TEXT_END) break;
+    if (r == MATCH_ALL) {
+      if (count == 0) *first = static_cast<int16_t>(k);
+      count++;
+      for (int i = 0; i < m; i++) mask[k + i] = 1;
+      k += m;
+    } else {
+      mask[k] = 0;
+      k++;
+    }
+  }
+  for (; k < t; k++) mask[k] = 0;   // the tail after the last possible start
+
+  *hits = static_cast<uint16_t>(count);
+  if (count == 0) {
+    *first = 0;
+    free(mask);
+    return NULL;
+  }
+  inp_mem_ghost = mask;
+  return mask;
+}
+
+int mypolystr(const mytext *list, const mytext *key) {
+  if (list[0] == MY_END) return -1;
+  if (key[0] == MY_END) return -2;
+  const mytext *item = list;
+  for (int number = 0; *item != MY_LIST_END; number++) {
+    if (mystrcmp(item, key) == 0) return number;
+    item += mylen(item) + 1;
+  }
+  return -3;
+}
+
+/*=== C strings ===*/
+
+int Start_strstr(const char *str, const char *prefix) {
+  int i = 0;
+  for (; str[i] && prefix[i]; i++)
+    if (str[i] != prefix[i]) return 0;
+  return prefix[i] == 0 ? 1 : 0;
+}
+
+void fill_char(char *buf, int n, const char *s) {
+  int i = 0;
+  for (; i < n; i++) buf[i] = s[0];
+  buf[i] = 0;
+}
