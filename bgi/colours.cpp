@@ -2,9 +2,7 @@
 #include <algorithm>
 #include "internal.h"
 
-namespace bgi {
-draw_state cur;
-}
+bgi_draw_state bgi_draw = {nullptr, 0, 0, 0xFF000000u, WHITE};
 
 namespace {
 
@@ -16,10 +14,6 @@ constexpr uint32_t ega[16] = {
   0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,  // light red, light magenta, yellow, white
 };
 
-// A COLOR() value carries this flag above its 24 RGB bits, so it can never
-// be mistaken for one of the standard indices 0..15.
-constexpr int RGB_FLAG = 0x01000000;
-
 // One palette for the whole process (not per window), so that it can be set
 // up before the first window opens. RGB without alpha.
 uint32_t palette[BGI_PALETTE_SIZE];
@@ -30,20 +24,11 @@ int clamp_byte(int v) { return std::clamp(v, 0, 255); }
 
 /*=== colours ===*/
 
-int COLOR(int r, int g, int b) {
-  return RGB_FLAG | clamp_byte(r) << 16 | clamp_byte(g) << 8 | clamp_byte(b);
-}
-
 // A COLOR() value stands for its RGB; anything else is taken as a standard
 // index (its low four bits).
 uint32_t bgi_argb(int color) {
-  if (color & RGB_FLAG) return 0xFF000000u | (static_cast<uint32_t>(color) & 0x00FFFFFFu);
+  if (color & BGI_RGB_FLAG) return 0xFF000000u | (static_cast<uint32_t>(color) & 0x00FFFFFFu);
   return ega[color & 15];
-}
-
-void setcolor(int color) {
-  bgi::cur.color = color;
-  bgi::cur.argb = bgi_argb(color);
 }
 
 int getcolor() { return bgi::cur.color; }
@@ -55,5 +40,5 @@ void setrgbpalette(int n, int r, int g, int b) {
 
 void setrgbcolor(int n) {
   if (n < 0 || n >= BGI_PALETTE_SIZE) return;
-  setcolor(RGB_FLAG | static_cast<int>(palette[n]));
+  setcolor(BGI_RGB_FLAG | static_cast<int>(palette[n]));
 }

@@ -6,12 +6,6 @@ using bgi::cur;
 
 /*=== pixels ===*/
 
-// The hot path of every fill and glyph: one bounds test (negative values
-// wrap to large unsigned ones) and one store.
-void _putpixel(int x, int y) {
-  if (bgi::inside(x, y)) cur.pixels[static_cast<size_t>(y) * cur.width + x] = cur.argb;
-}
-
 void putpixel(int x, int y, int color) {
   if (bgi::inside(x, y)) cur.pixels[static_cast<size_t>(y) * cur.width + x] = bgi_argb(color);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <SDL2/SDL.h>
+#include <cstddef>
 #include <cstdint>
 
 /*=== colours ===*/
@@ -19,14 +20,35 @@ enum bgi_colors {
 };
 constexpr int BGI_PALETTE_SIZE = 5120;  // extended palette entries (at least 5101 are used)
 
+// The state every pixel write reads: the current window's framebuffer and
+// the current colour. Kept by the library; callers only read it (through the
+// inline calls below, which fills and glyphs call once a pixel).
+struct bgi_draw_state {
+  uint32_t *pixels;                        // nullptr when no window is current
+  int width, height;                       // 0 when no window is current
+  uint32_t argb;                           // the current colour as a pixel value
+  int color;                               // the current colour as the caller gave it
+};
+extern bgi_draw_state bgi_draw;
+constexpr int BGI_RGB_FLAG = 0x01000000;   // marks a COLOR() value, above its 24 RGB bits
+uint32_t bgi_argb(int color);              // the ARGB value a colour argument stands for
+
 // A colour value for setcolor/putpixel built from components (each clamped
 // to 0..255); never equal to one of the 16 standard indices.
-int COLOR(int r, int g, int b);
-void setcolor(int color);                  // standard index 0..15 or a COLOR() value
+inline int COLOR(int r, int g, int b) {
+  auto byte = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+  return BGI_RGB_FLAG | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+// Standard index 0..15 or a COLOR() value; any other value counts as the
+// index of its low four bits.
+inline void setcolor(int color) {
+  bgi_draw.color = color;
+  bgi_draw.argb = (color & BGI_RGB_FLAG) ? 0xFF000000u | (static_cast<uint32_t>(color) & 0x00FFFFFFu)
+                                         : bgi_argb(color);
+}
 int getcolor();
 void setrgbpalette(int n, int r, int g, int b);  // entry n of the extended palette; callable before any window
 void setrgbcolor(int n);                   // the drawing colour becomes palette entry n
-uint32_t bgi_argb(int color);              // the ARGB value a colour argument stands for
 
 /*=== windows ===*/
 struct viewporttype { int left, top, right, bottom, clip; };
@@ -46,7 +68,14 @@ void restorecrtmode();                     // closes every window; safe after SD
 int event();                               // 1 when an input event is pending (not taken off the queue)
 
 /*=== pixels, lines, rectangles ===*/
-void _putpixel(int x, int y);              // current colour; pixels outside the window are dropped
+// Current colour, no refresh; pixels outside the window are dropped. The
+// hot path of every fill and glyph, hence inline: one unsigned bounds test
+// (negative values wrap to large ones) and one store.
+inline void _putpixel(int x, int y) {
+  if (static_cast<unsigned>(x) < static_cast<unsigned>(bgi_draw.width) &&
+      static_cast<unsigned>(y) < static_cast<unsigned>(bgi_draw.height))
+    bgi_draw.pixels[static_cast<size_t>(y) * static_cast<unsigned>(bgi_draw.width) + x] = bgi_draw.argb;
+}
 void putpixel(int x, int y, int color);
 unsigned int getpixel(int x, int y);       // ARGB (red in bits 16-23); 0 outside the window
 void line(int x1, int y1, int x2, int y2); // both ends inclusive, ends in any order

@@ -19,16 +19,9 @@ struct window_slot {
   std::vector<uint32_t> pixels;   // the framebuffer, width * height ARGB, rows from the top
 };
 
-// The hot state of every pixel write, kept together in one cache line:
-// the current window's framebuffer and the current colour.
-struct draw_state {
-  uint32_t *pixels = nullptr;     // nullptr when no window is current
-  int width = 0, height = 0;      // 0 when no window is current
-  uint32_t argb = 0xFF000000u;    // the current colour as a pixel value
-  int color = WHITE;              // the current colour as the caller gave it
-};
-
-extern draw_state cur;
+// The hot state of every pixel write (declared in graphics.h, since the
+// inline _putpixel reads it).
+inline constexpr bgi_draw_state &cur = bgi_draw;
 extern window_slot windows[MAX_WINDOWS];
 extern int current_id;            // -1 when no window is current
 

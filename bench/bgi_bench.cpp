@@ -1,0 +1,60 @@
+// The hot paths of the graphics library: a whole window filled pixel by
+// pixel (as every area fill and glyph does) and one refresh of it.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include "bgi/graphics.h"
+
+namespace {
+
+constexpr int W = 1280, H = 760;
+
+void open_once() {
+  static bool open = false;
+  if (open) return;
+  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setwinoptions("bench", -1, -1, -1);
+  open = initwindow(W, H) >= 0;
+  if (!open) abort();
+}
+
+// The plain area fill: the colour set once, then every pixel written column
+// by column (x outer, y inner), as the toolkit's fills do.
+void fill_window(benchmark::State &state) {
+  open_once();
+  int shade = 0;
+  for (auto _ : state) {
+    setcolor(COLOR(shade, 255 - shade, 128));
+    for (int x = 0; x < W; x++)
+      for (int y = 0; y < H; y++) _putpixel(x, y);
+    shade = (shade + 1) & 255;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(fill_window)->Unit(benchmark::kMillisecond);
+
+// A colour chosen for every pixel, row by row, as the tint and the glyph
+// blending do.
+void fill_colour_per_pixel(benchmark::State &state) {
+  open_once();
+  int shade = 0;
+  for (auto _ : state) {
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        setcolor(COLOR(x & 255, y & 255, shade));
+        _putpixel(x, y);
+      }
+    shade = (shade + 1) & 255;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(fill_colour_per_pixel)->Unit(benchmark::kMillisecond);
+
+void refresh_window(benchmark::State &state) {
+  open_once();
+  for (auto _ : state) refresh();
+}
+BENCHMARK(refresh_window)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
