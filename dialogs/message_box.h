@@ -1,0 +1,62 @@
+// Pieces shared inside dialogs/ by the message box (messages.cpp), the yes/no
+// box (alert.cpp), the search-text dialog and the pop-up menus: the framed
+// box, the catalogue look-up, the box texts, the press drain, the answer strip
+// and one allocation point that tests can make fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include "dialogs/dialogs.h"
+
+/*=== allocation (messages.cpp) ===*/
+struct free_delete {
+  void operator()(void *p) const noexcept { free(p); }
+};
+using box_buffer = std::unique_ptr<unsigned char, free_delete>;
+
+// Every screen save and text buffer of the boxes and menus comes from here.
+void *box_alloc(size_t n);
+// Test seams: fail_alloc_at = k makes the k-th box_alloc from now return NULL
+// (0 = never); fail_catalogue_read makes sfalmata's text read report an error.
+struct box_fault_plan {
+  int fail_alloc_at;
+  bool fail_catalogue_read;
+};
+extern box_fault_plan box_faults;
+
+// Builds path_name + rel in file_1 and returns it (path_name holds at most 799 bytes).
+const char *program_file(const char *rel);
+
+/*=== catalogue look-up and box texts (messages.cpp) ===*/
+// Index in sfalma of the first text byte of entry k, or -1 (k <= 0, no
+// catalogue, or fewer than k entries). Never reads past sfalma_len.
+int catalogue_entry(int k);
+
+// A caller's UTF-8 text converted for a box: glyphs, 200 for '\n', then 255.
+// ok is false only when the buffer could not be had; a NULL text gives none.
+struct box_text {
+  box_buffer glyphs;
+  bool ok = true;
+};
+box_text convert_box_text(const char *utf8);
+
+// The texts of a 400 x 300 box at (X, Y): catalogue entry msg_no in cat_ink
+// beside and below the emblem, then the caller texts in text_ink; all over body.
+void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
+                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body);
+
+/*=== box frame and event helpers (messages.cpp) ===*/
+// Polls until sdlev is neither a button press nor a key press, so a box opened
+// by a click or a key waits for its release.
+void drain_presses();
+// Yellow outer and inner lines, the orange band between them, the body colour
+// inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.
+void box_frame(int X, int Y, int w, int h, const rgb_triple *body);
+
+/*=== answer strip (alert.cpp) ===*/
+// The three 60 x 60 cells of ICD/Alert_sub_1.ico: 0 (no key), 1 yes, 2 no.
+constexpr uint32_t ANSWER_KEY_PIXEL = 0xFFCCCCCC;  // opaque (204, 204, 204): the tinted pixels
+// Paints the key pixels of rows and columns 0..58 of `cell` in (r, g, b), the
+// strip drawn at (sx, sy). No refresh.
+void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, int r, int g, int b);

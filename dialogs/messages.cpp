@@ -1,0 +1,343 @@
+// The message catalogue (Errors.inp) and the message box `information`, with
+// the pieces the yes/no box and the menus share: the framed box, the catalogue
+// look-up, the box texts and the press drain.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "dialogs/dialogs.h"
+#include "dialogs/message_box.h"
+
+char *sfalma = nullptr;
+uint16_t sfalma_len = 0;
+
+/*=== allocation ===*/
+
+box_fault_plan box_faults = {0, false};
+
+void *box_alloc(size_t n) {
+  if (box_faults.fail_alloc_at > 0 && --box_faults.fail_alloc_at == 0) return nullptr;
+  return malloc(n ? n : 1);
+}
+
+const char *program_file(const char *rel) {
+  snprintf(file_1, sizeof file_1, "%.800s%s", path_name, rel);
+  return file_1;
+}
+
+/*=== catalogue ===*/
+
+namespace {
+constexpr uint32_t catalogue_signature[4] = {358910, 762343, 4443, 2330};
+constexpr unsigned char ENTRY_MARK = 10;   // two of them (mytext "**") open an entry
+constexpr unsigned char ENTRY_END = 40;    // mytext "|" ends an entry
+constexpr unsigned char TEXT_END = 255;    // ends the whole catalogue
+}  // namespace
+
+char *sfalmata() {
+  FILE *f = fopen(program_file("Errors.inp"), "rb");
+  if (!f) {
+    printf("Missing File ( %s ) \n", file_1);
+    fflush(stdout);
+    return nullptr;
+  }
+  for (uint32_t want : catalogue_signature) {
+    uint32_t got = 0;
+    if (fread(&got, sizeof got, 1, f) != 1 || got != want) {
+      printf("Bad File ( %s ) \n", file_1);
+      fflush(stdout);
+      fclose(f);
+      return nullptr;
+    }
+  }
+  uint16_t n = 0;
+  if (fread(&n, sizeof n, 1, f) != 1) {  // the file ends inside its header
+    printf("Bad File ( %s ) \n", file_1);
+    fflush(stdout);
+    fclose(f);
+    return nullptr;
+  }
+  char *text = static_cast<char *>(box_alloc(n));
+  if (!text) {
+    puts("Error Alerts Reading - Out of memory !! ");
+    fflush(stdout);
+    fclose(f);
+    return nullptr;
+  }
+  size_t got = fread(text, 1, n, f);
+  if (ferror(f) || box_faults.fail_catalogue_read) {
+    box_faults.fail_catalogue_read = false;
+    clearerr(f);
+    fclose(f);
+    printf("Probably Disk Error ( %s ) \n", file_1);
+    fflush(stdout);
+    free(text);
+    return nullptr;
+  }
+  fclose(f);
+  // A file shorter than its length field keeps only what was read: every
+  // look-up is bounded by sfalma_len, never by the announced N.
+  sfalma_len = static_cast<uint16_t>(got);
+  return text;
+}
+
+int catalogue_entry(int k) {
+  const unsigned char *t = reinterpret_cast<const unsigned char *>(sfalma);
+  const int len = t ? sfalma_len : 0;
+  if (k <= 0) return -1;
+  int passed = 0;
+  for (int j = 0; j < len;) {
+    unsigned char c = t[j];
+    if (c == TEXT_END) return -1;
+    if (c == ENTRY_MARK) {
+      if (++j >= len) return -1;
+      c = t[j];
+      if (c == ENTRY_MARK) {
+        ++j;
+        if (++passed == k) return j + 2 < len ? j + 2 : -1;  // two bytes after the pair are skipped
+      }
+    }
+    ++j;  // after a pair this steps over the first skipped byte unseen
+    if (c == TEXT_END) return -1;
+  }
+  return -1;
+}
+
+/*=== box texts ===*/
+
+box_text convert_box_text(const char *utf8) {
+  box_text out;
+  if (!utf8) return out;
+  size_t len = strlen(utf8);
+  out.glyphs.reset(static_cast<unsigned char *>(box_alloc(len + 10)));
+  if (!out.glyphs) {
+    out.ok = false;
+    return out;
+  }
+  const unsigned char *s = reinterpret_cast<const unsigned char *>(utf8);
+  unsigned char *d = out.glyphs.get();
+  size_t i = 0;
+  while (s[i]) {
+    unsigned char b = s[i];
+    if (b >= 0x80) {
+      // Greek letters are two bytes; in English every byte of one is a space.
+      if (keyb_gr != 1) {
+        *d++ = 0;
+        i++;
+        continue;
+      }
+      if (!s[i + 1]) {  // a lead byte at the very end: one space, and the text ends
+        *d++ = 0;
+        break;
+      }
+      int code = unico_lookup(unico_key(b, s[i + 1]));
+      *d++ = code < 0 ? 0 : static_cast<unsigned char>(code);
+      i += 2;
+    } else if (b == '\n') {
+      *d++ = MY_NEWLINE;
+      i++;
+    } else {
+      unsigned char code = 0;
+      for (int g = 0; g <= 94; g++)
+        if (souv && souv[g].key_char == b) {
+          code = static_cast<unsigned char>(g);
+          break;
+        }
+      *d++ = code;
+      i++;
+    }
+  }
+  *d = MY_END;
+  return out;
+}
+
+namespace {
+
+// The text area of a 400 x 300 box: lines 16 px apart from Y + 38; lines above
+// Y + 102 start beside the emblem at X + 100, the others at X + 8.
+struct text_cursor {
+  int X, Y;       // the box corner
+  int x, y;       // where the next glyph goes
+  int stop_y;     // a line whose top is here or lower ends the text
+  bool newline() {
+    y += 16;
+    x = y < Y + 102 ? X + 100 : X + 8;
+    return y < stop_y;
+  }
+};
+
+void draw_glyph(unsigned char c, int x, int y, const rgb_triple *ink, const rgb_triple *body) {
+  const mytext one[2] = {c, MY_END};
+  _outmystr_col(0, one, static_cast<uint16_t>(x), static_cast<uint16_t>(y),
+                static_cast<uint16_t>(x + souv[c].width - 1), ink, body);
+}
+
+// Draws glyphs from s (at most `len` bytes) until `end` (or 255), wrapping at
+// XR = X + 392. Returns false when the text ran out of lines.
+bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char end,
+              const rgb_triple *ink, const rgb_triple *body) {
+  const int XR = tc.X + 392;
+  for (int i = 0; i < len; i++) {
+    unsigned char c = s[i];
+    if (c == end || c == MY_END) break;
+    if (c == MY_NEWLINE) {
+      if (!tc.newline()) return false;
+      continue;
+    }
+    if (c > MY_GREEK_LAST) continue;  // no glyph
+    int w = souv[c].width;
+    if (tc.x + w > XR && !tc.newline()) return false;
+    draw_glyph(c, tc.x, tc.y, ink, body);
+    tc.x += w;
+  }
+  return true;
+}
+
+}  // namespace
+
+void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
+                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body) {
+  if (!souv) return;
+  int start = catalogue_entry(msg_no);
+  if (start >= 0) {
+    text_cursor tc{X, Y, X + 100, Y + 38, Y + 166};
+    draw_run(tc, reinterpret_cast<const unsigned char *>(sfalma) + start, sfalma_len - start,
+             ENTRY_END, cat_ink, body);
+  }
+  text_cursor tc{X, Y, X + 8, msg_no != 0 ? Y + 166 : Y + 102, Y + 198};
+  if (t1.glyphs) {
+    draw_run(tc, t1.glyphs.get(), INT32_MAX, MY_END, text_ink, body);
+    tc.y += 16;
+    tc.x = X + 8;
+  }
+  if (t2.glyphs && tc.y <= Y + 182) draw_run(tc, t2.glyphs.get(), INT32_MAX, MY_END, text_ink, body);
+}
+
+/*=== frame and events ===*/
+
+void drain_presses() {
+  do {
+    bgi_pollevent(&sdlev);
+  } while (sdlev.type == SDL_MOUSEBUTTONDOWN || sdlev.type == SDL_KEYDOWN);
+}
+
+void box_frame(int X, int Y, int w, int h, const rgb_triple *body) {
+  const int R = X + w - 1, B = Y + h - 1;
+  setcolor(YELLOW);
+  rectangle(X, Y, R, B);
+  rectangle(X + 5, Y + 5, R - 5, B - 5);
+  _areacls(X + 1, Y + 1, R - 1, Y + 4, 255, 165, 0);      // top band
+  _areacls(X + 1, Y + 5, X + 4, B - 1, 255, 165, 0);      // left band
+  _areacls(R - 4, Y + 5, R - 1, B - 1, 255, 165, 0);      // right band
+  _areacls(X + 5, B - 4, R - 5, B - 1, 255, 165, 0);      // bottom band
+  _bareacls(X + 6, Y + 6, R - 6, B - 6, body);
+}
+
+/*=== information ===*/
+
+namespace {
+
+// Set while the box loads its own icons: the loader reports a failure through
+// this very box, and that nested report is dropped instead of recursing.
+bool loading_own_icons = false;
+
+// The OK sign with its green channel taken out, over rows 0..73 and columns
+// 0..width-2 of every pixel that is not fully transparent.
+void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
+  int w = static_cast<int>(icon[0]), h = static_cast<int>(icon[1]);
+  for (int r = 0; r < 74 && r < h; r++)
+    for (int c = 0; c < w - 1; c++) {
+      uint32_t p = icon[2 + static_cast<size_t>(r) * w + c];
+      if (!(p >> 24)) continue;
+      putpixel(ox + c, oy + r, COLOR((p >> 16) & 255, 0, p & 255));
+    }
+}
+
+}  // namespace
+
+void information(int msg_no, const char *text1, const char *text2) {
+  if (loading_own_icons) return;
+  drain_presses();
+  box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
+  box_text t1, t2;
+  if (save) t1 = convert_box_text(text1);
+  if (save && t1.ok) t2 = convert_box_text(text2);
+  if (!save || !t1.ok || !t2.ok) {
+    puts("Information Function - Out of memory !! ");
+    fflush(stdout);
+    return;  // nothing drawn yet: the screen is as it was
+  }
+  const uint16_t X = static_cast<uint16_t>((info.right - info.left - 399) / 2);
+  const uint16_t Y = static_cast<uint16_t>((info.bottom - info.top - 299) / 2);
+  getimage(X, Y, X + 399, Y + 299, save.get());
+
+  loading_own_icons = true;
+  icon_ptr emblem(icontomem(program_file("ICD/info.ico"), 255));
+  icon_ptr ok_sign(icontomem(program_file("ICD/Sym_OK.ico"), 255));
+  loading_own_icons = false;
+
+  const rgb_triple body = {21, 30, 41};
+  const int OX = X + 162, OY = Y + 219;
+  box_frame(X, Y, 400, 300, &body);
+  if (emblem) _puticon(X + 7, Y + 7, emblem.get(), 255);
+  if (ok_sign) _puticon(OX, OY, ok_sign.get(), 255);
+  refresh();
+
+  const rgb_triple black = {0, 0, 0}, red = {255, 0, 0};
+  if (keyb_gr == 1) {
+    outnoto_col(X + 145, Y + 10, "P R O S O X H", 1, &black, &body);
+    outnoto_col(X + 146, Y + 10, "P R O S O X H", 1, &red, &body);
+    setcolor(RED);
+    line(X + 135, Y + 33, X + 320, Y + 33);
+    line(X + 140, Y + 35, X + 315, Y + 35);
+  } else {
+    outnoto_col(X + 165, Y + 10, "I N F O", 0, &black, &body);
+    outnoto_col(X + 166, Y + 10, "I N F O", 0, &red, &body);
+    setcolor(RED);
+    line(X + 145, Y + 33, X + 265, Y + 33);
+    line(X + 150, Y + 35, X + 260, Y + 35);
+  }
+  refresh();
+
+  const rgb_triple cat_ink = {162, 255, 105}, text_ink = {255, 153, 105};
+  draw_box_texts(X, Y, msg_no, t1, t2, &cat_ink, &text_ink, &body);
+  refresh();
+
+  bool tinted = false;
+  int cursor = -1;  // the system cursor shown, -1 not set yet
+  for (;;) {
+    if (!bgi_pollevent(&sdlev)) continue;
+    const Uint32 type = sdlev.type;
+    if (type == SDL_WINDOWEVENT) {
+      refresh();
+      continue;
+    }
+    bool has_pos = false, by_key = false;
+    int x = 0, y = 0;
+    if (type == SDL_MOUSEMOTION) {
+      x = sdlev.motion.x, y = sdlev.motion.y, has_pos = true;
+    } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+      x = sdlev.button.x, y = sdlev.button.y, has_pos = true;
+    } else if (type == SDL_KEYDOWN && sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN) {
+      x = OX + 60, y = OY + 30, has_pos = by_key = true;
+    }
+    if (has_pos && OX < x && x < OX + 75 && OY < y && y < OY + 75) {
+      if (!tinted && ok_sign) {
+        tint_ok_sign(ok_sign.get(), OX, OY);
+        refresh();
+      }
+      tinted = true;
+      if (cursor != 11) bgi_set_cursor(cursor = 11);
+    } else {
+      if (tinted && ok_sign) puticon(OX, OY, ok_sign.get(), 255);
+      tinted = false;
+      if (cursor != 0) bgi_set_cursor(cursor = 0);
+    }
+    if (by_key || (type == SDL_MOUSEBUTTONDOWN && cursor == 11)) break;
+  }
+
+  fidicls(X, Y, X + 399, Y + 299, 65, 80, 225);
+  putimage(X, Y, save.get(), COPY_PUT);
+  refresh();
+  bgi_set_cursor(0);
+}
