@@ -1,0 +1,376 @@
+// Icons: the loaders with sound, short, corrupt and overflowing files, the
+// draw variants read back from the screen, and the BMP converters.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include "support/harness.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr uint32_t RGB_MASK = 0xFFFFFF;
+uint32_t rgb(int r, int g, int b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b); }
+uint32_t at(int x, int y) { return getpixel(x, y) & RGB_MASK; }
+
+uint32_t shown(int x, int y) {
+  SDL_Surface *s = SDL_GetWindowSurface(bgi_window());
+  const auto *row = static_cast<const uint8_t *>(s->pixels) + y * s->pitch;
+  return reinterpret_cast<const uint32_t *>(row)[x] & RGB_MASK;
+}
+
+// A pixel written without refresh; the window shows it only after a refresh.
+constexpr int MARK_X = 630, MARK_Y = 470;
+void put_refresh_mark() {
+  putpixel(MARK_X, MARK_Y, COLOR(3, 2, 1));
+  refresh();
+  putpixel(MARK_X, MARK_Y, COLOR(1, 2, 3));
+}
+bool refreshed_since_mark() { return shown(MARK_X, MARK_Y) == rgb(1, 2, 3); }
+
+/*=== fixtures ===*/
+
+std::string temp_dir() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/kalv_icons_XXXXXX";
+    return std::string(mkdtemp(tmpl)) + "/";
+  }();
+  return dir;
+}
+
+std::string write_file(const std::string &name, const void *data, size_t n) {
+  const std::string path = temp_dir() + name;
+  FILE *f = fopen(path.c_str(), "wb");
+  if (n) fwrite(data, 1, n, f);
+  fclose(f);
+  return path;
+}
+
+template <typename Word>
+std::string write_words(const std::string &name, const std::vector<Word> &words) {
+  return write_file(name, words.data(), words.size() * sizeof(Word));
+}
+
+std::vector<uint8_t> read_file(const std::string &path) {
+  std::vector<uint8_t> out;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return out;
+  int c;
+  while ((c = fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(c));
+  fclose(f);
+  return out;
+}
+
+// Answers message boxes with Return until stopped, as a user would.
+class box_answerer {
+ public:
+  box_answerer() : thread_([this] {
+    while (!done_) {
+      SDL_Delay(80);
+      if (!done_) th::tap_key(SDLK_RETURN);
+    }
+  }) {}
+  ~box_answerer() {
+    done_ = true;
+    thread_.join();
+    th::flush_events();
+  }
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+class Icons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    th::open_window(640, 480);
+    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
+    keyb_gr = 0;
+  }
+  void TearDown() override { th::close_window(); }
+
+  // Loads with icontomem while answering any message box; *box_shown tells
+  // whether a box took events (a box is the only thing here that polls).
+  uint32_t *load_reporting(const std::string &path, bool *box_shown) {
+    th::TimeLimit limit(30, "icontomem message box");
+    th::flush_events();
+    sdlev.type = 0;
+    uint32_t *icon;
+    {
+      box_answerer answer;
+      icon = icontomem(path.c_str(), 255);
+    }
+    *box_shown = sdlev.type != 0;
+    return icon;
+  }
+};
+
+/*=== loaders ===*/
+
+TEST_F(Icons, LoaderReturnsTheFileLayoutInOneBlock) {
+  const std::vector<uint32_t> file = {3, 2, 0xFF112233, 0x80FFFFFF, 0, 1, 2, 0xFFFFFFFF};
+  bool box = false;
+  icon_ptr icon(load_reporting(write_words("ok.ico", file), &box));
+  ASSERT_TRUE(icon);
+  EXPECT_FALSE(box);
+  EXPECT_EQ(std::vector<uint32_t>(icon.get(), icon.get() + file.size()), file);
+
+  // Longer than announced: the rest is ignored. Zero width: an empty icon.
+  std::vector<uint32_t> longer = file;
+  longer.push_back(0xDEADBEEF);
+  icon_ptr more(load_reporting(write_words("longer.ico", longer), &box));
+  ASSERT_TRUE(more);
+  EXPECT_EQ(more.get()[7], 0xFFFFFFFFu);
+  icon_ptr empty(load_reporting(write_words("empty.ico", std::vector<uint32_t>{0, 5}), &box));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty.get()[0], 0u);
+  EXPECT_EQ(empty.get()[1], 5u);
+}
+
+TEST_F(Icons, MissingShortAndCorruptFilesFailWithOneReport) {
+  struct bad_case { const char *name; std::vector<uint32_t> words; size_t cut_bytes; };
+  const bad_case cases[] = {
+      {"empty file", {}, 0},
+      {"header cut short", {7}, 2},
+      {"pixels missing", {4, 4, 1, 2, 3}, 0},
+      {"last pixel cut", {2, 1, 0xFF000000, 0xFF000000}, 1},
+      {"width x height beyond any memory", {0xFFFFFFFF, 0xFFFFFFFF, 1, 2}, 0},
+      {"block size wraps around", {0x40000000, 0x40000000, 1}, 0},
+      {"huge height, tiny file", {1, 0x7FFFFFFF, 5}, 0},
+  };
+  for (const bad_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t *>(c.words.data()),
+                               reinterpret_cast<const uint8_t *>(c.words.data() + c.words.size()));
+    bytes.resize(bytes.size() - c.cut_bytes);
+    const std::string path = write_file("bad.ico", bytes.data(), bytes.size());
+    bool box = false;
+    EXPECT_EQ(load_reporting(path, &box), nullptr);
+    EXPECT_TRUE(box);
+  }
+  bool box = false;
+  EXPECT_EQ(load_reporting(temp_dir() + "no_such.ico", &box), nullptr);
+  EXPECT_TRUE(box);
+}
+
+TEST_F(Icons, SixteenBitLoaderFailsQuietly) {
+  const std::vector<uint16_t> file = {2, 1, 0xFFFF, 0x1234};
+  icon16_ptr icon(icWtomem(write_words("ok.icw", file).c_str()));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(std::vector<uint16_t>(icon.get(), icon.get() + 4), file);
+
+  sdlev.type = 0;
+  EXPECT_EQ(icWtomem((temp_dir() + "no_such.icw").c_str()), nullptr);
+  EXPECT_EQ(icWtomem(write_words("short.icw", std::vector<uint16_t>{3, 3, 1}).c_str()), nullptr);
+  EXPECT_EQ(icWtomem(write_words("head.icw", std::vector<uint16_t>{3}).c_str()), nullptr);
+  EXPECT_EQ(icWtomem(write_words("huge.icw", std::vector<uint16_t>{0xFFFF, 0xFFFF, 1}).c_str()), nullptr);
+  EXPECT_EQ(sdlev.type, 0u);  // no message box
+}
+
+/*=== draw variants ===*/
+
+// One row of four pixels: opaque, alpha 128, alpha 129, fully transparent.
+const std::vector<uint32_t> alpha_row = {4, 1, 0xFF102030, 0x80FFFFFF, 0x81405060, 0x00ABCDEF};
+
+struct draw_case {
+  const char *name;
+  std::function<void(int, int, const uint32_t *)> draw;
+  bool refreshes;
+  uint32_t expected[4];  // over a black screen
+};
+
+TEST_F(Icons, DrawVariantsTreatAlphaAndInversionAsDocumented) {
+  const rgb_triple grey = {100, 100, 100};
+  const draw_case cases[] = {
+      {"puticon", [](int x, int y, const uint32_t *i) { puticon(x, y, i, 255); }, true,
+       {rgb(0x10, 0x20, 0x30), 0, rgb(0x40, 0x50, 0x60), 0}},
+      {"_puticon", [](int x, int y, const uint32_t *i) { _puticon(x, y, i, 255); }, false,
+       {rgb(0x10, 0x20, 0x30), rgb(255, 255, 255), rgb(0x40, 0x50, 0x60), 0}},
+      {"putNOTicon", [](int x, int y, const uint32_t *i) { putNOTicon(x, y, i); }, true,
+       {rgb(0xEF, 0xDF, 0xCF), 0, rgb(0xBF, 0xAF, 0x9F), 0}},
+      {"_putNOTicon", [](int x, int y, const uint32_t *i) { _putNOTicon(x, y, i); }, false,
+       {rgb(0xEF, 0xDF, 0xCF), 0, rgb(0xBF, 0xAF, 0x9F), 0}},
+      // 255 * 128/255 over black is 128; 0x40 * 129/255 = 32.37 -> 32
+      {"_realputicon", [](int x, int y, const uint32_t *i) { _realputicon(x, y, i); }, false,
+       {rgb(0x10, 0x20, 0x30), rgb(128, 128, 128), rgb(32, 40, 48), 0}},
+      // over grey 100 instead of the screen: 255*0.502 + 100*0.498 = 177.8
+      {"Rputicon", [&](int x, int y, const uint32_t *i) { Rputicon(x, y, i, &grey); }, true,
+       {rgb(0x10, 0x20, 0x30), rgb(177, 177, 177), rgb(81, 89, 97), 0}},
+      {"_Rputicon", [&](int x, int y, const uint32_t *i) { _Rputicon(x, y, i, &grey); }, false,
+       {rgb(0x10, 0x20, 0x30), rgb(177, 177, 177), rgb(81, 89, 97), 0}},
+      // inverted first, the background not: 0*0.502 + 100*0.498 = 49.8
+      {"RNputicon", [&](int x, int y, const uint32_t *i) { RNputicon(x, y, i, &grey); }, true,
+       {rgb(0xEF, 0xDF, 0xCF), rgb(49, 49, 49), rgb(146, 137, 129), 0}},
+      {"_RNputicon", [&](int x, int y, const uint32_t *i) { _RNputicon(x, y, i, &grey); }, false,
+       {rgb(0xEF, 0xDF, 0xCF), rgb(49, 49, 49), rgb(146, 137, 129), 0}},
+  };
+  for (const draw_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    _areacls(0, 0, 20, 5, 0, 0, 0);
+    put_refresh_mark();
+    c.draw(5, 2, alpha_row.data());
+    for (int i = 0; i < 4; i++) EXPECT_EQ(at(5 + i, 2), c.expected[i]) << "pixel " << i;
+    EXPECT_EQ(at(4, 2), 0u);
+    EXPECT_EQ(at(9, 2), 0u);
+    EXPECT_EQ(at(5, 1), 0u);
+    EXPECT_EQ(at(5, 3), 0u);
+    EXPECT_EQ(refreshed_since_mark(), c.refreshes);
+  }
+}
+
+TEST_F(Icons, BlendsMatchTheWorkedValues) {
+  // A white pixel of alpha 51 over grey 100: 255*0.2 + 100*0.8 = 131; inverted (black) gives 80.
+  const std::vector<uint32_t> faint = {1, 1, 0x33FFFFFF};
+  const rgb_triple grey = {100, 100, 100};
+  _Rputicon(0, 0, faint.data(), &grey);
+  EXPECT_EQ(at(0, 0), rgb(131, 131, 131));
+  _RNputicon(1, 0, faint.data(), &grey);
+  EXPECT_EQ(at(1, 0), rgb(80, 80, 80));
+  const std::vector<uint32_t> white = {1, 1, 0xFFFFFFFF};
+  RNputicon(2, 0, white.data(), &grey);
+  EXPECT_EQ(at(2, 0), rgb(0, 0, 0));
+
+  // _realputicon blends over what is on the screen, pixel by pixel.
+  _areacls(0, 1, 1, 1, 200, 0, 50);
+  const std::vector<uint32_t> half = {2, 1, 0x80000000, 0x80000000};
+  _realputicon(0, 1, half.data());
+  EXPECT_EQ(at(0, 1), rgb(99, 0, 24));   // 200 * (1 - 0.50196)
+}
+
+TEST_F(Icons, RowsGoDownFromTheTopAndEmptyIconsDrawNothing) {
+  const std::vector<uint32_t> two_by_two = {2, 2, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+  _areacls(0, 0, 10, 10, 0, 0, 0);
+  puticon(3, 4, two_by_two.data(), 255);
+  EXPECT_EQ(at(3, 4), rgb(0, 0, 255));
+  EXPECT_EQ(at(4, 4), rgb(0, 255, 0));
+  EXPECT_EQ(at(3, 5), rgb(255, 0, 0));
+  EXPECT_EQ(at(4, 5), rgb(255, 255, 255));
+  // The colour of the last drawn pixel stays current.
+  line(8, 8, 9, 8);
+  EXPECT_EQ(at(8, 8), rgb(255, 255, 255));
+
+  // Drawn partly outside the window: the outside pixels are dropped.
+  puticon(639, 479, two_by_two.data(), 255);
+  EXPECT_EQ(at(639, 479), rgb(0, 0, 255));
+
+  const std::vector<uint32_t> no_width = {0, 3}, no_height = {3, 0};
+  th::fill_pattern();
+  const auto before = th::snapshot();
+  for (const auto *icon : {&no_width, &no_height}) {
+    put_refresh_mark();
+    puticon(0, 0, icon->data(), 255);
+    EXPECT_TRUE(refreshed_since_mark());
+    put_refresh_mark();
+    putNOTicon(0, 0, icon->data());
+    EXPECT_TRUE(refreshed_since_mark());
+    _realputicon(0, 0, icon->data());
+  }
+  const auto after = th::snapshot();
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 640 * 470, after.begin()));
+}
+
+TEST_F(Icons, SixteenBitIconsAndTheirTransparentPixels) {
+  const std::vector<uint16_t> icon = {3, 1, 0xFFFF, 0x7FFF, 0x9234};
+  _areacls(0, 0, 10, 3, 0, 0, 0);
+  put_refresh_mark();
+  EXPECT_EQ(puticW(0, 0, icon.data()), 1);
+  EXPECT_TRUE(refreshed_since_mark());
+  EXPECT_EQ(at(0, 0), rgb(255, 127, 124));
+  EXPECT_EQ(at(1, 0), 0u);  // bit 15 clear: not drawn
+  EXPECT_EQ(at(2, 0), rgb(0x24, 0x46, 0x50));  // q 0x1234: red q >> 7, green (q >> 3) & 0x7F, blue (q & 0x1F) << 2
+
+  _areacls(0, 0, 10, 3, 0, 0, 0);
+  fontoicW(0, 0, 9, 99, 199, icon.data());
+  EXPECT_EQ(at(0, 0), 0u);
+  EXPECT_EQ(at(1, 0), rgb(9, 99, 199));
+  EXPECT_EQ(at(2, 0), 0u);
+}
+
+TEST_F(Icons, ReadImageFileBlendsOverTheScreenAndRefreshes) {
+  const std::string path = write_words("sun.ico", std::vector<uint32_t>{2, 1, 0xFFFF0000, 0x80FFFFFF});
+  _areacls(0, 0, 10, 3, 0, 0, 0);
+  put_refresh_mark();
+  My_readimagefile(path.c_str(), 1, 1);
+  EXPECT_EQ(at(1, 1), rgb(255, 0, 0));
+  EXPECT_EQ(at(2, 1), rgb(128, 128, 128));
+  EXPECT_TRUE(refreshed_since_mark());
+
+  // A missing file: the loader's box, nothing drawn, still a refresh.
+  th::TimeLimit limit(30, "My_readimagefile message box");
+  th::fill_pattern();
+  const auto before = th::snapshot();
+  put_refresh_mark();
+  sdlev.type = 0;
+  {
+    box_answerer answer;
+    My_readimagefile((temp_dir() + "no_sun.ico").c_str(), 1, 1);
+  }
+  EXPECT_NE(sdlev.type, 0u);
+  EXPECT_TRUE(refreshed_since_mark());
+  EXPECT_EQ(at(1, 1), before[1 * 640 + 1] & RGB_MASK);
+}
+
+/*=== BMP converters ===*/
+
+TEST_F(Icons, BmpConvertersFlipRowsAndWriteBesideTheSource) {
+  // A 54-byte header the converters never read, then two rows bottom-up.
+  std::vector<uint8_t> bmp(54, 0xEE);
+  const uint32_t bottom_up[] = {0x11223344, 0x55667788, 0xAABBCCFF, 0x01020380};
+  bmp.insert(bmp.end(), reinterpret_cast<const uint8_t *>(bottom_up),
+             reinterpret_cast<const uint8_t *>(bottom_up) + sizeof bottom_up);
+  std::string path = write_file("pic.bmp", bmp.data(), bmp.size());
+
+  struct conv_case { const char *name; int (*convert)(char *, int, int, int); uint32_t expected[4]; };
+  const conv_case cases[] = {
+      // top row first; each 0xRRGGBBAA becomes 0xAARRGGBB
+      {"bmptodisk", bmptodisk, {0xFFAABBCC, 0x80010203, 0x44112233, 0x88556677}},
+      {"bmptodisk_new", bmptodisk_new, {0xAABBCCFF, 0x01020380, 0x11223344, 0x55667788}},
+  };
+  for (const conv_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<char> arg(path.begin(), path.end());
+    arg.push_back(0);
+    ASSERT_EQ(c.convert(arg.data(), static_cast<int>(bmp.size()), 2, 2), 1);
+    EXPECT_STREQ(arg.data(), path.c_str());  // the caller's path is left as it was
+    const std::vector<uint8_t> out = read_file(temp_dir() + "pic.ico");
+    ASSERT_EQ(out.size(), 6 * 4u);
+    uint32_t words[6];
+    memcpy(words, out.data(), sizeof words);
+    EXPECT_EQ(words[0], 2u);
+    EXPECT_EQ(words[1], 2u);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(words[2 + i], c.expected[i]) << i;
+  }
+
+  const uint16_t bottom_up16[] = {0x8001, 0x8002, 0x0003, 0x8004, 0x8005, 0x8006};
+  std::vector<uint8_t> bmp16(10, 0);
+  bmp16.insert(bmp16.end(), reinterpret_cast<const uint8_t *>(bottom_up16),
+               reinterpret_cast<const uint8_t *>(bottom_up16) + sizeof bottom_up16);
+  std::string path16 = write_file("pic16.bmp", bmp16.data(), bmp16.size());
+  ASSERT_EQ(Wbmptodisk(path16.data(), static_cast<int>(bmp16.size()), 3, 2), 1);
+  const std::vector<uint8_t> out16 = read_file(temp_dir() + "pic16.icw");
+  const std::vector<uint16_t> expected16 = {3, 2, 0x8004, 0x8005, 0x8006, 0x8001, 0x8002, 0x0003};
+  ASSERT_EQ(out16.size(), expected16.size() * 2);
+  EXPECT_EQ(memcmp(out16.data(), expected16.data(), out16.size()), 0);
+}
+
+TEST_F(Icons, BmpConvertersReportFailure) {
+  std::string missing = temp_dir() + "none.bmp";
+  EXPECT_EQ(bmptodisk(missing.data(), 100, 2, 2), 0);
+  EXPECT_EQ(access((temp_dir() + "none.ico").c_str(), F_OK), -1);
+
+  std::vector<uint8_t> tiny(8, 1);
+  std::string small = write_file("small.bmp", tiny.data(), tiny.size());
+  EXPECT_EQ(bmptodisk_new(small.data(), 8, 2, 2), 0);         // fewer bytes than the pixels
+  EXPECT_EQ(bmptodisk_new(small.data(), 400, 10, 10), 0);     // the file is not that long
+  EXPECT_EQ(Wbmptodisk(small.data(), 8, -1, 2), 0);
+  std::string unwritable = "/proc/kalv_no_dir/x.bmp";
+  EXPECT_EQ(bmptodisk(unwritable.data(), 8, 1, 1), 0);
+}
+
+}  // namespace
