@@ -9,12 +9,15 @@
 // with the baseline at the same row in every cell; coverage c becomes the
 // grey c * 0x010101 and no coverage the transparent 0. Exits non-zero, and
 // writes nothing for that font, when a face lacks a glyph or cannot fit.
+// With KALV_FONT_REPORT set in the environment it prints, per font, the size
+// chosen and the glyphs that bound it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,13 +114,15 @@ struct cell {
 
 // Ink extent above and below the baseline over the whole glyph set at the
 // face's current size.
-void ink_extent(FT_Face face, int &ascent, int &descent) {
+void ink_extent(FT_Face face, int &ascent, int &descent, int *tallest = nullptr, int *deepest = nullptr) {
   ascent = 0;
   descent = 0;
   for (int code = 0; code < GLYPHS; code++) {
     if (FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) continue;
     const FT_GlyphSlot g = face->glyph;
     if (g->bitmap.rows == 0) continue;
+    if (g->bitmap_top > ascent && tallest) *tallest = code;
+    if (static_cast<int>(g->bitmap.rows) - g->bitmap_top > descent && deepest) *deepest = code;
     ascent = std::max(ascent, g->bitmap_top);
     descent = std::max(descent, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
   }
@@ -206,6 +211,13 @@ bool make_font(FT_Library lib, const font_row &row, const std::string &root, con
     const int baseline = ascent + (row.line - ascent - descent + 1) / 2;
     std::vector<cell> cells;
     for (int code = 0; code < GLYPHS; code++) cells.push_back(render_cell(face, code, row.line, baseline));
+    if (getenv("KALV_FONT_REPORT")) {
+      int tallest = 0, deepest = 0, a = 0, d = 0;
+      ink_extent(face, a, d, &tallest, &deepest);
+      printf("%-26s %2d px, line %2d: ascent %2d (%s) descent %2d (%s), cap H %ld\n", row.file.c_str(), px,
+             row.line, a, utf8(code_char(tallest)).c_str(), d, utf8(code_char(deepest)).c_str(),
+             (FT_Load_Char(face, 'H', FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT), static_cast<long>(face->glyph->bitmap.rows)));
+    }
     const std::string out = outdir + "/" + row.file;
     ok = write_font(out, cells, row.line);
     if (!ok) fprintf(stderr, "make_fonts: cannot write %s\n", out.c_str());
