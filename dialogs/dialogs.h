@@ -2,6 +2,10 @@
 // Each section belongs to one area and is kept in the .cpp file its banner names.
 #pragma once
 
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <sys/types.h>
 #include "toolkit/toolkit.h"
 
 /*=== message catalogue and information box (messages.cpp) ===*/
@@ -21,6 +25,8 @@ void information(int msg_no, const char *text1, const char *text2);
 int alert(int msg_no, const char *text1, const char *text2);
 
 /*=== search-text dialog (search_dialog.cpp) ===*/
+// Edits the search sample in place: 1 accept, 2 cancel, 0 cell 0 or failure.
+int input_dbsearch_text(mytext *sample, int16_t search_subject);
 
 /*=== pop-up menus (menus.cpp) ===*/
 // Modal menus of n <= 20 entries (120-byte UTF-8 captions) under a `mytext`
@@ -33,6 +39,16 @@ int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], 
 int fastmenu_show(short n, const char (*captions)[120], const char *title, short x, short y);
 
 /*=== keyboard tables (keyboard.cpp) ===*/
+// Per SDL scancode 0..56 and column (0 without Shift, 1 with Shift): the
+// key's character and the mytext glyph code it types in font slot 0.
+constexpr int keyboard_keys = 57;
+struct keyboard_layout {
+  char characters[keyboard_keys][2];
+  int32_t glyph_codes[keyboard_keys][2];
+};
+extern keyboard_layout engl, grek;   // US and Greek keyboards
+// Builds both tables; needs font slot 0 loaded. Cannot fail.
+void proinput();
 
 /*=== field typing and keyboard layouts (typing.cpp) ===*/
 
@@ -45,5 +61,37 @@ int fastmenu_show(short n, const char (*captions)[120], const char *title, short
 /*=== scrolling text panes (panes.cpp) ===*/
 
 /*=== pipe runner (pipe_runner.cpp) ===*/
+// Outside programs are named by full path and get an argument list; no shell
+// is involved, so every value stays one literal argument.
+//
+// Starts argv[0] with its standard output on a pipe and returns a stream on
+// it, or nullptr after "popen error" and the system error on standard error
+// (and, when a window is open, the message box) -- also when the program
+// cannot be started at all. Close the stream with close_pipe.
+FILE *read_pipe_argv(const char *const argv[]);
+// The same for a command of blank-separated words (fixed probe commands).
+FILE *read_pipe(const char *command);
+// Closes a stream of read_pipe and waits for its program: the wait status,
+// or -1 when it is not known.
+int close_pipe(FILE *stream);
+// Forks and runs path with argv, standard output on stdout_fd (-1: ours).
+// The child id, or -1 with errno set when fork failed or the program could
+// not be started (that child is already reaped).
+pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd);
 
 /*=== outside programs (outside.cpp) ===*/
+// The file-dialog command of the program found at start-up (fsel_code,
+// efarm_path), empty when there is none. A save dialog filters by
+// "*." + extension; yad gets a size of two thirds of the display.
+std::vector<std::string> file_dialog_command(bool save, const char *title,
+                                             const char *default_path, const char *extension);
+// Runs the dialog and waits for it: 1 with the chosen path (first output line
+// starting with '/', without its newline, at most len - 1 bytes) in out, 0
+// when nothing was chosen or the dialog failed.
+int fileselector(const std::vector<std::string> &command, char *out, int len);
+// Starts path with argv beside our program, not waiting for it (nor leaving
+// a zombie): 1 started, 0 the program could not be run, -1 no process could
+// be made (errno set).
+int start_detached(const char *path, const char *const argv[]);
+// Opens file in the first text editor found: 1 when started, 0 otherwise.
+int Open_Report_Link(const char *file);

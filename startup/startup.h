@@ -2,13 +2,113 @@
 // Each section belongs to one area and is kept in the .cpp file its banner names.
 #pragma once
 
+#include <cstdio>
+#include <string>
 #include "toolkit/toolkit.h"
 
 /*=== process entry, start-up order and exit (entry.cpp) ===*/
+// Window state that start-up sets and the main window keeps up to date.
+extern viewporttype info_2, info_3;     // the year-table window's viewport; the main window's saved one
+extern viewporttype *info_p, *info_p2, *info_p3;   // &info, &info_2, &info_3
+extern int32_t size_info;               // bytes of one viewporttype copy (20)
+extern SDL_DisplayMode DM;              // display 0 at start-up
+extern int32_t Xx, Yy;                  // the display size, then the main window's top-left corner
+extern int32_t win_id;                  // the graphics library's number of the main window
+extern uint32_t sdlwin1;                // SDL window id of the main window
+extern uint32_t pran;                   // SDL window id of the active window (0 before the window exists)
+constexpr const char *main_window_title = "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5";
+constexpr int main_window_width = 1280;
+inline int main_window_height(int notes_area) { return notes_area ? 760 : 537; }
+
+// Runs the whole program: start-up, the main calendar window, saving, exit.
+[[noreturn]] void kalvento_main();
+// Creates the main window for the current inpbox, centred on the display,
+// fills it and sets win_id, sdlwin1, pran, info, Xx and Yy.
+void create_main_window();
+// The common exit: frees what start-up loaded, shuts SDL down, exits with 0.
+[[noreturn]] void exit_cleanup();
 
 /*=== environment probes (probes.cpp) ===*/
+extern int16_t run_kind;          // 2 started from an "AppDir" folder, 1 from a "tmp" one, 0 otherwise
+extern char eggr_str[40];         // "Έγγραφα/", "Documents/" or empty
+extern char picts_str[40];        // "Εικόνες/", "Pictures/" or empty
+extern int32_t fsel_code;         // file-dialog program: 0 none, 1 yad, 2 kdialog, 3 zenity
+extern char efarm_path[26];       // its full path
+extern int32_t nofire, nochrom;   // 1 when that browser is missing or the limited mode is on
+extern int16_t ORL;               // 1 when a text editor for the monthly report exists
+// Prefix put before every fixed outside-program path ("" in the program);
+// tests point it at a folder of fake programs.
+extern const char *probe_root;
+
+bool outside_program_exists(const char *path);   // probe_root + path exists
+void probe_outside_tools();       // the probe tools, file dialog and browsers
+// The program folder into path_name and run_kind, with the console lines.
+// false (after its console line) when the path is unreadable or too long.
+bool probe_program_folder();
+bool split_program_path(const char *path, size_t len, char *folder, char *file);  // false: too long
+int16_t run_kind_of(const char *folder);
+// The login name, user_path, eggr_str and picts_str. user_path is
+// "/home/<login>/"; when that folder does not exist, the home folder of the
+// login's password entry (or of the effective user's) is taken instead.
+void probe_user_folders();
+void home_folder_for(const char *login, char *out, size_t size);
+void probe_user_subfolders();     // eggr_str and picts_str inside user_path
+void set_limited_mode();          // no file dialogs or web links, with its console line
+// Keyboard-layout and locale probes; keyb_gr is 1 afterwards.
+void probe_keyboard_and_locale();
+// What the first "layout" piece of `setxkbmap -query` output says.
+enum layout_finding { layout_none, layout_known, layout_other };
+layout_finding parse_layout_output(FILE *in);
+// What the first "LANG" piece of `locale` output says; echoes every piece read.
+enum locale_finding { locale_none, locale_greek, locale_other };
+locale_finding parse_locale_output(FILE *in);
+bool check_library();             // false (after its two lines) when lib/libSDL_bgi.so is missing
+void probe_report_editor();       // ORL
 
 /*=== settings folder and user files (user_files.cpp) ===*/
+// One personal yearly reminder, stored as these 150 bytes in UserToDo.dat.
+struct reminder_record {
+  int16_t reminder_kind;   // 0 fixed date, 1 movable feast, 2 Mother's Day, 3 Father's Day
+  int16_t movable_row;     // row 0..41 of keort for kind 1, else 0
+  day_month date;          // kinds 1..3: the feast's date in the first year
+  uint16_t first_year;     // 2000..2500
+  mytext text[70];         // at most 69 glyphs and 255
+  mytext feast_name[70];   // the movable feast or the Mother's / Father's Day caption; empty for kind 0
+  int16_t notice_days;     // 0..7
+};
+static_assert(sizeof(reminder_record) == 150, "reminder_record is stored byte for byte");
+constexpr int legacy_reminder_bytes = 148;   // the older record: no days of notice
+constexpr int max_reminders = 730;
+constexpr int notes_max_glyphs = 60000;
+
+extern int32_t inpbox;                   // non-zero: the main window shows the notes area
+extern mytext notes_str[60004];          // the notes text, ended by 255
+extern int16_t ar_per;                   // reminders in use, 0..730
+extern reminder_record pers[max_reminders];
+extern int32_t notes_font, eortes_font, names_font, ponom_font,
+    eortologio_font, pagkosm_font, personal_font, mobeort_font;   // font slots 0..47
+
+// Message boxes of this area go through this hook (information in the
+// program); tests replace it to see what was reported.
+extern void (*user_file_box)(int msg_no, const char *text1, const char *text2);
+
+// The settings folder (and TMP with a new one); false when it cannot be made.
+bool make_settings_folder();
+std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name
+void load_notes_box();                   // NotesBox.dat into inpbox
+// draftnotes.dat, UserToDo.dat and UserFonts.dat, migrating the older files
+// of the home folder. false only when old reminders could not be converted.
+// A file that exists but is unreadable or damaged is reported and kept:
+// save_user_files never overwrites it.
+bool load_user_files();
+// Writes the notes, reminders and font choices back, each through a
+// temporary file renamed over the old one; failures are reported and do not
+// stop the other files.
+void save_user_files();
+// Writes data to path through a synced temporary file in the same folder:
+// 0 done, 1 the temporary file could not be made, 2 writing, syncing or
+// renaming failed (the old file is whole either way).
+int write_file_whole(const std::string &path, const void *data, size_t size);
 
 /*=== calendar data tables and name lists (tables.cpp) ===*/
 // The fourteen tables of PINS/, filled once at start-up and read-only

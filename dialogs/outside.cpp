@@ -1,0 +1,145 @@
+// Outside programs: the file-dialog runner and the report editor. Every
+// program gets an argument list, each value exactly one argument.
+#include "dialogs/dialogs.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include "startup/startup.h"
+
+namespace {
+
+// Tested in this order; the program name is the last part of the path.
+const char *const editors[] = {
+  "/usr/bin/xed", "/usr/bin/kwrite", "/usr/bin/gedit",
+  "/usr/bin/geany", "/usr/bin/featherpad", "/usr/bin/kate",
+};
+
+void refresh_if_open() {
+  if (bgi_window()) refresh();
+}
+
+// Boxes need the main window; before it exists the console line is all.
+void box_if_open(const char *text1, const char *text2) {
+  if (bgi_window()) information(0, text1, text2);
+}
+
+}  // namespace
+
+/*=== file dialog ===*/
+
+std::vector<std::string> file_dialog_command(bool save, const char *title,
+                                             const char *default_path, const char *extension) {
+  std::vector<std::string> cmd;
+  if (fsel_code == 0) return cmd;
+  cmd.push_back(std::string(probe_root) + efarm_path);
+  if (fsel_code == 2) {
+    cmd.push_back(save ? "--getsavefilename" : "--getopenfilename");
+    cmd.push_back(default_path);
+    return cmd;
+  }
+  cmd.push_back("--file-selection");
+  if (save) {
+    cmd.push_back("--save");
+    cmd.push_back("--confirm-overwrite");
+  }
+  cmd.push_back(std::string("--title=") + title);
+  cmd.push_back(std::string("--filename=") + default_path);
+  if (save) cmd.push_back(std::string("--file-filter=*.") + extension);
+  if (fsel_code == 1) {
+    cmd.push_back("--center");
+    cmd.push_back("--width=" + std::to_string((2 * DM.w) / 3));
+    cmd.push_back("--height=" + std::to_string((2 * DM.h) / 3));
+  }
+  return cmd;
+}
+
+int fileselector(const std::vector<std::string> &command, char *out, int len) {
+  if (command.empty() || len < 1) return 0;
+  std::vector<const char *> argv;
+  for (const std::string &arg : command) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  FILE *in = read_pipe_argv(argv.data());
+  if (!in) return 0;
+  char piece[1510];
+  bool found = false;
+  while (fgets(piece, sizeof piece, in)) {
+    if (piece[0] == '/') { found = true; break; }
+  }
+  if (!found) clearerr(in);
+  int status = close_pipe(in);
+  refresh_if_open();   // the dialog may have covered the window
+  if (!found || status < 0 || WIFSIGNALED(status)) return 0;
+  int n = 0;
+  while (n < len - 1 && piece[n] && piece[n] != '\n') {
+    out[n] = piece[n];
+    n++;
+  }
+  out[n] = 0;
+  return 1;
+}
+
+/*=== programs that run beside ours ===*/
+
+int start_detached(const char *path, const char *const argv[]) {
+  // The child starts the program as a grandchild and ends at once, so we
+  // reap it here and the program, adopted by init, never stays a zombie.
+  // The grandchild reports a failed exec through a close-on-exec pipe.
+  int err[2];
+  if (pipe2(err, O_CLOEXEC) != 0) return -1;
+  pid_t child = fork();
+  if (child < 0) {
+    int e = errno;
+    close(err[0]);
+    close(err[1]);
+    errno = e;
+    return -1;
+  }
+  if (child == 0) {
+    close(err[0]);
+    pid_t grandchild = fork();
+    if (grandchild > 0) _exit(0);
+    if (grandchild == 0) execv(path, const_cast<char *const *>(argv));
+    int e = errno;
+    ssize_t ignored = write(err[1], &e, sizeof e);
+    (void)ignored;
+    _exit(1);
+  }
+  close(err[1]);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+  int child_errno = 0;
+  ssize_t n;
+  do n = read(err[0], &child_errno, sizeof child_errno);
+  while (n < 0 && errno == EINTR);
+  close(err[0]);
+  if (n == static_cast<ssize_t>(sizeof child_errno)) {
+    errno = child_errno;
+    return 0;
+  }
+  return 1;
+}
+
+int Open_Report_Link(const char *file) {
+  const char *editor = nullptr;
+  for (const char *candidate : editors)
+    if (outside_program_exists(candidate)) { editor = candidate; break; }
+  if (!editor) return 0;
+  std::string path = std::string(probe_root) + editor;
+  const char *argv[] = {strrchr(editor, '/') + 1, file, nullptr};
+  int started = start_detached(path.c_str(), argv);
+  if (started < 0) {
+    perror("Fork...");
+    if (keyb_gr) box_if_open("Ανεπάρκεια διαθέσιμων πόρων!", "Προσπαθήστε πάλι..");
+    else box_if_open("Lack of available resources!", "Try Again..");
+    return 0;
+  }
+  if (started == 0) {
+    perror(path.c_str());
+    box_if_open(keyb_gr ? "Αποτυχία κλήσης εφαρμογής!" : "Application call failure !", nullptr);
+    return 0;
+  }
+  refresh_if_open();
+  return 1;
+}

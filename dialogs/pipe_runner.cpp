@@ -1,0 +1,140 @@
+// Pipe runner: starts an outside program with an argument list (never
+// through a shell) and hands back a stream on its standard output.
+#include "dialogs/dialogs.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+/*=== open streams and their children ===*/
+
+struct piped_child { FILE *stream; pid_t pid; };
+std::vector<piped_child> open_children;
+
+void report_pipe_failure() {
+  perror("popen error");
+  if (bgi_window())
+    information(0, keyb_gr ? "Αποτυχία κλήσης εφαρμογής!" : "Application call failure !", nullptr);
+}
+
+}  // namespace
+
+/*=== spawning ===*/
+
+pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd) {
+  // The child writes its errno here when exec fails; a successful exec
+  // closes the pipe (close-on-exec), so the parent reads end of file.
+  int err[2];
+  if (pipe2(err, O_CLOEXEC) != 0) return -1;
+  pid_t pid = fork();
+  if (pid < 0) {
+    int e = errno;
+    close(err[0]);
+    close(err[1]);
+    errno = e;
+    return -1;
+  }
+  if (pid == 0) {
+    close(err[0]);
+    if (stdout_fd >= 0 && stdout_fd != STDOUT_FILENO) {
+      dup2(stdout_fd, STDOUT_FILENO);
+      close(stdout_fd);
+    }
+    execv(path, const_cast<char *const *>(argv));
+    int e = errno;
+    ssize_t ignored = write(err[1], &e, sizeof e);
+    (void)ignored;
+    _exit(127);
+  }
+  close(err[1]);
+  int child_errno = 0;
+  ssize_t n;
+  do n = read(err[0], &child_errno, sizeof child_errno);
+  while (n < 0 && errno == EINTR);
+  close(err[0]);
+  if (n == static_cast<ssize_t>(sizeof child_errno)) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    errno = child_errno;
+    return -1;
+  }
+  return pid;
+}
+
+/*=== pipes ===*/
+
+FILE *read_pipe_argv(const char *const argv[]) {
+  fflush(stdout);   // our console lines come before anything the program writes
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    report_pipe_failure();
+    return nullptr;
+  }
+  // The write end stays open in the child only as its standard output
+  // (dup2 clears close-on-exec on the copy).
+  pid_t pid = spawn_program(argv[0], argv, fds[1]);
+  int e = errno;
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    errno = e;
+    report_pipe_failure();
+    return nullptr;
+  }
+  FILE *stream = fdopen(fds[0], "r");
+  if (!stream) {
+    e = errno;
+    close(fds[0]);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    errno = e;
+    report_pipe_failure();
+    return nullptr;
+  }
+  open_children.push_back({stream, pid});
+  return stream;
+}
+
+FILE *read_pipe(const char *command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char *p = command;; p++) {
+    if (*p == ' ' || *p == 0) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (*p == 0) break;
+    } else {
+      word += *p;
+    }
+  }
+  if (words.empty()) {
+    errno = ENOENT;
+    report_pipe_failure();
+    return nullptr;
+  }
+  std::vector<const char *> argv;
+  for (const std::string &w : words) argv.push_back(w.c_str());
+  argv.push_back(nullptr);
+  return read_pipe_argv(argv.data());
+}
+
+int close_pipe(FILE *stream) {
+  pid_t pid = -1;
+  for (auto it = open_children.begin(); it != open_children.end(); ++it) {
+    if (it->stream != stream) continue;
+    pid = it->pid;
+    open_children.erase(it);
+    break;
+  }
+  fclose(stream);
+  if (pid < 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}

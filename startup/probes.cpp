@@ -1,0 +1,244 @@
+// Environment probes: the program folder, the user's folders, the outside
+// programs at their fixed paths, and what the keyboard-layout and locale
+// tools report. Nothing here reads the environment or searches PATH.
+#include "startup/startup.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <unistd.h>
+#include <cstring>
+#include "dialogs/dialogs.h"
+
+int16_t run_kind;
+char eggr_str[40];
+char picts_str[40];
+int32_t fsel_code;
+char efarm_path[26];
+int32_t nofire = 1, nochrom = 1;
+int16_t ORL;
+const char *probe_root = "";
+
+namespace {
+
+/*=== fixed paths ===*/
+
+struct dialog_program { const char *path; int32_t code; };
+// Tested in this order; the first that exists is used.
+const dialog_program dialog_programs[] = {
+  {"/usr/bin/yad", 1}, {"/bin/yad", 1},
+  {"/usr/bin/zenity", 3}, {"/bin/zenity", 3},
+  {"/bin/kdialog", 2}, {"/usr/bin/kdialog", 2},
+};
+const char *const report_editors[] = {
+  "/usr/bin/xed", "/usr/bin/kwrite", "/usr/bin/featherpad",
+  "/usr/bin/geany", "/usr/bin/kate", "/usr/bin/gedit",
+};
+
+char layout_tool[64];   // setxkbmap
+char locale_tool[64];   // locale
+
+const char *first_of(const char *a, const char *b) { return outside_program_exists(a) ? a : b; }
+
+// Runs a tool at its fixed path (under probe_root) through the pipe runner.
+FILE *open_probe(const char *tool, const char *option) {
+  std::string path = std::string(probe_root) + tool;
+  const char *argv[] = {path.c_str(), option, nullptr};
+  return read_pipe_argv(argv);
+}
+
+bool is_folder(const std::string &path) {
+  DIR *d = opendir(path.c_str());
+  if (!d) return false;
+  closedir(d);
+  return true;
+}
+
+void copy_limited(char *dst, size_t size, const char *src) {
+  snprintf(dst, size, "%s", src);
+}
+
+}  // namespace
+
+bool outside_program_exists(const char *path) {
+  std::string full = std::string(probe_root) + path;
+  return access(full.c_str(), F_OK) == 0;
+}
+
+/*=== outside-tool paths ===*/
+
+void probe_outside_tools() {
+  copy_limited(layout_tool, sizeof layout_tool, first_of("/bin/setxkbmap", "/usr/bin/setxkbmap"));
+  copy_limited(locale_tool, sizeof locale_tool, first_of("/bin/locale", "/usr/bin/locale"));
+  fsel_code = 0;
+  efarm_path[0] = 0;
+  for (const dialog_program &d : dialog_programs) {
+    if (!outside_program_exists(d.path)) continue;
+    fsel_code = d.code;
+    copy_limited(efarm_path, sizeof efarm_path, d.path);
+    break;
+  }
+  nofire = outside_program_exists("/usr/bin/firefox") ? 0 : 1;
+  nochrom = outside_program_exists("/usr/bin/google-chrome") ? 0 : 1;
+}
+
+/*=== program folder and run kind ===*/
+
+bool split_program_path(const char *path, size_t len, char *folder, char *file) {
+  if (len + 1 > 800) return false;   // the folder buffer keeps at most 799 bytes
+  const char *end = path + len;
+  const char *slash = path;
+  for (const char *p = path; p < end; p++)
+    if (*p == '/') slash = p + 1;
+  memcpy(folder, path, slash - path);
+  folder[slash - path] = 0;
+  memcpy(file, slash, end - slash);
+  file[end - slash] = 0;
+  return true;
+}
+
+int16_t run_kind_of(const char *folder) {
+  if (strstr(folder, "AppDir")) return 2;
+  if (strstr(folder, "tmp")) return 1;
+  return 0;
+}
+
+bool probe_program_folder() {
+  char link[4096];
+  ssize_t n = readlink("/proc/self/exe", link, 4095);
+  if (n < 0) {
+    puts("Can't Get Application Directory pathname - Abort !");
+    return false;
+  }
+  char file[4096];
+  if (!split_program_path(link, static_cast<size_t>(n), path_name, file)) {
+    puts("Application Directory Pathname too long - Abort !");
+    return false;
+  }
+  printf("path = %s\n", path_name);
+  printf("application = %s\n", file);
+  run_kind = run_kind_of(path_name);
+  return true;
+}
+
+/*=== login name, home folder, Documents and Pictures ===*/
+
+void home_folder_for(const char *login, char *out, size_t size) {
+  snprintf(out, size, "/home/%s/", login);
+  if (is_folder(out)) return;
+  // The home folder lies elsewhere (root's /root, or a site layout): the
+  // password entry knows where.
+  const passwd *pw = getpwnam(login);
+  if (!pw || !pw->pw_dir || !pw->pw_dir[0]) pw = getpwuid(geteuid());
+  if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return;
+  size_t len = strlen(pw->pw_dir);
+  snprintf(out, size, "%s%s", pw->pw_dir, pw->pw_dir[len - 1] == '/' ? "" : "/");
+}
+
+void probe_user_subfolders() {
+  std::string home = user_path;
+  if (is_folder(home + "Έγγραφα")) copy_limited(eggr_str, sizeof eggr_str, "Έγγραφα/");
+  else if (is_folder(home + "Documents")) copy_limited(eggr_str, sizeof eggr_str, "Documents/");
+  else eggr_str[0] = 0;
+  if (is_folder(home + "Εικόνες")) copy_limited(picts_str, sizeof picts_str, "Εικόνες/");
+  else if (is_folder(home + "Pictures")) copy_limited(picts_str, sizeof picts_str, "Pictures/");
+  else picts_str[0] = 0;
+}
+
+void probe_user_folders() {
+  char login[40] = "";
+  if (getlogin_r(login, sizeof login) != 0) {
+    login[0] = 0;
+    const char *name = getlogin();
+    if (!name) {
+      const passwd *pw = getpwuid(geteuid());
+      name = pw ? pw->pw_name : nullptr;
+    }
+    if (name) snprintf(login, sizeof login, "%s", name);   // its first 39 characters
+  }
+  if (!login[0]) {
+    puts("Can't Get User's Name to define the /Home/Users_pathname !");
+    copy_limited(user_path, sizeof user_path, "/home/");
+    eggr_str[0] = picts_str[0] = 0;
+    return;
+  }
+  home_folder_for(login, user_path, sizeof user_path);
+  probe_user_subfolders();
+}
+
+/*=== keyboard-layout and locale probes ===*/
+
+void set_limited_mode() {
+  fsel_code = 0;
+  nofire = nochrom = 1;
+  if (run_kind == 0) puts("Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !");
+  else if (run_kind == 1) puts("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !");
+}
+
+// Both tools are read in pieces of at most 29 bytes: one line, or the next
+// 29 bytes of a longer one.
+layout_finding parse_layout_output(FILE *in) {
+  char piece[30];
+  while (fgets(piece, sizeof piece, in)) {
+    if (!strstr(piece, "layout")) continue;
+    if (strstr(piece, "us") || strstr(piece, "uk") || strstr(piece, "gr")) return layout_known;
+    return layout_other;
+  }
+  clearerr(in);
+  return layout_none;
+}
+
+locale_finding parse_locale_output(FILE *in) {
+  char piece[30];
+  while (fgets(piece, sizeof piece, in)) {
+    puts(piece);
+    if (!strstr(piece, "LANG")) continue;
+    return (strstr(piece, "el") || strstr(piece, "GR")) ? locale_greek : locale_other;
+  }
+  clearerr(in);
+  return locale_none;
+}
+
+void probe_keyboard_and_locale() {
+  FILE *in = open_probe(layout_tool, "-query");
+  if (!in) {
+    set_limited_mode();
+    puts("Forced US and GR support for the keyboard ");
+  } else {
+    layout_finding found = parse_layout_output(in);
+    close_pipe(in);
+    if (found == layout_other) puts("Forced US and GR support for the keyboard ");
+  }
+  keyb_gr = 1;
+
+  in = open_probe(locale_tool, nullptr);
+  locale_finding lang = locale_none;
+  if (!in) {
+    puts("Problem with Locale identification !");
+  } else {
+    lang = parse_locale_output(in);
+    close_pipe(in);
+  }
+  if (lang == locale_greek) {
+    puts("Normal Greek Lang. Support!");
+  } else {
+    if (lang == locale_none) set_limited_mode();
+    puts("Forced Greek Lang. Support!");
+  }
+}
+
+/*=== library check and report editor ===*/
+
+bool check_library() {
+  if (run_kind != 0) return true;
+  std::string lib = std::string(path_name) + "lib/libSDL_bgi.so";
+  if (access(lib.c_str(), F_OK) == 0) return true;
+  puts("Please run the executable file from inside the applications folder!");
+  puts("Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!");
+  return false;
+}
+
+void probe_report_editor() {
+  ORL = 0;
+  for (const char *editor : report_editors)
+    if (outside_program_exists(editor)) { ORL = 1; return; }
+}

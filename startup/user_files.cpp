@@ -1,0 +1,367 @@
+// The settings folder and the user's files: the notes-area flag, the notes
+// text, the personal reminders and the eight font choices. Files are raw
+// little-endian images of the variables.
+//
+// User files are precious. A file that exists but cannot be read, or that is
+// short or damaged, is reported and kept as it is: the exit step does not
+// write over it. Every write goes to a synced temporary file in the settings
+// folder that is then renamed over the old one, so an interrupted write
+// leaves the old file whole.
+#include "startup/startup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+#include "dialogs/dialogs.h"
+
+int32_t inpbox = 1;
+mytext notes_str[60004];
+int16_t ar_per;
+reminder_record pers[max_reminders];
+int32_t notes_font = 18, eortes_font = 43, names_font = 34, ponom_font = 16,
+    eortologio_font = 16, pagkosm_font = 43, personal_font = 16, mobeort_font = 34;
+void (*user_file_box)(int, const char *, const char *) = information;
+
+namespace {
+
+/*=== texts and tables ===*/
+
+const char *const check_disk_console = "Προτείνεται ο έλεγχος του δίσκου..!!";
+const char *const check_disk_spaced = "Προτείνεται ο έλεγχος του δίσκου !!";
+const char *const check_disk = "Προτείνεται ο έλεγχος του δίσκου!";
+const char *const check_disk_latin_o = "Προτείνεται o έλεγχος του δίσκου!";   // Latin o: the exit's write errors
+const char *const default_notes = "Σημειώσεις...";
+
+// The font choices in file order, with their defaults.
+struct font_choice { int32_t *slot; int32_t fallback; };
+const font_choice font_choices[8] = {
+  {&notes_font, 18}, {&eortes_font, 43}, {&names_font, 34}, {&ponom_font, 16},
+  {&eortologio_font, 16}, {&pagkosm_font, 43}, {&personal_font, 16}, {&mobeort_font, 34},
+};
+
+// Files that start-up could not take whole; the exit step leaves them alone.
+struct kept_files { bool notes, reminders, fonts; } kept;
+
+void box(const std::string &path, const char *second) {
+  user_file_box(6 - keyb_gr, path.c_str(), second);
+}
+
+bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+/*=== notes text ===*/
+
+void set_default_notes() { normtext_tomy(default_notes, notes_str); }
+
+// Kept bytes are glyphs 0..163 and the line break; a 255 from the second
+// byte on ends the text.
+void read_notes(FILE *f) {
+  int n = 0;
+  int c = getc(f);
+  while (c != EOF) {
+    if (c <= 163 || c == 200) notes_str[n++] = static_cast<mytext>(c);
+    if (n == notes_max_glyphs) break;
+    c = getc(f);
+    if (c == 255) break;
+  }
+  notes_str[n] = 255;
+}
+
+std::vector<unsigned char> notes_bytes() {
+  int end = 0;
+  while (end < notes_max_glyphs && notes_str[end] != 255) end++;
+  notes_str[end] = 255;
+  if (end == 0) return {255, 255};
+  return std::vector<unsigned char>(notes_str, notes_str + end + 1);
+}
+
+/*=== reminders ===*/
+
+bool text_ends(const mytext *text) { return memchr(text, 255, 70) != nullptr; }
+
+bool record_is_sound(const reminder_record &r) {
+  int day = r.date & 255, month = r.date >> 8;
+  return r.reminder_kind >= 0 && r.reminder_kind <= 3 && r.movable_row >= 0 && r.movable_row <= 41 &&
+         day >= 1 && day <= 31 && month >= 1 && month <= 12 &&
+         r.first_year >= 2000 && r.first_year <= 2500 &&
+         r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);
+}
+
+// Reads a count and up to that many records of record_bytes (150, or 148 for
+// the older file) into pers. Returns false when the file is damaged: a short
+// count, a count outside 0..730, fewer records than the count, or records
+// that are not sound. The sound records read stay in pers either way.
+bool read_reminders(FILE *f, size_t record_bytes) {
+  ar_per = 0;
+  int16_t count = 0;
+  if (fread(&count, 2, 1, f) != 1) return false;
+  if (count < 0 || count > max_reminders) return false;
+  bool whole = true;
+  unsigned char raw[sizeof(reminder_record)];
+  for (int i = 0; i < count; i++) {
+    if (fread(raw, record_bytes, 1, f) != 1) { whole = false; break; }
+    reminder_record r{};
+    memcpy(&r, raw, record_bytes);   // the older record has no days of notice: they stay 0
+    if (!record_is_sound(r)) { whole = false; continue; }
+    pers[ar_per++] = r;
+  }
+  return whole;
+}
+
+std::vector<unsigned char> reminder_bytes() {
+  int16_t count = ar_per < 0 ? 0 : (ar_per > max_reminders ? max_reminders : ar_per);
+  std::vector<unsigned char> out(2 + count * sizeof(reminder_record));
+  memcpy(out.data(), &count, 2);
+  memcpy(out.data() + 2, pers, count * sizeof(reminder_record));
+  return out;
+}
+
+/*=== font choices ===*/
+
+void default_fonts() {
+  for (const font_choice &c : font_choices) *c.slot = c.fallback;
+}
+
+std::vector<unsigned char> font_bytes() {
+  std::vector<unsigned char> out(32);
+  for (int i = 0; i < 8; i++) memcpy(out.data() + 4 * i, font_choices[i].slot, 4);
+  return out;
+}
+
+/*=== the three files of the second step ===*/
+
+void load_notes() {
+  std::string path = settings_path("draftnotes.dat");
+  std::string old = std::string(user_path) + "draftnotes.dat";
+  if (exists(path)) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+      puts(check_disk_console);
+      set_default_notes();
+      kept.notes = true;
+      box(path, nullptr);
+      return;
+    }
+    read_notes(f);
+    bool failed = ferror(f);
+    fclose(f);
+    if (failed) {   // like a file that does not open: the default text, the file kept
+      puts(check_disk_console);
+      set_default_notes();
+      kept.notes = true;
+      box(path, nullptr);
+    }
+    return;
+  }
+  FILE *f = fopen(old.c_str(), "rb");
+  if (f) {
+    read_notes(f);
+    fclose(f);
+    std::vector<unsigned char> bytes = notes_bytes();
+    if (write_file_whole(path, bytes.data(), bytes.size()) != 0) box(path, check_disk_spaced);
+    return;
+  }
+  const unsigned char empty[2] = {255, 255};
+  if (write_file_whole(path, empty, 2) != 0) puts(check_disk_console);
+  set_default_notes();
+}
+
+// false only when old reminders could not be written to the new file.
+bool load_reminders() {
+  std::string path = settings_path("UserToDo.dat");
+  std::string old = std::string(user_path) + "UserToDo.dat";
+  if (exists(path)) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+      ar_per = 0;
+      kept.reminders = true;
+      box(path, nullptr);
+      return true;
+    }
+    bool whole = read_reminders(f, sizeof(reminder_record));
+    if (ferror(f)) ar_per = 0;
+    fclose(f);
+    if (!whole) {
+      kept.reminders = true;
+      box(path, nullptr);
+    }
+    return true;
+  }
+  FILE *f = fopen(old.c_str(), "rb");
+  if (f) {
+    bool whole = read_reminders(f, legacy_reminder_bytes);
+    fclose(f);
+    if (!whole) box(old, nullptr);   // the older file is only ever read: nothing to keep
+    std::vector<unsigned char> bytes = reminder_bytes();
+    int result = write_file_whole(path, bytes.data(), bytes.size());
+    if (result == 1 && ar_per != 0) {
+      box(path, check_disk);
+      puts(check_disk_console);
+      return false;
+    }
+    if (result == 1) {
+      box(path, check_disk);
+      puts(check_disk_console);
+    } else if (result == 2) {
+      box(path, check_disk);
+    }
+    return true;
+  }
+  ar_per = 0;
+  const unsigned char zero[2] = {0, 0};
+  if (write_file_whole(path, zero, 2) != 0) {
+    box(path, check_disk);
+    puts(check_disk_console);
+  }
+  return true;
+}
+
+void load_fonts() {
+  std::string path = settings_path("UserFonts.dat");
+  default_fonts();
+  if (exists(path)) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+      puts(check_disk_console);
+      kept.fonts = true;
+      box(path, check_disk);
+      return;
+    }
+    int32_t values[8];
+    size_t got = fread(values, 4, 8, f);
+    bool failed = ferror(f);
+    fclose(f);
+    if (failed) {
+      kept.fonts = true;
+      box(path, check_disk);
+      return;
+    }
+    // Each choice that is missing or out of range keeps its default.
+    bool whole = got == 8;
+    for (size_t i = 0; i < got; i++) {
+      if (values[i] >= 0 && values[i] <= 47) *font_choices[i].slot = values[i];
+      else whole = false;
+    }
+    if (!whole) {
+      kept.fonts = true;
+      box(path, nullptr);
+    }
+    return;
+  }
+  std::vector<unsigned char> bytes = font_bytes();
+  if (write_file_whole(path, bytes.data(), bytes.size()) != 0) {
+    box(path, check_disk);
+    puts(check_disk_console);
+  }
+}
+
+}  // namespace
+
+/*=== safe writing ===*/
+
+int write_file_whole(const std::string &path, const void *data, size_t size) {
+  std::string folder = path.substr(0, path.rfind('/') + 1);
+  std::string temp = folder + "." + path.substr(folder.size()) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return 1;
+  mode_t mask = umask(0);
+  umask(mask);
+  bool ok = fchmod(fd, 0666 & ~mask) == 0;
+  const char *p = static_cast<const char *>(data);
+  size_t left = size;
+  while (ok && left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) { ok = false; break; }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return 2;
+  }
+  // The rename itself must reach the disk too.
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
+}
+
+/*=== settings folder ===*/
+
+std::string settings_path(const char *name) {
+  return std::string(user_path) + ".KALV_SETTINGS/" + name;
+}
+
+bool make_settings_folder() {
+  std::string folder = std::string(user_path) + ".KALV_SETTINGS";
+  if (DIR *d = opendir(folder.c_str())) {
+    closedir(d);
+    return true;
+  }
+  if (mkdir(folder.c_str(), 0777) != 0) {
+    printf("Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
+           user_path);
+    return false;
+  }
+  if (mkdir((folder + "/TMP").c_str(), 0777) != 0)
+    printf("Δεν είναι δυνατή η δημιουργία του φακέλλου TMP μέσα στο %s%s !\n", user_path, ".KALV_SETTINGS/");
+  return true;
+}
+
+/*=== loading ===*/
+
+void load_notes_box() {
+  std::string path = settings_path("NotesBox.dat");
+  inpbox = 1;
+  if (!exists(path)) {
+    write_file_whole(path, &inpbox, 4);   // start-up goes on with the notes area either way
+    return;
+  }
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) {
+    puts(check_disk_console);
+    return;
+  }
+  int32_t value;
+  if (fread(&value, 4, 1, f) == 1) inpbox = value;
+  else puts(check_disk_console);   // too short: the flag keeps its default
+  fclose(f);
+}
+
+bool load_user_files() {
+  kept = {};
+  load_notes();
+  if (!load_reminders()) return false;
+  load_fonts();
+  return true;
+}
+
+/*=== saving at exit ===*/
+
+void save_user_files() {
+  struct saved_file { const char *name; bool kept; std::vector<unsigned char> bytes; const char *open_text; const char *write_text; };
+  saved_file files[] = {
+    {"draftnotes.dat", kept.notes, notes_bytes(), check_disk_spaced, check_disk_spaced},
+    {"UserToDo.dat", kept.reminders, reminder_bytes(), check_disk_spaced, check_disk_latin_o},
+    {"UserFonts.dat", kept.fonts, font_bytes(), check_disk, check_disk_latin_o},
+  };
+  for (const saved_file &file : files) {
+    std::string path = settings_path(file.name);
+    if (file.kept) {
+      printf("%s: not saved, the file is kept as it was found at start-up\n", path.c_str());
+      continue;
+    }
+    int result = write_file_whole(path, file.bytes.data(), file.bytes.size());
+    if (result == 1) box(path, file.open_text);
+    else if (result == 2) box(path, file.write_text);
+  }
+}

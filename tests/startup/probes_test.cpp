@@ -1,0 +1,228 @@
+// Environment probes: the pure parsers on recorded tool outputs, and the
+// probes themselves on fake program folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <pwd.h>
+#include <cstring>
+#include "startup/startup.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct temp_folder {
+  fs::path path;
+  temp_folder() {
+    char tmpl[] = "/tmp/kalv_probe_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~temp_folder() { fs::remove_all(path); }
+  // A program at root + rel that prints `output` (shell script).
+  void program(const std::string &rel, const std::string &body = "exit 0") const {
+    fs::path p = path / rel.substr(1);
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    chmod(p.c_str(), 0755);
+  }
+};
+
+FILE *text_stream(const char *text) { return fmemopen(const_cast<char *>(text), strlen(text), "r"); }
+
+}  // namespace
+
+/*=== recorded outputs ===*/
+
+TEST(Probes, LayoutOutputs) {
+  struct { const char *output; layout_finding want; } cases[] = {
+    {"rules:      evdev\nmodel:      pc105\nlayout:     us,gr\nvariant:    ,\noptions:    grp:alt_shift_toggle\n", layout_known},
+    {"rules:      evdev\nmodel:      pc105\nlayout:     gr\n", layout_known},
+    {"layout:     uk\n", layout_known},
+    {"rules:      evdev\nmodel:      pc105\nlayout:     de\n", layout_other},
+    // Only the first 29 bytes of the layout line count: "gr" comes too late.
+    {"layout:     de,fr,it,es,pt,nl,gr\n", layout_other},
+    {"rules:      evdev\nmodel:      pc105\n", layout_none},
+    {"", layout_none},
+  };
+  for (auto &c : cases) {
+    FILE *in = text_stream(c.output);
+    EXPECT_EQ(parse_layout_output(in), c.want) << c.output;
+    fclose(in);
+  }
+}
+
+TEST(Probes, LocaleOutputsAreEchoedPieceByPiece) {
+  struct { const char *output; locale_finding want; const char *echo; } cases[] = {
+    {"LANG=el_GR.UTF-8\nLANGUAGE=\nLC_CTYPE=\"el_GR.UTF-8\"\n", locale_greek, "LANG=el_GR.UTF-8\n\n"},
+    {"LANG=en_US.UTF-8\nLC_ALL=\n", locale_other, "LANG=en_US.UTF-8\n\n"},
+    {"LC_CTYPE=C\nLC_ALL=\n", locale_none, "LC_CTYPE=C\n\nLC_ALL=\n\n"},
+    // A long line is read as a piece of 29 bytes and the rest.
+    {"LC_MESSAGES=\"en_US.UTF-8-long-name\"\nLANG=C\n", locale_other,
+     "LC_MESSAGES=\"en_US.UTF-8-long\n-name\"\n\nLANG=C\n\n"},
+  };
+  for (auto &c : cases) {
+    FILE *in = text_stream(c.output);
+    testing::internal::CaptureStdout();
+    locale_finding got = parse_locale_output(in);
+    fflush(stdout);
+    std::string echo = testing::internal::GetCapturedStdout();
+    fclose(in);
+    EXPECT_EQ(got, c.want) << c.output;
+    EXPECT_EQ(echo, c.echo);
+  }
+}
+
+/*=== program folder ===*/
+
+TEST(Probes, RunKindAndProgramPath) {
+  EXPECT_EQ(run_kind_of("/opt/k/AppDir/usr/bin/"), 2);
+  EXPECT_EQ(run_kind_of("/tmp/.mount_x/"), 1);
+  EXPECT_EQ(run_kind_of("/home/u/apps/"), 0);
+  EXPECT_EQ(run_kind_of("/home/Tmp/"), 0);   // case-sensitive
+
+  char folder[1024], file[4096];
+  ASSERT_TRUE(split_program_path("/home/u/apps/kalvento", 21, folder, file));
+  EXPECT_STREQ(folder, "/home/u/apps/");
+  EXPECT_STREQ(file, "kalvento");
+
+  std::string path = "/" + std::string(793, 'd') + "/kalv";   // 799 bytes
+  ASSERT_EQ(path.size(), 799u);
+  EXPECT_TRUE(split_program_path(path.c_str(), path.size(), folder, file));
+  path += "x";
+  EXPECT_FALSE(split_program_path(path.c_str(), path.size(), folder, file));
+}
+
+TEST(Probes, LibraryCheckOnlyForPlainInstallations) {
+  temp_folder dir;
+  snprintf(path_name, sizeof path_name, "%s/", dir.path.c_str());
+  run_kind = 0;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(check_library());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Please run the executable file from inside the applications folder!\n"
+            "Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!\n");
+  run_kind = 2;
+  EXPECT_TRUE(check_library());
+  run_kind = 0;
+  fs::create_directories(dir.path / "lib");
+  std::ofstream(dir.path / "lib/libSDL_bgi.so") << "";
+  EXPECT_TRUE(check_library());
+}
+
+/*=== home folder ===*/
+
+TEST(Probes, HomeFolderFallsBackToThePasswordEntry) {
+  char home[512];
+  const passwd *root = getpwnam("root");
+  ASSERT_NE(root, nullptr);
+  if (fs::exists("/home/root")) GTEST_SKIP() << "/home/root exists here";
+  home_folder_for("root", home, sizeof home);
+  EXPECT_EQ(std::string(home), std::string(root->pw_dir) + "/");
+
+  // An unknown login: the effective user's entry.
+  const passwd *me = getpwuid(geteuid());
+  home_folder_for("no_such_user_kalvento", home, sizeof home);
+  std::string want = std::string(me->pw_dir);
+  if (want.back() != '/') want += "/";
+  EXPECT_EQ(std::string(home), want);
+}
+
+TEST(Probes, DocumentsAndPicturesPreferTheGreekNames) {
+  temp_folder dir;
+  snprintf(user_path, sizeof user_path, "%s/", dir.path.c_str());
+  probe_user_subfolders();
+  EXPECT_STREQ(eggr_str, "");
+  EXPECT_STREQ(picts_str, "");
+  fs::create_directory(dir.path / "Documents");
+  fs::create_directory(dir.path / "Pictures");
+  probe_user_subfolders();
+  EXPECT_STREQ(eggr_str, "Documents/");
+  EXPECT_STREQ(picts_str, "Pictures/");
+  fs::create_directory(dir.path / "Έγγραφα");
+  fs::create_directory(dir.path / "Εικόνες");
+  probe_user_subfolders();
+  EXPECT_STREQ(eggr_str, "Έγγραφα/");
+  EXPECT_STREQ(picts_str, "Εικόνες/");
+}
+
+/*=== outside programs at fixed paths ===*/
+
+TEST(Probes, FileDialogBrowsersAndReportEditor) {
+  temp_folder dir;
+  std::string root = dir.path.string();
+  probe_root = root.c_str();
+  probe_outside_tools();
+  probe_report_editor();
+  EXPECT_EQ(fsel_code, 0);
+  EXPECT_EQ(nofire, 1);
+  EXPECT_EQ(nochrom, 1);
+  EXPECT_EQ(ORL, 0);
+
+  dir.program("/usr/bin/kdialog");
+  dir.program("/usr/bin/firefox");
+  dir.program("/usr/bin/kate");
+  probe_outside_tools();
+  probe_report_editor();
+  EXPECT_EQ(fsel_code, 2);
+  EXPECT_STREQ(efarm_path, "/usr/bin/kdialog");
+  EXPECT_EQ(nofire, 0);
+  EXPECT_EQ(nochrom, 1);
+  EXPECT_EQ(ORL, 1);
+
+  dir.program("/usr/bin/zenity");
+  dir.program("/usr/bin/yad");
+  probe_outside_tools();
+  EXPECT_EQ(fsel_code, 1);
+  EXPECT_STREQ(efarm_path, "/usr/bin/yad");
+  probe_root = "";
+}
+
+TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
+  struct {
+    const char *layout_body, *locale_body;   // nullptr: the tool is missing
+    const char *console;
+    bool limited;
+  } cases[] = {
+    {"echo 'layout:     us,gr'", "echo LANG=el_GR.UTF-8", "LANG=el_GR.UTF-8\n\nNormal Greek Lang. Support!\n", false},
+    {"echo 'layout:     de'", "echo LANG=en_US.UTF-8",
+     "Forced US and GR support for the keyboard \nLANG=en_US.UTF-8\n\nForced Greek Lang. Support!\n", false},
+    {"echo 'rules: evdev'", "echo LC_ALL=",
+     "LC_ALL=\n\nΗ εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n"
+     "Forced Greek Lang. Support!\n", true},
+    {nullptr, nullptr,
+     "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n"
+     "Forced US and GR support for the keyboard \n"
+     "Problem with Locale identification !\n"
+     "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n"
+     "Forced Greek Lang. Support!\n", true},
+  };
+  for (auto &c : cases) {
+    temp_folder dir;
+    std::string root = dir.path.string();
+    probe_root = root.c_str();
+    if (c.layout_body) dir.program("/bin/setxkbmap", c.layout_body);
+    if (c.locale_body) dir.program("/bin/locale", c.locale_body);
+    dir.program("/usr/bin/yad");
+    dir.program("/usr/bin/firefox");
+    probe_outside_tools();
+    run_kind = 0;
+    keyb_gr = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    probe_keyboard_and_locale();
+    fflush(stdout);
+    std::string console = testing::internal::GetCapturedStdout();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console, c.console);
+    EXPECT_EQ(keyb_gr, 1);
+    EXPECT_EQ(fsel_code == 0 && nofire == 1 && nochrom == 1, c.limited) << c.console;
+    if (!c.layout_body) {
+      EXPECT_NE(errors.find("popen error"), std::string::npos);
+    }
+    probe_root = "";
+  }
+}
