@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
 #include "internal.h"
 
 using bgi::cur;
@@ -87,7 +88,7 @@ void putimage(int left, int top, void *bitmap, int op) {
 
 // A 24-bit BMP, rows from the bottom, each padded to 4 bytes; pixels outside
 // the window are black. A file that could not be written completely is
-// removed.
+// removed, so no truncated picture is left behind.
 int writeimagefile(const char *file, int left, int top, int right, int bottom) {
   if (!file || !cur.pixels) return 0;
   rect r = ordered(left, top, right, bottom);
@@ -125,9 +126,13 @@ int writeimagefile(const char *file, int left, int top, int right, int bottom) {
   }
   FILE *f = fopen(file, "wb");
   if (!f) return 0;
+  // Only a regular file is removed after a failed write, never a device
+  // (a run as root must not unlink /dev/full).
+  struct stat st;
+  bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
   bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
   ok = fflush(f) == 0 && ok;
   ok = fclose(f) == 0 && ok;
-  if (!ok) remove(file);
+  if (!ok && regular) remove(file);
   return ok ? 1 : 0;
 }
