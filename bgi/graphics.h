@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-/*=== colours ===*/
+/*=== colours (colours.cpp) ===*/
 // The 16 standard colours, with the classic EGA RGB values.
 enum bgi_colors {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
@@ -50,7 +50,7 @@ int getcolor();
 void setrgbpalette(int n, int r, int g, int b);  // entry n of the extended palette; callable before any window
 void setrgbcolor(int n);                   // the drawing colour becomes palette entry n
 
-/*=== windows ===*/
+/*=== windows (window.cpp) ===*/
 struct viewporttype { int left, top, right, bottom, clip; };
 
 // Options of the next initwindow: title, position (-1 = default, centred) and SDL window flags (-1 = default).
@@ -67,7 +67,7 @@ void setblendmode(int mode);               // kept for callers; drawing is alway
 void restorecrtmode();                     // closes every window; safe after SDL_Quit
 int event();                               // 1 when an input event is pending (not taken off the queue)
 
-/*=== pixels, lines, rectangles ===*/
+/*=== pixels, lines, rectangles (draw.cpp) ===*/
 // Current colour, no refresh; pixels outside the window are dropped. The
 // hot path of every fill and glyph, hence inline: one unsigned bounds test
 // (negative values wrap to large ones) and one store.
@@ -81,7 +81,7 @@ unsigned int getpixel(int x, int y);       // ARGB (red in bits 16-23); 0 outsid
 void line(int x1, int y1, int x2, int y2); // both ends inclusive, ends in any order
 void rectangle(int left, int top, int right, int bottom);  // outline, inclusive
 
-/*=== images ===*/
+/*=== images (images.cpp) ===*/
 // Image buffer: u32 width, u32 height, then width*height ARGB pixels, rows
 // from the top -- the same layout as a loaded .ico icon.
 enum putimage_ops { COPY_PUT = 0, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
@@ -92,7 +92,7 @@ void putimage(int left, int top, void *bitmap, int op);
 // returns 1 when the whole file was written, 0 otherwise.
 int writeimagefile(const char *file, int left, int top, int right, int bottom);
 
-/*=== events, input state and cursors ===*/
+/*=== events, input state and cursors (input.cpp) ===*/
 // The one poll that every event loop uses. Takes the next event into *ev and
 // returns 1; when the queue is empty it waits a few milliseconds, leaves *ev
 // as it was (the last event) and returns 0, so an idle loop does not spin.
@@ -112,5 +112,5 @@ void bgi_clear_test_input();                    // back to SDL's real state
 // 9 size-all, 11 hand (SDL_SystemCursor numbers).
 void bgi_set_cursor(int id);
 
-/*=== direct access for tests and benchmarks ===*/
+/*=== direct access for tests and benchmarks (input.cpp) ===*/
 const uint32_t *bgi_pixels(int *width, int *height);  // the current window's framebuffer
