@@ -1,12 +1,8 @@
 // Small operations on mytext texts: copying, comparing, substring search,
-// the search fold that makes searches blind to case and accents, the notes
-// editor's hit search, and two helpers on plain C strings.
-#include <cstdlib>
+// the search fold that makes searches blind to case and accents, and two
+// helpers on plain C strings. The notes editor's hit search, which opens the
+// search-text dialog, is in hit_search.cpp.
 #include "toolkit/toolkit.h"
-#include "dialogs/dialogs.h"
-
-mytext normdeigma[22] = {MY_END};
-unsigned char *inp_mem_ghost = NULL;
 
 namespace {
 
@@ -92,57 +88,6 @@ void atona(mytext *s) {
     if (keyb_gr && *s >= MY_GREEK_FIRST && *s <= MY_GREEK_LAST) *s = greek_capital(*s);
     if (*s >= 69 && *s <= 94) *s = static_cast<mytext>(*s - 26);   // a-z -> A-Z
   }
-}
-
-unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
-                                 uint16_t *hits, int16_t *first) {
-  (void)unused;
-  inp_mem_ghost = NULL;   // the notes editor has freed any earlier mask
-  *first = 0;
-  *hits = 0;
-  if (text[0] == MY_END) return NULL;
-  if (ask) {
-    if (input_dbsearch_text(normdeigma, -1) != 1) return NULL;
-  }
-  if (normdeigma[0] == MY_END) return NULL;
-
-  mytext sample[22];
-  int m = mystrcpy_lim(sample, normdeigma, 21);
-  atona(sample);
-
-  int t = mylen(text);
-  unsigned char *mask = static_cast<unsigned char *>(malloc(static_cast<size_t>(t) + 1));
-  if (!mask) {
-    information(2 - keyb_gr, NULL, NULL);
-    return NULL;
-  }
-  mystrcpy(mask, text);
-  atona(mask);
-
-  int count = 0, k = 0;
-  for (;;) {
-    match_result r = match_at(mask + k, sample, m);
-    if (r == MATCH_TEXT_END) break;
-    if (r == MATCH_ALL) {
-      if (count == 0) *first = static_cast<int16_t>(k);
-      count++;
-      for (int i = 0; i < m; i++) mask[k + i] = 1;
-      k += m;
-    } else {
-      mask[k] = 0;
-      k++;
-    }
-  }
-  for (; k < t; k++) mask[k] = 0;   // the tail after the last possible start
-
-  *hits = static_cast<uint16_t>(count);
-  if (count == 0) {
-    *first = 0;
-    free(mask);
-    return NULL;
-  }
-  inp_mem_ghost = mask;
-  return mask;
 }
 
 int mypolystr(const mytext *list, const mytext *key) {

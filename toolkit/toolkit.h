@@ -71,6 +71,7 @@ double convert_str(int16_t n, const mytext *s);   // the number in the first n g
 
 
 /*=== mytext string helpers and search fold (strings.cpp) ===*/
+// normdeigma, inp_mem_ghost and convertinp_strstr are in hit_search.cpp.
 extern mytext normdeigma[22];          // the notes editor's search sample, at most 20 glyphs
 extern unsigned char *inp_mem_ghost;   // hit mask of the last successful convertinp_strstr, or NULL
 
