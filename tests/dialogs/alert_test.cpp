@@ -1,0 +1,160 @@
+// The yes/no box: the answer for every key and button, the tint that follows
+// the pointer over the answer strip, the flash of yes, the layout, and the
+// failure paths (no memory, a missing icon).
+#include <filesystem>
+#include "box_fixture.h"
+
+using namespace boxfix;
+
+namespace {
+
+constexpr int SX = X + 92, SY = Y + 219;   // the answer strip
+const rgb_triple BODY = {159, 155, 116};
+const uint32_t KEY = rgb(204, 204, 204), TINT = rgb(180, 180, 0), FLASH = rgb(0, 255, 255);
+
+// Colour of one key pixel and one plain pixel of each cell in a snapshot.
+uint32_t key_of(const std::vector<uint32_t> &shot, int cell) { return at(shot, SX + 60 * cell + 30, SY + 30); }
+uint32_t plain_of(const std::vector<uint32_t> &shot, int cell) { return at(shot, SX + 60 * cell + 5, SY + 5); }
+int cell_x(int cell) { return SX + 60 * cell + 30; }
+
+class Alert : public BoxTest {};
+
+TEST_F(Alert, AnswerForEachKeyAndButton) {
+  struct Case {
+    const char *what;
+    std::function<void()> answer;
+    int result;
+  } cases[] = {
+      {"Return", [] { th::tap_key(SDLK_RETURN); }, 1},
+      {"Escape", [] { th::tap_key(SDLK_ESCAPE); }, 2},
+      {"left click on cell 0", [] { th::push_click(cell_x(0), SY + 30); }, 0},
+      {"left click on cell 1", [] { th::push_click(cell_x(1), SY + 30); }, 1},
+      {"right click on cell 2", [] { th::push_click(cell_x(2), SY + 30, SDL_BUTTON_RIGHT); }, 2},
+      {"middle click on cell 1", [] { th::push_click(cell_x(1), SY + 30, SDL_BUTTON_MIDDLE); }, 1},
+      {"Return with the pointer resting on cell 2",
+       [] {
+         th::push_motion(cell_x(2), SY + 30);
+         th::tap_key(SDLK_RETURN);
+       },
+       1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Script s;
+    s.wait(300).then(c.answer);
+    EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), c.result);
+    EXPECT_EQ(th::snapshot(), before_);
+    reset_events();
+  }
+}
+
+TEST_F(Alert, OtherEventsDoNotAnswer) {
+  std::atomic<bool> answering{false};
+  th::Script s;
+  s.wait(300)
+      .click(X + 20, Y + 280)               // in the box, off the strip
+      .click(SX + 180, SY + 30)             // just past the strip (strict bounds)
+      .click(cell_x(1), SY)                 // on its top edge
+      .key(SDLK_SPACE)
+      .then([] { th::push_wheel(-1); })
+      .then([] { th::push_quit(); })
+      .wait(200)
+      .then([&] {
+        answering = true;
+        th::tap_key(SDLK_ESCAPE);
+      });
+  EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 2);
+  EXPECT_TRUE(answering);
+  EXPECT_EQ(th::snapshot(), before_);
+}
+
+TEST_F(Alert, TintFollowsThePointerAndYesFlashes) {
+  std::vector<uint32_t> on1, on2, off, flash;
+  th::Script s;
+  s.wait(300).move(cell_x(1), SY + 30).wait(150).then([&] { on1 = th::snapshot(); });
+  s.move(cell_x(2), SY + 30).wait(150).then([&] { on2 = th::snapshot(); });
+  s.move(SX - 20, SY + 30).wait(150).then([&] { off = th::snapshot(); });
+  s.key(SDLK_RETURN).wait(250).then([&] { flash = th::snapshot(); });
+  EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 1);
+  ASSERT_FALSE(flash.empty());
+  EXPECT_EQ(key_of(on1, 0), KEY);
+  EXPECT_EQ(key_of(on1, 1), TINT);
+  EXPECT_EQ(key_of(on1, 2), KEY);
+  EXPECT_EQ(plain_of(on1, 1), rgb(50, 50, 50));  // only key pixels are painted
+  EXPECT_EQ(key_of(on2, 1), KEY);
+  EXPECT_EQ(key_of(on2, 2), TINT);
+  for (int cell = 0; cell < 3; cell++) EXPECT_EQ(key_of(off, cell), KEY) << cell;
+  EXPECT_EQ(key_of(flash, 1), FLASH);
+  EXPECT_EQ(at(flash, SX + 60 + 59, SY + 30), rgb(50, 50, 50));  // column 59 of a cell is never painted
+  EXPECT_EQ(th::snapshot(), before_);
+}
+
+TEST_F(Alert, Layout) {
+  for (int greek : {1, 0}) {
+    SCOPED_TRACE(greek);
+    keyb_gr = greek;
+    std::vector<uint32_t> shot;
+    th::Script s;
+    s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+    run(s, [] { return alert(0, "First line", "Second"); });
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(at(shot, X, Y), bgi_argb(YELLOW) & 0xFFFFFF);
+    EXPECT_EQ(at(shot, X + 2, Y + 2), rgb(255, 165, 0));
+    EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(BODY));
+    EXPECT_EQ(at(shot, X + 7, Y + 7), rgb(200, 0, 0));  // the emblem
+    EXPECT_EQ(plain_of(shot, 0), rgb(50, 50, 50));      // the strip
+    EXPECT_EQ(key_of(shot, 2), KEY);
+    const uint32_t green = bgi_argb(GREEN) & 0xFFFFFF;
+    EXPECT_EQ(at(shot, greek ? X + 135 : X + 145, Y + 33), green);
+    EXPECT_EQ(at(shot, greek ? X + 315 : X + 260, Y + 35), green);
+    const uint32_t black = rgb(0, 0, 0);
+    ink_box title = find_ink(shot, X + 100, Y + 6, X + 393, Y + 32, black);
+    ASSERT_FALSE(title.empty());
+    EXPECT_GE(title.left, X + 156);
+    // Number 0: the first text at (X + 8, Y + 102), the second on the next line.
+    for (int line = 0; line < 2; line++) {
+      ink_box b = find_ink(shot, X + 6, Y + 102 + 16 * line, X + 393, Y + 117 + 16 * line, black);
+      ASSERT_FALSE(b.empty()) << "line " << line;
+      EXPECT_GE(b.left, X + 8);
+      EXPECT_LT(b.left, X + 14);
+    }
+    EXPECT_TRUE(find_ink(shot, X + 6, Y + 134, X + 393, Y + 218, black).empty());
+    reset_events();
+  }
+}
+
+TEST_F(Alert, OutOfMemoryAnswersZeroAndLeavesTheScreen) {
+  for (int fail_at : {1, 2, 3}) {  // the screen save, text1, text2
+    SCOPED_TRACE(fail_at);
+    box_faults.fail_alloc_at = fail_at;
+    th::TimeLimit limit(10);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(alert(0, "first", "second"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Alert Function - Out of memory !! \n");
+    EXPECT_EQ(th::snapshot(), before_);
+    box_faults = {0, false};
+  }
+}
+
+TEST_F(Alert, MissingIconIsReportedOnceAndAnswersZero) {
+  namespace fs = std::filesystem;
+  for (const char *missing : {"notif_1.ico", "Alert_sub_1.ico"}) {
+    SCOPED_TRACE(missing);
+    char tmpl[] = "/tmp/kalv_alert_XXXXXX";
+    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    fs::create_directory(dir + "ICD");
+    for (const char *icon : {"info.ico", "Sym_OK.ico", "notif_1.ico", "Alert_sub_1.ico"})
+      if (strcmp(icon, missing)) fs::copy_file(dir_ + "ICD/" + icon, dir + "ICD/" + icon);
+    snprintf(path_name, sizeof path_name, "%s", dir.c_str());
+    std::vector<uint32_t> shot;
+    th::Script s;  // the loader's message box, closed with Return
+    s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+    EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 0);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));  // it was the message box
+    EXPECT_EQ(th::snapshot(), before_);
+    reset_events();
+  }
+}
+
+}  // namespace
