@@ -133,10 +133,13 @@ cell render_cell(FT_Face face, int code, int line, int baseline) {
   const FT_GlyphSlot g = face->glyph;
   const FT_Bitmap &bm = g->bitmap;
   const int advance = static_cast<int>((g->advance.x + 32) >> 6);
-  const int shift = std::max(0, -g->bitmap_left);  // ink left of the origin moves into the cell
-  const int left = g->bitmap_left + shift;
+  // Ink that would hang out of the advance (italics, a j's tail) moves into
+  // the cell; the cell widens only when the ink alone is wider than it.
+  const int ink = static_cast<int>(bm.width);
+  int left = std::max(0, g->bitmap_left);
+  if (left + ink > advance) left = std::max(0, advance - ink);
   cell c;
-  c.width = std::max(advance + shift, left + static_cast<int>(bm.width));
+  c.width = std::max(advance, left + ink);
   c.pixels.assign(static_cast<size_t>(c.width) * line, 0);
   for (unsigned r = 0; r < bm.rows; r++) {
     const int y = baseline - g->bitmap_top + static_cast<int>(r);
