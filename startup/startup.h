@@ -184,6 +184,7 @@ extern mytext pagk[world_day_slots][world_day_bytes];
 extern day_month pagk_dm[world_day_slots];
 extern int32_t ar_pagk_1;                 // rows in use: 475
 extern mytext mother[36], father[36];     // "Ημέρα της Μητέρας", "Ημέρα του Πατέρα" as mytext
+extern day_month gsee;                    // shared scratch date; holds nothing between calls
 
 // Rows of the movable world days, in row order (428..474).
 extern uint16_t nefro, gamos, aytism, lepra, epilhc, spaui, spanies, ebook, pesontes, sleep_1,

@@ -105,11 +105,12 @@ bool rows_are_sound(const table_file &t, const unsigned char *image) {
 // Loads one table; on any fault shows message 6 with the path and leaves
 // the table as it was.
 bool load_table(const table_file &t) {
-  snprintf(file_1, sizeof file_1, "%s%s", path_name, t.name);
+  char path[sizeof path_name + 32];   // our own: the box may use the shared path buffers
+  snprintf(path, sizeof path, "%s%s", path_name, t.name);
   size_t size = static_cast<size_t>(t.rows) * t.row_bytes;
   std::vector<unsigned char> image;
-  if (!read_exact(file_1, image, size) || !rows_are_sound(t, image.data())) {
-    information(6 - keyb_gr, file_1, nullptr);
+  if (!read_exact(path, image, size) || !rows_are_sound(t, image.data())) {
+    information(6 - keyb_gr, path, nullptr);
     return false;
   }
   memcpy(t.table, image.data(), size);
@@ -201,9 +202,9 @@ bool load_name_lists() {
   };
   for (int i = 0; i < 2; i++) {
     named_button &slot = dbbut[i];
-    int len = snprintf(file_2, sizeof file_2, "%s%s", path_name, catalogues[i].file);
-    if (len < 0 || len >= static_cast<int>(sizeof file_2)) return false;   // path_name holds at most 799 bytes
-    slot.list = named_button_load(&slot, &slot.list_bytes, file_2);
+    char path[sizeof path_name + 32];
+    snprintf(path, sizeof path, "%s%s", path_name, catalogues[i].file);
+    slot.list = named_button_load(&slot, &slot.list_bytes, path);
     if (!slot.list) return false;
     normtext_tomy(catalogues[i].title, slot.title);
   }

@@ -11,6 +11,7 @@ mytext pagk[world_day_slots][world_day_bytes];
 day_month pagk_dm[world_day_slots];
 int32_t ar_pagk_1;
 mytext mother[36], father[36];
+day_month gsee;
 
 uint16_t nefro, gamos, aytism, lepra, epilhc, spaui, spanies, ebook, pesontes, sleep_1,
     diskop, noise, kanavi, gelio, asma, piano, apodhm_1, apodhm_2, cooperat, faros, noe17,
@@ -549,7 +550,8 @@ void build_world_day_table() {
   int row = 0;
   for (const fixed_world_day &r : fixed_rows) {
     put_text(pagk[row], world_day_bytes, r.text);
-    pagk_dm[row] = static_cast<day_month>(r.day | r.month << 8);
+    gsee = static_cast<day_month>(r.day | r.month << 8);
+    pagk_dm[row] = gsee;
     row++;
   }
   for (const movable_world_day &r : movable_rows) {
