@@ -160,7 +160,8 @@ struct catalogue_list {
   }
 };
 
-bool signature_matches(FILE *f) {
+// Reads the inp_file head: the four signature numbers and the text length.
+bool read_inp_head(FILE *f) {
   for (int32_t expected : inp_signature) {
     int32_t v;
     if (fread(&v, sizeof v, 1, f) != 1 || v != expected) return false;
@@ -224,7 +225,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
     information(6 - keyb_gr, path, nullptr);
     return nullptr;
   }
-  if (!signature_matches(f)) {
+  if (!read_inp_head(f)) {
     fclose(f);
     return nullptr;
   }
