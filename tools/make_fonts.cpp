@@ -5,8 +5,8 @@
 // Each row of fonts.tsv names a slot's file, its line height, a face and the
 // largest pixel size to try. Every font holds the 164 glyphs of mytext: the
 // 95 printable ASCII characters and the 69 Greek letters. A glyph is a cell
-// of the font's line height, its advance wide (wider when the ink overhangs),
-// with the baseline at the same row in every cell; coverage c becomes the
+// of the font's line height, its advance wide (wider when the ink is), with
+// the baseline at the same row in every cell; coverage c becomes the
 // grey c * 0x010101 and no coverage the transparent 0. Exits non-zero, and
 // writes nothing for that font, when a face lacks a glyph or cannot fit.
 // With KALV_FONT_REPORT set in the environment it prints, per font, the size
@@ -112,12 +112,18 @@ struct cell {
   std::vector<uint32_t> pixels;  // width x line
 };
 
-// Ink extent above and below the baseline over the whole glyph set at the
-// face's current size.
+// Ϊ ΐ Ϋ ΰ carry their marks above the capitals' accents. Letting them set
+// the size would shrink the whole font by a fifth at small line heights;
+// instead each of them is drawn a little smaller when it would not fit.
+bool tall_mark(int code) { return code == 108 || code == 109 || code == 123 || code == 124; }
+
+// Ink extent above and below the baseline over the glyph set (the tall-mark
+// letters aside) at the face's current size.
 void ink_extent(FT_Face face, int &ascent, int &descent, int *tallest = nullptr, int *deepest = nullptr) {
   ascent = 0;
   descent = 0;
   for (int code = 0; code < GLYPHS; code++) {
+    if (tall_mark(code)) continue;
     if (FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) continue;
     const FT_GlyphSlot g = face->glyph;
     if (g->bitmap.rows == 0) continue;
@@ -128,8 +134,16 @@ void ink_extent(FT_Face face, int &ascent, int &descent, int *tallest = nullptr,
   }
 }
 
-cell render_cell(FT_Face face, int code, int line, int baseline) {
-  FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+// Renders a glyph at size px; a tall-mark letter whose ink would leave the
+// cell is rendered at the largest smaller size that stays inside.
+cell render_cell(FT_Face face, int code, int px, int line, int baseline) {
+  for (int size = px; size >= 4; size--) {
+    FT_Set_Pixel_Sizes(face, 0, size);
+    FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+    const FT_GlyphSlot g = face->glyph;
+    const bool inside = g->bitmap_top <= baseline && static_cast<int>(g->bitmap.rows) - g->bitmap_top <= line - baseline;
+    if (!tall_mark(code) || inside) break;
+  }
   const FT_GlyphSlot g = face->glyph;
   const FT_Bitmap &bm = g->bitmap;
   const int advance = static_cast<int>((g->advance.x + 32) >> 6);
@@ -149,6 +163,7 @@ cell render_cell(FT_Face face, int code, int line, int baseline) {
       c.pixels[static_cast<size_t>(y) * c.width + left + col] = cover * 0x010101u;
     }
   }
+  FT_Set_Pixel_Sizes(face, 0, px);
   return c;
 }
 
@@ -213,7 +228,7 @@ bool make_font(FT_Library lib, const font_row &row, const std::string &root, con
     // Spare rows go mostly above the ink, where capitals' accents need air.
     const int baseline = ascent + (row.line - ascent - descent + 1) / 2;
     std::vector<cell> cells;
-    for (int code = 0; code < GLYPHS; code++) cells.push_back(render_cell(face, code, row.line, baseline));
+    for (int code = 0; code < GLYPHS; code++) cells.push_back(render_cell(face, code, px, row.line, baseline));
     if (getenv("KALV_FONT_REPORT")) {
       int tallest = 0, deepest = 0, a = 0, d = 0;
       ink_extent(face, a, d, &tallest, &deepest);
