@@ -22,14 +22,16 @@ foreach(row ${font_rows})
 endforeach()
 list(REMOVE_DUPLICATES FONT_FACES)
 
+# MySouv.dat, the alternative slot-0 font that prosouv reads, is slot 0's font.
 add_custom_command(
-  OUTPUT ${FONT_FILES}
+  OUTPUT ${FONT_FILES} ${PROGRAM_DIR}/Fonts/MySouv.dat
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROGRAM_DIR}/Fonts
   COMMAND make_fonts ${FONT_TABLE} ${FONT_ROOT} ${PROGRAM_DIR}/Fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROGRAM_DIR}/Fonts/SOUVENIR_16N.dat ${PROGRAM_DIR}/Fonts/MySouv.dat
   DEPENDS make_fonts ${FONT_TABLE} ${FONT_FACES}
   COMMENT "Rendering the 48 bitmap fonts"
   VERBATIM)
-add_custom_target(font_data ALL DEPENDS ${FONT_FILES})
+add_custom_target(font_data ALL DEPENDS ${FONT_FILES} ${PROGRAM_DIR}/Fonts/MySouv.dat)
 add_dependencies(program_data font_data)
 
 # A picture of every font, for looking at them: build/tools/specimen_fonts <out.bmp>.
