@@ -374,3 +374,203 @@ TEST_F(Icons, BmpConvertersReportFailure) {
 }
 
 }  // namespace
+
+/*=== the program's icons ===*/
+
+namespace {
+
+struct size_range {
+  const char *name;
+  unsigned min_w, max_w, min_h, max_h;
+};
+
+// Sizes as the windows place the icons and their hit areas.
+const size_range inventory[] = {
+    {"info.ico", 60, 92, 60, 94},          {"notif_1.ico", 60, 92, 60, 94},
+    {"keyboard2.ico", 60, 92, 60, 94},     {"File_cab_90.ico", 85, 92, 85, 92},
+    {"Sym_OK.ico", 70, 75, 70, 75},        {"Sym_OK_35.ico", 35, 35, 35, 35},
+    {"Alert_sub_1.ico", 180, 180, 60, 60}, {"hand_17.ico", 17, 17, 17, 17},
+    {"sortascend.ico", 35, 46, 30, 41},    {"sortdescend.ico", 35, 46, 30, 41},
+    {"unsorted.ico", 35, 46, 30, 41},      {"dates_sort.ico", 35, 46, 30, 41},
+    {"delete_35.ico", 33, 35, 33, 35},     {"sort_arrows.ico", 33, 35, 33, 35},
+    {"Sort_versa.ico", 12, 24, 10, 18},    {"Sort_vice.ico", 12, 24, 10, 18},
+    {"UpDown.ico", 30, 38, 30, 38},        {"Search_30.ico", 30, 30, 30, 30},
+    {"Fonter_17.ico", 17, 18, 17, 18},     {"go_right.ico", 24, 27, 24, 27},
+    {"go_left.ico", 24, 27, 24, 27},       {"menu_18.ico", 60, 70, 17, 19},
+    {"Info_25.ico", 24, 26, 24, 26},       {"Memo3219.ico", 32, 32, 19, 19},
+    {"eye3619.ico", 36, 36, 19, 19},       {"sunrise_6735.ico", 67, 67, 35, 35},
+    {"sunset_6735.ico", 67, 67, 35, 35},   {"Yel_ok_39.ico", 45, 53, 30, 35},
+    {"go_40.ico", 80, 93, 30, 35},         {"go_5421.ico", 54, 54, 21, 21},
+    {"go_right_2020.ico", 20, 20, 20, 20}, {"go_left_2020.ico", 20, 20, 20, 20},
+    {"Search_2020.ico", 20, 20, 20, 20},   {"Yes_3221.ico", 32, 32, 21, 21},
+    {"sync_2121.ico", 20, 21, 20, 21},     {"ext_link.ico", 17, 18, 17, 18},
+    {"Search_17.ico", 17, 18, 17, 18},     {"info_17.ico", 17, 18, 17, 18},
+    {"und_inp.ico", 225, 225, 34, 34},     {"gr_flag.ico", 30, 40, 20, 30},
+    {"usa_flag.ico", 30, 40, 20, 30},      {"Inp_menu.ico", 180, 180, 240, 240},
+    {"All_directions.ico", 36, 40, 34, 38},
+};
+
+const size_range inventory16[] = {
+    {"Alert_sub_1.icw", 216, 216, 67, 80},
+    {"New_pos.icw", 40, 94, 30, 58},
+    {"Drag_Click.icw", 40, 94, 30, 58},
+    {"RGB_choose.icw", 360, 360, 120, 120},
+};
+
+icon_ptr program_icon(const std::string &name) {
+  return icon_ptr(icontomem(th::build_path("ICD/" + name).c_str(), 255));
+}
+
+uint32_t pixel(const uint32_t *icon, unsigned x, unsigned y) { return icon[2 + y * icon[0] + x]; }
+uint16_t pixel16(const uint16_t *icon, unsigned x, unsigned y) { return icon[2 + y * icon[0] + x]; }
+
+// Counts the pixels of the w x h area at (x, y) that satisfy the test.
+template <typename Icon, typename Pixel, typename Test>
+int count_in(const Icon *icon, Pixel get, unsigned x, unsigned y, unsigned w, unsigned h, Test test) {
+  int n = 0;
+  for (unsigned r = y; r < y + h; r++)
+    for (unsigned c = x; c < x + w; c++) n += test(get(icon, c, r)) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(Icons, EveryProgramIconLoadsWithItsSizeAndCleanTransparency) {
+  for (const size_range &s : inventory) {
+    SCOPED_TRACE(s.name);
+    icon_ptr icon = program_icon(s.name);
+    ASSERT_TRUE(icon);
+    const unsigned w = icon.get()[0], h = icon.get()[1];
+    EXPECT_GE(w, s.min_w);
+    EXPECT_LE(w, s.max_w);
+    EXPECT_GE(h, s.min_h);
+    EXPECT_LE(h, s.max_h);
+    int visible = 0;
+    for (unsigned i = 0; i < w * h; i++) {
+      const uint32_t p = icon.get()[2 + i];
+      if ((p >> 24) == 0) {
+        ASSERT_EQ(p, 0u) << "pixel " << i;  // transparent is written as 0
+      }
+      if ((p >> 24) > 128) visible++;
+    }
+    EXPECT_GT(visible, static_cast<int>(w * h / 8)) << "an icon that puticon would hardly show";
+  }
+  for (int k = 0; k < 28; k++) {
+    icon_ptr moon = program_icon("moon" + std::to_string(k) + ".ico");
+    ASSERT_TRUE(moon) << k;
+    EXPECT_LE(moon.get()[0], 36u);
+    EXPECT_LE(moon.get()[1], 36u);
+  }
+  for (const size_range &s : inventory16) {
+    SCOPED_TRACE(s.name);
+    icon16_ptr icon(icWtomem(th::build_path(std::string("ICD/") + s.name).c_str()));
+    ASSERT_TRUE(icon);
+    EXPECT_GE(icon.get()[0], s.min_w);
+    EXPECT_LE(icon.get()[0], s.max_w);
+    EXPECT_GE(icon.get()[1], s.min_h);
+    EXPECT_LE(icon.get()[1], s.max_h);
+  }
+}
+
+TEST_F(Icons, MoonIconsShowTheLitPartOfTheirAge) {
+  // Bright pixels on the left and right half: none at new moon, all at full
+  // moon, waxing lit from the right, waning from the left.
+  int left[28], right[28];
+  for (int k = 0; k < 28; k++) {
+    icon_ptr moon = program_icon("moon" + std::to_string(k) + ".ico");
+    ASSERT_TRUE(moon);
+    const unsigned w = moon.get()[0], h = moon.get()[1];
+    auto bright = [](uint32_t p) { return (p >> 24) > 128 && ((p >> 16) & 255) > 170; };
+    left[k] = count_in(moon.get(), pixel, 0, 0, w / 2, h, bright);
+    right[k] = count_in(moon.get(), pixel, w / 2, 0, w - w / 2, h, bright);
+  }
+  EXPECT_EQ(left[0] + right[0], 0);
+  for (int k = 1; k <= 14; k++) EXPECT_GT(left[k] + right[k], left[k - 1] + right[k - 1]) << k;
+  for (int k = 15; k < 28; k++) EXPECT_LT(left[k] + right[k], left[k - 1] + right[k - 1]) << k;
+  for (int k = 1; k < 14; k++) EXPECT_GT(right[k], left[k]) << k;
+  for (int k = 15; k < 28; k++) EXPECT_GT(left[k], right[k]) << k;
+  EXPECT_NEAR(left[14], right[14], 4);
+}
+
+TEST_F(Icons, AnswerStripsHaveTheirKeyPixelsAndLitParts) {
+  // The 32-bit strip: each cell's face is the exact key grey that the boxes
+  // tint (rows and columns 0..58), around a symbol of another colour.
+  icon_ptr strip = program_icon("Alert_sub_1.ico");
+  ASSERT_TRUE(strip);
+  for (unsigned c = 0; c < 3; c++) {
+    SCOPED_TRACE(c);
+    const int keys = count_in(strip.get(), pixel, 60 * c, 0, 59, 59, [](uint32_t p) { return p == 0xFFCCCCCCu; });
+    const int symbol = count_in(strip.get(), pixel, 60 * c, 0, 59, 59, [](uint32_t p) {
+      return (p >> 24) == 255 && p != 0xFFCCCCCCu && ((p >> 16) & 255) < 200;
+    });
+    EXPECT_GT(keys, 59 * 59 / 3);
+    EXPECT_GT(symbol, 60);
+  }
+  // The 16-bit strip: cells at columns 18 + 60c, rows 7..66; the lit part is
+  // transparent (bit 15 clear) and the margins are left alone.
+  icon16_ptr strip16(icWtomem(th::build_path("ICD/Alert_sub_1.icw").c_str()));
+  ASSERT_TRUE(strip16);
+  auto clear = [](uint16_t p) { return !(p & 0x8000); };
+  auto opaque = [](uint16_t p) { return (p & 0x8000) != 0; };
+  EXPECT_EQ(count_in(strip16.get(), pixel16, 0, 0, 18, strip16.get()[1], opaque), 0);
+  EXPECT_EQ(count_in(strip16.get(), pixel16, 0, 0, 216, 7, opaque), 0);
+  for (unsigned c = 0; c < 3; c++) {
+    SCOPED_TRACE(c);
+    EXPECT_GT(count_in(strip16.get(), pixel16, 18 + 60 * c, 7, 59, 59, clear), 59 * 59 / 2);
+    EXPECT_GT(count_in(strip16.get(), pixel16, 18 + 60 * c, 7, 59, 59, opaque), 60);
+  }
+}
+
+TEST_F(Icons, EditorPicturesHaveTheirCellsLampsAndSlots) {
+  // Context menu: twelve 60 x 60 cells, each pixel either 0 (the lit part,
+  // painted by the editor) or opaque; every cell has both.
+  icon_ptr menu = program_icon("Inp_menu.ico");
+  ASSERT_TRUE(menu);
+  for (unsigned i = 0; i < 180 * 240; i++) {
+    const uint32_t p = menu.get()[2 + i];
+    ASSERT_TRUE(p == 0 || (p >> 24) == 255) << "pixel " << i;
+  }
+  for (unsigned k = 0; k < 12; k++) {
+    SCOPED_TRACE(k);
+    const unsigned x = 60 * (k % 3), y = 60 * (k / 3);
+    EXPECT_GT(count_in(menu.get(), pixel, x, y, 59, 59, [](uint32_t p) { return p == 0; }), 59 * 59 / 2);
+    EXPECT_GT(count_in(menu.get(), pixel, x, y, 59, 59, [](uint32_t p) { return p != 0; }), 80);
+  }
+
+  // Colour grid: twelve cells of 60 x 60 with transparent lit parts.
+  icon16_ptr grid(icWtomem(th::build_path("ICD/RGB_choose.icw").c_str()));
+  ASSERT_TRUE(grid);
+  for (unsigned k = 0; k < 12; k++) {
+    SCOPED_TRACE(k);
+    const unsigned x = 60 * (k % 6), y = 60 * (k / 6);
+    EXPECT_GT(count_in(grid.get(), pixel16, x, y, 59, 59, [](uint16_t p) { return !(p & 0x8000); }), 59 * 59 / 2);
+    EXPECT_GT(count_in(grid.get(), pixel16, x, y, 59, 59, [](uint16_t p) { return (p & 0x8000) != 0; }), 80);
+  }
+
+  // Toolbar: put whole, so every pixel is opaque. The lamps light by adding
+  // blue (+100 Caps Lock, +70 overwrite) over rows 3..28 of columns 48..83
+  // and 94..128 (the overwrite lamp is read one column to the left): most of
+  // each lamp needs room for that. Close and resize fill their hit slots.
+  icon_ptr bar = program_icon("und_inp.ico");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(count_in(bar.get(), pixel, 0, 0, 225, 34, [](uint32_t p) { return (p >> 24) == 255; }), 225 * 34);
+  auto dim_blue = [](uint32_t p) { return (p & 255) <= 155; };
+  EXPECT_GT(count_in(bar.get(), pixel, 48, 3, 36, 26, dim_blue), 36 * 26 * 85 / 100);
+  EXPECT_GT(count_in(bar.get(), pixel, 94, 3, 35, 26, dim_blue), 35 * 26 * 85 / 100);
+  const uint32_t ground = pixel(bar.get(), 46, 1);
+  auto differs = [ground](uint32_t p) { return p != ground; };
+  EXPECT_EQ(count_in(bar.get(), pixel, 48, 3, 36, 26, differs), 36 * 26);   // the whole lamp is drawn
+  EXPECT_EQ(count_in(bar.get(), pixel, 95, 3, 34, 26, differs), 34 * 26);
+  EXPECT_GT(count_in(bar.get(), pixel, 136, 4, 44, 27, differs), 44 * 27 / 2);  // close slot
+  EXPECT_GT(count_in(bar.get(), pixel, 182, 4, 42, 27, differs), 42 * 27 / 2);  // resize slot
+  for (const char *flag : {"gr_flag.ico", "usa_flag.ico"}) {
+    icon_ptr f = program_icon(flag);
+    ASSERT_TRUE(f);
+    const unsigned w = f.get()[0], h = f.get()[1];
+    EXPECT_EQ(count_in(f.get(), pixel, 0, 0, w, h, [](uint32_t p) { return (p >> 24) == 255; }),
+              static_cast<int>(w * h)) << flag;
+  }
+  icon_ptr gr = program_icon("gr_flag.ico"), us = program_icon("usa_flag.ico");
+  EXPECT_EQ(gr.get()[0], us.get()[0]);  // one flag is put over the other
+  EXPECT_EQ(gr.get()[1], us.get()[1]);
+}
