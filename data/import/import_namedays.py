@@ -96,6 +96,14 @@ def distinct_word(titles, k):
     return titles[k]
 
 
+# Groups whose saint the titles name in another word than the name's stem:
+# (date, first name of the group) -> the word of their feast.
+LINKS = {
+    ('30/04', 'Ασημάκης'): 'Αργυρής', ('30/04', 'Ασημίνα'): 'Αργυρής',
+    ('30/04', 'Μαλαματή'): 'Αργυρής',
+}
+
+
 def link(group, titles):
     """The word that picks the feast of a group of names among the titles of
     their date: the first title naming one of them, else the first title."""
@@ -133,7 +141,7 @@ def import_fixed(base):
         group = [mend(n.strip()) for n in entry['names'] if n.strip() not in DROP]
         if not group:
             continue
-        word = link(group, titles[date])
+        word = LINKS.get((entry['date'], group[0])) or link(group, titles[date])
         for name in group:
             if (name, date) in seen:
                 continue
