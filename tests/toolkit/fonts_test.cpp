@@ -16,7 +16,7 @@
 namespace {
 
 /*=== a program folder of hand-made font files ===*/
-struct glyph_spec {
+struct glyph_head {
   unsigned char key;
   int width, height;
   uint32_t offset;
@@ -32,12 +32,12 @@ void put_i16(std::string &s, int v) {
 
 // The bytes of a font file: block size, 164 headers (glyphs past `glyphs`
 // are 0 x 0 at offset 0), then `block` pixels.
-std::string font_bytes(uint32_t block_size, const std::vector<glyph_spec> &glyphs,
+std::string font_bytes(uint32_t block_size, const std::vector<glyph_head> &glyphs,
                        const std::vector<uint32_t> &block) {
   std::string s;
   put_u32(s, block_size);
   for (int i = 0; i < FONT_GLYPHS; i++) {
-    const glyph_spec g = i < static_cast<int>(glyphs.size()) ? glyphs[i] : glyph_spec{'?', 0, 0, 0};
+    const glyph_head g = i < static_cast<int>(glyphs.size()) ? glyphs[i] : glyph_head{'?', 0, 0, 0};
     s += static_cast<char>(g.key);
     s += '\x7f';   // reserved bytes are not read
     put_i16(s, g.width);
