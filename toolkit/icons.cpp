@@ -141,9 +141,11 @@ std::string with_extension(const char *path, const char *ext) {
 template <typename Word>
 int bmp_to_block_file(const char *path, long long file_size, long long w, long long h, const char *ext,
                       word_order order) {
-  if (!path || strlen(path) < 3 || w < 0 || h < 0) return 0;
-  const long long n = w * h * static_cast<long long>(sizeof(Word));  // w, h fit in an int or short
-  if (n > file_size) return 0;
+  if (!path || strlen(path) < 3 || w < 0 || h < 0 || file_size < 0) return 0;
+  // The pixels must fit in the file: w*h*size <= file_size, tested without overflow.
+  const long long word = sizeof(Word);
+  if (w != 0 && h > file_size / word / w) return 0;
+  const long long n = w * h * word;
   const size_t words = static_cast<size_t>(w * h) + 2;
   Word *block = static_cast<Word *>(malloc(words * sizeof(Word)));
   if (!block) return 0;

@@ -133,7 +133,7 @@ TEST_F(Icons, LoaderReturnsTheFileLayoutInOneBlock) {
   EXPECT_EQ(empty.get()[1], 5u);
 }
 
-TEST_F(Icons, MissingShortAndCorruptFilesFailWithOneReport) {
+TEST_F(Icons, MissingShortAndCorruptFilesFailWithAReport) {
   struct bad_case { const char *name; std::vector<uint32_t> words; size_t cut_bytes; };
   const bad_case cases[] = {
       {"empty file", {}, 0},
@@ -369,6 +369,7 @@ TEST_F(Icons, BmpConvertersReportFailure) {
   EXPECT_EQ(bmptodisk_new(small.data(), 8, 2, 2), 0);         // fewer bytes than the pixels
   EXPECT_EQ(bmptodisk_new(small.data(), 400, 10, 10), 0);     // the file is not that long
   EXPECT_EQ(Wbmptodisk(small.data(), 8, -1, 2), 0);
+  EXPECT_EQ(bmptodisk(small.data(), 8, 0x7FFFFFFF, 0x7FFFFFFF), 0);  // w*h*4 beyond any file
   std::string unwritable = "/proc/kalv_no_dir/x.bmp";
   EXPECT_EQ(bmptodisk(unwritable.data(), 8, 1, 1), 0);
 }
