@@ -27,6 +27,10 @@ constexpr rgb_triple FLASH = {0, 255, 255};     // yes, just before closing
 }  // namespace
 
 int alert(int msg_no, const char *text1, const char *text2) {
+  if (!bgi_window()) {  // no window yet: answer no
+    print_without_window(text1, text2);
+    return 0;
+  }
   drain_presses();
   box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
   box_text t1, t2;

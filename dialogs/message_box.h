@@ -47,6 +47,9 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
                     const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body);
 
 /*=== box frame and event helpers (messages.cpp) ===*/
+// What a box does when no window exists yet: its caller texts go to standard
+// output (a modal box there would wait forever for events).
+void print_without_window(const char *text1, const char *text2);
 // Polls until sdlev is neither a button press nor a key press, so a box opened
 // by a click or a key waits for its release.
 void drain_presses();

@@ -215,6 +215,12 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 
 /*=== frame and events ===*/
 
+void print_without_window(const char *text1, const char *text2) {
+  if (text1) puts(text1);
+  if (text2) puts(text2);
+  fflush(stdout);
+}
+
 void drain_presses() {
   do {
     bgi_pollevent(&sdlev);
@@ -257,6 +263,10 @@ void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
 
 void information(int msg_no, const char *text1, const char *text2) {
   if (loading_own_icons) return;
+  if (!bgi_window()) {  // no window yet: a box would wait forever for events
+    print_without_window(text1, text2);
+    return;
+  }
   drain_presses();
   box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
   box_text t1, t2;

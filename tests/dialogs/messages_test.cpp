@@ -193,6 +193,16 @@ TEST(ConvertBoxText, GlyphsOfCallerTexts) {
 
 /*=== the box ===*/
 
+TEST(BoxesWithoutWindow, PrintTheCallerTextsInsteadOfWaiting) {
+  if (bgi_window()) th::close_window();
+  ASSERT_EQ(bgi_window(), nullptr);
+  th::TimeLimit limit(10);
+  testing::internal::CaptureStdout();
+  information(6, "/no/such/file", "advice");
+  EXPECT_EQ(alert(0, "Question?", nullptr), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/no/such/file\nadvice\nQuestion?\n");
+}
+
 class Information : public BoxTest {};
 
 TEST_F(Information, LayoutFrameTitleAndWrapLimits) {
