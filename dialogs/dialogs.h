@@ -51,12 +51,62 @@ extern keyboard_layout engl, grek;   // US and Greek keyboards
 void proinput();
 
 /*=== field typing and keyboard layouts (typing.cpp) ===*/
+// The fields and the notes editor type glyph codes themselves, through the
+// key tables, rather than through the platform's text input.
+extern uint8_t langex;   // layout last left in a text field or the notes editor: 0 follow keyb_gr, 1 US, 2 Greek
+
+// The typing state of one field (or editor) call.
+struct typing_state {
+  bool greek = false;       // layout: Greek table grek, else US table engl
+  bool caps = false;        // the field's own CapsLock flag
+  bool tonos = false;       // pending accents armed by the accent key
+  bool dialytika = false;
+};
+// Modifier tests on a whole modifier state (bgi_modstate): only Left or Right
+// Shift (Ctrl) alone, with or without Num Lock and Caps Lock, counts.
+bool shift_state(int mod);
+bool ctrl_state(int mod);
+bool caps_lock_state(int mod);   // Caps Lock alone or with Num Lock
+// The state a text field opens with: the layout from langex (0 follows
+// keyb_gr), CapsLock from mod, no pending accents.
+typing_state typing_start(int mod);
+void typing_end(const typing_state &st);   // langex := 1 (US) or 2 (Greek)
+// Alt+Shift (keyb_gr 1 only): flips the layout and clears the accents;
+// true when the key press was taken by the switch. keys: bgi_keyboard_state.
+bool layout_switch(typing_state &st, const Uint8 *keys);
+void clear_accents(typing_state &st);      // only when keyb_gr is 1
+// The accent dead key (scancode 51, Greek layout): arms the dialytika when
+// shifted, else the tonos; true when the key was taken.
+bool accent_dead_key(typing_state &st, int scancode, int mod);
+// The glyph a key types in a text field (accents applied and used up), -1
+// for scancodes above 56. font: the current font, for the key characters.
+int translate_key(typing_state &st, int scancode, int mod, const glyph_record *font);
+// The glyph a key types in a number field: US table, Shift only; -1 above 56.
+int translate_number_key(int scancode, int mod);
 
 /*=== one-line text field (text_field.cpp) ===*/
+// Edits the mytext text (room for maxlen + 1 bytes) in place inside the box
+// x1..x2 by y1..y2 (inclusive) in gouv with bkxr, chxr and slxr. Result: the
+// length when ended by Return, keypad Enter, Escape or a left press outside
+// the box; -9 on Tab; -1 box lower than the font, -2 narrower than maxlen
+// average glyphs, 0 maxlen < 1 or no memory. sdlev keeps the ending event.
+int text_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen);
+// The same, taking the newest of queued motions and also ending (with the
+// length) when the pointer leaves the box.
+int qtext_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen);
 
 /*=== field selection and clipboard (field_clipboard.cpp) ===*/
+// Mouse selection, Ctrl+C and Ctrl+V of the fields: internal to the fields (dialogs/field_engine.h).
 
 /*=== one-line number field (number_field.cpp) ===*/
+// The field restricted by mode: 0 and 1 digits; 2 also a leading minus;
+// 3 also one decimal comma (not first, not after the minus); other modes
+// accept nothing. The caller fills the box. A box narrower than nine tenths
+// of maxlen average digits gives a warning box once per box (and runs).
+// Result: the length, -9 on Tab, -1 box lower than the digits, 0 maxlen < 1
+// or no memory.
+int num_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode);
+int qnum_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode);
 
 /*=== scrolling text panes (panes.cpp) ===*/
 

@@ -1,0 +1,238 @@
+// Mouse and clipboard in the one-line fields: a left press places the
+// cursor, a drag selects a run of glyphs, a double click selects the whole
+// text; Ctrl+C copies the selection as UTF-8, Ctrl+V pastes at the cursor or
+// over the selection, cut to the room the field has left.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "dialogs/field_engine.h"
+
+namespace {
+
+/*=== helpers ===*/
+
+bool selected(bool sel, int first, int last, int k) { return sel && first <= k && k <= last; }
+
+// The index 0..length whose position is nearest to x; the scan stops as soon
+// as the distance no longer falls, so of two equal distances the lower wins.
+int nearest_index(const field_engine &e, int x) {
+  int best = 0, best_d = abs(e.pos[0].x - x);
+  for (int k = 1; k <= e.length; k++) {
+    const int d = abs(e.pos[k].x - x);
+    if (d >= best_d) break;
+    best = k, best_d = d;
+  }
+  return best;
+}
+
+bool in_text_row(const field_engine &e, int x, int y) {
+  return e.x1 <= x && x <= e.x2 && e.y1 <= y && y <= e.y2 && y - e.y1 < e.maxh;
+}
+
+// Removes glyphs first..last; the cursor goes to first. No drawing.
+void remove_range(field_engine &e, int first, int last) {
+  const int n = last - first + 1;
+  memmove(e.text + first, e.text + last + 1, static_cast<size_t>(e.length - last));   // with its 255
+  e.length -= n;
+  e.cursor = first;
+}
+
+// The glyph of one clipboard character at p, and how many bytes it used;
+// glyph -1 when the character is skipped.
+struct pasted { int glyph, used; };
+
+pasted text_glyph(const field_engine &e, const unsigned char *p) {
+  if (*p >= 0x80) {   // a Greek letter takes two bytes; anything else gives a space a byte
+    const int code = unico_lookup(unico_key(p[0], p[1]));   // p[1] may be the closing NUL
+    return code >= 0 ? pasted{code, 2} : pasted{MY_SPACE, 1};
+  }
+  if (*p == '\n') return {-1, 1};
+  for (int g = 0; g <= 94; g++)
+    if (e.font[g].key_char == *p) return {g, 1};
+  return {MY_SPACE, 1};
+}
+
+// Number fields keep only the ASCII bytes that a glyph of 0..94 carries.
+pasted number_glyph(const field_engine &e, const unsigned char *p) {
+  if (*p >= 0x80 || *p == '\n') return {-1, 1};
+  for (int g = 0; g <= 94; g++)
+    if (e.font[g].key_char == *p) return {g, 1};
+  return {-1, 1};
+}
+
+}  // namespace
+
+/*=== painting the selection ===*/
+
+void field_paint_range(const field_engine &e, int first, int last, const rgb_triple &c) {
+  setcolor(COLOR(c.r, c.g, c.b));
+  for (int k = first; k <= last && k < e.length; k++) {
+    const glyph_record &g = e.font[e.text[k]];
+    const int x = e.pos[k].x, y = e.pos[k].y;
+    for (int row = 0; row < e.maxh; row++)
+      for (int col = 0; col < g.width; col++)
+        if (row >= g.height || g.pixels[row * g.width + col] == 0) _putpixel(x + col, y + row);
+  }
+  refresh();
+}
+
+void field_drop_selection(field_engine &e) {
+  if (!e.sel) return;
+  field_paint_range(e, e.sel_first, e.sel_last, bkxr);
+  e.sel = false;
+}
+
+/*=== pressing and dragging ===*/
+
+void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
+  field_hide_cursor(e);
+  field_drop_selection(e);
+  if (e.length == 0) return;
+  if (press.y - e.y1 >= e.maxh) return;   // below the text row
+  int P = nearest_index(e, press.x);
+  const bool at_end = P == e.length;
+  if (at_end) P = e.length - 1;
+  if (press.clicks >= 2) {   // the whole text
+    e.sel = true, e.sel_first = 0, e.sel_last = e.length - 1;
+    field_paint_range(e, 0, e.length - 1, slxr);
+    e.cursor = 0;
+    return;
+  }
+
+  // Drag until the button is released; the highlight follows at once.
+  for (;;) {
+    if (!bgi_pollevent(&sdlev)) continue;
+    const Uint32 type = sdlev.type;
+    int x = 0, y = 0;
+    if (type == SDL_MOUSEMOTION) {
+      x = sdlev.motion.x, y = sdlev.motion.y;
+    } else if (type == SDL_MOUSEBUTTONUP) {
+      x = sdlev.button.x, y = sdlev.button.y;
+    } else {
+      continue;
+    }
+    if (in_text_row(e, x, y)) {
+      int D = nearest_index(e, x);
+      if (D == e.length) D = e.length - 1;
+      const bool now_sel = D != P;
+      const int nf = std::min(P, D), nl = std::max(P, D);
+      for (int k = 0; k < e.length; k++) {
+        const bool was = selected(e.sel, e.sel_first, e.sel_last, k);
+        const bool is = selected(now_sel, nf, nl, k);
+        if (was == is) continue;
+        field_paint_range(e, k, k, is ? slxr : bkxr);
+      }
+      e.sel = now_sel, e.sel_first = nf, e.sel_last = nl;
+    }
+    if (type == SDL_MOUSEBUTTONUP) break;
+  }
+  if (e.sel)
+    e.cursor = e.sel_first;
+  else
+    e.cursor = (P == e.length - 1 && at_end) ? e.length : P;
+}
+
+/*=== copy ===*/
+
+void field_copy(field_engine &e) {
+  if (!e.sel) return;
+  field_hide_cursor(e);
+  size_t size = 1;
+  for (int k = e.sel_first; k <= e.sel_last; k++) size += (e.text[k] >= 95 && e.text[k] <= 163) ? 2 : 1;
+  box_buffer buf(static_cast<unsigned char *>(box_alloc(size)));
+  if (!buf) {
+    puts("Out of Memory ");
+    fflush(stdout);
+    return;
+  }
+  size_t n = 0;
+  for (int k = e.sel_first; k <= e.sel_last; k++) {
+    const mytext c = e.text[k];
+    if (c <= 94) {
+      const unsigned char key = e.font[c].key_char;
+      if (key == 0) break;   // a glyph keyed NUL ends the text
+      buf.get()[n++] = key;
+    } else if (c <= MY_GREEK_LAST) {
+      const int16_t key = unico[c - MY_GREEK_FIRST].key;
+      buf.get()[n++] = static_cast<unsigned char>(((key >> 8) & 255) + 1);
+      buf.get()[n++] = static_cast<unsigned char>(key & 255);
+    } else if (c == MY_NEWLINE) {
+      buf.get()[n++] = '\n';
+    }
+  }
+  buf.get()[n] = 0;
+  if (SDL_SetClipboardText(reinterpret_cast<const char *>(buf.get())) == 0) {
+    const rgb_triple copied = {std::min(255, slxr.r + 70), std::min(255, slxr.g + 50), std::min(255, slxr.b + 40)};
+    field_paint_range(e, e.sel_first, e.sel_last, copied);
+  }
+}
+
+/*=== paste ===*/
+
+void field_paste(field_engine &e) {
+  if (!SDL_HasClipboardText()) return;
+  char *clip = SDL_GetClipboardText();
+  if (!clip) return;
+  if (!*clip || (e.length >= e.maxlen && !e.sel)) {
+    SDL_free(clip);
+    return;
+  }
+  if (e.sel) {
+    field_hide_cursor(e);
+    field_drop_selection(e);
+    remove_range(e, e.sel_first, e.sel_last);
+  }
+  field_hide_cursor(e);
+  mytext *t = e.text;
+  const int cursor = e.cursor;
+  // Insert mode parks the tail (with its 255) at the end of the buffer's
+  // maxlen + 1 bytes; the pasted glyphs go in front of it and never reach it.
+  const int tail = e.length - cursor;
+  const int parked = e.maxlen - tail;
+  if (e.insert_mode) memmove(t + parked, t + cursor, static_cast<size_t>(tail) + 1);
+  int room = e.insert_mode ? e.maxlen - e.length : e.maxlen - cursor;
+  // Typing refuses anything in front of a leading minus in insert mode; so does pasting.
+  if (e.number && e.insert_mode && cursor == 0 && tail > 0 && t[parked] == MY_MINUS) room = 0;
+
+  int written = 0;
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(clip); *p && written < room;) {
+    const pasted c = e.number ? number_glyph(e, p) : text_glyph(e, p);
+    p += c.used;
+    if (c.glyph < 0) continue;
+    const int place = cursor + written;
+    if (e.number) {
+      const mytext before = place > 0 ? t[place - 1] : mytext{MY_END};
+      bool comma_elsewhere = memchr(t, MY_COMMA, static_cast<size_t>(place)) != nullptr;
+      if (e.insert_mode)
+        comma_elsewhere = comma_elsewhere || memchr(t + parked, MY_COMMA, static_cast<size_t>(tail)) != nullptr;
+      else if (place + 1 < e.length)
+        comma_elsewhere = comma_elsewhere ||
+                          memchr(t + place + 1, MY_COMMA, static_cast<size_t>(e.length - place - 1)) != nullptr;
+      if (!number_accepts(e.mode, c.glyph, place, before, comma_elsewhere)) continue;
+    }
+    t[place] = static_cast<mytext>(c.glyph);
+    written++;
+  }
+  SDL_free(clip);
+
+  if (e.insert_mode) {
+    e.length += written;
+    if (e.length < e.maxlen) memmove(t + cursor + written, t + parked, static_cast<size_t>(tail) + 1);
+  } else if (cursor + written > e.length) {
+    e.length = cursor + written;
+  }
+  t[e.length] = MY_END;
+  e.cursor = cursor;
+  field_layout_full(e);
+}
+
+/*=== deleting the selection ===*/
+
+void field_delete_selection(field_engine &e) {
+  field_hide_cursor(e);
+  const int first = e.sel_first, last = e.sel_last;
+  field_drop_selection(e);
+  remove_range(e, first, last);
+  field_layout_full(e);
+}

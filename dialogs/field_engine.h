@@ -1,0 +1,72 @@
+// The one-line field engine shared inside dialogs/ by the text fields
+// (text_field.cpp), their mouse selection and clipboard (field_clipboard.cpp)
+// and the number fields (number_field.cpp): the state of one field call, its
+// layout and drawing, and the event loop that all four field functions run.
+#pragma once
+
+#include <vector>
+#include "dialogs/dialogs.h"
+#include "dialogs/message_box.h"
+
+struct field_pos { int32_t x, y; };   // top-left corner of a glyph, or the end position
+
+// Everything one field call keeps; it all starts fresh at entry.
+struct field_engine {
+  mytext *text = nullptr;       // the caller's buffer, room for maxlen + 1 bytes
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // the box, inclusive
+  int maxlen = 0;
+  bool number = false;          // a number field: US table, digit filter, no CapsLock or layout
+  int mode = 0;                 // the number field's mode
+  bool leaves = false;          // the q variant: drains motion, ends when the pointer leaves
+  const glyph_record *font = nullptr;   // gouv at entry
+  int maxh = 0;                 // line height: the tallest glyph of the field's glyph set
+  std::vector<field_pos> pos;   // maxlen + 1 entries; entries after the end are (-1, -1)
+  int length = 0, cursor = 0;   // 0 <= cursor <= length <= maxlen
+  bool insert_mode = true;
+  bool sel = false;             // a selection first..last (inclusive) exists
+  int sel_first = 0, sel_last = 0;
+  bool tab = false;             // ended by Tab: result -9
+  int insert_entry = 0, overwrite_entry = 0;   // palette entries of the two cursor colours
+  int cursor_entry = 0;         // the one in use
+  bool cursor_shown = false;
+  int shown_x = 0, shown_y = 0; // where the shown cursor stands
+  Uint32 blink_at = 0;          // SDL_GetTicks of the last blink step
+  box_buffer strip;             // what the shown cursor covers
+  typing_state keys;            // layout, CapsLock, pending accents (text fields)
+  int pointer = -1;             // the system pointer last set, -1 none yet
+};
+
+constexpr Uint32 FIELD_BLINK_MS = 500;   // the cursor shows and hides every half second
+
+/*=== drawing and layout (text_field.cpp) ===*/
+int field_width(const field_engine &e, int glyph);
+void field_draw_from(const field_engine &e, int from);   // glyphs from..length-1 at their positions
+// Puts the end of the text after n glyphs: length n, 255 after them, end
+// position end_x, the entries after it (-1, -1).
+void field_set_end(field_engine &e, int n, int end_x);
+// Keeps glyph k only while x_k + width_k <= x2 - 2, from index `from` on.
+void field_layout_tail(field_engine &e, int from);
+// Cuts the glyph that passes x2 - 2 and all after it, fills the box with
+// bkxr, draws every glyph and refreshes.
+void field_layout_full(field_engine &e);
+void field_hide_cursor(field_engine &e);
+// Runs the field's event loop to its end; returns the field's result.
+int field_run(field_engine &e);
+
+/*=== selection and clipboard (field_clipboard.cpp) ===*/
+// Paints the cells of glyphs first..last (not their ink) in c, then refreshes.
+void field_paint_range(const field_engine &e, int first, int last, const rgb_triple &c);
+void field_drop_selection(field_engine &e);      // removes the highlight; the text stays
+void field_press(field_engine &e, const SDL_MouseButtonEvent &press);   // left press inside the box
+void field_copy(field_engine &e);                // Ctrl+C
+void field_paste(field_engine &e);               // Ctrl+V
+void field_delete_selection(field_engine &e);    // Backspace or Delete with a selection
+
+/*=== number filter (number_field.cpp) ===*/
+// Whether glyph g may stand at `place` in a number field of this mode;
+// before: the glyph before that place (255 at place 0); comma_elsewhere:
+// the text already holds a comma at another place.
+bool number_accepts(int mode, int g, int place, mytext before, bool comma_elsewhere);
+// A text that begins with the comma gets a 0 in front of it, then is laid
+// out and drawn again.
+void number_leading_comma(field_engine &e);

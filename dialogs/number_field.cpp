@@ -1,0 +1,112 @@
+// The one-line number fields `num_input` / `qnum_input`: the field engine
+// with digits only and, by mode, a leading minus and one decimal comma; keys
+// always through the US table; a warning box for a box too narrow.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include "dialogs/field_engine.h"
+
+namespace {
+
+/*=== constants ===*/
+constexpr int INSERT_CURSOR = 4099, OVERWRITE_CURSOR = 4100;   // extended palette entries
+constexpr int DIGIT_FIRST = 16, DIGIT_LAST = 25;               // mytext 0..9
+
+bool is_digit(int g) { return g >= DIGIT_FIRST && g <= DIGIT_LAST; }
+
+// The width warning is given once for a box; another box arms it again.
+// Each function keeps its own memory for the whole run.
+struct width_warning {
+  int warned = 0;
+  int xl1 = 0, yt1 = 0, xr1 = 0, yb1 = 0;   // the box last seen
+};
+width_warning num_warning, qnum_warning;
+
+int number_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode, bool leaves,
+                 width_warning &warning) {
+  field_engine e;
+  e.font = gouv;
+  int sum = 0;
+  for (int g = DIGIT_FIRST; g <= DIGIT_LAST; g++) {
+    e.maxh = std::max<int>(e.maxh, gouv[g].height);
+    sum += gouv[g].width;
+  }
+  const int avg = sum / 10;
+  if (y2 - y1 + 1 < e.maxh) return -1;
+
+  if (x1 != warning.xl1 || y1 != warning.yt1 || x2 != warning.xr1 || y2 != warning.yb1) {
+    warning = {0, x1, y1, x2, y2};
+  }
+  if (avg * maxlen * 9 / 10 > x2 - x1 + 1 && !warning.warned) {
+    warning.warned = 1;
+    information(30 - keyb_gr, nullptr, nullptr);
+  }
+
+  setrgbpalette(INSERT_CURSOR, 255 - (bkxr.r + slxr.r) / 2, 255 - (bkxr.g + slxr.g) / 2, 255 - (bkxr.b + slxr.b) / 2);
+  setrgbpalette(OVERWRITE_CURSOR, 255 - (chxr.r + slxr.r) / 2, 255 - (chxr.g + slxr.g) / 2,
+                255 - (chxr.b + slxr.b) / 2);
+  if (maxlen < 1) return 0;
+  e.strip.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 1, e.maxh - 1))));
+  if (!e.strip) {
+    fputs(leaves ? "Out of Memory \n" : "Out of memory", stdout);
+    fflush(stdout);
+    return 0;
+  }
+  e.text = text;
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.maxlen = maxlen, e.leaves = leaves;
+  e.number = true, e.mode = mode;
+  e.insert_entry = e.cursor_entry = INSERT_CURSOR;
+  e.overwrite_entry = OVERWRITE_CURSOR;
+
+  // Keep the glyphs up to the first one the mode does not accept at its place.
+  int n = 0;
+  bool comma = false;
+  while (n < maxlen && text[n] != MY_END) {
+    if (!number_accepts(mode, text[n], n, n > 0 ? text[n - 1] : mytext{MY_END}, comma)) break;
+    comma = comma || text[n] == MY_COMMA;
+    n++;
+  }
+  text[n] = MY_END;
+  e.length = n;
+  e.pos.assign(static_cast<size_t>(maxlen) + 1, field_pos{-1, -1});
+  e.pos[0] = {x1, y1};
+  field_layout_tail(e, 0);
+  field_draw_from(e, 0);
+  refresh();
+  return field_run(e);
+}
+
+}  // namespace
+
+/*=== the digit filter ===*/
+
+bool number_accepts(int mode, int g, int place, mytext before, bool comma_elsewhere) {
+  if (mode < 0 || mode > 3) return false;
+  if (is_digit(g)) return true;
+  if (g == MY_MINUS) return mode >= 2 && place == 0;
+  if (g == MY_COMMA) return mode == 3 && place != 0 && !comma_elsewhere && before != MY_MINUS;
+  return false;
+}
+
+void number_leading_comma(field_engine &e) {
+  if (e.length == 0 || e.text[0] != MY_COMMA) return;
+  // The buffer holds maxlen glyphs and the 255: a full text gives up its last
+  // glyph for the 0, so nothing is ever written past the buffer.
+  const int keep = std::min(e.length, e.maxlen - 1);
+  memmove(e.text + 1, e.text, static_cast<size_t>(keep));
+  e.text[0] = DIGIT_FIRST;
+  e.length = keep + 1;
+  e.text[e.length] = MY_END;
+  field_hide_cursor(e);
+  field_layout_full(e);   // cuts what no longer fits before x2 - 2
+}
+
+/*=== num_input ===*/
+
+int num_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode) {
+  return number_field(text, x1, y1, x2, y2, maxlen, mode, false, num_warning);
+}
+
+int qnum_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode) {
+  return number_field(text, x1, y1, x2, y2, maxlen, mode, true, qnum_warning);
+}

@@ -1,0 +1,210 @@
+// The search-text dialog `input_dbsearch_text`: a 500 x 300 box that edits
+// the caller's search sample in a one-line field and answers through the
+// three-cell answer strip (1 accept, 2 cancel, 0 the third cell or failure).
+#include <cstring>
+#include "dialogs/dialogs.h"
+#include "dialogs/message_box.h"
+
+namespace {
+
+/*=== look ===*/
+constexpr int BOX_W = 500, BOX_H = 300;
+constexpr int SAMPLE_MAX = 20;                   // glyphs of the sample
+constexpr int TITLE_FONT = 42, LABEL_FONT = 14, PROMPT_FONT = 0, FIELD_FONT = 32;
+constexpr rgb_triple INK = {0, 236, 211};        // title, label and prompts
+constexpr rgb_triple BODY = {68, 70, 71};
+constexpr rgb_triple BAND = {255, 165, 0};
+constexpr rgb_triple FIELD_BG = {231, 227, 181}, FIELD_INK = {0, 0, 0}, FIELD_SEL = {220, 220, 0};
+constexpr rgb_triple TINT = {180, 180, 0};       // the cell under the pointer
+constexpr rgb_triple UNTINT = {204, 204, 204};   // the strip's own key colour
+constexpr rgb_triple FLASH = {0, 255, 255};      // accept, just before closing
+constexpr int POINTER_ARROW = 0, POINTER_HAND = 11;
+
+// What is searched, by search_subject -1..-5; the English form is one label.
+const char *const subject_labels[5] = {"[Αλφαριθμητικού]", "[Ονόματος]", "[Εορτής]", "[Παγκόσμιας Ημέρας]",
+                                       "[Προσωπικής Υπόμνησης]"};
+
+// The colour triples and gouv as the caller had them.
+struct saved_colours {
+  rgb_triple bk = bkxr, ch = chxr, sl = slxr;
+  void restore() const { bkxr = bk, chxr = ch, slxr = sl; }
+};
+
+void draw_text(int font, const char *utf8, int x, int y, int xmax) {
+  mytext s[128];
+  normtext_tomy(utf8, s);
+  _outmystr_col(font, s, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(xmax), &INK,
+                &BODY);
+}
+
+void draw_centred(int font, const char *utf8, int x1, int y1, int x2, int y2) {
+  mytext s[128];
+  normtext_tomy(utf8, s);
+  _outmystr_center_col(font, s, static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), static_cast<uint16_t>(x2),
+                       static_cast<uint16_t>(y2), &INK, &BODY);
+}
+
+void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, int16_t subject) {
+  setcolor(YELLOW);
+  rectangle(X, Y, X + 499, Y + 299);
+  rectangle(X + 5, Y + 5, X + 494, Y + 294);
+  _bareacls(X + 1, Y + 1, X + 498, Y + 4, &BAND);
+  _bareacls(X + 1, Y + 5, X + 4, Y + 298, &BAND);
+  _bareacls(X + 495, Y + 5, X + 498, Y + 298, &BAND);
+  _bareacls(X + 5, Y + 295, X + 494, Y + 298, &BAND);
+  bkxr = BODY;
+  _bareacls(X + 6, Y + 6, X + 493, Y + 293, &bkxr);
+  _puticon(X + 7, Y + 7, emblem, 255);
+  _realputicon(X + 142, Y + 219, strip);
+
+  const bool greek = keyb_gr == 1;
+  const int dx = greek ? 0 : -10;   // the English title block sits 10 pixels further left
+  draw_centred(TITLE_FONT, greek ? "ΑΝΑΖΗΤΗΣΗ.." : "SEARCH..", X + 155 + dx, Y + 10, X + 370 + dx, Y + 32);
+  setcolor(CYAN);
+  line(X + 155 + dx, Y + 33, X + 370 + dx, Y + 33);
+  line(X + 160 + dx, Y + 35, X + 365 + dx, Y + 35);
+  const int index = subject >= -5 && subject <= -1 ? -subject - 1 : 0;
+  draw_centred(LABEL_FONT, greek ? subject_labels[index] : "Alphanumeric", X + 135 + dx, Y + 45, X + 390 + dx,
+               Y + 70);
+  refresh();
+
+  draw_text(PROMPT_FONT, greek ? " Εισάγετε λίγους χαρακτήρες..ότι θυμάστε.." : " Enter Text ..", X + 8, Y + 102,
+            X + 492);
+  draw_text(PROMPT_FONT, greek ? "..από 2 μέχρι 20 χαρακτήρες." : "..up to twenty chars.", X + 8, Y + 166, X + 492);
+  setcolor(MAGENTA);
+  rectangle(X + 9, Y + 185, X + 490, Y + 212);
+}
+
+// After the field: a button press or a motion that ended it counts at once;
+// after a key, nothing counts until the pointer moves or a button is pressed.
+void wait_for_pointer() {
+  while (sdlev.type != SDL_MOUSEMOTION && sdlev.type != SDL_MOUSEBUTTONDOWN) {
+    if (!bgi_pollevent(&sdlev)) continue;
+    if (sdlev.type == SDL_WINDOWEVENT) refresh();
+  }
+}
+
+void run_field(mytext *sample, int X, int Y, bool leaves) {
+  bkxr = FIELD_BG, chxr = FIELD_INK, slxr = FIELD_SEL;
+  gouv = myfont[FIELD_FONT];
+  refresh();
+  if (leaves)
+    qtext_input(sample, X + 10, Y + 186, X + 489, Y + 211, SAMPLE_MAX);
+  else
+    text_input(sample, X + 10, Y + 186, X + 489, Y + 211, SAMPLE_MAX);
+  wait_for_pointer();
+}
+
+}  // namespace
+
+/*=== input_dbsearch_text ===*/
+
+int input_dbsearch_text(mytext *sample, int16_t search_subject) {
+  glyph_record *const caller_font = gouv;
+  const saved_colours colours;
+  drain_presses();
+  chxr = INK;
+
+  box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, BOX_W - 1, BOX_H - 1))));
+  if (!save) {
+    information(2 - keyb_gr, nullptr, nullptr);
+    colours.restore();
+    return 0;
+  }
+  SDL_EventState(SDL_DROPFILE, SDL_IGNORE);
+  const uint16_t X = static_cast<uint16_t>((info.right - info.left - 499) / 2);
+  const uint16_t Y = static_cast<uint16_t>((info.bottom - info.top - 299) / 2);
+  const int SX = X + 142, SY = Y + 219;
+  getimage(X, Y, X + BOX_W - 1, Y + BOX_H - 1, save.get());
+
+  icon_ptr emblem(icontomem(program_file("ICD/File_cab_90.ico"), 255));
+  icon_ptr strip(icontomem(program_file("ICD/Alert_sub_1.ico"), 255));
+  int result = 0;
+  if (!emblem || !strip) {
+    information(2 - keyb_gr, nullptr, nullptr);   // the loader has shown the path
+  } else {
+    draw_dialog(X, Y, emblem.get(), strip.get(), search_subject);
+    run_field(sample, X, Y, false);
+
+    int tinted = -1;    // the tinted cell, -1 none
+    int pointer = -1;   // the system pointer shown, -1 not set yet
+    auto set_pointer = [&](int id) {
+      if (pointer != id) bgi_set_cursor(pointer = id);
+    };
+    bool pending = true;   // sdlev holds the event that ended the field
+    for (;;) {
+      if (!pending && !bgi_pollevent(&sdlev)) continue;
+      pending = false;
+      const Uint32 type = sdlev.type;
+      if (type == SDL_WINDOWEVENT) {
+        refresh();
+        continue;
+      }
+      int x = 0, y = 0;
+      bool by_key = false, click = false;
+      if (type == SDL_KEYDOWN) {
+        const SDL_Scancode sc = sdlev.key.keysym.scancode;
+        if (sc == SDL_SCANCODE_RETURN) {
+          x = SX + 80, y = SY + 30, by_key = true;
+        } else if (sc == SDL_SCANCODE_ESCAPE) {
+          x = SX + 170, y = SY + 30, by_key = true;
+        } else {
+          continue;
+        }
+      } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+        x = sdlev.button.x, y = sdlev.button.y, click = type == SDL_MOUSEBUTTONDOWN;
+      } else if (type == SDL_MOUSEMOTION) {
+        x = sdlev.motion.x, y = sdlev.motion.y;
+      } else {
+        continue;
+      }
+
+      if (SX < x && x < SX + 180 && SY < y && y < SY + 60) {
+        const int cell = (x - SX) / 60;
+        result = cell;
+        set_pointer(POINTER_HAND);
+        if (tinted != cell) {
+          if (tinted >= 0) answer_strip_paint(strip.get(), SX, SY, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
+          answer_strip_paint(strip.get(), SX, SY, cell, TINT.r, TINT.g, TINT.b);
+          tinted = cell;
+          refresh();
+        }
+      } else {
+        if (tinted >= 0) {
+          answer_strip_paint(strip.get(), SX, SY, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
+          tinted = -1;
+          refresh();
+        }
+        if (X + 8 <= x && x < X + 490 && Y + 182 <= y && y < Y + 204) {
+          if (!click) {
+            set_pointer(POINTER_HAND);
+          } else {
+            run_field(sample, X, Y, true);
+            pointer = -1;   // the field set its own pointers
+            set_pointer(POINTER_ARROW);
+            pending = true;   // the event that ended the field is the next event
+            continue;
+          }
+        } else {
+          set_pointer(POINTER_ARROW);
+        }
+      }
+      if (by_key || (click && pointer == POINTER_HAND)) break;
+    }
+
+    if (result == 1) {
+      answer_strip_paint(strip.get(), SX, SY, 1, FLASH.r, FLASH.g, FLASH.b);
+      refresh();
+      SDL_Delay(500);
+    }
+    fidicls(X, Y, X + BOX_W - 1, Y + BOX_H - 1, 65, 80, 225);
+  }
+
+  putimage(X, Y, save.get(), COPY_PUT);
+  refresh();
+  bgi_set_cursor(POINTER_ARROW);
+  colours.restore();
+  gouv = caller_font;
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  return result;
+}

@@ -1,0 +1,459 @@
+// The one-line text field `text_input` / `qtext_input` and the field engine
+// they share with the number fields: layout in one line from x1, the glyphs
+// drawn blended in chxr over bkxr, a blinking cursor, and the event loop.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include "dialogs/field_engine.h"
+
+namespace {
+
+/*=== constants ===*/
+constexpr int INSERT_CURSOR = 5099, OVERWRITE_CURSOR = 5100;   // extended palette entries
+constexpr int POINTER_ARROW = 0, POINTER_IBEAM = 1;
+
+// bg (1 - a) + fg a per component, a = coverage / 255, single precision, truncated.
+int blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg) {
+  const float a = static_cast<float>(p & 255) / 255.0f;
+  return COLOR(static_cast<int>(static_cast<float>(bg.r) * (1.0f - a) + static_cast<float>(fg.r) * a),
+               static_cast<int>(static_cast<float>(bg.g) * (1.0f - a) + static_cast<float>(fg.g) * a),
+               static_cast<int>(static_cast<float>(bg.b) * (1.0f - a) + static_cast<float>(fg.b) * a));
+}
+
+void draw_glyph(const field_engine &e, int k) {
+  const glyph_record &g = e.font[e.text[k]];
+  const uint32_t *p = g.pixels;
+  for (int row = 0; row < g.height; row++)
+    for (int col = 0; col < g.width; col++, p++)
+      if (*p) {
+        setcolor(blend(*p, chxr, bkxr));
+        _putpixel(e.pos[k].x + col, e.pos[k].y + row);
+      }
+}
+
+// The text row x..x2 (maxh rows from y1) in bkxr; no refresh.
+void clear_row(const field_engine &e, int x) { _bareacls(x, e.y1, e.x2, e.y1 + e.maxh - 1, &bkxr); }
+
+void set_pointer(field_engine &e, int id) {
+  if (e.pointer == id) return;
+  e.pointer = id;
+  bgi_set_cursor(id);
+}
+
+/*=== cursor ===*/
+
+void show_cursor(field_engine &e) {
+  e.shown_x = e.pos[e.cursor].x;
+  e.shown_y = e.pos[e.cursor].y;
+  getimage(e.shown_x, e.shown_y, e.shown_x + 1, e.shown_y + e.maxh - 1, e.strip.get());
+  setrgbcolor(e.cursor_entry);
+  for (int r = 0; r < e.maxh; r++) {
+    _putpixel(e.shown_x, e.shown_y + r);
+    _putpixel(e.shown_x + 1, e.shown_y + r);
+  }
+  e.cursor_shown = true;
+  refresh();
+}
+
+// The blink is time-based: the loop waits when idle, so passes are no clock.
+void blink(field_engine &e) {
+  const Uint32 now = SDL_GetTicks();
+  if (now - e.blink_at < FIELD_BLINK_MS) return;
+  e.blink_at = now;
+  if (e.cursor_shown)
+    field_hide_cursor(e);
+  else
+    show_cursor(e);
+}
+
+/*=== editing ===*/
+
+void insert_glyph(field_engine &e, int g) {
+  if (e.pos[e.cursor].x + field_width(e, g) > e.x2 - 2) return;   // does not fit
+  mytext *t = e.text;
+  if (e.cursor == e.length) {   // at the end: both modes append
+    if (e.length >= e.maxlen) return;
+    t[e.length] = static_cast<mytext>(g);
+    draw_glyph(e, e.length);
+    const int end_x = e.pos[e.length].x + field_width(e, g);
+    field_set_end(e, e.length + 1, end_x);
+    e.cursor++;
+    refresh();
+    return;
+  }
+  if (e.insert_mode) {
+    if (e.length >= e.maxlen) return;
+    memmove(t + e.cursor + 1, t + e.cursor, static_cast<size_t>(e.length - e.cursor));
+    t[e.cursor] = static_cast<mytext>(g);
+    e.length++;
+    // A glyph typed in front of a word starts a word of its own.
+    if (g != MY_SPACE && e.length < e.maxlen && e.cursor != 0 && t[e.cursor + 1] != MY_SPACE &&
+        t[e.cursor - 1] == MY_SPACE) {
+      memmove(t + e.cursor + 2, t + e.cursor + 1, static_cast<size_t>(e.length - e.cursor - 1));
+      t[e.cursor + 1] = MY_SPACE;
+      e.length++;
+    }
+    t[e.length] = MY_END;
+  } else {
+    t[e.cursor] = static_cast<mytext>(g);
+  }
+  clear_row(e, e.x1);
+  field_layout_tail(e, 0);
+  field_draw_from(e, 0);
+  refresh();
+  if (e.cursor < e.length) e.cursor++;
+}
+
+void backspace(field_engine &e) {
+  if (e.cursor == 0) return;
+  mytext *t = e.text;
+  if (e.cursor == e.length) {   // clear only the last cell
+    const int k = e.length - 1;
+    const field_pos at = e.pos[k];
+    _bareacls(at.x, at.y, at.x + field_width(e, t[k]), at.y + e.maxh - 1, &bkxr);
+    refresh();
+    field_set_end(e, k, at.x);   // the cursor follows the end
+    return;
+  }
+  const int k = e.cursor - 1;
+  const int removed_x = e.pos[k].x;
+  memmove(t + k, t + k + 1, static_cast<size_t>(e.length - k));   // the 255 comes along
+  e.cursor--;
+  e.length--;
+  clear_row(e, removed_x);
+  if (e.y1 + e.maxh <= e.y2) _bareacls(e.x1, e.y1 + e.maxh, e.x2, e.y2, &bkxr);
+  const int from = e.cursor > 0 ? e.cursor - 1 : 0;
+  field_layout_tail(e, from);
+  field_draw_from(e, from);
+  refresh();
+}
+
+void delete_at_cursor(field_engine &e) {
+  if (e.cursor >= e.length) return;
+  mytext *t = e.text;
+  memmove(t + e.cursor, t + e.cursor + 1, static_cast<size_t>(e.length - e.cursor));
+  e.length--;
+  clear_row(e, e.pos[e.cursor].x);
+  field_layout_tail(e, e.cursor);
+  field_draw_from(e, e.cursor);
+  refresh();
+}
+
+bool text_has_comma(const field_engine &e) { return memchr(e.text, MY_COMMA, static_cast<size_t>(e.length)); }
+
+// A typed key with scancode sc (the selection already dropped).
+void typed_key(field_engine &e, int sc, int mod) {
+  if (!e.number) {
+    const int g = translate_key(e.keys, sc, mod, e.font);
+    if (g >= 0) insert_glyph(e, g);
+    return;
+  }
+  const int g = translate_number_key(sc, mod);
+  if (g < 0) return;
+  const mytext before = e.cursor > 0 ? e.text[e.cursor - 1] : mytext{MY_END};
+  if (!number_accepts(e.mode, g, e.cursor, before, text_has_comma(e))) return;
+  if (e.insert_mode && e.cursor == 0 && e.length > 0 && e.text[0] == MY_MINUS) return;
+  insert_glyph(e, g);
+}
+
+/*=== event handling ===*/
+
+enum class step { go_on, end };
+
+step on_key(field_engine &e) {
+  const int sc = sdlev.key.keysym.scancode;
+  const int mod = bgi_modstate();
+  if (!e.number && layout_switch(e.keys, bgi_keyboard_state(nullptr))) return step::go_on;
+  switch (sc) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_ESCAPE:
+      return step::end;
+    case SDL_SCANCODE_TAB:
+      e.tab = true;
+      return step::end;
+    case SDL_SCANCODE_INSERT:
+      clear_accents(e.keys);
+      field_drop_selection(e);
+      field_hide_cursor(e);
+      e.insert_mode = !e.insert_mode;
+      e.cursor_entry = e.insert_mode ? e.insert_entry : e.overwrite_entry;
+      refresh();
+      return step::go_on;
+    case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_DELETE:
+      clear_accents(e.keys);
+      field_hide_cursor(e);
+      if (e.sel) {
+        if (e.number && sc == SDL_SCANCODE_BACKSPACE) {
+          const int first = e.sel_first, last = e.sel_last;
+          field_delete_selection(e);
+          printf("vam1: %u , vam2 : %u, ar = %u \n", first, last, e.length);
+          fflush(stdout);
+        } else {
+          field_delete_selection(e);
+        }
+        if (e.number) number_leading_comma(e);
+      } else if (sc == SDL_SCANCODE_BACKSPACE) {
+        backspace(e);
+      } else {
+        delete_at_cursor(e);
+      }
+      return step::go_on;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_HOME:
+    case SDL_SCANCODE_END:
+      clear_accents(e.keys);
+      field_drop_selection(e);
+      field_hide_cursor(e);
+      if (sc == SDL_SCANCODE_LEFT && e.cursor > 0) e.cursor--;
+      if (sc == SDL_SCANCODE_RIGHT && e.cursor < e.length) e.cursor++;
+      if (sc == SDL_SCANCODE_HOME) e.cursor = 0;
+      if (sc == SDL_SCANCODE_END) e.cursor = e.length;
+      return step::go_on;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+      return step::go_on;   // the selection stays for Ctrl+C
+    default:
+      break;
+  }
+  if ((sc == SDL_SCANCODE_C || sc == SDL_SCANCODE_V) && ctrl_state(mod)) {
+    if (sc == SDL_SCANCODE_C) {
+      field_copy(e);
+    } else {
+      field_paste(e);
+      if (e.number) number_leading_comma(e);
+    }
+    return step::go_on;
+  }
+  if (!e.number) {   // keys the number fields leave unhandled
+    if (sc == SDL_SCANCODE_HELP) {
+      clear_accents(e.keys);
+      return step::go_on;
+    }
+    if (sc == SDL_SCANCODE_CAPSLOCK) {
+      e.keys.caps = !e.keys.caps;
+      return step::go_on;
+    }
+    if (accent_dead_key(e.keys, sc, mod)) return step::go_on;
+  }
+  field_drop_selection(e);
+  if (sc > 56) return step::go_on;
+  field_hide_cursor(e);
+  typed_key(e, sc, mod);
+  return step::go_on;
+}
+
+bool strictly_inside(const field_engine &e, int x, int y) { return e.x1 < x && x < e.x2 && e.y1 < y && y < e.y2; }
+bool inside(const field_engine &e, int x, int y) { return e.x1 <= x && x <= e.x2 && e.y1 <= y && y <= e.y2; }
+
+step on_motion(field_engine &e) {
+  if (!e.leaves) {
+    set_pointer(e, strictly_inside(e, sdlev.motion.x, sdlev.motion.y) ? POINTER_IBEAM : POINTER_ARROW);
+    return step::go_on;
+  }
+  // Only the newest of the queued motions counts; the first event of another
+  // kind ends the draining and is dropped, and sdlev keeps the last motion.
+  SDL_Event last = sdlev, next;
+  while (bgi_pollevent(&next) && next.type == SDL_MOUSEMOTION) last = next;
+  sdlev = last;
+  const int x = last.motion.x, y = last.motion.y;
+  if (strictly_inside(e, x, y)) {
+    set_pointer(e, POINTER_IBEAM);
+  } else if (!inside(e, x, y)) {
+    return step::end;
+  } else {
+    set_pointer(e, POINTER_ARROW);
+  }
+  return step::go_on;
+}
+
+}  // namespace
+
+/*=== drawing and layout ===*/
+
+int field_width(const field_engine &e, int glyph) { return e.font[glyph].width; }
+
+void field_draw_from(const field_engine &e, int from) {
+  for (int k = from; k < e.length; k++) draw_glyph(e, k);
+}
+
+void field_set_end(field_engine &e, int n, int end_x) {
+  e.length = n;
+  e.text[n] = MY_END;
+  e.pos[n] = {end_x, e.y1};
+  for (int k = n + 1; k <= e.maxlen; k++) e.pos[k] = {-1, -1};
+  if (e.cursor > e.length) e.cursor = e.length;
+}
+
+void field_layout_tail(field_engine &e, int from) {
+  int x = from > 0 ? e.pos[from].x : e.x1;
+  for (int k = from; k < e.length; k++) {
+    const int w = field_width(e, e.text[k]);
+    if (x + w > e.x2 - 2) {
+      field_set_end(e, k, x);
+      return;
+    }
+    e.pos[k] = {x, e.y1};
+    x += w;
+  }
+  field_set_end(e, e.length, x);
+}
+
+void field_layout_full(field_engine &e) {
+  int x = e.x1;
+  int n = e.length, end_x = -1;
+  for (int k = 0; k < e.length; k++) {
+    const int w = field_width(e, e.text[k]);
+    if (x + w > e.x2 - 2) {
+      n = k;
+      end_x = e.x2 - 2;
+      break;
+    }
+    e.pos[k] = {x, e.y1};
+    x += w;
+  }
+  field_set_end(e, n, end_x < 0 ? x : end_x);
+  _bareacls(e.x1, e.y1, e.x2, e.y2, &bkxr);
+  field_draw_from(e, 0);
+  refresh();
+}
+
+void field_hide_cursor(field_engine &e) {
+  if (!e.cursor_shown) return;
+  putimage(e.shown_x, e.shown_y, e.strip.get(), COPY_PUT);
+  e.cursor_shown = false;
+  refresh();
+}
+
+/*=== event loop ===*/
+
+int field_run(field_engine &e) {
+  e.blink_at = SDL_GetTicks();
+  for (;;) {
+    blink(e);
+    if (!bgi_pollevent(&sdlev)) continue;
+    step s = step::go_on;
+    switch (sdlev.type) {
+      case SDL_WINDOWEVENT:
+        refresh();
+        break;
+      case SDL_MOUSEMOTION:
+        s = on_motion(e);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (sdlev.button.button != SDL_BUTTON_LEFT) break;
+        if (!inside(e, sdlev.button.x, sdlev.button.y)) {
+          s = step::end;
+        } else {
+          field_press(e, sdlev.button);
+        }
+        break;
+      case SDL_KEYDOWN:
+        s = on_key(e);
+        break;
+      default:
+        break;
+    }
+    if (s == step::end) break;
+  }
+  field_hide_cursor(e);
+  field_drop_selection(e);
+  e.strip.reset();
+  e.text[e.length] = MY_END;
+  if (e.number)
+    number_leading_comma(e);
+  else
+    typing_end(e.keys);
+  bgi_set_cursor(POINTER_ARROW);
+  refresh();
+  return e.tab ? -9 : e.length;
+}
+
+/*=== text_input ===*/
+
+namespace {
+
+int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool leaves) {
+  field_engine e;
+  e.keys = typing_start(0);   // the layout now; CapsLock once the modifiers are up
+  e.font = gouv;
+  int sum = 0;
+  for (int g = 0; g < FONT_GLYPHS; g++) {
+    e.maxh = std::max<int>(e.maxh, gouv[g].height);
+    sum += gouv[g].width;
+  }
+  const int avg = sum / FONT_GLYPHS;
+  if (y2 - y1 + 1 < e.maxh) return -1;
+  if (avg * maxlen > x2 - x1 + 1) return -2;
+  setrgbpalette(INSERT_CURSOR, 255 - (bkxr.r + slxr.r) / 2, 255 - (bkxr.g + slxr.g) / 2, 255 - (bkxr.b + slxr.b) / 2);
+  setrgbpalette(OVERWRITE_CURSOR, 255 - (chxr.r + slxr.r) / 2, 255 - (chxr.g + slxr.g) / 2,
+                255 - (chxr.b + slxr.b) / 2);
+  if (maxlen < 1) return 0;
+  e.strip.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 1, e.maxh - 1))));
+  if (!e.strip) {
+    fputs(leaves ? "Out of Memory \n" : "Out of memory", stdout);
+    fflush(stdout);
+    return 0;
+  }
+  e.text = text;
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.maxlen = maxlen, e.leaves = leaves;
+  areacls(x1, y1, x2, y2, bkxr.r, bkxr.g, bkxr.b);
+
+  // CapsLock is read once Shift, Ctrl and Alt are all up, so that the key
+  // that opened the field does not count.
+  static const SDL_Scancode held[] = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LALT,
+                                      SDL_SCANCODE_RALT,   SDL_SCANCODE_LCTRL,  SDL_SCANCODE_RCTRL};
+  for (;;) {
+    const Uint8 *keys = bgi_keyboard_state(nullptr);
+    bool any = false;
+    for (SDL_Scancode s : held) any = any || keys[s];
+    if (!any) break;
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+  e.keys.caps = caps_lock_state(bgi_modstate());
+
+  e.insert_entry = e.cursor_entry = INSERT_CURSOR;
+  e.overwrite_entry = OVERWRITE_CURSOR;
+  e.pos.assign(static_cast<size_t>(maxlen) + 1, field_pos{-1, -1});
+  e.pos[0] = {x1, y1};
+  int n = 0;
+  if (text[0] != MY_END) {
+    while (n < maxlen && text[n] != MY_END) {
+      if (text[n] == MY_NEWLINE || text[n] > MY_GREEK_LAST) text[n] = MY_SPACE;
+      n++;
+    }
+    text[n] = MY_END;
+    // Entry layout: the glyph that crosses x2 - 2 is the last one kept.
+    int x = x1;
+    int end_x = -1;
+    for (int k = 0; k < n; k++) {
+      e.pos[k] = {x, y1};
+      x += field_width(e, text[k]);
+      if (x > x2 - 2) {
+        n = k + 1;
+        end_x = x2 - 2;
+        break;
+      }
+    }
+    e.length = n;
+    field_set_end(e, n, end_x < 0 ? x : end_x);
+    field_draw_from(e, 0);
+    refresh();
+  } else {
+    field_set_end(e, 0, x1);
+  }
+  return field_run(e);
+}
+
+}  // namespace
+
+int text_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen) {
+  return text_field(text, x1, y1, x2, y2, maxlen, false);
+}
+
+int qtext_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen) {
+  return text_field(text, x1, y1, x2, y2, maxlen, true);
+}
