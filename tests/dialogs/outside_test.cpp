@@ -104,7 +104,9 @@ TEST(Outside, FileSelectorAnswers) {
     std::string dialog = fake.program("/usr/bin/dialog", c.body);
     char out[1024] = "unchanged";
     EXPECT_EQ(fileselector({dialog, "--file-selection"}, out, c.len), c.result) << c.what;
-    if (c.result) EXPECT_EQ(std::string(out), c.out) << c.what;
+    if (c.result) {
+      EXPECT_EQ(std::string(out), c.out) << c.what;
+    }
   }
   EXPECT_TRUE(no_children_left());
 }

@@ -1,0 +1,120 @@
+// The process entry: the start-up steps in their fixed order, the hand-over
+// to the main calendar window, the saving of the user's files and the one
+// common exit. Every path ends with status 0.
+#include "startup/startup.h"
+
+#include <cstdlib>
+#include "calendar/calendar.h"
+#include "dialogs/dialogs.h"
+
+viewporttype info_2, info_3;
+viewporttype *info_p, *info_p2, *info_p3;
+int32_t size_info;
+SDL_DisplayMode DM;
+int32_t Xx, Yy;
+int32_t win_id;
+uint32_t sdlwin1;
+uint32_t pran;
+
+namespace {
+
+/*=== steps before the window ===*/
+
+// Steps 1 and 2: SDL video and a display of at least 1280 x 760. Neither
+// failure has anything to clean up.
+void start_video() {
+  info_p = &info;
+  info_p2 = &info_2;
+  info_p3 = &info_3;
+  size_info = sizeof(viewporttype);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    printf("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
+    exit(0);
+  }
+  if (SDL_GetCurrentDisplayMode(0, &DM) != 0) DM.w = DM.h = 0;
+  Xx = DM.w;
+  Yy = DM.h;
+  if (Xx < 1280 || Yy < 760) {
+    puts("Screen Resolution Very Small - Exit ");
+    exit(0);
+  }
+}
+
+// Steps 3 to 10: tables, probes and the settings folder.
+void prepare() {
+  build_font_table();
+  probe_outside_tools();
+  set_colour_scheme();
+  if (!probe_program_folder()) exit_cleanup();
+  probe_user_folders();
+  probe_keyboard_and_locale();
+  if (!check_library()) exit_cleanup();
+  if (!make_settings_folder()) exit_cleanup();
+  load_notes_box();
+}
+
+/*=== steps with the window open ===*/
+
+// Steps 12 to 25.
+void load_everything() {
+  if (!load_font_files()) exit_cleanup();
+  proinput();
+  sfalma = sfalmata();
+  if (!sfalma) exit_cleanup();
+  if (!load_unico()) {
+    std::string path = std::string(path_name) + "GrUni.txt";
+    information(6 - keyb_gr, path.c_str(), nullptr);
+    exit_cleanup();
+  }
+  gouv = myfont[1];
+  set_menu_captions();
+  if (!load_user_files()) exit_cleanup();
+  normdeigma[0] = 255;
+  if (!build_font_list()) exit_cleanup();
+  dbbut_init();
+  if (!load_calendar_tables()) exit_cleanup();
+  build_world_day_table();
+  if (!load_name_lists()) exit_cleanup();
+  probe_report_editor();
+}
+
+}  // namespace
+
+/*=== main window ===*/
+
+void create_main_window() {
+  int height = main_window_height(inpbox);
+  Xx = (DM.w - main_window_width) / 2;
+  Yy = (DM.h - height) / 2;
+  setwinoptions(main_window_title, Xx, Yy, -1);
+  initwindow(main_window_width, height);
+  sdlbgifast();
+  win_id = getcurrentwindow();
+  sdlwin1 = SDL_GetWindowID(bgi_window());
+  pran = sdlwin1;
+  getviewsettings(&info);
+  setblendmode(1);
+  qcls(159, 155, 116);
+}
+
+/*=== entry and exit ===*/
+
+void kalvento_main() {
+  start_video();
+  prepare();
+  create_main_window();
+  load_everything();
+  lumeta_calendar(-1);
+  save_user_files();
+  exit_cleanup();
+}
+
+void exit_cleanup() {
+  free(sfalma);
+  sfalma = nullptr;
+  free_font_table();
+  dbbut_free();
+  SDL_Quit();
+  restorecrtmode();
+  exit(0);
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Start-up failures: each gives its console line or message box and ends
+# with status 0; a box is answered so that no run hangs. The program runs
+# from a copy of the program folder in the test user's home folder, so that
+# files can be taken away.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+start_x 72
+
+copy="$home/kalv_copy"
+# fresh_copy: a complete program folder at $copy.
+fresh_copy() {
+  rm -rf "$copy"
+  mkdir -p "$copy"
+  local item
+  for item in kalvento lib Fonts ICD PINS Errors.inp GrUni.txt; do
+    if [ -e "$build/$item" ]; then cp -r "$build/$item" "$copy/"; fi
+  done
+  chmod -R a+rX "$copy"
+}
+# expect_console WHAT PROGRAM LINE: no window, LINE in the output, status 0.
+expect_console() {
+  start_program "$2"
+  wait_exit 20; check_eq "$1: exit status" "$exit_status" 0
+  if ! grep -qxF -- "$3" "$work/out"; then fail "$1: no line [$3] in: $(cat "$work/out")"; else echo "ok: $1 line"; fi
+}
+# expect_box WHAT: a window whose message box is answered, then status 0.
+expect_box() {
+  start_program "$copy/kalvento"
+  local wid
+  wid=$(find_window)
+  if [ -z "$wid" ]; then fail "$1: no window"; fi
+  sleep 2
+  check_eq "$1: still waiting on the box" "$(kill -0 "$prog_pid" 2>/dev/null && echo yes)" yes
+  [ -n "$wid" ] && answer_box "$wid"
+  wait_exit 20; check_eq "$1: exit status after the box" "$exit_status" 0
+}
+
+#=== before the window ===
+clean_home
+fresh_copy
+# SDL asked for X with no X display to reach.
+unset DISPLAY
+extra_env=SDL_VIDEODRIVER=x11 expect_console "no display" "$copy/kalvento" "SDL could not initialize! SDL_Error: x11 not available"
+export DISPLAY=:72
+
+stop_x
+start_x 73 1279x1024x24
+expect_console "display 1279 wide" "$copy/kalvento" "Screen Resolution Very Small - Exit "
+stop_x
+start_x 73 1920x759x24
+expect_console "display 759 high" "$copy/kalvento" "Screen Resolution Very Small - Exit "
+stop_x
+start_x 72
+
+long="$home/$(printf 'd%.0s' $(seq 200))/$(printf 'e%.0s' $(seq 200))/$(printf 'f%.0s' $(seq 200))/$(printf 'g%.0s' $(seq 200))"
+mkdir -p "$long"
+cp -r "$copy/." "$long/"
+chmod -R a+rX "$home/dddd"* 2>/dev/null || chmod -R a+rX "$home"
+expect_console "program path too long" "$long/kalvento" "Application Directory Pathname too long - Abort !"
+rm -rf "$home/$(printf 'd%.0s' $(seq 200))"
+
+mv "$copy/lib" "$copy/lib_elsewhere"
+# The loader finds the library elsewhere; the program's own check still
+# wants it beside the program.
+extra_env="LD_LIBRARY_PATH=$copy/lib_elsewhere" start_program "$copy/kalvento"
+wait_exit 20; check_eq "library missing: exit status" "$exit_status" 0
+check_eq "library missing: lines" "$(tail -2 "$work/out")" "Please run the executable file from inside the applications folder!
+Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!"
+mv "$copy/lib_elsewhere" "$copy/lib"
+
+chmod 555 "$home"
+expect_console "settings folder cannot be made" "$copy/kalvento" \
+  "Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο $home/ ! Αναγκαίος τερματισμός.."
+chmod 755 "$home"
+
+#=== with the window open ===
+font=$(ls "$copy/Fonts" | head -1)
+mv "$copy/Fonts/$font" "$work/"
+expect_console "missing font" "$copy/kalvento" "Problem loading font file : $font"
+check_eq "missing font: one line for it" "$(grep -c "Problem loading font file" "$work/out")" 1
+mv "$work/$font" "$copy/Fonts/"
+
+rm "$copy/Errors.inp"
+expect_console "missing Errors.inp" "$copy/kalvento" "Missing File ( $copy/Errors.inp ) "
+fresh_copy
+
+rm "$copy/GrUni.txt"
+expect_box "missing GrUni.txt"
+fresh_copy
+
+if [ -d "$copy/PINS" ]; then
+  table=$(ls "$copy/PINS" | grep -v '\.inp$' | head -1)
+  rm "$copy/PINS/$table"
+  expect_box "missing table $table"
+else
+  expect_box "no PINS folder"
+fi
+
+rm -rf "$copy"
+clean_home
+finish

@@ -1,0 +1,121 @@
+# Shared helpers of the whole-program tests, sourced by each *_test.sh with
+# the build (program) folder as $1. The program runs under its own Xvfb as
+# the test user kalvtest, whose home folder alone it may touch.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+tuser=kalvtest
+work=$(mktemp -d /tmp/kalv_program.XXXXXX)
+chmod 755 "$work"
+xvfb_pid=
+failures=0
+
+#=== reporting ===
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check_eq() {   # what, got, want
+  if [ "$2" != "$3" ]; then fail "$1: got [$2], want [$3]"; else echo "ok: $1"; fi
+}
+finish() {
+  if [ "$failures" -eq 0 ]; then echo "all checks passed"; exit 0; fi
+  echo "$failures check(s) failed" >&2
+  exit 1
+}
+
+#=== X server ===
+# start_x NUMBER [WxHxD]: an X server of our own on display :NUMBER.
+start_x() {
+  local screen=${2:-1920x1080x24}
+  Xvfb ":$1" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$1"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
+  echo "Xvfb did not start on :$1" >&2
+  exit 1
+}
+stop_x() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  xvfb_pid=
+}
+main_shell=$BASHPID
+cleanup() {
+  [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
+  stop_x
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+#=== test user ===
+# The tests need root (to act as the test user). The program finds its user
+# through the login name, which must not lead to the developer's own
+# settings: the session must have no login user of its own, or be the test
+# user's.
+need_test_user() {
+  if [ "$(id -u)" -ne 0 ]; then echo "SKIP: the whole-program tests run as root"; exit 0; fi
+  id "$tuser" >/dev/null 2>&1 || useradd -m "$tuser"
+  home=$(getent passwd "$tuser" | cut -d: -f6)
+  mkdir -p "$home"
+  chown "$tuser:" "$home"
+  local login_uid
+  login_uid=$(cat /proc/self/loginuid 2>/dev/null || echo 4294967295)
+  if [ "$login_uid" != 4294967295 ] && [ "$login_uid" != "$(id -u "$tuser")" ]; then
+    echo "SKIP: this session has a login user; the program would take that user's home folder"
+    exit 0
+  fi
+  settings="$home/.KALV_SETTINGS"
+}
+clean_home() { rm -rf "$settings" "$home/draftnotes.dat" "$home/UserToDo.dat"; }
+
+#=== the program ===
+# start_program [PROGRAM]: starts it as the test user with a clean
+# environment, output in $work/out and $work/err; sets prog_pid.
+start_program() {
+  local program=${1:-$build/kalvento}
+  : >"$work/out"
+  : >"$work/err"
+  chmod 666 "$work/out" "$work/err"
+  setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
+    env -i ${DISPLAY:+DISPLAY="$DISPLAY"} LANG=el_GR.UTF-8 PATH=/usr/bin:/bin ${extra_env:-} "$program" \
+    </dev/null >"$work/out" 2>"$work/err" &
+  prog_pid=$!
+}
+# wait_exit SECONDS: sets exit_status to the program's exit status, or to
+# "hung" after killing a program that did not end in time.
+wait_exit() {
+  local limit=$((${1:-20} * 20))
+  for _ in $(seq "$limit"); do
+    if ! kill -0 "$prog_pid" 2>/dev/null; then
+      exit_status=0
+      wait "$prog_pid" || exit_status=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+  kill -9 "$prog_pid" 2>/dev/null || true
+  wait "$prog_pid" 2>/dev/null || true
+  exit_status=hung
+}
+# find_window: the program's window id (empty when none appears in 10 s).
+find_window() {
+  for _ in $(seq 200); do
+    local id
+    id=$(xdotool search --name 'Kalvento v' 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$prog_pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+}
+window_title() { xprop -id "$1" _NET_WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'; }
+# "x y width height" of a window on the screen.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
+}
+close_window() { python3 "$here/close_window.py" "$1"; }
+# answer_box WINDOW: presses Return in the window (dismisses a message box).
+answer_box() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  sleep 0.3
+  xdotool key Return
+}
+file_bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $//'; }
