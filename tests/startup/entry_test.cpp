@@ -1,0 +1,88 @@
+// The main window as start-up creates it, and the main window's loop as
+// start-up hands over to it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "calendar/calendar.h"
+#include "startup/startup.h"
+#include "support/harness.h"
+
+namespace {
+
+class MainWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS), 0);
+    DM.w = 1920;
+    DM.h = 1080;
+  }
+  void TearDown() override {
+    closewindow(win_id);
+    th::flush_events();
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindow, SizePlaceAndFirstClearFollowTheNotesFlag) {
+  struct { int32_t flag; int height, x, y; } cases[] = {
+    {1, 760, 320, 160},
+    {0, 537, 320, 271},
+    {7, 760, 320, 160},   // any non-zero value means the notes area
+  };
+  for (auto &c : cases) {
+    inpbox = c.flag;
+    create_main_window();
+    EXPECT_EQ(Xx, c.x);
+    EXPECT_EQ(Yy, c.y);
+    int w = 0, h = 0;
+    bgi_pixels(&w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, c.height);
+    EXPECT_EQ(info.left, 0);
+    EXPECT_EQ(info.right, 1279);
+    EXPECT_EQ(info.bottom, c.height - 1);
+    EXPECT_EQ(win_id, getcurrentwindow());
+    EXPECT_EQ(sdlwin1, SDL_GetWindowID(bgi_window()));
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_STREQ(SDL_GetWindowTitle(bgi_window()), "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5");
+    EXPECT_EQ(getpixel(0, 0) & 0xFFFFFF, 0x9F9B74u);          // (159, 155, 116)
+    EXPECT_EQ(getpixel(1279, c.height - 1) & 0xFFFFFF, 0x9F9B74u);
+    closewindow(win_id);
+  }
+  inpbox = 1;
+  create_main_window();
+}
+
+TEST_F(MainWindow, LoopEndsOnCloseOrQuitAndPutsStateBack) {
+  inpbox = 1;
+  create_main_window();
+  th::TimeLimit limit(10, "main window loop");
+  struct { const char *what; std::function<void()> ending; } cases[] = {
+    {"window closed", [] { th::push_window_event(SDL_WINDOWEVENT_CLOSE); }},
+    {"quit", [] { th::push_quit(); }},
+  };
+  for (auto &c : cases) {
+    glyph_record *font = myfont[3];
+    gouv = font;
+    bkxr = {1, 2, 3};
+    chxr = {4, 5, 6};
+    slxr = {7, 8, 9};
+    th::Script script;
+    script.wait(50).then([] { th::push_button(10, 10, true); })
+        .wait(50).then([&] { c.ending(); th::push_key(SDLK_a); th::push_button(20, 20, true); });
+    script.start();
+    lumeta_calendar(-1);
+    script.join();
+    EXPECT_EQ(gouv, font) << c.what;
+    EXPECT_EQ(bkxr.r + chxr.g + slxr.b, 1 + 5 + 9) << c.what;
+    // Presses queued behind the ending event do not reach the caller.
+    SDL_Event ev;
+    int presses = 0;
+    while (SDL_PollEvent(&ev))
+      if (ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN) presses++;
+    EXPECT_EQ(presses, 0) << c.what;
+  }
+}
