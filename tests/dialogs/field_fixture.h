@@ -92,6 +92,9 @@ class FieldTest : public ::testing::Test {
     bgi_clear_test_input();
   }
 
+  static bool fonts_ok_;
+
+ public:
   // Runs the field call while the script types; the script starts after a
   // pause so that the field has drawn itself.
   template <typename Fn>
@@ -107,8 +110,6 @@ class FieldTest : public ::testing::Test {
       return leaves ? qtext_input(buf, X1, Y1, X2, Y2, maxlen) : text_input(buf, X1, Y1, X2, Y2, maxlen);
     });
   }
-
-  static bool fonts_ok_;
 };
 
 inline bool FieldTest::fonts_ok_ = false;
