@@ -153,6 +153,19 @@ TEST_F(WorldDaysTest, EveryRowEndsInsideItsSlot) {
   EXPECT_EQ(utf8_of(father), "Ημέρα του Πατέρα");
 }
 
+TEST_F(WorldDaysTest, LatinLettersStandOnlyInTheRowsThatHaveThem) {
+  // Whole Latin words, a Latin o inside a Greek word (209, 265, 268, 313) and
+  // a Latin H (415); every other row, the ones worded here included, is
+  // written in Greek letters only.
+  const std::set<int> latin_rows = {22,  80,  94,  119, 123, 133, 147, 161, 165, 200,
+                                    209, 213, 265, 266, 268, 313, 364, 406, 415, 460};
+  std::set<int> found;
+  for (int i = 0; i < ar_pagk_1; i++)
+    for (const mytext *g = pagk[i]; *g != 255; g++)
+      if (*g >= 43 && *g <= 94) found.insert(i);
+  EXPECT_EQ(found, latin_rows);
+}
+
 TEST_F(WorldDaysTest, TheRowsWordedHereNameTheirSubject) {
   struct subject_case {
     int row;
@@ -161,7 +174,7 @@ TEST_F(WorldDaysTest, TheRowsWordedHereNameTheirSubject) {
   };
   const subject_case cases[] = {
       {2, dm(4, 1), "Μπράιγ"},       {14, dm(9, 2), "Σολωμού"},    {23, dm(14, 2), "Βαλεντίνου"},
-      {50, dm(18, 3), "Alzheimer"},  {65, dm(21, 3), "Down"},      {75, dm(25, 3), "Τόλκιν"},
+      {50, dm(18, 3), "Αλτσχάιμερ"}, {65, dm(21, 3), "Ντάουν"},     {75, dm(25, 3), "Τόλκιν"},
       {95, dm(11, 4), "Πάρκινσον"},  {155, dm(16, 5), "Βούδα"},    {239, dm(18, 7), "Μαντέλα"},
       {260, dm(23, 8), "Σταλινισμού"}, {287, dm(21, 9), "Αλτσχάιμερ"},
   };
