@@ -69,6 +69,10 @@ int fileselector(const std::vector<std::string> &command, char *out, int len) {
     if (piece[0] == '/') { found = true; break; }
   }
   if (!found) clearerr(in);
+  // Whatever the dialog still writes is read and dropped: closing our end
+  // first could kill it with SIGPIPE and turn a chosen path into a failure.
+  char rest[512];
+  while (found && fread(rest, 1, sizeof rest, in) > 0) {}
   int status = close_pipe(in);
   refresh_if_open();   // the dialog may have covered the window
   if (!found || status < 0 || WIFSIGNALED(status)) return 0;

@@ -96,6 +96,7 @@ TEST(Outside, FileSelectorAnswers) {
     {"no path line", "echo 'nothing chosen'; echo again", 512, 0, ""},
     {"cancel", "exit 1", 512, 0, ""},
     {"a path, then a failure code", "echo /home/u/c.inp; exit 252", 512, 1, "/home/u/c.inp"},
+    {"more output after the path", "echo /home/u/e.inp; sleep 0.2; echo done", 512, 1, "/home/u/e.inp"},
     {"killed by a signal", "echo /home/u/d.inp; kill -9 $$", 512, 0, ""},
     {"answer longer than the buffer", "echo " + long_path, 512, 1, long_path.substr(0, 511)},
   };
