@@ -174,8 +174,8 @@ step on_key(field_engine &e) {
       return step::end;
     case SDL_SCANCODE_INSERT:
       clear_accents(e.keys);
+      field_hide_cursor(e);   // first: its saved strip must not bring back a highlight
       field_drop_selection(e);
-      field_hide_cursor(e);
       e.insert_mode = !e.insert_mode;
       e.cursor_entry = e.insert_mode ? e.insert_entry : e.overwrite_entry;
       refresh();
@@ -205,8 +205,8 @@ step on_key(field_engine &e) {
     case SDL_SCANCODE_HOME:
     case SDL_SCANCODE_END:
       clear_accents(e.keys);
-      field_drop_selection(e);
       field_hide_cursor(e);
+      field_drop_selection(e);
       if (sc == SDL_SCANCODE_LEFT && e.cursor > 0) e.cursor--;
       if (sc == SDL_SCANCODE_RIGHT && e.cursor < e.length) e.cursor++;
       if (sc == SDL_SCANCODE_HOME) e.cursor = 0;
@@ -238,9 +238,9 @@ step on_key(field_engine &e) {
     }
     if (accent_dead_key(e.keys, sc, mod)) return step::go_on;
   }
+  field_hide_cursor(e);
   field_drop_selection(e);
   if (sc > 56) return step::go_on;
-  field_hide_cursor(e);
   typed_key(e, sc, mod);
   return step::go_on;
 }

@@ -182,4 +182,15 @@ TEST_F(FieldTest, PasteWiderThanTheBoxKeepsWhatFits) {
   EXPECT_EQ(n, 10);
 }
 
+TEST_F(FieldTest, DroppingTheSelectionUnderAShownCursorLeavesNoHighlight) {
+  langex = 1;
+  auto buf = my("abc");
+  th::Script s;
+  s.then([] { th::push_click(X1 + 3, Y1 + 5, SDL_BUTTON_LEFT, 2); });   // all selected, cursor at 0
+  s.wait(750).key(SDLK_RIGHT);   // the cursor shows at x1 from the half second on
+  s.wait(100).key(SDLK_RETURN);
+  EXPECT_EQ(text(s, buf.data()), 3);
+  for (int x : {X1, X1 + 1}) EXPECT_EQ(at(x, Y1 + 17), rgb(BK)) << x;
+}
+
 }  // namespace

@@ -28,12 +28,18 @@ TEST_F(FieldTest, EveryEndingGivesItsResultAndKeepsTheEndingEvent) {
     EXPECT_EQ(sdlev.type, r.event);
     th::flush_events();
   }
-  // Presses of other buttons, wheel and text events do not end the field.
+  // Presses of other buttons, wheel and text events, and a left press on the
+  // box's edge line, do not end the field.
   auto buf = my("x");
   th::Script s;
-  s.then([] { th::push_click(X2 + 50, Y1, SDL_BUTTON_RIGHT); th::push_wheel(1); th::push_text("q"); })
-      .key(SDLK_RETURN);
+  s.then([] {
+     th::push_click(X2 + 50, Y1, SDL_BUTTON_RIGHT);
+     th::push_wheel(1);
+     th::push_text("q");
+     th::push_click(X2, Y2);
+   }).key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 1);
+  EXPECT_EQ(sdlev.type, SDL_KEYDOWN);
 }
 
 TEST_F(FieldTest, EntryChecksAndPresetTexts) {
@@ -42,6 +48,16 @@ TEST_F(FieldTest, EntryChecksAndPresetTexts) {
   EXPECT_EQ(text_input(buf.data(), X1, Y1, X1 + 30, Y2, 20), -2) << "narrower than 20 average glyphs";
   EXPECT_EQ(text_input(buf.data(), X1, Y1, X2, Y2, 0), 0);
   EXPECT_EQ(utf8(buf.data()), "abc") << "a refused call leaves the text alone";
+
+  // A box exactly as high as the font and as wide as maxlen average glyphs is taken.
+  int maxh = 0, sum = 0;
+  for (int g = 0; g < FONT_GLYPHS; g++) maxh = std::max<int>(maxh, souv[g].height), sum += souv[g].width;
+  th::Script exact;
+  exact.key(SDLK_RETURN);
+  EXPECT_EQ(run(exact, [&] { return text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 1, Y1 + maxh - 1, 5); }),
+            3);
+  EXPECT_EQ(text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 2, Y1 + maxh - 1, 5), -2);
+  EXPECT_EQ(text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 1, Y1 + maxh - 2, 5), -1);
 
   // No memory for the cursor strip: a console line and 0.
   for (bool leaves : {false, true}) {
