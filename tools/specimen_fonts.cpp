@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
   const rgb_triple white{255, 255, 255}, navy{30, 30, 40}, sel{60, 90, 160};
   outnoto_col(6, y + 80, "outnoto_col, blended white over navy", 0, &white, &navy);
   _outsouv_colsel(6, y + 112, "_outsouv_colsel on a selection cell", 0, &white, &navy, &sel);
-  _outnoto_colsel(500, y + 112, "_outnoto_colsel se epi'logh", 1, &white, &navy, &sel);
+  _outnoto_colsel(500, y + 112, "Epilogh' keime'noy", 1, &white, &navy, &sel);
   outnoto_big(6, y + 140, "Big x2", 0, 2, 2);
   outnoto_sma(300, y + 150, "small half size", 0);
   refresh();

@@ -1,5 +1,6 @@
 // Area fills: inclusive bounds, which variants refresh, the colour they leave
 // current, the tint's blend, and what the animated fills cover.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <gtest/gtest.h>
@@ -220,7 +221,9 @@ TEST_F(Fills, SpiralWipeStopsOnItsWriteCountEvenWithCentrePixelsLeft) {
         if (at(x, y) != rgb(65, 80, 225)) unwritten++;
     EXPECT_GE(unwritten, c.unwritten_at_least);
     EXPECT_LT(unwritten, c.w * c.h / 20 + 2);  // only near the centre
-    if (c.cx >= 0) EXPECT_EQ(at(x1 + c.cx, y1 + c.cy), before[(y1 + c.cy) * 1280 + x1 + c.cx] & RGB_MASK);
+    if (c.cx >= 0) {
+      EXPECT_EQ(at(x1 + c.cx, y1 + c.cy), before[(y1 + c.cy) * 1280 + x1 + c.cx] & RGB_MASK);
+    }
     EXPECT_EQ(changed_in(before, x1 - 1, y1 - 1, x1 + c.w, y1 - 1), 0);
     EXPECT_EQ(changed_in(before, x1 - 1, y1 + c.h, x1 + c.w, y1 + c.h), 0);
   }
@@ -238,6 +241,33 @@ TEST_F(Fills, SpiralWipeOfThinAndDegenerateRectanglesEnds) {
   fidicls(90, 20, 85, 30, 7, 8, 9);     // x2 < x1
   fidicls(90, 30, 95, 20, 7, 8, 9);     // y2 < y1
   EXPECT_EQ(changed_in(before, 84, 19, 96, 31), 0);
+}
+
+// Each turn of the wipe, and each step of the diagonal fill, draws one number
+// from rand for its refresh chance: counting the draws counts the turns. The
+// wipe tests its write count only after a whole turn, repeated pixels
+// included, so 400 x 300 takes 150 turns and a column of five just one.
+TEST_F(Fills, AnimatedFillsDrawOneRefreshChanceATurnOrStep) {
+  struct draw_case {
+    const char *name;
+    std::function<void()> fill;
+    int draws;
+  };
+  const draw_case cases[] = {
+      {"fidicls 400 x 300", [] { fidicls(0, 0, 399, 299, 65, 80, 225); }, 150},
+      {"fidicls one column of five", [] { fidicls(50, 10, 50, 14, 1, 2, 3); }, 1},
+      {"fidicls 3 x 3", [] { fidicls(100, 100, 102, 102, 1, 2, 3); }, 2},
+      {"efecls 7 x 3", [] { efecls(10, 10, 7, 3, 1, 2, 3); }, 3},
+  };
+  for (const draw_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    srand(4242);
+    c.fill();
+    const int next = rand();
+    srand(4242);
+    for (int i = 0; i < c.draws; i++) rand();
+    EXPECT_EQ(rand(), next);
+  }
 }
 
 TEST_F(Fills, DiagonalFillCoversExactlyItsArea) {

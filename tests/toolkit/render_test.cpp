@@ -4,6 +4,7 @@
 // glyph's place and colour predictable.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -320,6 +321,65 @@ TEST_F(StandInFonts, CStringsWrapInsideInfoAndStopAtItsBottom) {
   EXPECT_EQ(codes_at(0, 36), std::vector<int>{});
 
   EXPECT_EQ(outsouv(0, 0, "", 0), 0);
+}
+
+// What the window shows at (x, y): it changes only on refresh.
+uint32_t shown(int x, int y) {
+  SDL_Surface *s = SDL_GetWindowSurface(bgi_window());
+  const auto *row = static_cast<const uint8_t *>(s->pixels) + y * s->pitch;
+  return reinterpret_cast<const uint32_t *>(row)[x] & 0xFFFFFF;
+}
+
+TEST_F(StandInFonts, CStringRenderersRefreshOnlyWithoutUnderscoreAndOnlyWhenDone) {
+  make_font(0, 2, 3, 18);
+  make_font(1, 2, 3, 26);
+  const rgb_triple sel{200, 200, 0};
+  struct Case {
+    const char *renderer;
+    std::function<int(int, int, const char *)> draw;
+    bool refreshes;
+  };
+  const Case cases[] = {
+      {"outsouv", [](int x, int y, const char *t) { return outsouv(x, y, t, 0); }, true},
+      {"outnoto", [](int x, int y, const char *t) { return outnoto(x, y, t, 0); }, true},
+      {"outnoto_big", [](int x, int y, const char *t) { return outnoto_big(x, y, t, 0, 2, 2); }, true},
+      {"outnoto_sma", [](int x, int y, const char *t) { return outnoto_sma(x, y, t, 0); }, true},
+      {"outnoto_col", [](int x, int y, const char *t) { return outnoto_col(x, y, t, 0, &ink, &under); }, true},
+      {"outsouv_col", [](int x, int y, const char *t) { return outsouv_col(x, y, t, 0, &ink, &under); }, true},
+      {"_outnoto_col", [](int x, int y, const char *t) { return _outnoto_col(x, y, t, 0, &ink, &under); }, false},
+      {"_outsouv_col", [](int x, int y, const char *t) { return _outsouv_col(x, y, t, 0, &ink, &under); }, false},
+      {"outnoto_colsel", [&](int x, int y, const char *t) { return outnoto_colsel(x, y, t, 0, &ink, &under, &sel); }, true},
+      {"outsouv_colsel", [&](int x, int y, const char *t) { return outsouv_colsel(x, y, t, 0, &ink, &under, &sel); }, true},
+      {"_outnoto_colsel", [&](int x, int y, const char *t) { return _outnoto_colsel(x, y, t, 0, &ink, &under, &sel); }, false},
+      {"_outsouv_colsel", [&](int x, int y, const char *t) { return _outsouv_colsel(x, y, t, 0, &ink, &under, &sel); }, false},
+  };
+  // A pixel written after a refresh: the window shows it only after the next one.
+  auto mark = [] {
+    putpixel(319, 199, COLOR(3, 2, 1));
+    refresh();
+    putpixel(319, 199, COLOR(1, 2, 3));
+  };
+  auto refreshed = [] { return shown(319, 199) == 0x010203u; };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.renderer);
+    info = {0, 0, 99, 99, 1};
+    mark();
+    EXPECT_NE(c.draw(10, 20, "ab"), 0);
+    EXPECT_EQ(refreshed(), c.refreshes);
+
+    mark();
+    EXPECT_EQ(c.draw(10, 20, ""), 0);
+    EXPECT_FALSE(refreshed());
+
+    // A line that would pass info's bottom stops the text: 0 and no refresh,
+    // with the lines before it drawn.
+    info = {0, 0, 39, 59, 1};
+    clear(paper);
+    mark();
+    EXPECT_EQ(c.draw(0, 0, std::string(200, 'a').c_str()), 0);
+    EXPECT_FALSE(refreshed());
+    EXPECT_NE(rgb(0, 0), rgb(paper));
+  }
 }
 
 TEST_F(StandInFonts, CStringCellsAndScaledForms) {
