@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_pins as mp  # noqa: E402
 
 SRC = None
+ALL_SAINTS_ROW = 37    # movable feast: the names without a saint of their own
 
 
 def patch(folder, fname, offset, data):
@@ -182,6 +183,37 @@ class TablesTest(unittest.TestCase):
         self.assertTrue(mp.write_checked(files, out))
         self.assertFalse(os.path.exists(out))
         self.assertFalse(os.path.exists(out + '.new'))
+
+
+class LinksTest(unittest.TestCase):
+    """The feast a name links to is the one of its own saint."""
+    @classmethod
+    def setUpClass(cls):
+        cls.feasts = mp.read_fixed(SRC)
+        cls.fixed_names = mp.read_fixed_names(SRC, cls.feasts)
+        cls.movable_names = mp.read_movable_names(SRC)
+
+    def test_names_link_to_the_feast_of_their_saint(self):
+        cases = (   # name, date, a word of the title of its feast
+            ('Ευφραίμ', 5, 5, 'Εφραίμ'), ('Σωσάννα', 15, 12, 'Σουσάννης'),
+            ('Ανθία', 15, 12, 'Ανθίας'), ('Ιουλία', 18, 5, 'Ιουλίας'),
+            ('Μαριάννα', 28, 2, 'Μαρίνας'), ('Σόλων', 17, 5, 'Σολόχωνος'),
+            ('Σταμάτης', 16, 8, 'Σταματίου'), ('Απόστολος', 16, 8, 'Αποστόλου'),
+            ('Θεόδωρος', 8, 2, 'Στρατηλάτου'), ('Θεόδωρος', 17, 2, 'Τήρωνος'),
+            ('Ραφαήλ', 9, 4, 'Ραφαήλ'), ('Ντίνος', 21, 5, 'Κωνσταντίνου'),
+            ('Μαίρη', 15, 8, 'Κοίμηση'), ('Ακάκιος', 7, 5, 'Ακακίου'),
+        )
+        for name, day, month, word in cases:
+            with self.subTest(name=name, date=f'{day}/{month}'):
+                titles = [self.feasts[f][2] for n, f in self.fixed_names
+                          if n == name and self.feasts[f][:2] == (day, month)]
+                self.assertEqual(len(titles), 1, f'{name} on {day}/{month}')
+                self.assertIn(word, titles[0])
+
+    def test_all_saints_names_have_no_saint_of_their_own(self):
+        fixed = {n for n, _ in self.fixed_names}
+        both = [n for n, row in self.movable_names if row == ALL_SAINTS_ROW and n in fixed]
+        self.assertEqual(both, [])
 
 
 class EncodingTest(unittest.TestCase):
