@@ -139,7 +139,7 @@ TEST_F(Encoding, MytextToNormWithinBudget) {
     std::vector<unsigned char> dst(40, 0x77);
     EXPECT_EQ(mytext_tonorm(c.src.data(), dst.data(), c.n), c.stop);
     EXPECT_STREQ(reinterpret_cast<char *>(dst.data()), c.utf8);
-    for (size_t i = c.n + 1; i < dst.size(); i++) ASSERT_EQ(dst[i], 0x77) << "wrote past n at " << i;
+    for (size_t i = std::max(c.n, 0) + 1; i < dst.size(); i++) ASSERT_EQ(dst[i], 0x77) << "wrote past n at " << i;
   }
 }
 
