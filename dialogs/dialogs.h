@@ -109,6 +109,20 @@ int num_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode
 int qnum_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode);
 
 /*=== scrolling text panes (panes.cpp) ===*/
+// A long text wrapped in gouv inside the frame (x1, y1)-(x2, y2), scrolled by
+// wheel, Up/Down/PageUp/PageDown and a scroll bar at x2 + 5 .. x2 + 16 while
+// the pointer stays on it; arrows beside the box mark hidden text at the end.
+// The text (maxlen + 1 bytes) is cut in place like the text boxes'. Result:
+// first + 1, first the index of the top line's first glyph at the end (pass
+// |result| - 1 back to resume there); 1 for an empty text or no memory.
+// A right click sets *font_request to 1. txt_scrollsearch also ends on a left
+// click on the text, with -(first + 1).
+int txt_scroll_min(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                   uint16_t maxlen, int32_t *font_request, const rgb_triple *ink, const rgb_triple *background,
+                   const rgb_triple *panel);
+int txt_scrollsearch(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                     uint16_t maxlen, int32_t *font_request, const rgb_triple *ink, const rgb_triple *background,
+                     const rgb_triple *panel);
 
 /*=== pipe runner (pipe_runner.cpp) ===*/
 // Outside programs are named by full path and get an argument list; no shell

@@ -1,0 +1,323 @@
+// Scrolling text panes driven by pushed events: wheel, keys, clicks on the
+// bar, thumb drags; their results (the top line's first glyph + 1, negated
+// after a left click on the notes pane's text), the scroll bar and thumb, the
+// arrows left beside the box, and the empty-text and no-memory paths.
+#include <gtest/gtest.h>
+#include <functional>
+#include "dialogs/dialogs.h"
+#include "dialogs/message_box.h"
+#include "startup/startup.h"
+#include "toolkit/wrap_fixture.h"
+
+using namespace wrapfix;
+
+namespace {
+
+// Frame (100, 100)-(202, 141): inner box (101, 101)-(201, 140), four lines of
+// ten pixels, track length 38. Bar frame (207, 100)-(218, 140), track columns
+// 208..217; the arrows end in columns 208..217.
+constexpr int X1 = 100, Y1 = 100, X2 = 202, Y2 = 141;
+constexpr int TOP = 101, BOTTOM = 140, BAR_X = 210;
+constexpr rgb_triple PANEL = {0, 0, 200};
+const uint32_t GREEN_FRAME = 0x00FF00, TRACK = 0x000000, THUMB = 0xFFA500, ARROW = 0x000000;
+
+// Twelve lines "aaa" .. "lll": line k starts at glyph 4k.
+const char *const TWELVE = "aaa\nbbb\nccc\nddd\neee\nfff\nggg\nhhh\niii\njjj\nkkk\nlll";
+
+class Pane : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { th::open_window(640, 400); }
+  static void TearDownTestSuite() { th::close_window(); }
+  void SetUp() override {
+    set_colour_scheme();
+    th::flush_events();
+    th::fill_pattern();
+    refresh();
+    before_ = th::snapshot();
+    request_ = 0;
+  }
+  void TearDown() override {
+    th::flush_events();
+    box_faults = {0, false};
+  }
+
+  // Runs a pane on the text while the script pushes its events.
+  int run(th::Script &script, const char *text, uint16_t first = 0, bool search = false, uint16_t maxlen = 200) {
+    text_ = text_of(text, 256);
+    th::TimeLimit limit(20, "scrolling pane");
+    script.start();
+    auto *fn = search ? txt_scrollsearch : txt_scroll_min;
+    const int result = fn(text_.data(), first, X1, Y1, X2, Y2, maxlen, &request_, &WHITE_INK, &BLACK_BG, &PANEL);
+    script.join();
+    return result;
+  }
+  static uint32_t at(const std::vector<uint32_t> &shot, int x, int y) { return shot[y * 640 + x] & 0xFFFFFF; }
+  bool unchanged(int l, int t, int r, int b) const {
+    for (int y = t; y <= b; y++)
+      for (int x = l; x <= r; x++)
+        if (wrapfix::at(x, y) != (before_[y * 640 + x] & 0xFFFFFF)) return false;
+    return true;
+  }
+
+  BlockFont font_;
+  std::vector<mytext> text_;
+  std::vector<uint32_t> before_;
+  int32_t request_ = 0;
+};
+
+void leave() { th::push_motion(20, 20); }
+
+/*=== results of the moving events ===*/
+
+TEST_F(Pane, ResultsAfterScrolling) {
+  struct Case {
+    const char *what;
+    std::vector<std::function<void()>> events;   // 60 ms apart, then the pointer leaves
+    int result;
+    char top_line;                              // drawn at the top when the pane ends
+  } cases[] = {
+      {"nothing", {}, 1, 'a'},
+      {"wheel towards the user: three lines", {[] { th::push_wheel(-1); }}, 13, 'd'},
+      {"wheel down then up", {[] { th::push_wheel(-1); }, [] { th::push_wheel(2); }}, 1, 'a'},
+      {"Down twice", {[] { th::tap_key(SDLK_DOWN); }, [] { th::tap_key(SDLK_DOWN); }}, 9, 'c'},
+      {"Down then Up", {[] { th::tap_key(SDLK_DOWN); }, [] { th::tap_key(SDLK_UP); }}, 1, 'a'},
+      {"PageDown", {[] { th::tap_key(SDLK_PAGEDOWN); }}, 17, 'e'},
+      {"PageDown to the end and once more",
+       {[] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_PAGEDOWN); }},
+       33, 'i'},
+      {"PageUp and the wheel at the top do nothing",
+       {[] { th::tap_key(SDLK_PAGEUP); }, [] { th::push_wheel(1); }}, 1, 'a'},
+      {"a left click on the text is ignored", {[] { th::push_click(120, 115); }}, 1, 'a'},
+      {"a window event changes nothing", {[] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED); }}, 1, 'a'},
+      {"a click below the thumb pages down", {[] { th::push_click(BAR_X, 130); }}, 17, 'e'},
+      {"twice below the thumb", {[] { th::push_click(BAR_X, 130); }, [] { th::push_click(BAR_X, 130); }}, 33, 'i'},
+      {"below, then above the thumb", {[] { th::push_click(BAR_X, 130); }, [] { th::push_click(BAR_X, 105); }}, 1, 'a'},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Script s;
+    s.wait(100);
+    for (const auto &e : c.events) s.then(e).wait(60);
+    s.then(leave);
+    EXPECT_EQ(run(s, TWELVE), c.result);
+    EXPECT_EQ(glyph_at(101, TOP), c.top_line);
+    EXPECT_EQ(request_, 0);
+    th::flush_events();
+  }
+}
+
+TEST_F(Pane, ABurstOfWheelTurnsIsOneStep) {
+  for (int i = 0; i < 3; i++) th::push_wheel(-1);   // queued before the pane takes any
+  th::Script s;
+  s.wait(100).then(leave);
+  EXPECT_EQ(run(s, TWELVE), 13);
+}
+
+TEST_F(Pane, WaysToEnd) {
+  struct Case {
+    const char *what;
+    std::function<void()> end;
+    int result;
+    Uint32 last_event;   // left in sdlev
+  } cases[] = {
+      {"pointer leaves", [] { th::push_motion(300, 120); }, 5, SDL_MOUSEMOTION},
+      {"pointer on the frame", [] { th::push_motion(X1, 120); }, 5, SDL_MOUSEMOTION},
+      {"Up at the first line", [] { th::tap_key(SDLK_UP); th::tap_key(SDLK_UP); }, 1, SDL_KEYDOWN},
+      {"a letter key", [] { th::tap_key(SDLK_a); }, 5, SDL_KEYDOWN},
+      {"a middle click", [] { th::push_click(120, 115, SDL_BUTTON_MIDDLE); }, 5, SDL_MOUSEBUTTONDOWN},
+      {"a left click outside", [] { th::push_click(300, 115); }, 5, SDL_MOUSEBUTTONDOWN},
+      {"a quit request", [] { th::push_quit(); }, 5, SDL_QUIT},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Script s;
+    s.wait(100).key(SDLK_DOWN).wait(60).then(c.end);
+    EXPECT_EQ(run(s, TWELVE), c.result);
+    EXPECT_EQ(sdlev.type, c.last_event);
+    th::flush_events();
+  }
+  // The key that ended the pane is there for the caller.
+  th::Script s;
+  s.wait(100).key(SDLK_x);
+  run(s, TWELVE);
+  EXPECT_EQ(sdlev.key.keysym.scancode, SDL_SCANCODE_X);
+}
+
+TEST_F(Pane, RightClickAsksForAFont) {
+  for (bool search : {false, true}) {
+    SCOPED_TRACE(search);
+    request_ = 0;
+    th::Script s;
+    s.wait(100).key(SDLK_DOWN).wait(60).click(120, 115, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(run(s, TWELVE, 0, search), 5);
+    EXPECT_EQ(request_, 1);
+    th::flush_events();
+  }
+}
+
+TEST_F(Pane, SearchPaneEndsOnALeftClickOnTheText) {
+  struct Case {
+    const char *what;
+    std::vector<std::function<void()>> events;
+    int result;
+  } cases[] = {
+      {"on the text at the start", {[] { th::push_click(120, 115); }}, -1},
+      {"after Down", {[] { th::tap_key(SDLK_DOWN); }, [] { th::push_click(120, 115); }}, -5},
+      {"in the gap before the bar", {[] { th::push_click(203, 115); }}, -1},
+      {"the bar zone scrolls, then the text ends", {[] { th::push_click(BAR_X, 130); }, [] { th::push_click(120, 115); }}, -17},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Script s;
+    s.wait(100);
+    for (const auto &e : c.events) s.then(e).wait(60);
+    EXPECT_EQ(run(s, TWELVE, 0, true), c.result);
+    th::flush_events();
+  }
+}
+
+TEST_F(Pane, FirstIndexInsideALineShowsThatLine) {
+  th::Script s;
+  s.wait(100).then(leave);
+  EXPECT_EQ(run(s, TWELVE, 9), 9);   // a glyph of "ccc": the result names its first glyph
+  EXPECT_EQ(line_at(101, TOP, 3), "ccc");
+  EXPECT_EQ(line_at(101, TOP + 30, 3), "fff");
+  th::Script t;
+  t.wait(100).then(leave);
+  EXPECT_EQ(run(t, TWELVE, 999), 45);   // past the end: the last glyph's line
+  EXPECT_EQ(line_at(101, TOP, 3), "lll");
+}
+
+/*=== the thumb ===*/
+
+TEST_F(Pane, ThumbDrag) {
+  struct Case {
+    const char *what;
+    std::function<void()> drag;
+    int result;
+  } cases[] = {
+      // The thumb covers rows 101..112, its middle 107; 12 lines in 38 pixels.
+      {"press on the middle, drag 12 rows down: three lines",
+       [] {
+         th::push_button(BAR_X, 107, true);
+         SDL_Delay(60);
+         th::push_motion(BAR_X, 119, SDL_BUTTON_LMASK);
+         SDL_Delay(60);
+         th::push_button(BAR_X, 119, false);
+       },
+       13},
+      {"dragged far below the box counts as its bottom row",
+       [] {
+         th::push_button(BAR_X, 107, true);
+         SDL_Delay(60);
+         th::push_motion(BAR_X, 390, SDL_BUTTON_LMASK);
+         SDL_Delay(60);
+         th::push_button(BAR_X, 390, false);
+       },
+       41},
+      {"a click off the thumb's middle moves at once", [] { th::push_click(BAR_X, 112); }, 5},
+      {"a key during the drag is dropped",
+       [] {
+         th::push_button(BAR_X, 107, true);
+         SDL_Delay(60);
+         th::tap_key(SDLK_a);
+         SDL_Delay(60);
+         th::push_button(BAR_X, 107, false);
+       },
+       1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Script s;
+    s.wait(100).then(c.drag).wait(60).then(leave);
+    EXPECT_EQ(run(s, TWELVE), c.result);
+    th::flush_events();
+  }
+}
+
+TEST_F(Pane, ScrollBarAndThumbPixels) {
+  std::vector<uint32_t> start, paged;
+  th::Script s;
+  s.wait(100).then([&] { start = th::snapshot(); }).key(SDLK_PAGEDOWN).wait(80).then([&] { paged = th::snapshot(); });
+  s.then(leave);
+  run(s, TWELVE);
+  ASSERT_FALSE(paged.empty());
+  EXPECT_EQ(at(start, 207, 100), GREEN_FRAME);
+  EXPECT_EQ(at(start, 218, 140), GREEN_FRAME);
+  // At the top: A = 0, B = 80, so the thumb is rows 101..112 of 38 * 40 / 120.
+  for (int y = 101; y <= 139; y++)
+    for (int x : {208, 217}) EXPECT_EQ(at(start, x, y), y <= 112 ? THUMB : TRACK) << x << "," << y;
+  // After PageDown: A = 40, B = 40: rows 113..124.
+  for (int y = 101; y <= 139; y++) EXPECT_EQ(at(paged, 212, y), y >= 113 && y <= 124 ? THUMB : TRACK) << y;
+}
+
+/*=== the end: bar place and arrows ===*/
+
+TEST_F(Pane, ArrowsMarkHiddenTextAndTheBarPlaceIsRestored) {
+  th::Script s;
+  s.wait(100).key(SDLK_DOWN).wait(60).then(leave);
+  run(s, TWELVE);
+  // Both arrows: shafts in columns 212 and 213, heads from 208 and 217.
+  for (int y = TOP - 1; y <= TOP + 10; y++) EXPECT_EQ(wrapfix::at(212, y), ARROW) << y;
+  for (int y = BOTTOM - 10; y <= BOTTOM; y++) EXPECT_EQ(wrapfix::at(213, y), ARROW) << y;
+  EXPECT_EQ(wrapfix::at(208, TOP + 3), ARROW);
+  EXPECT_EQ(wrapfix::at(217, BOTTOM - 6), ARROW);
+  // The bar's place is the screen as it was, apart from the arrows.
+  EXPECT_TRUE(unchanged(207, 100, 207, 140));
+  EXPECT_TRUE(unchanged(218, 100, 218, 140));
+  EXPECT_TRUE(unchanged(209, TOP + 12, 216, BOTTOM - 12));
+  EXPECT_TRUE(unchanged(0, 0, 639, Y1 - 2));
+}
+
+TEST_F(Pane, TextThatFitsHasNoBarAndWipedArrowPlaces) {
+  std::vector<uint32_t> during;
+  th::Script s;
+  s.wait(100).then([&] { during = th::snapshot(); }).key(SDLK_DOWN).wait(60).key(SDLK_PAGEDOWN).wait(60);
+  s.then([] { th::push_wheel(-1); }).wait(60).move(205, 110);   // the bar's place is outside this pane
+  EXPECT_EQ(run(s, "aaa\nbbb"), 1);
+  ASSERT_FALSE(during.empty());
+  for (int y = 100; y <= 140; y++)
+    for (int x = 203; x <= 218; x++) ASSERT_EQ(at(during, x, y), before_[y * 640 + x] & 0xFFFFFF) << x << "," << y;
+  EXPECT_EQ(line_at(101, TOP, 3), "aaa");
+  for (int y = TOP - 1; y <= TOP + 10; y++)
+    for (int x = 208; x <= 217; x++) ASSERT_EQ(wrapfix::at(x, y), rgb(PANEL)) << x << "," << y;
+  for (int y = BOTTOM - 10; y <= BOTTOM; y++)
+    for (int x = 208; x <= 217; x++) ASSERT_EQ(wrapfix::at(x, y), rgb(PANEL)) << x << "," << y;
+}
+
+/*=== empty text, cut text, no memory ===*/
+
+TEST_F(Pane, EmptyTextSwallowsEverythingUntilThePointerLeaves) {
+  for (const char *text : {"", "#abc"}) {
+    SCOPED_TRACE(text);
+    th::Script s;
+    s.wait(100).key(SDLK_a).wait(30).key(SDLK_UP).wait(30).click(120, 115).wait(30);
+    s.click(120, 115, SDL_BUTTON_RIGHT).wait(30).move(X1, Y1).wait(30).move(X2 + 1, Y1);
+    EXPECT_EQ(run(s, text), 1);
+    EXPECT_EQ(sdlev.type, static_cast<Uint32>(SDL_MOUSEMOTION));
+    EXPECT_EQ(request_, 0);
+    if (!*text) {
+      EXPECT_EQ(th::snapshot(), before_);
+    }
+    th::flush_events();
+  }
+}
+
+TEST_F(Pane, TextLongerThanMaxlenIsCut) {
+  th::Script s;
+  s.wait(100).then(leave);
+  EXPECT_EQ(run(s, "abcdefgh", 0, false, 5), 1);
+  EXPECT_EQ(text_[5], MY_END);
+  EXPECT_EQ(line_at(101, TOP, 6), "abcde?");
+}
+
+TEST_F(Pane, NoMemoryForTheBarDrawsNothing) {
+  box_faults.fail_alloc_at = 1;
+  th::Script s;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run(s, TWELVE, 8), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory Problem");
+  EXPECT_EQ(th::snapshot(), before_);
+}
+
+}  // namespace
