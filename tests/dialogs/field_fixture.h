@@ -38,14 +38,25 @@ inline std::vector<int> codes(const mytext *s) {
   return v;
 }
 
+// Waits (on the script's thread) until the field has taken every queued
+// event, and a little more for it to act on the last one.
+inline void settle() {
+  for (int i = 0; i < 400 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; i++)
+    SDL_Delay(5);
+  SDL_Delay(30);
+}
+
 // Script steps: a key typed with a modifier state held, which the field reads
-// through the seam when it takes the key; the pauses keep earlier keys from
-// seeing it.
+// through the seam when it takes the key; settling on both sides keeps the
+// other keys from seeing it.
 inline th::Script &with_mod(th::Script &s, SDL_Keycode k, int mod) {
-  return s.wait(60).then([=] {
+  return s.then([=] {
+    settle();
     bgi_set_test_modstate(mod);
     th::tap_key(k);
-  }).wait(60).then([] { bgi_set_test_modstate(0); });
+    settle();
+    bgi_set_test_modstate(0);
+  });
 }
 inline th::Script &keys(th::Script &s, const char *ascii) {
   for (const char *p = ascii; *p; p++) s.key(static_cast<SDL_Keycode>(*p));
@@ -53,11 +64,12 @@ inline th::Script &keys(th::Script &s, const char *ascii) {
 }
 // Alt+Shift held, then a key press (the one that completes the switch).
 inline th::Script &alt_shift(th::Script &s) {
-  return s.wait(60).then([] {
+  return s.then([] {
+    settle();
     bgi_set_test_key(SDL_SCANCODE_LALT, true);
     bgi_set_test_key(SDL_SCANCODE_LSHIFT, true);
     th::tap_key(SDLK_LSHIFT);
-  }).wait(60).then([] {
+    settle();
     bgi_set_test_key(SDL_SCANCODE_LALT, false);
     bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);
   });

@@ -177,10 +177,9 @@ TEST_F(FieldTest, CapsLockFromTheModifiersAndItsKey) {
   bgi_set_test_modstate(KMOD_CAPS | KMOD_NUM);   // Caps Lock on when the field opens
   auto buf = my("");
   th::Script s;
-  s.wait(100).then([] { bgi_set_test_modstate(KMOD_CAPS | KMOD_NUM); });
   s.key(SDLK_a).key(SDLK_1);
   with_mod(s, 'b', KMOD_LSHIFT | KMOD_CAPS);
-  s.wait(60).key(SDLK_CAPSLOCK).key(SDLK_c).key(SDLK_RETURN);
+  s.key(SDLK_CAPSLOCK).key(SDLK_c).key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 4);
   EXPECT_EQ(utf8(buf.data()), "A1bc");
 
