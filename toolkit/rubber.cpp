@@ -1,0 +1,191 @@
+// Rubber bands: a red outline with yellow dots that follows the pointer while
+// the user moves or resizes a window, drawn over the screen and taken away
+// again. The screen under the band is saved and put back at every change, so
+// nothing is drawn by exclusive-or.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include "dialogs/dialogs.h"
+#include "toolkit/toolkit.h"
+
+/*=== screen-save allocation ===*/
+
+int window_alloc_fail_at = 0;
+
+void *window_alloc(size_t n) {
+  if (window_alloc_fail_at > 0 && --window_alloc_fail_at == 0) return nullptr;
+  return malloc(n);
+}
+
+namespace {
+
+struct free_block {
+  void operator()(void *p) const noexcept { free(p); }
+};
+using save_buffer = std::unique_ptr<unsigned char, free_block>;
+
+/*=== the band ===*/
+
+struct band {
+  int x1, y1, x2, y2;
+  bool operator==(const band &) const = default;
+};
+
+constexpr int CURSOR_ARROW = 0, CURSOR_SIZE_ALL = 9, CURSOR_HAND = 11;
+constexpr int PAL_RED = 2, PAL_YELLOW = 3;   // change_pos draws through these palette entries
+
+// change_pos selects its colours from the palette, the others by value.
+struct band_look {
+  bool palette;
+  void red() const {
+    if (palette) setrgbcolor(PAL_RED);
+    else setcolor(COLOR(255, 0, 0));
+  }
+  void yellow() const {
+    if (palette) setrgbcolor(PAL_YELLOW);
+    else setcolor(COLOR(255, 255, 0));
+  }
+};
+
+void dots(const band &b, int step) {
+  for (int y = b.y1 + 1; y < b.y2; y += step)
+    for (int x = b.x1 + 1; x < b.x2; x += step) _putpixel(x, y);
+}
+
+// The band as the operation opens: the library's rectangle, dots every third pixel.
+void draw_first(const band &b, const band_look &look, void *save) {
+  getimage(b.x1, b.y1, b.x2, b.y2, save);
+  look.red();
+  rectangle(b.x1, b.y1, b.x2, b.y2);
+  look.yellow();
+  dots(b, 3);
+  refresh();
+}
+
+// The band moved: the old place put back, the new one saved and drawn
+// pixel by pixel with dots every fourth pixel.
+void draw_moved(const band &old_band, const band &b, const band_look &look, void *save) {
+  putimage(old_band.x1, old_band.y1, save, COPY_PUT);
+  getimage(b.x1, b.y1, b.x2, b.y2, save);
+  look.red();
+  for (int x = b.x1; x <= b.x2; x++) {
+    _putpixel(x, b.y1);
+    _putpixel(x, b.y2);
+  }
+  for (int y = b.y1 + 1; y <= b.y2; y++) {
+    _putpixel(b.x1, y);
+    _putpixel(b.x2, y);
+  }
+  look.yellow();
+  dots(b, 4);
+  refresh();
+}
+
+bool is_pointer_event(const SDL_Event &e) {
+  return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+}
+
+void pointer_position(const SDL_Event &e, int *x, int *y) {
+  if (e.type == SDL_MOUSEMOTION) *x = e.motion.x, *y = e.motion.y;
+  else *x = e.button.x, *y = e.button.y;
+}
+
+// The common course: save and draw the band, wait for the release of the
+// button that started the operation, follow the pointer (rule gives the band
+// for a pointer position) until a press, put the screen back. b ends as the
+// band last drawn; false when the save buffer could not be had.
+template <class Rule>
+bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule rule) {
+  bgi_set_cursor(cursor);
+  save_buffer save(static_cast<unsigned char *>(window_alloc(save_bytes)));
+  if (!save) {
+    information(2 - keyb_gr, nullptr, nullptr);
+    bgi_set_cursor(CURSOR_ARROW);
+    return false;
+  }
+  draw_first(b, look, save.get());
+
+  while (!(bgi_pollevent(&sdlev) && sdlev.type == SDL_MOUSEBUTTONUP)) {
+  }
+
+  for (;;) {
+    // An empty poll keeps the event of the pass before; a burst of queued
+    // motions is run through to its last event before anything is drawn.
+    bgi_pollevent(&sdlev);
+    while (sdlev.type == SDL_MOUSEMOTION && bgi_pollevent(&sdlev)) {
+    }
+    if (is_pointer_event(sdlev)) {
+      int px, py;
+      pointer_position(sdlev, &px, &py);
+      const band next = rule(b, px, py);
+      if (!(next == b)) {
+        draw_moved(b, next, look, save.get());
+        b = next;
+      }
+    }
+    if (sdlev.type == SDL_MOUSEBUTTONDOWN) break;
+  }
+  putimage(b.x1, b.y1, save.get(), COPY_PUT);
+  return true;
+}
+
+void finish() {
+  bgi_set_cursor(CURSOR_ARROW);
+  refresh();
+}
+
+}  // namespace
+
+/*=== the operations ===*/
+
+int change_pos(int *x1, int *y1, int *x2, int *y2) {
+  band b = {*x1, *y1, *x2, *y2};
+  const int w = b.x2 - b.x1, h = b.y2 - b.y1;
+  setrgbpalette(PAL_RED, 255, 0, 0);
+  setrgbpalette(PAL_YELLOW, 255, 255, 0);
+  auto rule = [w, h](const band &, int px, int py) {
+    int nx = px, ny = py;
+    if (nx < info.left) nx = info.left;
+    if (nx + w > info.right) nx = info.right - w;   // a band wider than info ends flush right
+    if (ny < info.top) ny = info.top;
+    if (ny + h > info.bottom) ny = info.bottom - h;
+    return band{nx, ny, nx + w, ny + h};
+  };
+  if (!follow(b, imagesize(b.x1, b.y1, b.x2, b.y2), CURSOR_HAND, band_look{true}, rule)) return -1;
+  *x1 = b.x1, *y1 = b.y1, *x2 = b.x2, *y2 = b.y2;
+  finish();
+  return 1;
+}
+
+// The save buffer covers the largest band: up to info's right and bottom
+// edges (or the given corner, should a caller pass one beyond them).
+int change_dim(int x1, int y1, int *x2, int *y2) {
+  band b = {x1, y1, *x2, *y2};
+  auto rule = [](const band &cur, int px, int py) {
+    if (px <= cur.x1 || py <= cur.y1) return cur;
+    return band{cur.x1, cur.y1, std::min(px, info.right), std::min(py, info.bottom)};
+  };
+  const size_t bytes = imagesize(x1, y1, std::max(*x2, info.right), std::max(*y2, info.bottom));
+  if (!follow(b, bytes, CURSOR_SIZE_ALL, band_look{false}, rule)) return -1;
+  *x2 = b.x2, *y2 = b.y2;
+  finish();
+  return 1;
+}
+
+int change_hei(int x1, int y1, int x2, int *y2) {
+  band b = {x1, y1, x2, *y2};
+  auto rule = [](const band &cur, int, int py) {
+    if (py <= cur.y1) return cur;
+    return band{cur.x1, cur.y1, cur.x2, std::min(py, info.bottom)};
+  };
+  const size_t bytes = imagesize(x1, y1, x2, std::max(*y2, info.bottom));
+  if (!follow(b, bytes, CURSOR_SIZE_ALL, band_look{false}, rule)) return -1;
+  // The release of the final press, when it has already come, stays here.
+  for (;;) {
+    bgi_pollevent(&sdlev);
+    if (!bgi_pollevent(&sdlev)) break;
+  }
+  *y2 = b.y2;
+  finish();
+  return 1;
+}
