@@ -133,15 +133,18 @@ int txt_scrollsearch(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16
 // (and, when a window is open, the message box) -- also when the program
 // cannot be started at all. Close the stream with close_pipe.
 FILE *read_pipe_argv(const char *const argv[]);
-// The same for a command of blank-separated words (fixed probe commands).
+// The same for a command of blank-separated words (the fixed probe
+// commands), with a shell's answer to a program that cannot be started: its
+// reason on standard error and an empty stream whose close gives exit status
+// 127. nullptr only when no pipe or child could be made.
 FILE *read_pipe(const char *command);
 // Closes a stream of read_pipe and waits for its program: the wait status,
 // or -1 when it is not known.
 int close_pipe(FILE *stream);
 // Forks and runs path with argv, standard output on stdout_fd (-1: ours).
 // The child id, or -1 with errno set when fork failed or the program could
-// not be started (that child is already reaped).
-pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd);
+// not be started (that child is already reaped; *not_run tells which).
+pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, bool *not_run = nullptr);
 
 /*=== outside programs (outside.cpp) ===*/
 // The file-dialog command of the program found at start-up (fsel_code,

@@ -14,8 +14,11 @@ namespace {
 
 /*=== open streams and their children ===*/
 
-struct piped_child { FILE *stream; pid_t pid; };
+// pid -1: the program could not be started; status then holds the exit
+// status a shell gives such a command (127).
+struct piped_child { FILE *stream; pid_t pid; int status; };
 std::vector<piped_child> open_children;
+constexpr int not_started_status = 127 << 8;
 
 void report_pipe_failure() {
   perror("popen error");
@@ -27,7 +30,8 @@ void report_pipe_failure() {
 
 /*=== spawning ===*/
 
-pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd) {
+pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, bool *not_run) {
+  if (not_run) *not_run = false;
   // The child writes its errno here when exec fails; a successful exec
   // closes the pipe (close-on-exec), so the parent reads end of file.
   int err[2];
@@ -60,6 +64,7 @@ pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd) {
   close(err[0]);
   if (n == static_cast<ssize_t>(sizeof child_errno)) {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    if (not_run) *not_run = true;
     errno = child_errno;
     return -1;
   }
@@ -68,7 +73,13 @@ pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd) {
 
 /*=== pipes ===*/
 
-FILE *read_pipe_argv(const char *const argv[]) {
+namespace {
+
+// A program that cannot be started is a failure of the pipe when
+// start_failure_fails; otherwise it gives, as a command run by the shell
+// would, its reason on standard error and an empty stream whose close
+// reports exit status 127.
+FILE *open_pipe(const char *const argv[], bool start_failure_fails) {
   fflush(stdout);   // our console lines come before anything the program writes
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -77,9 +88,18 @@ FILE *read_pipe_argv(const char *const argv[]) {
   }
   // The write end stays open in the child only as its standard output
   // (dup2 clears close-on-exec on the copy).
-  pid_t pid = spawn_program(argv[0], argv, fds[1]);
+  bool not_run = false;
+  pid_t pid = spawn_program(argv[0], argv, fds[1], &not_run);
   int e = errno;
   close(fds[1]);
+  if (pid < 0 && not_run && !start_failure_fails) {
+    fprintf(stderr, "%s: %s\n", argv[0], strerror(e));
+    if (FILE *stream = fdopen(fds[0], "r")) {
+      open_children.push_back({stream, -1, not_started_status});
+      return stream;
+    }
+    e = errno;
+  }
   if (pid < 0) {
     close(fds[0]);
     errno = e;
@@ -95,9 +115,13 @@ FILE *read_pipe_argv(const char *const argv[]) {
     report_pipe_failure();
     return nullptr;
   }
-  open_children.push_back({stream, pid});
+  open_children.push_back({stream, pid, 0});
   return stream;
 }
+
+}  // namespace
+
+FILE *read_pipe_argv(const char *const argv[]) { return open_pipe(argv, true); }
 
 FILE *read_pipe(const char *command) {
   std::vector<std::string> words;
@@ -119,20 +143,23 @@ FILE *read_pipe(const char *command) {
   std::vector<const char *> argv;
   for (const std::string &w : words) argv.push_back(w.c_str());
   argv.push_back(nullptr);
-  return read_pipe_argv(argv.data());
+  return open_pipe(argv.data(), false);
 }
 
 int close_pipe(FILE *stream) {
+  bool known = false;
   pid_t pid = -1;
+  int status = -1;
   for (auto it = open_children.begin(); it != open_children.end(); ++it) {
     if (it->stream != stream) continue;
+    known = true;
     pid = it->pid;
+    status = it->status;
     open_children.erase(it);
     break;
   }
   fclose(stream);
-  if (pid < 0) return -1;
-  int status = 0;
+  if (!known || pid < 0) return status;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }

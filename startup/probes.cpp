@@ -40,10 +40,12 @@ char locale_tool[64];   // locale
 const char *first_of(const char *a, const char *b) { return outside_program_exists(a) ? a : b; }
 
 // Runs a tool at its fixed path (under probe_root) through the pipe runner.
+// A tool that is not installed reads as empty output, not as a pipe that
+// could not be opened: only the latter sets the limited mode by itself.
 FILE *open_probe(const char *tool, const char *option) {
-  std::string path = std::string(probe_root) + tool;
-  const char *argv[] = {path.c_str(), option, nullptr};
-  return read_pipe_argv(argv);
+  std::string command = std::string(probe_root) + tool;
+  if (option) command += std::string(" ") + option;
+  return read_pipe(command.c_str());
 }
 
 bool is_folder(const std::string &path) {

@@ -1,8 +1,12 @@
 // Pipe runner: argument lists reach the program literally, streams carry its
-// output, closing waits for it, and a program that cannot start is a failure.
+// output, closing waits for it, and a program that cannot start or a pipe
+// that cannot be opened is reported.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <string>
 #include "dialogs/dialogs.h"
@@ -18,6 +22,20 @@ std::string read_all(FILE *in) {
 }
 
 bool no_children_left() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+// While it lives, the process can open no further file descriptor.
+struct fd_exhaustion {
+  rlimit saved{};
+  fd_exhaustion() {
+    getrlimit(RLIMIT_NOFILE, &saved);
+    int lowest_free = open("/dev/null", O_RDONLY);
+    close(lowest_free);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest_free);
+    setrlimit(RLIMIT_NOFILE, &tight);
+  }
+  ~fd_exhaustion() { setrlimit(RLIMIT_NOFILE, &saved); }
+};
 
 }  // namespace
 
@@ -48,12 +66,37 @@ TEST(PipeRunner, ValuesStayOneLiteralArgumentEach) {
 }
 
 TEST(PipeRunner, ProgramThatCannotStartIsReported) {
+  // An argument list (the dialogs): no stream, the pipe runner's report.
+  const char *argv[] = {"/no/such/dialog", "--file-selection", nullptr};
   testing::internal::CaptureStderr();
-  FILE *in = read_pipe("/no/such/program -query");
-  std::string errors = testing::internal::GetCapturedStderr();
+  FILE *in = read_pipe_argv(argv);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "popen error: No such file or directory\n");
   EXPECT_EQ(in, nullptr);
-  EXPECT_EQ(errors, "popen error: No such file or directory\n");
   EXPECT_TRUE(no_children_left());   // the failed child was reaped
+
+  // A probe command whose tool is not installed: as from a shell, the
+  // reason on standard error, no output and exit status 127.
+  testing::internal::CaptureStderr();
+  in = read_pipe("/no/such/program -query");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "/no/such/program: No such file or directory\n");
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(read_all(in), "");
+  int status = close_pipe(in);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 127);
+  EXPECT_TRUE(no_children_left());
+}
+
+TEST(PipeRunner, PipeThatCannotBeOpenedIsReported) {
+  testing::internal::CaptureStderr();
+  FILE *in;
+  {
+    fd_exhaustion no_descriptors;
+    in = read_pipe("/bin/echo x");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "popen error: Too many open files\n");
+  EXPECT_EQ(in, nullptr);
+  EXPECT_TRUE(no_children_left());
 }
 
 TEST(PipeRunner, ClosingBeforeTheEndStillEndsTheChild) {

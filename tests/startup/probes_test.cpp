@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <pwd.h>
@@ -32,6 +34,21 @@ struct temp_folder {
 };
 
 FILE *text_stream(const char *text) { return fmemopen(const_cast<char *>(text), strlen(text), "r"); }
+
+// While it lives, the process can open no further file descriptor, so no
+// pipe can be opened.
+struct fd_exhaustion {
+  rlimit saved{};
+  fd_exhaustion() {
+    getrlimit(RLIMIT_NOFILE, &saved);
+    int lowest_free = open("/dev/null", O_RDONLY);
+    close(lowest_free);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest_free);
+    setrlimit(RLIMIT_NOFILE, &tight);
+  }
+  ~fd_exhaustion() { setrlimit(RLIMIT_NOFILE, &saved); }
+};
 
 }  // namespace
 
@@ -182,23 +199,24 @@ TEST(Probes, FileDialogBrowsersAndReportEditor) {
 }
 
 TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
+  const char *limited_line = "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n";
   struct {
-    const char *layout_body, *locale_body;   // nullptr: the tool is missing
-    const char *console;
+    const char *layout_body, *locale_body;   // nullptr: the tool is not installed
+    bool no_pipes;                           // no pipe can be opened at all
+    std::string console;
     bool limited;
   } cases[] = {
-    {"echo 'layout:     us,gr'", "echo LANG=el_GR.UTF-8", "LANG=el_GR.UTF-8\n\nNormal Greek Lang. Support!\n", false},
-    {"echo 'layout:     de'", "echo LANG=en_US.UTF-8",
+    {"echo 'layout:     us,gr'", "echo LANG=el_GR.UTF-8", false, "LANG=el_GR.UTF-8\n\nNormal Greek Lang. Support!\n", false},
+    {"echo 'layout:     de'", "echo LANG=en_US.UTF-8", false,
      "Forced US and GR support for the keyboard \nLANG=en_US.UTF-8\n\nForced Greek Lang. Support!\n", false},
-    {"echo 'rules: evdev'", "echo LC_ALL=",
-     "LC_ALL=\n\nΗ εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n"
-     "Forced Greek Lang. Support!\n", true},
-    {nullptr, nullptr,
-     "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n"
-     "Forced US and GR support for the keyboard \n"
-     "Problem with Locale identification !\n"
-     "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n"
-     "Forced Greek Lang. Support!\n", true},
+    {"echo 'rules: evdev'", "echo LC_ALL=", false,
+     std::string("LC_ALL=\n\n") + limited_line + "Forced Greek Lang. Support!\n", true},
+    // Tools that are not installed give no output, as from a shell: the
+    // keyboard probe says nothing, the locale probe finds no LANG.
+    {nullptr, nullptr, false, std::string(limited_line) + "Forced Greek Lang. Support!\n", true},
+    {"echo 'layout:     us'", "echo LANG=el_GR.UTF-8", true,
+     std::string(limited_line) + "Forced US and GR support for the keyboard \n"
+     "Problem with Locale identification !\n" + limited_line + "Forced Greek Lang. Support!\n", true},
   };
   for (auto &c : cases) {
     temp_folder dir;
@@ -213,16 +231,19 @@ TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
     keyb_gr = 0;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    probe_keyboard_and_locale();
+    if (c.no_pipes) {
+      fd_exhaustion no_descriptors;
+      probe_keyboard_and_locale();
+    } else {
+      probe_keyboard_and_locale();
+    }
     fflush(stdout);
     std::string console = testing::internal::GetCapturedStdout();
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(console, c.console);
     EXPECT_EQ(keyb_gr, 1);
     EXPECT_EQ(fsel_code == 0 && nofire == 1 && nochrom == 1, c.limited) << c.console;
-    if (!c.layout_body) {
-      EXPECT_NE(errors.find("popen error"), std::string::npos);
-    }
+    EXPECT_EQ(errors.find("popen error") != std::string::npos, c.no_pipes) << errors;
     probe_root = "";
   }
 }
