@@ -103,11 +103,13 @@ void load_notes_box();                   // NotesBox.dat into inpbox
 bool load_user_files();
 // Writes the notes, reminders and font choices back, each through a
 // temporary file renamed over the old one; failures are reported and do not
-// stop the other files.
+// stop the other files. For a kept file, what the session changed is saved
+// beside it (name + ".session-" + date and time) and reported with message 6.
 void save_user_files();
-// Writes data to path through a synced temporary file in the same folder:
-// 0 done, 1 the temporary file could not be made, 2 writing, syncing or
-// renaming failed (the old file is whole either way).
+// Writes data to path through a synced temporary file in the same folder,
+// with the permissions of the file it replaces: 0 done, 1 the temporary file
+// could not be made, 2 writing, syncing or renaming failed (the old file is
+// whole either way).
 int write_file_whole(const std::string &path, const void *data, size_t size);
 
 /*=== calendar data tables and name lists (tables.cpp) ===*/

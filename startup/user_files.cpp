@@ -4,9 +4,10 @@
 //
 // User files are precious. A file that exists but cannot be read, or that is
 // short or damaged, is reported and kept as it is: the exit step does not
-// write over it. Every write goes to a synced temporary file in the settings
-// folder that is then renamed over the old one, so an interrupted write
-// leaves the old file whole.
+// write over it, and saves what the session changed in a file beside it.
+// Every write goes to a synced temporary file in the settings folder that is
+// then renamed over the old one, so an interrupted write leaves the old file
+// whole.
 #include "startup/startup.h"
 
 #include <dirent.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 #include "dialogs/dialogs.h"
 
@@ -44,7 +46,11 @@ const font_choice font_choices[8] = {
 };
 
 // Files that start-up could not take whole; the exit step leaves them alone.
-struct kept_files { bool notes, reminders, fonts; } kept;
+// `loaded` is what the session started from in place of the file's content:
+// when the session changed it, the exit step saves the session's version
+// beside the kept file instead of losing it.
+struct kept_file { bool kept = false; std::vector<unsigned char> loaded; };
+struct kept_files { kept_file notes, reminders, fonts; } kept;
 
 void box(const std::string &path, const char *second) {
   user_file_box(6 - keyb_gr, path.c_str(), second);
@@ -141,7 +147,7 @@ void load_notes() {
     if (!f) {
       puts(check_disk_console);
       set_default_notes();
-      kept.notes = true;
+      kept.notes.kept = true;
       box(path, nullptr);
       return;
     }
@@ -151,7 +157,7 @@ void load_notes() {
     if (failed) {   // like a file that does not open: the default text, the file kept
       puts(check_disk_console);
       set_default_notes();
-      kept.notes = true;
+      kept.notes.kept = true;
       box(path, nullptr);
     }
     return;
@@ -177,7 +183,7 @@ bool load_reminders() {
     FILE *f = fopen(path.c_str(), "rb");
     if (!f) {
       ar_per = 0;
-      kept.reminders = true;
+      kept.reminders.kept = true;
       box(path, nullptr);
       return true;
     }
@@ -185,7 +191,7 @@ bool load_reminders() {
     if (ferror(f)) ar_per = 0;
     fclose(f);
     if (!whole) {
-      kept.reminders = true;
+      kept.reminders.kept = true;
       box(path, nullptr);
     }
     return true;
@@ -226,7 +232,7 @@ void load_fonts() {
     FILE *f = fopen(path.c_str(), "rb");
     if (!f) {
       puts(check_disk_console);
-      kept.fonts = true;
+      kept.fonts.kept = true;
       box(path, check_disk);
       return;
     }
@@ -235,7 +241,7 @@ void load_fonts() {
     bool failed = ferror(f);
     fclose(f);
     if (failed) {
-      kept.fonts = true;
+      kept.fonts.kept = true;
       box(path, check_disk);
       return;
     }
@@ -246,7 +252,7 @@ void load_fonts() {
       else whole = false;
     }
     if (!whole) {
-      kept.fonts = true;
+      kept.fonts.kept = true;
       box(path, nullptr);
     }
     return;
@@ -262,14 +268,25 @@ void load_fonts() {
 
 /*=== safe writing ===*/
 
-int write_file_whole(const std::string &path, const void *data, size_t size) {
+namespace {
+
+// The permissions a file written in place of `like` gets: those of `like`
+// when it exists (a user who made the notes private keeps them private),
+// else what a newly created file gets.
+mode_t mode_for(const std::string &like) {
+  struct stat st;
+  if (stat(like.c_str(), &st) == 0) return st.st_mode & 0666;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+int write_whole_as(const std::string &path, const void *data, size_t size, const std::string &like) {
   std::string folder = path.substr(0, path.rfind('/') + 1);
   std::string temp = folder + "." + path.substr(folder.size()) + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return 1;
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0;
+  bool ok = fchmod(fd, mode_for(like)) == 0;
   const char *p = static_cast<const char *>(data);
   size_t left = size;
   while (ok && left > 0) {
@@ -293,6 +310,44 @@ int write_file_whole(const std::string &path, const void *data, size_t size) {
     close(dir);
   }
   return 0;
+}
+
+/*=== kept files at exit ===*/
+
+// A name beside `path` that is not in use: path + ".session-YYYYMMDD-HHMMSS",
+// with "-2", "-3" ... after it when that is taken.
+std::string session_copy_name(const std::string &path) {
+  time_t now = time(nullptr);
+  char stamp[32] = "";
+  if (const tm *t = localtime(&now)) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", t);
+  std::string base = path + ".session-" + stamp;
+  std::string name = base;
+  for (int n = 2; exists(name); n++) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+// The kept file stays as it is. When the session changed what it started
+// from, its version is written beside the kept file and the user is told
+// where; nothing the user did is lost either way.
+void save_beside_kept(const std::string &path, const kept_file &file, const std::vector<unsigned char> &bytes) {
+  if (bytes == file.loaded) {
+    printf("%s: not saved, the file is kept as it was found at start-up\n", path.c_str());
+    return;
+  }
+  std::string copy = session_copy_name(path);
+  if (write_whole_as(copy, bytes.data(), bytes.size(), path) != 0) {
+    box(copy, check_disk);
+    return;
+  }
+  printf("%s: kept as it was found at start-up; this session's version is in %s\n", path.c_str(), copy.c_str());
+  std::string where = (keyb_gr ? "Οι αλλαγές σας σώθηκαν στο " : "Your changes were saved in ") + copy;
+  box(path, where.c_str());
+}
+
+}  // namespace
+
+int write_file_whole(const std::string &path, const void *data, size_t size) {
+  return write_whole_as(path, data, size, path);
 }
 
 /*=== settings folder ===*/
@@ -342,13 +397,16 @@ bool load_user_files() {
   load_notes();
   if (!load_reminders()) return false;
   load_fonts();
+  if (kept.notes.kept) kept.notes.loaded = notes_bytes();
+  if (kept.reminders.kept) kept.reminders.loaded = reminder_bytes();
+  if (kept.fonts.kept) kept.fonts.loaded = font_bytes();
   return true;
 }
 
 /*=== saving at exit ===*/
 
 void save_user_files() {
-  struct saved_file { const char *name; bool kept; std::vector<unsigned char> bytes; const char *open_text; const char *write_text; };
+  struct saved_file { const char *name; const kept_file &kept; std::vector<unsigned char> bytes; const char *open_text; const char *write_text; };
   saved_file files[] = {
     {"draftnotes.dat", kept.notes, notes_bytes(), check_disk_spaced, check_disk_spaced},
     {"UserToDo.dat", kept.reminders, reminder_bytes(), check_disk_spaced, check_disk_latin_o},
@@ -356,8 +414,8 @@ void save_user_files() {
   };
   for (const saved_file &file : files) {
     std::string path = settings_path(file.name);
-    if (file.kept) {
-      printf("%s: not saved, the file is kept as it was found at start-up\n", path.c_str());
+    if (file.kept.kept) {
+      save_beside_kept(path, file.kept, file.bytes);
       continue;
     }
     int result = write_file_whole(path, file.bytes.data(), file.bytes.size());

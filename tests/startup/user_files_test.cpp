@@ -2,7 +2,10 @@
 // rules, saving through a temporary file, and damaged files that are kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 #include <cstring>
@@ -27,6 +30,11 @@ bytes read_file(const fs::path &p) {
 void write_file(const fs::path &p, const bytes &b) {
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(b.data()), b.size());
 }
+mode_t umask_now() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
 bytes le16(int v) { return {static_cast<unsigned char>(v & 255), static_cast<unsigned char>((v >> 8) & 255)}; }
 bytes le32(int v) {
   bytes b(4);
@@ -47,6 +55,15 @@ bytes reminder(int kind, int row, int day, int month, int year, mytext glyph, in
   b = cat({b, text, name});
   if (size == 150) b = cat({b, le16(notice)});
   return b;
+}
+
+// Names of the files that saved a session's version beside a kept file.
+std::vector<std::string> session_copies(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(".session-") != std::string::npos) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 const bytes default_fonts = cat({le32(18), le32(43), le32(34), le32(16), le32(16), le32(43), le32(16), le32(34)});
@@ -232,6 +249,7 @@ TEST_F(UserFiles, DamagedRemindersAreReportedAndNeverOverwritten) {
     EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
     finish();
     EXPECT_EQ(read_file(settings / "UserToDo.dat"), c.file) << c.what;
+    EXPECT_TRUE(session_copies(settings).empty()) << c.what;   // the session changed nothing
   }
 }
 
@@ -293,4 +311,64 @@ TEST_F(UserFiles, SavingRecreatesDeletedFilesAndReportsFailures) {
   EXPECT_EQ(boxes[0].text1, (settings / "UserFonts.dat").string());
   EXPECT_EQ(boxes[0].text2, "Προτείνεται o έλεγχος του δίσκου!");   // Latin o
   EXPECT_EQ(std::distance(fs::directory_iterator(settings), {}), 5);  // no temporary file left
+}
+
+TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
+  struct {
+    const char *name;
+    std::function<void()> damage, change;
+    bytes saved;
+  } cases[] = {
+    {"draftnotes.dat", [&] { fs::create_directories(settings / "draftnotes.dat"); },
+     [] { notes_str[0] = 41; notes_str[1] = 255; }, {41, 255}},
+    {"UserToDo.dat", [&] { write_file(settings / "UserToDo.dat", {7}); },
+     [] { ar_per = 1; memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150); },
+     cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)})},
+    {"UserFonts.dat", [&] { write_file(settings / "UserFonts.dat", cat({le32(1), le32(2), le32(3)})); },
+     [] { pagkosm_font = 20; },
+     cat({le32(1), le32(2), le32(3), le32(16), le32(16), le32(20), le32(16), le32(34)})},
+  };
+  for (auto &c : cases) {
+    fs::remove_all(settings);
+    fs::create_directories(settings);
+    c.damage();
+    fs::path kept = settings / c.name;
+    bytes kept_bytes = fs::is_directory(kept) ? bytes{} : read_file(kept);
+    ASSERT_TRUE(start()) << c.name;
+    c.change();
+    boxes.clear();
+    finish();
+    // The kept file is as it was; the session's version lies beside it and
+    // the box names both.
+    EXPECT_EQ(fs::is_directory(kept) ? bytes{} : read_file(kept), kept_bytes) << c.name;
+    std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u) << c.name;
+    EXPECT_EQ(copies[0].rfind(kept.string() + ".session-", 0), 0u) << copies[0];
+    EXPECT_EQ(read_file(copies[0]), c.saved) << c.name;
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].msg, 5);
+    EXPECT_EQ(boxes[0].text1, kept.string());
+    EXPECT_EQ(boxes[0].text2, "Οι αλλαγές σας σώθηκαν στο " + copies[0]);
+
+    // A later exit never writes over an earlier session's copy.
+    finish();
+    copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 2u) << c.name;
+    EXPECT_EQ(read_file(copies[0]), c.saved);
+    EXPECT_EQ(read_file(copies[1]), c.saved);
+  }
+}
+
+TEST_F(UserFiles, SavingKeepsEachFilesPermissions) {
+  ASSERT_TRUE(start());
+  fs::permissions(settings / "draftnotes.dat", fs::perms::owner_read | fs::perms::owner_write);
+  notes_str[0] = 42;
+  notes_str[1] = 255;
+  finish();
+  EXPECT_EQ(read_file(settings / "draftnotes.dat"), bytes({42, 255}));
+  EXPECT_EQ(fs::status(settings / "draftnotes.dat").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // A file made new gets what any new file gets.
+  EXPECT_EQ(static_cast<mode_t>(fs::status(settings / "UserFonts.dat").permissions() & fs::perms::all),
+            0666 & ~umask_now());
 }
