@@ -97,6 +97,56 @@ else
   expect_box "no PINS folder"
 fi
 
+fresh_copy
+
+# A name list that cannot be opened: the list loader's box, then the end.
+rm "$copy/PINS/ONOM_N_V.inp"
+expect_box "missing name list"
+fresh_copy
+
+# A name list of another kind (wrong signature): no box, the program just ends.
+printf 'XXXX' | dd of="$copy/PINS/ONOM_A_M.inp" bs=1 count=4 conv=notrunc status=none
+start_program "$copy/kalvento"
+wait_exit 20; check_eq "name list of another kind: ends by itself with status" "$exit_status" 0
+fresh_copy
+
+# No memory for the font-name list: a shim fails the list's first allocation
+# (the first 256-byte request after UserFonts.dat is read, step 21); the
+# out-of-memory box is answered and the program ends.
+cat >"$work/no_font_list.c" <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+extern void *__libc_malloc(size_t);
+static int armed;
+static FILE *open_after(const char *name, const char *path, const char *mode) {
+  FILE *(*real)(const char *, const char *) = (FILE *(*)(const char *, const char *))dlsym(RTLD_NEXT, name);
+  if (strstr(path, "UserFonts.dat")) armed = 1;
+  return real(path, mode);
+}
+FILE *fopen(const char *path, const char *mode) { return open_after("fopen", path, mode); }
+FILE *fopen64(const char *path, const char *mode) { return open_after("fopen64", path, mode); }
+void *malloc(size_t n) {
+  if (armed && n == 256) {
+    armed = 0;
+    static const char note[] = "shim: font list allocation failed\n";
+    ssize_t ignored = write(2, note, sizeof note - 1);
+    (void)ignored;
+    return NULL;
+  }
+  return __libc_malloc(n);
+}
+C
+cc -shared -fPIC -o "$work/no_font_list.so" "$work/no_font_list.c" -ldl
+chmod 755 "$work/no_font_list.so"
+mkdir -p "$settings"
+printf '\022\0\0\0\053\0\0\0\042\0\0\0\020\0\0\0\020\0\0\0\053\0\0\0\020\0\0\0\042\0\0\0' >"$settings/UserFonts.dat"
+chown -R "$tuser:" "$settings"
+extra_env="LD_PRELOAD=$work/no_font_list.so" expect_box "no memory for the font list"
+check_eq "no memory for the font list: the shim failed it" "$(grep -c 'shim: font list allocation failed' "$work/err")" 1
+
 rm -rf "$copy"
 clean_home
 finish
