@@ -258,6 +258,29 @@ TEST_F(Information, LayoutFrameTitleAndWrapLimits) {
   EXPECT_EQ(th::snapshot(), before_);
 }
 
+// A catalogue cut short (no closing bar, no 255): the box draws what was
+// loaded and nothing of the bytes that happen to lie behind it in memory.
+TEST_F(Information, CatalogueTextStopsAtTheLoadedLength) {
+  std::vector<unsigned char> bytes = {10, 10, 16, 16, 43};   // entry 1: "A"
+  bytes.insert(bytes.end(), 60, M);                         // not part of the catalogue
+  catalogue cat(bytes);
+  sfalma_len = 5;
+  std::vector<uint32_t> shot;
+  th::Script s;
+  s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+  run(s, [&] {
+    information(1, nullptr, nullptr);
+    return 0;
+  });
+  ASSERT_FALSE(shot.empty());
+  ink_box b = find_ink(shot, X + 6, Y + 38, X + 393, Y + 293, CAT_INK);
+  ASSERT_FALSE(b.empty());
+  EXPECT_GE(b.left, X + 100);
+  EXPECT_LT(b.right, X + 100 + souv[43].width);   // the one glyph "A"
+  EXPECT_LT(b.bottom, Y + 54);                     // and no further line
+  EXPECT_EQ(th::snapshot(), before_);
+}
+
 TEST_F(Information, CallerTextsStartWhereTheCatalogueLeavesRoom) {
   catalogue cat(entries({{43}, {44}}));
   struct Case {
