@@ -62,13 +62,13 @@ class FontChooser : public ::testing::Test {
     memset(&sdlev, 0, sizeof sdlev);
   }
 
-  int open(th::Script &s, int16_t sort_flag = 0) {
+  int open(th::Script &s, int16_t sort_flag = 0, int16_t allow_unload = 0) {
     sort_flag_ = sort_flag;
     th::TimeLimit limit(30, "font chooser");
     s.start();
     const rgb_triple fg = {255, 255, 0}, bg = {90, 0, 0}, sel = {0, 0, 160};
     const int r = fonts_show(nullptr, dbfnt.list, chosen_, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
-                             &sort_flag_, 0, &fg, &bg, &sel);
+                             &sort_flag_, allow_unload, &fg, &bg, &sel);
     s.join();
     return r;
   }
@@ -236,6 +236,36 @@ TEST_F(FontChooser, ChosenNameGoesToTheClipboard) {
   char *clip = SDL_GetClipboardText();
   EXPECT_STREQ(clip, myfont_name[7]);
   SDL_free(clip);
+}
+
+TEST_F(FontChooser, UnloadingAskedFor) {
+  // With the delete button the sort and direction buttons move right by 53.
+  const geometry g = g_;
+  const int del_x = g.xt + 25, del_y = g.yb() - 25;
+  struct Case {
+    const char *what;
+    std::vector<std::function<void()>> steps;
+    int result;
+    bool emptied;
+  } cases[] = {
+      {"confirmed: the slot, with chosen emptied", {pick(2), click_at(del_x, del_y), key(SDLK_RETURN)}, 2, true},
+      {"declined: the window stays", {pick(2), click_at(del_x, del_y), key(SDLK_ESCAPE), key(SDLK_ESCAPE)}, -2, false},
+      {"nothing selected: a message, the window stays", {click_at(del_x, del_y), key(SDLK_RETURN), key(SDLK_ESCAPE)}, -2,
+       false},
+      {"the direction button sits further right", {click_at(g.xt + 66 + 70, g.yb() - 25), pick(0), key(SDLK_RETURN)}, 47,
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    memset(chosen_, 0xAA, sizeof chosen_);
+    th::Script s;
+    run_steps(s, c.steps);
+    EXPECT_EQ(open(s, 0, 1), c.result);
+    EXPECT_EQ(chosen_[0] == MY_END, c.emptied);
+    EXPECT_EQ(th::snapshot(), before_);
+    th::flush_events();
+    memset(&sdlev, 0, sizeof sdlev);
+  }
 }
 
 /*=== colours, fonts and the screen ===*/
