@@ -288,6 +288,31 @@ TEST_F(FontChooser, ListColoursComeBackFromTheSavedCopies) {
   set_colour_scheme();
 }
 
+TEST_F(FontChooser, CaptionFromUtf8OrTheListTitle) {
+  // A caption past the 167 glyphs the window keeps is cut, not written past its buffer.
+  for (const std::string &caption : {std::string("Γραμματοσειρά Εορτολογίου"), std::string(400, 'W'), std::string()}) {
+    SCOPED_TRACE(caption.size());
+    std::vector<uint32_t> shot;
+    th::Script s;
+    s.wait(400).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+    th::TimeLimit limit(30, "font chooser caption");
+    s.start();
+    const rgb_triple fg = {255, 255, 0}, bg = {90, 0, 0}, sel = {0, 0, 160};
+    EXPECT_EQ(fonts_show(caption.empty() ? nullptr : caption.c_str(), dbfnt.list, chosen_, dbfnt.byte_count,
+                         dbfnt.max_glyphs, dbfnt.title, &sort_flag_, 0, &fg, &bg, &sel),
+              -2);
+    s.join();
+    ASSERT_FALSE(shot.empty());
+    int ink = 0;   // black caption pixels on the title bar
+    for (int x = g_.xt + 20; x < g_.xr() - 1; x++)
+      for (int y = g_.yt1 + 2; y <= g_.yt1 + 17; y++) ink += at(shot, x, y) == 0;
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(th::snapshot(), before_);
+    th::flush_events();
+    memset(&sdlev, 0, sizeof sdlev);
+  }
+}
+
 TEST_F(FontChooser, LayoutAndScrollBar) {
   std::vector<uint32_t> shot;
   th::Script s;
