@@ -92,6 +92,38 @@ TEST_F(SearchTest, PressOnACellWhileEditingAnswersAtOnce) {
   }
 }
 
+TEST_F(SearchTest, FirstClickOnACellActsWithoutAMotionFirst) {
+  // sdlev still holds the press that answered an earlier dialog, its release
+  // long taken: a click on cell 1 under a resting pointer accepts at once.
+  auto sample = fieldfix::my("", 21);
+  sdlev.type = SDL_MOUSEBUTTONDOWN;
+  sdlev.button.button = SDL_BUTTON_LEFT;
+  th::Script s;
+  s.wait(300).click(cell_x(1), CELL_Y).wait(400).click(cell_x(2), CELL_Y);   // the second only if the first was lost
+  EXPECT_EQ(search(s, sample.data()), 1);
+}
+
+TEST_F(SearchTest, WaitsForTheReleaseOfTheKeyThatOpenedIt) {
+  // Opened by Return, still held: its repeats are taken off the queue and
+  // do not end the field.
+  auto sample = fieldfix::my("", 21);
+  sdlev.type = SDL_KEYDOWN;
+  sdlev.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  bgi_set_test_key(SDL_SCANCODE_RETURN, true);
+  th::Script s;
+  s.wait(100).then([] {
+    th::push_key(SDLK_RETURN);
+    th::push_key(SDLK_RETURN);
+  });
+  s.wait(100).then([] {
+    bgi_set_test_key(SDL_SCANCODE_RETURN, false);
+    th::push_key(SDLK_RETURN, false);
+  });
+  s.wait(200).key(SDLK_a).key(SDLK_RETURN).move(X + 30, Y + 120).key(SDLK_RETURN);
+  EXPECT_EQ(search(s, sample.data()), 1);
+  EXPECT_EQ(fieldfix::utf8(sample.data()), "a");
+}
+
 TEST_F(SearchTest, PressOnTheFieldZoneEditsAgain) {
   auto sample = fieldfix::my("", 21);
   th::Script s;
