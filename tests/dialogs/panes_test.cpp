@@ -285,6 +285,23 @@ TEST_F(Pane, TextThatFitsHasNoBarAndWipedArrowPlaces) {
     for (int x = 208; x <= 217; x++) ASSERT_EQ(wrapfix::at(x, y), rgb(PANEL)) << x << "," << y;
 }
 
+TEST_F(Pane, NoRoomForTheBarRightOfTheBox) {
+  // Frame (500, 100)-(630, 141): x2 + 16 passes info.right (639). The pane
+  // scrolls without a bar and saves nothing there; its area ends at the box.
+  text_ = text_of(TWELVE, 256);
+  std::vector<uint32_t> during;
+  th::Script s;
+  s.wait(100).key(SDLK_PAGEDOWN).wait(60).then([&] { during = th::snapshot(); }).move(632, 120);
+  th::TimeLimit limit(20, "scrolling pane");
+  s.start();
+  EXPECT_EQ(txt_scroll_min(text_.data(), 0, 500, Y1, 630, Y2, 200, &request_, &WHITE_INK, &BLACK_BG, &PANEL), 17);
+  s.join();
+  ASSERT_FALSE(during.empty());
+  EXPECT_EQ(glyph_at(501, TOP), 'e');
+  for (int y = 100; y <= 140; y++)
+    for (int x = 631; x <= 639; x++) ASSERT_EQ(at(during, x, y), before_[y * 640 + x] & 0xFFFFFF) << x << "," << y;
+}
+
 /*=== empty text, cut text, no memory ===*/
 
 TEST_F(Pane, EmptyTextSwallowsEverythingUntilThePointerLeaves) {
