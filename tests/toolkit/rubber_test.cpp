@@ -184,6 +184,25 @@ TEST_F(Rubber, HeightResultsAndTheQueueEmptied) {
   }
 }
 
+TEST_F(Rubber, GivenCornerBeyondInfoStillFitsTheSave) {
+  // A caller's rectangle reaching past info: the save under the band covers
+  // it, and the screen comes back whole.
+  int x2 = 700, y2 = 450;
+  th::Script s;
+  add_steps(s, {[] { release(200, 200); }, [] { th::push_click(300, 250); }});
+  EXPECT_EQ(run(s, [&] { return change_dim(100, 100, &x2, &y2); }), 1);
+  EXPECT_EQ(x2, 300);
+  EXPECT_EQ(y2, 250);
+  EXPECT_EQ(th::snapshot(), before_);
+  th::flush_events();
+  int y3 = 480;
+  th::Script t;
+  add_steps(t, {[] { release(150, 200); }, [] { th::push_click(150, 300); }});
+  EXPECT_EQ(run(t, [&] { return change_hei(100, 100, 199, &y3); }), 1);
+  EXPECT_EQ(y3, 300);
+  EXPECT_EQ(th::snapshot(), before_);
+}
+
 /*=== no memory ===*/
 
 TEST_F(Rubber, NoMemoryLeavesTheCornersAndTheScreen) {
