@@ -31,7 +31,7 @@ int alert(int msg_no, const char *text1, const char *text2) {
     print_without_window(text1, text2);
     return 0;
   }
-  drain_presses();
+  wait_opening_release();
   box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
   box_text t1, t2;
   if (save) t1 = convert_box_text(text1);

@@ -1,7 +1,8 @@
 // Pieces shared inside dialogs/ by the message box (messages.cpp), the yes/no
 // box (alert.cpp), the search-text dialog and the pop-up menus: the framed
-// box, the catalogue look-up, the box texts, the press drain, the answer strip
-// and one allocation point that tests can make fail.
+// box, the catalogue look-up, the box texts, the entry wait and the menus'
+// press drain, the answer strip and one allocation point that tests can make
+// fail.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +51,14 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 // What a box does when no window exists yet: its caller texts go to standard
 // output (a modal box there would wait forever for events).
 void print_without_window(const char *text1, const char *text2);
-// Polls until sdlev is neither a button press nor a key press, so a box opened
-// by a click or a key waits for its release.
+// The entry wait of the message box, the yes/no box and the search-text
+// dialog: takes events off the queue while sdlev holds a press whose button
+// or key is still down (read through the input seam), so a box opened by a
+// click or a key waits for its release. A press whose release was already
+// taken elsewhere is not waited on: the user's first click then reaches the box.
+void wait_opening_release();
+// The menus' closing drain: polls at least once, then until sdlev is neither a
+// button press nor a key press, so the release of the choosing press is taken.
 void drain_presses();
 // Yellow outer and inner lines, the orange band between them, the body colour
 // inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.

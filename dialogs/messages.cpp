@@ -1,6 +1,7 @@
 // The message catalogue (Errors.inp) and the message box `information`, with
-// the pieces the yes/no box and the menus share: the framed box, the catalogue
-// look-up, the box texts and the press drain.
+// the pieces the yes/no box, the search-text dialog and the menus share: the
+// framed box, the catalogue look-up, the box texts, the entry wait and the
+// press drain.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,25 @@ void print_without_window(const char *text1, const char *text2) {
   fflush(stdout);
 }
 
+namespace {
+// sdlev holds a button or key press whose button or key is down right now.
+bool opening_press_held() {
+  if (sdlev.type == SDL_MOUSEBUTTONDOWN)
+    return (bgi_mouse_state(nullptr, nullptr) & SDL_BUTTON(sdlev.button.button)) != 0;
+  if (sdlev.type == SDL_KEYDOWN) {
+    int n = 0;
+    const Uint8 *keys = bgi_keyboard_state(&n);
+    const int sc = sdlev.key.keysym.scancode;
+    return sc >= 0 && sc < n && keys[sc] != 0;
+  }
+  return false;
+}
+}  // namespace
+
+void wait_opening_release() {
+  while (opening_press_held()) bgi_pollevent(&sdlev);
+}
+
 void drain_presses() {
   do {
     bgi_pollevent(&sdlev);
@@ -267,7 +287,7 @@ void information(int msg_no, const char *text1, const char *text2) {
     print_without_window(text1, text2);
     return;
   }
-  drain_presses();
+  wait_opening_release();
   box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
   box_text t1, t2;
   if (save) t1 = convert_box_text(text1);

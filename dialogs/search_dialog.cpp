@@ -75,25 +75,6 @@ void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, in
   rectangle(X + 9, Y + 185, X + 490, Y + 212);
 }
 
-// Waits for the release of the press that opened the dialog: events are
-// taken off the queue while sdlev holds a press whose button or key is still
-// down. A press already released (its release taken by someone else) is not
-// waited on, or the user's first click in the dialog would be swallowed.
-void wait_opening_release() {
-  auto held = [] {
-    if (sdlev.type == SDL_MOUSEBUTTONDOWN)
-      return (bgi_mouse_state(nullptr, nullptr) & SDL_BUTTON(sdlev.button.button)) != 0;
-    if (sdlev.type == SDL_KEYDOWN) {
-      int n = 0;
-      const Uint8 *keys = bgi_keyboard_state(&n);
-      const int sc = sdlev.key.keysym.scancode;
-      return sc >= 0 && sc < n && keys[sc] != 0;
-    }
-    return false;
-  };
-  while (held()) bgi_pollevent(&sdlev);
-}
-
 // After the field: a button press or a motion that ended it counts at once;
 // after a key, nothing counts until the pointer moves or a button is pressed.
 void wait_for_pointer() {
