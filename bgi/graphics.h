@@ -114,3 +114,4 @@ void bgi_set_cursor(int id);
 
 /*=== direct access for tests and benchmarks (input.cpp) ===*/
 const uint32_t *bgi_pixels(int *width, int *height);  // the current window's framebuffer
+int bgi_current_cursor();                  // the id of the last bgi_set_cursor (0 before any)

@@ -1,4 +1,5 @@
 // The one event poll, the keyboard/modifier/mouse seams and the cursors.
+#include <atomic>
 #include <cstring>
 #include "internal.h"
 
@@ -24,6 +25,11 @@ struct cursor_cache {
   bool tried[SDL_NUM_SYSTEM_CURSORS] = {};
 };
 cursor_cache cursors;
+
+// The id last asked for, kept even when the driver has no cursors (the dummy
+// driver of the tests); atomic because a test's helper thread reads it while
+// a modal loop sets it.
+std::atomic<int> cursor_asked{0};
 
 }  // namespace
 
@@ -87,6 +93,7 @@ void bgi_clear_test_input() { fake = test_input{}; }
 
 void bgi_set_cursor(int id) {
   if (id < 0 || id >= SDL_NUM_SYSTEM_CURSORS || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  cursor_asked = id;
   if (!cursors.tried[id]) {
     cursors.tried[id] = true;
     cursors.cursor[id] = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(id));
@@ -95,6 +102,8 @@ void bgi_set_cursor(int id) {
 }
 
 /*=== direct access ===*/
+
+int bgi_current_cursor() { return cursor_asked; }
 
 const uint32_t *bgi_pixels(int *width, int *height) {
   if (width) *width = bgi::cur.width;

@@ -3,8 +3,10 @@
 // again. The screen under the band is saved and put back at every change, so
 // nothing is drawn by exclusive-or.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "toolkit/toolkit.h"
 
@@ -31,7 +33,7 @@ struct band {
   bool operator==(const band &) const = default;
 };
 
-constexpr int CURSOR_ARROW = 0, CURSOR_SIZE_ALL = 9, CURSOR_HAND = 11;
+constexpr int CURSOR_ARROW = 0, CURSOR_CROSSHAIR = 3, CURSOR_SIZE_ALL = 9, CURSOR_HAND = 11;
 constexpr int PAL_RED = 2, PAL_YELLOW = 3;   // change_pos draws through these palette entries
 
 // change_pos selects its colours from the palette, the others by value.
@@ -52,14 +54,14 @@ void dots(const band &b, int step) {
     for (int x = b.x1 + 1; x < b.x2; x += step) _putpixel(x, y);
 }
 
-// The band as the operation opens: the library's rectangle, dots every third pixel.
-void draw_first(const band &b, const band_look &look, void *save) {
+// The band as an operation opens it: the library's rectangle, dots every
+// third pixel; the area under it saved first. No refresh.
+void _draw_first(const band &b, const band_look &look, void *save) {
   getimage(b.x1, b.y1, b.x2, b.y2, save);
   look.red();
   rectangle(b.x1, b.y1, b.x2, b.y2);
   look.yellow();
   dots(b, 3);
-  refresh();
 }
 
 // The band moved: the old place put back, the new one saved and drawn
@@ -103,7 +105,8 @@ bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule 
     bgi_set_cursor(CURSOR_ARROW);
     return false;
   }
-  draw_first(b, look, save.get());
+  _draw_first(b, look, save.get());
+  refresh();
 
   while (!(bgi_pollevent(&sdlev) && sdlev.type == SDL_MOUSEBUTTONUP)) {
   }
@@ -188,4 +191,132 @@ int change_hei(int x1, int y1, int x2, int *y2) {
   *y2 = b.y2;
   finish();
   return 1;
+}
+
+/*=== two-corner rectangle pick ===*/
+
+namespace {
+
+// pontik_rec's corner icon: the 16-bit icon file and the 94 x 58 screen
+// area saved under it (the icons are at most that size).
+constexpr int MARK_W = 94, MARK_H = 58;
+
+struct corner_mark {
+  icon16_ptr icon;
+  save_buffer under;   // the area under the drawn icon
+  int x = 0, y = 0;    // its top-left corner
+
+  void draw(int px, int py) {
+    x = px, y = py;
+    getimage(x, y, x + MARK_W - 1, y + MARK_H - 1, under.get());
+    puticW(x, y, icon.get());   // refreshes
+  }
+  void take_away() const { putimage(x, y, under.get(), COPY_PUT); }
+};
+
+icon16_ptr load_icon16(const char *rel) {
+  const std::string path = std::string(path_name) + rel;
+  return icon16_ptr(icWtomem(path.c_str()));
+}
+
+void not_enough_memory() {
+  printf("Memory not enough");
+  fflush(stdout);
+}
+
+// Takes events until one of the given type comes; the others are dropped.
+void wait_for(Uint32 type) {
+  while (!(bgi_pollevent(&sdlev) && sdlev.type == type)) {
+  }
+}
+
+}  // namespace
+
+int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
+  corner_mark mark;
+  mark.icon = load_icon16("ICD/New_pos.icw");
+  mark.under.reset(static_cast<unsigned char *>(window_alloc(imagesize(0, 0, MARK_W - 1, MARK_H - 1))));
+  if (!mark.icon || !mark.under) {
+    not_enough_memory();
+    bgi_set_cursor(CURSOR_ARROW);
+    return -1;
+  }
+
+  // The first corner: the icon follows the pointer, clamped into info, until a press.
+  wait_for(SDL_MOUSEMOTION);
+  bgi_set_cursor(CURSOR_CROSSHAIR);
+  bool shown = false;
+  for (;;) {
+    bgi_pollevent(&sdlev);   // an empty poll keeps the event of the pass before
+    if (is_pointer_event(sdlev)) {
+      int px, py;
+      pointer_position(sdlev, &px, &py);
+      px = std::clamp(px, info.left, std::max(info.left, info.right));
+      py = std::clamp(py, info.top, std::max(info.top, info.bottom));
+      if (!shown || px != mark.x || py != mark.y) {
+        if (shown) mark.take_away();
+        mark.draw(px, py);
+        shown = true;
+      }
+    }
+    if (sdlev.type == SDL_MOUSEBUTTONDOWN) break;
+  }
+  mark.take_away();
+  mark.icon.reset();
+  refresh();
+  *x1 = mark.x, *y1 = mark.y;
+  const int cx = mark.x, cy = mark.y;
+
+  mark.icon = load_icon16("ICD/Drag_Click.icw");
+  if (!mark.icon) {
+    not_enough_memory();
+    bgi_set_cursor(CURSOR_ARROW);
+    return -1;
+  }
+
+  // The second corner: a band from the first corner, right of and below it.
+  wait_for(SDL_MOUSEBUTTONUP);
+  bgi_set_cursor(CURSOR_SIZE_ALL);
+  save_buffer under_band;
+  band b = {cx, cy, cx, cy};
+  for (;;) {
+    bgi_pollevent(&sdlev);
+    if (is_pointer_event(sdlev)) {
+      int px, py;
+      pointer_position(sdlev, &px, &py);
+      if (px > cx && py > cy) {
+        const band next = {cx, cy, std::min(px, info.right), std::min(py, info.bottom)};
+        if (!(next == b)) {
+          if (under_band) {
+            putimage(b.x1, b.y1, under_band.get(), COPY_PUT);
+            under_band.reset();
+            mark.take_away();
+          }
+          getimage(next.x2, next.y2, next.x2 + MARK_W - 1, next.y2 + MARK_H - 1, mark.under.get());
+          under_band.reset(static_cast<unsigned char *>(window_alloc(imagesize(next.x1, next.y1, next.x2, next.y2))));
+          if (!under_band) {
+            puts("Memory Problem ");
+            bgi_set_cursor(CURSOR_ARROW);
+            return -1;
+          }
+          b = next;
+          _draw_first(b, band_look{false}, under_band.get());
+          mark.x = b.x2, mark.y = b.y2;
+          puticW(mark.x, mark.y, mark.icon.get());
+        }
+      }
+    }
+    if (sdlev.type == SDL_MOUSEBUTTONDOWN) break;
+  }
+
+  if (under_band) {
+    mark.take_away();
+    putimage(b.x1, b.y1, under_band.get(), COPY_PUT);
+    *x2 = b.x2, *y2 = b.y2;
+  } else {
+    *x2 = cx, *y2 = cy;
+  }
+  bgi_set_cursor(CURSOR_ARROW);
+  refresh();
+  return under_band ? 1 : 0;
 }

@@ -342,6 +342,13 @@ void hide_help(uint16_t x, uint16_t y);
 int change_pos(int *x1, int *y1, int *x2, int *y2);   // moves; the size stays
 int change_dim(int x1, int y1, int *x2, int *y2);     // the bottom-right corner
 int change_hei(int x1, int y1, int x2, int *y2);      // the bottom edge; empties the queue at the end
+// Picks a new rectangle: an icon follows the pointer to the top-left corner
+// (press), then a band is dragged to the bottom-right corner (press).
+// 1 both corners written (the second taken right of and below the first,
+// then clamped into info); 0 no band was drawn, the first
+// corner in both; -1 an icon or a buffer could not be had (a line on
+// standard output; the first corner may be written).
+int pontik_rec(int *x1, int *y1, int *x2, int *y2);
 // Every screen save of the rubber bands and of the font chooser comes from
 // here. Test seam: window_alloc_fail_at = k makes the k-th call from now
 // return NULL (0 = never).

@@ -2,8 +2,11 @@
 // for moves and resizes (clamped into `info`, the press's own position
 // counting, other events ignored), the band on the screen while it follows
 // the pointer, the screen restored exactly, the events left to the caller,
-// and the out-of-memory path.
+// and the out-of-memory path; the two-corner pick of pontik_rec with its
+// icons; the pointer shape each operation shows and leaves.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include "startup/startup.h"
 #include "support/harness.h"
@@ -229,6 +232,190 @@ TEST_F(Rubber, NoMemoryLeavesTheCornersAndTheScreen) {
     th::flush_events();
     memset(&sdlev, 0, sizeof sdlev);   // the box's closing key is no press for the next box to drain
   }
+}
+
+/*=== pointer shapes ===*/
+
+constexpr int ARROW_CURSOR = 0, CROSSHAIR_CURSOR = 3, SIZE_ALL_CURSOR = 9, HAND_CURSOR = 11;
+
+TEST_F(Rubber, CursorWhileFollowingAndAfter) {
+  struct Case {
+    const char *what;
+    std::function<int()> call;
+    int during;
+  } cases[] = {
+      {"change_pos: the hand", [] { int a = 100, b = 100, c = 199, d = 149; return change_pos(&a, &b, &c, &d); },
+       HAND_CURSOR},
+      {"change_dim: size-all", [] { int c = 199, d = 149; return change_dim(100, 100, &c, &d); }, SIZE_ALL_CURSOR},
+      {"change_hei: size-all", [] { int d = 149; return change_hei(100, 100, 199, &d); }, SIZE_ALL_CURSOR},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    bgi_set_cursor(1);   // an I-beam left by someone else
+    std::atomic<int> during{-1};
+    th::Script s;
+    add_steps(s, {[] { release(150, 149); }, [] { th::push_motion(300, 250); },
+                  [&] { during = bgi_current_cursor(); }, [] { th::push_click(300, 250); }});
+    EXPECT_EQ(run(s, c.call), 1);
+    EXPECT_EQ(during, c.during);
+    EXPECT_EQ(bgi_current_cursor(), ARROW_CURSOR);
+    th::flush_events();
+  }
+  // No memory: the arrow too.
+  window_alloc_fail_at = 1;
+  bgi_set_cursor(1);
+  int x2 = 199, y2 = 149;
+  th::Script s;
+  s.wait(300).key(SDLK_RETURN);
+  EXPECT_EQ(run(s, [&] { return change_dim(100, 100, &x2, &y2); }), -1);
+  EXPECT_EQ(bgi_current_cursor(), ARROW_CURSOR);
+}
+
+/*=== pontik_rec ===*/
+
+TEST_F(Rubber, PickResults) {
+  struct Case {
+    const char *what;
+    std::initializer_list<std::function<void()>> events;   // after the caller's release
+    int result, ex1, ey1, ex2, ey2;
+  } cases[] = {
+      {"both corners", {[] { th::push_motion(50, 60); }, [] { th::push_click(50, 60); },
+                        [] { th::push_motion(200, 150); }, [] { th::push_click(200, 150); }},
+       1, 50, 60, 200, 150},
+      {"the corner's press counts at its own place", {[] { th::push_motion(50, 60); }, [] { th::push_click(70, 80); },
+                                                       [] { th::push_click(200, 150); }},
+       1, 70, 80, 200, 150},
+      {"a press left of the first corner keeps the last band",
+       {[] { th::push_motion(50, 60); }, [] { th::push_click(50, 60); }, [] { th::push_motion(200, 150); },
+        [] { th::push_click(20, 300); }},
+       1, 50, 60, 200, 150},
+      {"the second corner clamped to info",
+       {[] { th::push_motion(50, 60); }, [] { th::push_click(50, 60); }, [] { th::push_click(900, 900); }},
+       1, 50, 60, 639, 399},
+      {"keys, wheel and window events are ignored",
+       {[] { th::push_motion(50, 60); }, [] { th::tap_key(SDLK_a); }, [] { th::push_wheel(1); },
+        [] { th::push_click(50, 60); }, [] { th::tap_key(SDLK_ESCAPE); },
+        [] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED); }, [] { th::push_click(200, 150); }},
+       1, 50, 60, 200, 150},
+      {"no band before the press: the first corner twice",
+       {[] { th::push_motion(300, 200); }, [] { th::push_click(300, 200); }, [] { th::push_motion(250, 250); },
+        [] { th::push_click(250, 250); }},
+       0, 300, 200, 300, 200},
+      {"the first corner clamped into info",
+       {[] { th::push_motion(-20, -5); }, [] { th::push_click(-20, -5); }, [] { th::push_click(200, 150); }},
+       1, 0, 0, 200, 150},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    th::Script s;
+    s.wait(100).then([] { release(10, 10); }).wait(50);   // the caller's button, let go
+    for (const auto &e : c.events) s.then(e).wait(50);
+    EXPECT_EQ(run(s, [&] { return pontik_rec(&x1, &y1, &x2, &y2); }), c.result);
+    EXPECT_EQ(x1, c.ex1);
+    EXPECT_EQ(y1, c.ey1);
+    EXPECT_EQ(x2, c.ex2);
+    EXPECT_EQ(y2, c.ey2);
+    EXPECT_EQ(th::snapshot(), before_);   // no icon or band left behind
+    EXPECT_EQ(bgi_current_cursor(), ARROW_CURSOR);
+    th::flush_events();
+  }
+}
+
+TEST_F(Rubber, PickShowsItsIconsAndTheBand) {
+  std::vector<uint32_t> first, band;
+  std::atomic<int> first_cursor{-1}, band_cursor{-1};
+  int x1, y1, x2, y2;
+  th::Script s;
+  s.wait(100).move(100, 100).wait(80).then([&] {
+    first = th::snapshot();
+    first_cursor = bgi_current_cursor();
+  });
+  s.move(120, 110).wait(80).click(120, 110).wait(50).move(300, 250).wait(80).then([&] {
+    band = th::snapshot();
+    band_cursor = bgi_current_cursor();
+  });
+  s.click(300, 250);
+  EXPECT_EQ(run(s, [&] { return pontik_rec(&x1, &y1, &x2, &y2); }), 1);
+  ASSERT_FALSE(band.empty());
+  EXPECT_EQ(first_cursor, CROSSHAIR_CURSOR);
+  EXPECT_EQ(band_cursor, SIZE_ALL_CURSOR);
+
+  // The corner icon sits at the pointer, nowhere else.
+  auto changed = [&](const std::vector<uint32_t> &shot, int l, int t, int r, int b) {
+    int n = 0;
+    for (int y = t; y <= b; y++)
+      for (int x = l; x <= r; x++) n += at(shot, x, y) != was(x, y);
+    return n;
+  };
+  EXPECT_GT(changed(first, 100, 100, 193, 157), 200);
+  EXPECT_EQ(changed(first, 0, 0, W - 1, 99), 0);
+  EXPECT_EQ(changed(first, 194, 100, W - 1, H - 1), 0);
+
+  // The band: red outline, yellow dots every third pixel from the corner;
+  // the first icon gone from under it; the drag icon at the second corner.
+  EXPECT_EQ(at(band, 120, 110), RED);
+  EXPECT_EQ(at(band, 250, 110), RED);
+  EXPECT_EQ(at(band, 120, 200), RED);
+  EXPECT_EQ(at(band, 121, 111), YELLOW);
+  EXPECT_EQ(at(band, 124, 114), YELLOW);
+  int stale = 0;   // pixels of the first icon's place that are neither the old screen nor a dot
+  for (int y = 111; y <= 160; y++)
+    for (int x = 121; x <= 210; x++)
+      if ((x - 121) % 3 || (y - 111) % 3) stale += at(band, x, y) != was(x, y);
+  EXPECT_EQ(stale, 0);
+  EXPECT_GT(changed(band, 301, 251, 393, 307), 200);
+  EXPECT_EQ(changed(band, 0, 0, W - 1, 109), 0);
+}
+
+TEST_F(Rubber, PickFailures) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/kalv_pick_XXXXXX";
+  const fs::path only_first = mkdtemp(tmpl);
+  fs::create_directories(only_first / "ICD");
+  fs::copy_file(th::build_path("ICD/New_pos.icw"), only_first / "ICD/New_pos.icw");
+  const std::string no_icons = (only_first / "ICD/").string();   // a folder with no ICD/ inside
+
+  auto corner = [] {
+    th::push_motion(50, 60);
+    SDL_Delay(50);
+    th::push_click(50, 60);
+    SDL_Delay(50);
+    th::push_motion(200, 150);
+  };
+  struct Case {
+    const char *what;
+    std::string folder;           // the program folder
+    int fail_at;                  // window_alloc call that fails, 0 none
+    std::function<void()> events;
+    const char *printed;
+    int ex1;                      // -1: the first corner not written
+  } cases[] = {
+      {"no memory for the icon's place", "", 1, [] {}, "Memory not enough", -1},
+      {"the first icon missing", no_icons, 0, [] {}, "Memory not enough", -1},
+      {"the drag icon missing", only_first.string() + "/", 0, corner, "Memory not enough", 50},
+      {"no memory for the band", "", 2, corner, "Memory Problem \n", 50},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.folder.empty()) snprintf(path_name, sizeof path_name, "%s", c.folder.c_str());
+    window_alloc_fail_at = c.fail_at;
+    int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    th::Script s;
+    s.wait(100).then(c.events).wait(100);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(s, [&] { return pontik_rec(&x1, &y1, &x2, &y2); }), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(x1, c.ex1);
+    EXPECT_EQ(x2, -1);
+    EXPECT_EQ(y2, -1);
+    EXPECT_EQ(th::snapshot(), before_);
+    EXPECT_EQ(bgi_current_cursor(), ARROW_CURSOR);
+    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
+    window_alloc_fail_at = 0;
+    th::flush_events();
+  }
+  fs::remove_all(only_first);
 }
 
 }  // namespace
