@@ -17,52 +17,70 @@ void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, int r, 
     }
 }
 
-/*=== alert ===*/
-
 namespace {
-constexpr rgb_triple ALERT_BODY = {159, 155, 116};
 constexpr rgb_triple TINT = {180, 180, 0};      // the cell under the pointer
 constexpr rgb_triple UNTINT = {204, 204, 204};  // the key colour itself
 constexpr rgb_triple FLASH = {0, 255, 255};     // yes, just before closing
 }  // namespace
 
+bool answer_strip_hover::key_point(SDL_Scancode key, int *x, int *y) const {
+  if (key != SDL_SCANCODE_RETURN && key != SDL_SCANCODE_ESCAPE) return false;
+  *x = sx + (key == SDL_SCANCODE_RETURN ? 80 : 170);
+  *y = sy + 30;
+  return true;
+}
+
+int answer_strip_hover::cell_at(int x, int y) const {
+  return sx < x && x < sx + 180 && sy < y && y < sy + 60 ? (x - sx) / 60 : -1;
+}
+
+void answer_strip_hover::tint(int cell) {
+  if (tinted == cell) return;
+  if (tinted >= 0) answer_strip_paint(strip, sx, sy, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
+  answer_strip_paint(strip, sx, sy, cell, TINT.r, TINT.g, TINT.b);
+  tinted = cell;
+  refresh();
+}
+
+void answer_strip_hover::untint() {
+  if (tinted < 0) return;
+  answer_strip_paint(strip, sx, sy, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
+  tinted = -1;
+  refresh();
+}
+
+void answer_strip_hover::flash_yes() {
+  answer_strip_paint(strip, sx, sy, 1, FLASH.r, FLASH.g, FLASH.b);
+  refresh();
+  SDL_Delay(500);
+}
+
+/*=== alert ===*/
+
 int alert(int msg_no, const char *text1, const char *text2) {
-  if (!bgi_window()) {  // no window yet: answer no
-    print_without_window(text1, text2);
-    return 0;
-  }
-  wait_opening_release();
-  box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
-  box_text t1, t2;
-  if (save) t1 = convert_box_text(text1);
-  if (save && t1.ok) t2 = convert_box_text(text2);
-  if (!save || !t1.ok || !t2.ok) {
-    puts("Alert Function - Out of memory !! ");
-    fflush(stdout);
-    return 0;  // nothing drawn yet
-  }
-  const uint16_t X = static_cast<uint16_t>((info.right - info.left - 399) / 2);
-  const uint16_t Y = static_cast<uint16_t>((info.bottom - info.top - 299) / 2);
+  box_start box;
+  if (!box_open(box, text1, text2, "Alert Function - Out of memory !! ")) return 0;   // answer no
+  const int X = box.X, Y = box.Y;
   const int SX = X + 92, SY = Y + 219;
-  getimage(X, Y, X + 399, Y + 299, save.get());
 
   icon_ptr emblem(icontomem(program_file("ICD/notif_1.ico"), 255));
   icon_ptr strip(icontomem(program_file("ICD/Alert_sub_1.ico"), 255));
   if (!emblem || !strip) {  // the loader has shown the path; put the screen back
-    putimage(X, Y, save.get(), COPY_PUT);
+    putimage(X, Y, box.save.get(), COPY_PUT);
     refresh();
-    bgi_set_cursor(0);
+    bgi_set_cursor(POINTER_ARROW);
     return 0;
   }
 
-  box_frame(X, Y, 400, 300, &ALERT_BODY);
+  const rgb_triple body = {159, 155, 116};
+  box_frame(X, Y, 400, 300, &body);
   _puticon(X + 7, Y + 7, emblem.get(), 255);
   _realputicon(SX, SY, strip.get());
 
   const rgb_triple black = {0, 0, 0};
   mytext title[32];
   normtext_tomy(keyb_gr == 1 ? "Π Ρ Ο Σ Ο Χ Η" : "A L E R T", title);
-  _outmystr_col(43, title, X + 156, Y + 10, X + 380, &black, &ALERT_BODY);
+  _outmystr_col(43, title, X + 156, Y + 10, X + 380, &black, &body);
   setcolor(GREEN);
   if (keyb_gr == 1) {
     line(X + 135, Y + 33, X + 320, Y + 33);
@@ -73,12 +91,12 @@ int alert(int msg_no, const char *text1, const char *text2) {
   }
   refresh();
 
-  draw_box_texts(X, Y, msg_no, t1, t2, &black, &black, &ALERT_BODY);
+  draw_box_texts(X, Y, msg_no, box.t1, box.t2, &black, &black, &body);
   refresh();
 
+  answer_strip_hover hover{strip.get(), SX, SY};
+  pointer_shape pointer;
   int result = -2;
-  int tinted = -1;  // the tinted cell, -1 none
-  int cursor = -1;  // the system cursor shown, -1 not set yet
   for (;;) {
     if (!bgi_pollevent(&sdlev)) continue;
     const Uint32 type = sdlev.type;
@@ -86,51 +104,31 @@ int alert(int msg_no, const char *text1, const char *text2) {
       refresh();
       continue;
     }
-    bool has_pos = false, by_key = false;
+    // An event without a position (the wheel, say) counts as the pointer off the strip.
     int x = 0, y = 0;
-    if (type == SDL_MOUSEMOTION) {
-      x = sdlev.motion.x, y = sdlev.motion.y, has_pos = true;
-    } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
-      x = sdlev.button.x, y = sdlev.button.y, has_pos = true;
-    } else if (type == SDL_KEYDOWN) {
-      SDL_Scancode sc = sdlev.key.keysym.scancode;
-      if (sc == SDL_SCANCODE_RETURN) {
-        x = SX + 80, y = SY + 30, has_pos = by_key = true;
-      } else if (sc == SDL_SCANCODE_ESCAPE) {
-        x = SX + 170, y = SY + 30, has_pos = by_key = true;
-      } else {
-        continue;  // other keys do nothing
-      }
-    }
-    if (has_pos && SX < x && x < SX + 180 && SY < y && y < SY + 60) {
-      int cell = (x - SX) / 60;
-      result = cell;
-      if (cursor != 11) bgi_set_cursor(cursor = 11);
-      if (tinted != cell) {
-        if (tinted >= 0) answer_strip_paint(strip.get(), SX, SY, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
-        answer_strip_paint(strip.get(), SX, SY, cell, TINT.r, TINT.g, TINT.b);
-        tinted = cell;
-        refresh();
-      }
+    const bool by_key = type == SDL_KEYDOWN;
+    bool has_pos = true;
+    if (by_key) {
+      if (!hover.key_point(sdlev.key.keysym.scancode, &x, &y)) continue;   // other keys do nothing
     } else {
-      if (tinted >= 0) {
-        answer_strip_paint(strip.get(), SX, SY, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
-        tinted = -1;
-        refresh();
-      }
-      if (cursor != 0) bgi_set_cursor(cursor = 0);
+      has_pos = event_pointer(sdlev, &x, &y);
     }
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && cursor == 11)) break;
+    const int cell = has_pos ? hover.cell_at(x, y) : -1;
+    if (cell >= 0) {
+      result = cell;
+      pointer.set(POINTER_HAND);
+      hover.tint(cell);
+    } else {
+      hover.untint();
+      pointer.set(POINTER_ARROW);
+    }
+    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
   }
 
-  if (result == 1) {
-    answer_strip_paint(strip.get(), SX, SY, 1, FLASH.r, FLASH.g, FLASH.b);
-    refresh();
-    SDL_Delay(500);
-  }
+  if (result == 1) hover.flash_yes();
   fidicls(X, Y, X + 399, Y + 299, 65, 80, 225);
-  putimage(X, Y, save.get(), COPY_PUT);
+  putimage(X, Y, box.save.get(), COPY_PUT);
   refresh();
-  bgi_set_cursor(0);
+  bgi_set_cursor(POINTER_ARROW);
   return result;
 }

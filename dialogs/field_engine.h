@@ -33,10 +33,20 @@ struct field_engine {
   Uint32 blink_at = 0;          // SDL_GetTicks of the last blink step
   box_buffer strip;             // what the shown cursor covers
   typing_state keys;            // layout, CapsLock, pending accents (text fields)
-  int pointer = -1;             // the system pointer last set, -1 none yet
+  pointer_shape pointer;        // the system pointer last set
 };
 
 constexpr Uint32 FIELD_BLINK_MS = 500;   // the cursor shows and hides every half second
+
+/*=== field start (text_field.cpp) ===*/
+// What both kinds of field do once their box has passed its size checks: the
+// cursor colours from bkxr, chxr and slxr into palette entries insert_entry
+// (insert) and insert_entry + 1 (overwrite); then, unless maxlen < 1, the
+// strip under the cursor, the box, the buffer and maxlen + 1 free positions
+// with the first at (x1, y1). false when the field ends at once with result 0
+// (maxlen < 1, or no memory for the strip after its console line).
+bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool leaves,
+                 int insert_entry);
 
 /*=== drawing and layout (text_field.cpp) ===*/
 int field_width(const field_engine &e, int glyph);

@@ -64,9 +64,52 @@ void drain_presses();
 // inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.
 void box_frame(int X, int Y, int w, int h, const rgb_triple *body);
 
+// The common start of the 400 x 300 boxes (`information`, `alert`). Without
+// a window the caller texts go to standard output; then the entry wait, the
+// screen save and the two converted caller texts; without memory for them
+// oom_line goes to standard output. Either way the result is false and
+// nothing is drawn. Otherwise X, Y centre the box in `info` and the screen
+// under it is saved.
+struct box_start {
+  box_buffer save;
+  box_text t1, t2;
+  uint16_t X = 0, Y = 0;
+};
+bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line);
+
+// The pointer position an event carries (motion, button press or release);
+// false for every other event.
+bool event_pointer(const SDL_Event &ev, int *x, int *y);
+
+// The system pointer a box or field shows, set only when it changes.
+constexpr int POINTER_ARROW = 0, POINTER_IBEAM = 1, POINTER_HAND = 11;
+struct pointer_shape {
+  int shown = -1;   // -1: not set yet
+  void set(int id) {
+    if (shown != id) bgi_set_cursor(shown = id);
+  }
+};
+
 /*=== answer strip (alert.cpp) ===*/
 // The three 60 x 60 cells of ICD/Alert_sub_1.ico: 0 (no key), 1 yes, 2 no.
 constexpr uint32_t ANSWER_KEY_PIXEL = 0xFFCCCCCC;  // opaque (204, 204, 204): the tinted pixels
 // Paints the key pixels of rows and columns 0..58 of `cell` in (r, g, b), the
 // strip drawn at (sx, sy). No refresh.
 void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, int r, int g, int b);
+
+// The strip drawn at (sx, sy) while a box runs: Return and Escape stand for
+// the pointer on cells 1 and 2, and the tint follows the pointer one cell at
+// a time, each change refreshed.
+struct answer_strip_hover {
+  const uint32_t *strip;
+  int sx, sy;
+  int tinted = -1;   // the tinted cell, -1 none
+
+  // The point Return (cell 1) or Escape (cell 2) stands for; false for other keys.
+  bool key_point(SDL_Scancode key, int *x, int *y) const;
+  // The cell under (x, y), strict bounds; -1 off the strip.
+  int cell_at(int x, int y) const;
+  void tint(int cell);   // moves the tint to cell
+  void untint();         // takes the tint off, when there is one
+  void flash_yes();      // cell 1 in cyan, refreshed and held 500 ms before the box closes
+};

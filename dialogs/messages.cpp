@@ -259,6 +259,38 @@ void box_frame(int X, int Y, int w, int h, const rgb_triple *body) {
   _bareacls(X + 6, Y + 6, R - 6, B - 6, body);
 }
 
+bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line) {
+  if (!bgi_window()) {  // no window yet: a box would wait forever for events
+    print_without_window(text1, text2);
+    return false;
+  }
+  wait_opening_release();
+  box.save.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
+  if (box.save) box.t1 = convert_box_text(text1);
+  if (box.save && box.t1.ok) box.t2 = convert_box_text(text2);
+  if (!box.save || !box.t1.ok || !box.t2.ok) {
+    puts(oom_line);
+    fflush(stdout);
+    return false;
+  }
+  box.X = static_cast<uint16_t>((info.right - info.left - 399) / 2);
+  box.Y = static_cast<uint16_t>((info.bottom - info.top - 299) / 2);
+  getimage(box.X, box.Y, box.X + 399, box.Y + 299, box.save.get());
+  return true;
+}
+
+bool event_pointer(const SDL_Event &ev, int *x, int *y) {
+  if (ev.type == SDL_MOUSEMOTION) {
+    *x = ev.motion.x, *y = ev.motion.y;
+    return true;
+  }
+  if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
+    *x = ev.button.x, *y = ev.button.y;
+    return true;
+  }
+  return false;
+}
+
 /*=== information ===*/
 
 namespace {
@@ -283,23 +315,9 @@ void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
 
 void information(int msg_no, const char *text1, const char *text2) {
   if (loading_own_icons) return;
-  if (!bgi_window()) {  // no window yet: a box would wait forever for events
-    print_without_window(text1, text2);
-    return;
-  }
-  wait_opening_release();
-  box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
-  box_text t1, t2;
-  if (save) t1 = convert_box_text(text1);
-  if (save && t1.ok) t2 = convert_box_text(text2);
-  if (!save || !t1.ok || !t2.ok) {
-    puts("Information Function - Out of memory !! ");
-    fflush(stdout);
-    return;  // nothing drawn yet: the screen is as it was
-  }
-  const uint16_t X = static_cast<uint16_t>((info.right - info.left - 399) / 2);
-  const uint16_t Y = static_cast<uint16_t>((info.bottom - info.top - 299) / 2);
-  getimage(X, Y, X + 399, Y + 299, save.get());
+  box_start box;
+  if (!box_open(box, text1, text2, "Information Function - Out of memory !! ")) return;
+  const int X = box.X, Y = box.Y;
 
   loading_own_icons = true;
   icon_ptr emblem(icontomem(program_file("ICD/info.ico"), 255));
@@ -330,11 +348,11 @@ void information(int msg_no, const char *text1, const char *text2) {
   refresh();
 
   const rgb_triple cat_ink = {162, 255, 105}, text_ink = {255, 153, 105};
-  draw_box_texts(X, Y, msg_no, t1, t2, &cat_ink, &text_ink, &body);
+  draw_box_texts(X, Y, msg_no, box.t1, box.t2, &cat_ink, &text_ink, &body);
   refresh();
 
   bool tinted = false;
-  int cursor = -1;  // the system cursor shown, -1 not set yet
+  pointer_shape pointer;
   for (;;) {
     if (!bgi_pollevent(&sdlev)) continue;
     const Uint32 type = sdlev.type;
@@ -342,32 +360,32 @@ void information(int msg_no, const char *text1, const char *text2) {
       refresh();
       continue;
     }
-    bool has_pos = false, by_key = false;
+    // Return stands for the pointer on the OK sign; other keys and events
+    // without a position count as the pointer elsewhere.
     int x = 0, y = 0;
-    if (type == SDL_MOUSEMOTION) {
-      x = sdlev.motion.x, y = sdlev.motion.y, has_pos = true;
-    } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
-      x = sdlev.button.x, y = sdlev.button.y, has_pos = true;
-    } else if (type == SDL_KEYDOWN && sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN) {
-      x = OX + 60, y = OY + 30, has_pos = by_key = true;
-    }
+    const bool by_key = type == SDL_KEYDOWN && sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN;
+    bool has_pos = by_key;
+    if (by_key)
+      x = OX + 60, y = OY + 30;
+    else
+      has_pos = event_pointer(sdlev, &x, &y);
     if (has_pos && OX < x && x < OX + 75 && OY < y && y < OY + 75) {
       if (!tinted && ok_sign) {
         tint_ok_sign(ok_sign.get(), OX, OY);
         refresh();
       }
       tinted = true;
-      if (cursor != 11) bgi_set_cursor(cursor = 11);
+      pointer.set(POINTER_HAND);
     } else {
       if (tinted && ok_sign) puticon(OX, OY, ok_sign.get(), 255);
       tinted = false;
-      if (cursor != 0) bgi_set_cursor(cursor = 0);
+      pointer.set(POINTER_ARROW);
     }
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && cursor == 11)) break;
+    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
   }
 
   fidicls(X, Y, X + 399, Y + 299, 65, 80, 225);
-  putimage(X, Y, save.get(), COPY_PUT);
+  putimage(X, Y, box.save.get(), COPY_PUT);
   refresh();
-  bgi_set_cursor(0);
+  bgi_set_cursor(POINTER_ARROW);
 }

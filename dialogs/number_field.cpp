@@ -2,14 +2,13 @@
 // with digits only and, by mode, a leading minus and one decimal comma; keys
 // always through the US table; a warning box for a box too narrow.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include "dialogs/field_engine.h"
 
 namespace {
 
 /*=== constants ===*/
-constexpr int INSERT_CURSOR = 4099, OVERWRITE_CURSOR = 4100;   // extended palette entries
+constexpr int INSERT_CURSOR = 4099;   // extended palette entry; the overwrite cursor's is the next
 constexpr int DIGIT_FIRST = 16, DIGIT_LAST = 25;               // mytext 0..9
 
 bool is_digit(int g) { return g >= DIGIT_FIRST && g <= DIGIT_LAST; }
@@ -42,21 +41,8 @@ int number_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int m
     information(30 - keyb_gr, nullptr, nullptr);
   }
 
-  setrgbpalette(INSERT_CURSOR, 255 - (bkxr.r + slxr.r) / 2, 255 - (bkxr.g + slxr.g) / 2, 255 - (bkxr.b + slxr.b) / 2);
-  setrgbpalette(OVERWRITE_CURSOR, 255 - (chxr.r + slxr.r) / 2, 255 - (chxr.g + slxr.g) / 2,
-                255 - (chxr.b + slxr.b) / 2);
-  if (maxlen < 1) return 0;
-  e.strip.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 1, e.maxh - 1))));
-  if (!e.strip) {
-    fputs(leaves ? "Out of Memory \n" : "Out of memory", stdout);
-    fflush(stdout);
-    return 0;
-  }
-  e.text = text;
-  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.maxlen = maxlen, e.leaves = leaves;
+  if (!field_start(e, text, x1, y1, x2, y2, maxlen, leaves, INSERT_CURSOR)) return 0;
   e.number = true, e.mode = mode;
-  e.insert_entry = e.cursor_entry = INSERT_CURSOR;
-  e.overwrite_entry = OVERWRITE_CURSOR;
 
   // Keep the glyphs up to the first one the mode does not accept at its place.
   int n = 0;
@@ -68,8 +54,6 @@ int number_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int m
   }
   text[n] = MY_END;
   e.length = n;
-  e.pos.assign(static_cast<size_t>(maxlen) + 1, field_pos{-1, -1});
-  e.pos[0] = {x1, y1};
   field_layout_tail(e, 0);
   field_draw_from(e, 0);
   refresh();

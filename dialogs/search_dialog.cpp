@@ -13,12 +13,7 @@ constexpr int SAMPLE_MAX = 20;                   // glyphs of the sample
 constexpr int TITLE_FONT = 42, LABEL_FONT = 14, PROMPT_FONT = 0, FIELD_FONT = 32;
 constexpr rgb_triple INK = {0, 236, 211};        // title, label and prompts
 constexpr rgb_triple BODY = {68, 70, 71};
-constexpr rgb_triple BAND = {255, 165, 0};
 constexpr rgb_triple FIELD_BG = {231, 227, 181}, FIELD_INK = {0, 0, 0}, FIELD_SEL = {220, 220, 0};
-constexpr rgb_triple TINT = {180, 180, 0};       // the cell under the pointer
-constexpr rgb_triple UNTINT = {204, 204, 204};   // the strip's own key colour
-constexpr rgb_triple FLASH = {0, 255, 255};      // accept, just before closing
-constexpr int POINTER_ARROW = 0, POINTER_HAND = 11;
 
 // What is searched, by search_subject -1..-5; the English form is one label.
 const char *const subject_labels[5] = {"[Αλφαριθμητικού]", "[Ονόματος]", "[Εορτής]", "[Παγκόσμιας Ημέρας]",
@@ -45,15 +40,8 @@ void draw_centred(int font, const char *utf8, int x1, int y1, int x2, int y2) {
 }
 
 void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, int16_t subject) {
-  setcolor(YELLOW);
-  rectangle(X, Y, X + 499, Y + 299);
-  rectangle(X + 5, Y + 5, X + 494, Y + 294);
-  _bareacls(X + 1, Y + 1, X + 498, Y + 4, &BAND);
-  _bareacls(X + 1, Y + 5, X + 4, Y + 298, &BAND);
-  _bareacls(X + 495, Y + 5, X + 498, Y + 298, &BAND);
-  _bareacls(X + 5, Y + 295, X + 494, Y + 298, &BAND);
   bkxr = BODY;
-  _bareacls(X + 6, Y + 6, X + 493, Y + 293, &bkxr);
+  box_frame(X, Y, BOX_W, BOX_H, &bkxr);
   _puticon(X + 7, Y + 7, emblem, 255);
   _realputicon(X + 142, Y + 219, strip);
 
@@ -126,11 +114,8 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
     draw_dialog(X, Y, emblem.get(), strip.get(), search_subject);
     run_field(sample, X, Y, false);
 
-    int tinted = -1;    // the tinted cell, -1 none
-    int pointer = -1;   // the system pointer shown, -1 not set yet
-    auto set_pointer = [&](int id) {
-      if (pointer != id) bgi_set_cursor(pointer = id);
-    };
+    answer_strip_hover hover{strip.get(), SX, SY};
+    pointer_shape pointer;
     bool pending = true;   // sdlev holds the event that ended the field
     for (;;) {
       if (!pending && !bgi_pollevent(&sdlev)) continue;
@@ -141,62 +126,39 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
         continue;
       }
       int x = 0, y = 0;
-      bool by_key = false, click = false;
-      if (type == SDL_KEYDOWN) {
-        const SDL_Scancode sc = sdlev.key.keysym.scancode;
-        if (sc == SDL_SCANCODE_RETURN) {
-          x = SX + 80, y = SY + 30, by_key = true;
-        } else if (sc == SDL_SCANCODE_ESCAPE) {
-          x = SX + 170, y = SY + 30, by_key = true;
-        } else {
-          continue;
-        }
-      } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
-        x = sdlev.button.x, y = sdlev.button.y, click = type == SDL_MOUSEBUTTONDOWN;
-      } else if (type == SDL_MOUSEMOTION) {
-        x = sdlev.motion.x, y = sdlev.motion.y;
-      } else {
+      const bool by_key = type == SDL_KEYDOWN;
+      const bool click = type == SDL_MOUSEBUTTONDOWN;
+      if (by_key) {
+        if (!hover.key_point(sdlev.key.keysym.scancode, &x, &y)) continue;
+      } else if (!event_pointer(sdlev, &x, &y)) {
         continue;
       }
 
-      if (SX < x && x < SX + 180 && SY < y && y < SY + 60) {
-        const int cell = (x - SX) / 60;
+      const int cell = hover.cell_at(x, y);
+      if (cell >= 0) {
         result = cell;
-        set_pointer(POINTER_HAND);
-        if (tinted != cell) {
-          if (tinted >= 0) answer_strip_paint(strip.get(), SX, SY, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
-          answer_strip_paint(strip.get(), SX, SY, cell, TINT.r, TINT.g, TINT.b);
-          tinted = cell;
-          refresh();
-        }
+        pointer.set(POINTER_HAND);
+        hover.tint(cell);
       } else {
-        if (tinted >= 0) {
-          answer_strip_paint(strip.get(), SX, SY, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
-          tinted = -1;
-          refresh();
-        }
+        hover.untint();
         if (X + 8 <= x && x < X + 490 && Y + 182 <= y && y < Y + 204) {
           if (!click) {
-            set_pointer(POINTER_HAND);
+            pointer.set(POINTER_HAND);
           } else {
             run_field(sample, X, Y, true);
-            pointer = -1;   // the field set its own pointers
-            set_pointer(POINTER_ARROW);
+            pointer.shown = -1;   // the field set its own pointers
+            pointer.set(POINTER_ARROW);
             pending = true;   // the event that ended the field is the next event
             continue;
           }
         } else {
-          set_pointer(POINTER_ARROW);
+          pointer.set(POINTER_ARROW);
         }
       }
-      if (by_key || (click && pointer == POINTER_HAND)) break;
+      if (by_key || (click && pointer.shown == POINTER_HAND)) break;
     }
 
-    if (result == 1) {
-      answer_strip_paint(strip.get(), SX, SY, 1, FLASH.r, FLASH.g, FLASH.b);
-      refresh();
-      SDL_Delay(500);
-    }
+    if (result == 1) hover.flash_yes();
     fidicls(X, Y, X + BOX_W - 1, Y + BOX_H - 1, 65, 80, 225);
   }
 

@@ -9,8 +9,7 @@
 namespace {
 
 /*=== constants ===*/
-constexpr int INSERT_CURSOR = 5099, OVERWRITE_CURSOR = 5100;   // extended palette entries
-constexpr int POINTER_ARROW = 0, POINTER_IBEAM = 1;
+constexpr int INSERT_CURSOR = 5099;   // extended palette entry; the overwrite cursor's is the next
 
 // bg (1 - a) + fg a per component, a = coverage / 255, single precision, truncated.
 int blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg) {
@@ -33,12 +32,6 @@ void draw_glyph(const field_engine &e, int k) {
 
 // The text row x..x2 (maxh rows from y1) in bkxr; no refresh.
 void clear_row(const field_engine &e, int x) { _bareacls(x, e.y1, e.x2, e.y1 + e.maxh - 1, &bkxr); }
-
-void set_pointer(field_engine &e, int id) {
-  if (e.pointer == id) return;
-  e.pointer = id;
-  bgi_set_cursor(id);
-}
 
 /*=== cursor ===*/
 
@@ -250,7 +243,7 @@ bool inside(const field_engine &e, int x, int y) { return e.x1 <= x && x <= e.x2
 
 step on_motion(field_engine &e) {
   if (!e.leaves) {
-    set_pointer(e, strictly_inside(e, sdlev.motion.x, sdlev.motion.y) ? POINTER_IBEAM : POINTER_ARROW);
+    e.pointer.set(strictly_inside(e, sdlev.motion.x, sdlev.motion.y) ? POINTER_IBEAM : POINTER_ARROW);
     return step::go_on;
   }
   // Only the newest of the queued motions counts; the first event of another
@@ -260,11 +253,11 @@ step on_motion(field_engine &e) {
   sdlev = last;
   const int x = last.motion.x, y = last.motion.y;
   if (strictly_inside(e, x, y)) {
-    set_pointer(e, POINTER_IBEAM);
+    e.pointer.set(POINTER_IBEAM);
   } else if (!inside(e, x, y)) {
     return step::end;
   } else {
-    set_pointer(e, POINTER_ARROW);
+    e.pointer.set(POINTER_ARROW);
   }
   return step::go_on;
 }
@@ -371,6 +364,29 @@ int field_run(field_engine &e) {
   return e.tab ? -9 : e.length;
 }
 
+/*=== field start ===*/
+
+bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool leaves,
+                 int insert_entry) {
+  setrgbpalette(insert_entry, 255 - (bkxr.r + slxr.r) / 2, 255 - (bkxr.g + slxr.g) / 2, 255 - (bkxr.b + slxr.b) / 2);
+  setrgbpalette(insert_entry + 1, 255 - (chxr.r + slxr.r) / 2, 255 - (chxr.g + slxr.g) / 2,
+                255 - (chxr.b + slxr.b) / 2);
+  if (maxlen < 1) return false;
+  e.strip.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 1, e.maxh - 1))));
+  if (!e.strip) {
+    fputs(leaves ? "Out of Memory \n" : "Out of memory", stdout);
+    fflush(stdout);
+    return false;
+  }
+  e.text = text;
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.maxlen = maxlen, e.leaves = leaves;
+  e.insert_entry = e.cursor_entry = insert_entry;
+  e.overwrite_entry = insert_entry + 1;
+  e.pos.assign(static_cast<size_t>(maxlen) + 1, field_pos{-1, -1});
+  e.pos[0] = {x1, y1};
+  return true;
+}
+
 /*=== text_input ===*/
 
 namespace {
@@ -387,18 +403,7 @@ int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool le
   const int avg = sum / FONT_GLYPHS;
   if (y2 - y1 + 1 < e.maxh) return -1;
   if (avg * maxlen > x2 - x1 + 1) return -2;
-  setrgbpalette(INSERT_CURSOR, 255 - (bkxr.r + slxr.r) / 2, 255 - (bkxr.g + slxr.g) / 2, 255 - (bkxr.b + slxr.b) / 2);
-  setrgbpalette(OVERWRITE_CURSOR, 255 - (chxr.r + slxr.r) / 2, 255 - (chxr.g + slxr.g) / 2,
-                255 - (chxr.b + slxr.b) / 2);
-  if (maxlen < 1) return 0;
-  e.strip.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 1, e.maxh - 1))));
-  if (!e.strip) {
-    fputs(leaves ? "Out of Memory \n" : "Out of memory", stdout);
-    fflush(stdout);
-    return 0;
-  }
-  e.text = text;
-  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.maxlen = maxlen, e.leaves = leaves;
+  if (!field_start(e, text, x1, y1, x2, y2, maxlen, leaves, INSERT_CURSOR)) return 0;
   areacls(x1, y1, x2, y2, bkxr.r, bkxr.g, bkxr.b);
 
   // CapsLock is read once Shift, Ctrl and Alt are all up, so that the key
@@ -415,10 +420,6 @@ int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool le
   }
   e.keys.caps = caps_lock_state(bgi_modstate());
 
-  e.insert_entry = e.cursor_entry = INSERT_CURSOR;
-  e.overwrite_entry = OVERWRITE_CURSOR;
-  e.pos.assign(static_cast<size_t>(maxlen) + 1, field_pos{-1, -1});
-  e.pos[0] = {x1, y1};
   int n = 0;
   if (text[0] != MY_END) {
     while (n < maxlen && text[n] != MY_END) {
