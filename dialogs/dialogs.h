@@ -145,6 +145,10 @@ int close_pipe(FILE *stream);
 // The child id, or -1 with errno set when fork failed or the program could
 // not be started (that child is already reaped; *not_run tells which).
 pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, bool *not_run = nullptr);
+// Starts path with argv beside our program, not waiting for it (nor leaving
+// a zombie): 1 started, 0 the program could not be run (errno tells why),
+// -1 no process could be made (errno set).
+int start_detached(const char *path, const char *const argv[]);
 
 /*=== outside programs (outside.cpp) ===*/
 // The file-dialog command of the program found at start-up (fsel_code,
@@ -156,9 +160,5 @@ std::vector<std::string> file_dialog_command(bool save, const char *title,
 // starting with '/', without its newline, at most len - 1 bytes) in out, 0
 // when nothing was chosen or the dialog failed.
 int fileselector(const std::vector<std::string> &command, char *out, int len);
-// Starts path with argv beside our program, not waiting for it (nor leaving
-// a zombie): 1 started, 0 the program could not be run, -1 no process could
-// be made (errno set).
-int start_detached(const char *path, const char *const argv[]);
 // Opens file in the first text editor found: 1 when started, 0 otherwise.
 int Open_Report_Link(const char *file);

@@ -2,10 +2,7 @@
 // program gets an argument list, each value exactly one argument.
 #include "dialogs/dialogs.h"
 
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cstring>
 #include "startup/startup.h"
 
@@ -85,45 +82,7 @@ int fileselector(const std::vector<std::string> &command, char *out, int len) {
   return 1;
 }
 
-/*=== programs that run beside ours ===*/
-
-int start_detached(const char *path, const char *const argv[]) {
-  // The child starts the program as a grandchild and ends at once, so we
-  // reap it here and the program, adopted by init, never stays a zombie.
-  // The grandchild reports a failed exec through a close-on-exec pipe.
-  int err[2];
-  if (pipe2(err, O_CLOEXEC) != 0) return -1;
-  pid_t child = fork();
-  if (child < 0) {
-    int e = errno;
-    close(err[0]);
-    close(err[1]);
-    errno = e;
-    return -1;
-  }
-  if (child == 0) {
-    close(err[0]);
-    pid_t grandchild = fork();
-    if (grandchild > 0) _exit(0);
-    if (grandchild == 0) execv(path, const_cast<char *const *>(argv));
-    int e = errno;
-    ssize_t ignored = write(err[1], &e, sizeof e);
-    (void)ignored;
-    _exit(1);
-  }
-  close(err[1]);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
-  int child_errno = 0;
-  ssize_t n;
-  do n = read(err[0], &child_errno, sizeof child_errno);
-  while (n < 0 && errno == EINTR);
-  close(err[0]);
-  if (n == static_cast<ssize_t>(sizeof child_errno)) {
-    errno = child_errno;
-    return 0;
-  }
-  return 1;
-}
+/*=== report editor ===*/
 
 int Open_Report_Link(const char *file) {
   const char *editor = nullptr;

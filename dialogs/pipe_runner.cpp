@@ -30,10 +30,18 @@ void report_pipe_failure() {
 
 /*=== spawning ===*/
 
-pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, bool *not_run) {
-  if (not_run) *not_run = false;
-  // The child writes its errno here when exec fails; a successful exec
-  // closes the pipe (close-on-exec), so the parent reads end of file.
+namespace {
+
+// Forks and runs path with argv, standard output on stdout_fd (-1: ours).
+// Detached, the child only starts the program as a grandchild and ends at
+// once; it is reaped here, and the program, adopted by init, never stays a
+// zombie of ours. A failed exec writes its errno into a close-on-exec pipe,
+// which a successful exec closes, so the parent knows at once whether the
+// program runs. Result: the child's id (already reaped when detached), or -1
+// with errno set: *not_run tells a program that could not be started (its
+// child reaped) from no pipe or process at all.
+pid_t fork_exec(const char *path, const char *const argv[], int stdout_fd, bool detached, bool *not_run) {
+  *not_run = false;
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) return -1;
   pid_t pid = fork();
@@ -46,29 +54,50 @@ pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, b
   }
   if (pid == 0) {
     close(err[0]);
-    if (stdout_fd >= 0 && stdout_fd != STDOUT_FILENO) {
-      dup2(stdout_fd, STDOUT_FILENO);
-      close(stdout_fd);
+    // Detached: a grandchild that cannot be forked reports like a failed exec.
+    const pid_t grandchild = detached ? fork() : 0;
+    if (grandchild > 0) _exit(0);
+    if (grandchild == 0) {
+      if (stdout_fd >= 0 && stdout_fd != STDOUT_FILENO) {
+        dup2(stdout_fd, STDOUT_FILENO);
+        close(stdout_fd);
+      }
+      execv(path, const_cast<char *const *>(argv));
     }
-    execv(path, const_cast<char *const *>(argv));
     int e = errno;
     ssize_t ignored = write(err[1], &e, sizeof e);
     (void)ignored;
     _exit(127);
   }
   close(err[1]);
+  if (detached) while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
   int child_errno = 0;
   ssize_t n;
   do n = read(err[0], &child_errno, sizeof child_errno);
   while (n < 0 && errno == EINTR);
   close(err[0]);
   if (n == static_cast<ssize_t>(sizeof child_errno)) {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
-    if (not_run) *not_run = true;
+    if (!detached) while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    *not_run = true;
     errno = child_errno;
     return -1;
   }
   return pid;
+}
+
+}  // namespace
+
+pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, bool *not_run) {
+  bool failed_start = false;
+  const pid_t pid = fork_exec(path, argv, stdout_fd, false, &failed_start);
+  if (not_run) *not_run = failed_start;
+  return pid;
+}
+
+int start_detached(const char *path, const char *const argv[]) {
+  bool not_run = false;
+  if (fork_exec(path, argv, -1, true, &not_run) >= 0) return 1;
+  return not_run ? 0 : -1;
 }
 
 /*=== pipes ===*/
