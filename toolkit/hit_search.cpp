@@ -5,31 +5,11 @@
 // dialog and shows the message box.
 #include <cstdlib>
 #include "toolkit/toolkit.h"
+#include "toolkit/text_scan.h"
 #include "dialogs/dialogs.h"
 
 mytext normdeigma[22] = {MY_END};
 unsigned char *inp_mem_ghost = NULL;
-
-namespace {
-
-int mylen(const mytext *s) {
-  int n = 0;
-  while (s[n] != MY_END) n++;
-  return n;
-}
-
-// How a comparison of the sample against the text from one position ended.
-enum match_result { MATCH_ALL, MATCH_DIFFER, MATCH_TEXT_END };
-
-match_result match_at(const mytext *text, const mytext *sample, int m) {
-  for (int i = 0;; i++) {
-    if (i == m) return MATCH_ALL;
-    if (text[i] == MY_END) return MATCH_TEXT_END;
-    if (text[i] != sample[i]) return MATCH_DIFFER;
-  }
-}
-
-}  // namespace
 
 unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
                                  uint16_t *hits, int16_t *first) {

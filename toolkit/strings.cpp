@@ -3,29 +3,11 @@
 // helpers on plain C strings. The notes editor's hit search, which opens the
 // search-text dialog, is in hit_search.cpp.
 #include "toolkit/toolkit.h"
+#include "toolkit/text_scan.h"
 
 namespace {
 
 /*=== helpers ===*/
-
-int mylen(const mytext *s) {
-  int n = 0;
-  while (s[n] != MY_END) n++;
-  return n;
-}
-
-// How a comparison of a sample against a text from one position ended.
-enum match_result { MATCH_ALL, MATCH_DIFFER, MATCH_TEXT_END };
-
-// Compares text from its start with the m glyphs of sample; the text's 255
-// ends the comparison even when it coincides with the sample's end.
-match_result match_at(const mytext *text, const mytext *sample, int m) {
-  for (int i = 0;; i++) {
-    if (i == m) return MATCH_ALL;
-    if (text[i] == MY_END) return MATCH_TEXT_END;
-    if (text[i] != sample[i]) return MATCH_DIFFER;
-  }
-}
 
 // The plain capital of a Greek letter 95..163 (the fold used with keyb_gr 1).
 mytext greek_capital(mytext c) {
