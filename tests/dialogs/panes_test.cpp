@@ -85,6 +85,12 @@ TEST_F(Pane, ResultsAfterScrolling) {
       {"PageDown to the end and once more",
        {[] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_PAGEDOWN); }},
        33, 'i'},
+      {"Down, then the wheel away with one line above: one line", {[] { th::tap_key(SDLK_DOWN); }, [] { th::push_wheel(1); }},
+       1, 'a'},
+      {"the wheel near the end is not shortened",
+       {[] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_DOWN); }, [] { th::tap_key(SDLK_DOWN); },
+        [] { th::tap_key(SDLK_DOWN); }, [] { th::push_wheel(-1); }},
+       41, 'k'},
       {"PageUp and the wheel at the top do nothing",
        {[] { th::tap_key(SDLK_PAGEUP); }, [] { th::push_wheel(1); }}, 1, 'a'},
       {"a left click on the text is ignored", {[] { th::push_click(120, 115); }}, 1, 'a'},
@@ -300,6 +306,15 @@ TEST_F(Pane, NoRoomForTheBarRightOfTheBox) {
   EXPECT_EQ(glyph_at(501, TOP), 'e');
   for (int y = 100; y <= 140; y++)
     for (int x = 631; x <= 639; x++) ASSERT_EQ(at(during, x, y), before_[y * 640 + x] & 0xFFFFFF) << x << "," << y;
+}
+
+TEST_F(Pane, LeavesThePointerShapeAlone) {
+  bgi_set_cursor(1);
+  th::Script s;
+  s.wait(100).key(SDLK_PAGEDOWN).wait(60).click(BAR_X, 105).wait(60).move(150, 120).wait(60).then(leave);
+  run(s, TWELVE);
+  EXPECT_EQ(bgi_current_cursor(), 1);
+  bgi_set_cursor(0);
 }
 
 /*=== empty text, cut text, no memory ===*/

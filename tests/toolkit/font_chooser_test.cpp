@@ -268,6 +268,45 @@ TEST_F(FontChooser, UnloadingAskedFor) {
   }
 }
 
+TEST_F(FontChooser, PointerShapes) {
+  const geometry g = g_;
+  constexpr int ARROW = 0, HAND = 11;
+  struct Step {
+    const char *what;
+    std::function<void()> act;
+    int cursor;
+  };
+  const Step steps[] = {
+      {"on a row", [g] { th::push_motion(g.row_x(), g.row_y(2)); }, HAND},
+      {"on the body", [g] { th::push_motion(g.xt + 3, g.yt1 + 22); }, ARROW},
+      {"on the sort button", [g] { th::push_motion(g.sx() + 20, g.yb() - 30); }, HAND},
+      {"on the move icon", [g] { th::push_motion(g.xt + 8, g.yt1 + 8); }, HAND},
+      {"on the scroll bar", [g] { th::push_motion(g.xr() + 5, g.ly1() + 200); }, HAND},
+      {"beside the window", [g] { th::push_motion(g.xt - 20, g.yt1 + 200); }, ARROW},
+      {"a row selected, the pointer still on it",
+       [g, select = pick(2)] {
+         select();
+         SDL_Delay(60);
+         th::push_motion(g.row_x() + 5, g.row_y(2));
+       },
+       HAND},
+      {"then another row", [g] { th::push_motion(g.row_x(), g.row_y(4)); }, ARROW},
+      {"back on the selected one", [g] { th::push_motion(g.row_x() + 10, g.row_y(2)); }, HAND},
+      {"an event of another kind", [] { th::push_text("x"); }, ARROW},
+  };
+  std::vector<std::function<void()>> script;
+  std::vector<int> seen(std::size(steps), -1);
+  for (size_t i = 0; i < std::size(steps); i++) {
+    script.push_back(steps[i].act);
+    script.push_back([&seen, i] { seen[i] = bgi_current_cursor(); });
+  }
+  script.push_back(key(SDLK_ESCAPE));
+  th::Script s;
+  run_steps(s, script);
+  EXPECT_EQ(open(s), -2);
+  for (size_t i = 0; i < std::size(steps); i++) EXPECT_EQ(seen[i], steps[i].cursor) << steps[i].what;
+}
+
 /*=== colours, fonts and the screen ===*/
 
 TEST_F(FontChooser, ListColoursComeBackFromTheSavedCopies) {
@@ -407,6 +446,20 @@ TEST_F(FontChooser, PlaceNearTheBottomIsPulledUp) {
   EXPECT_EQ(open(s), -2);
   EXPECT_EQ(fonts_show_place.yt1, 759 - 485);
   EXPECT_EQ(at(shot, 150, 759 - 485 + 1), 0x848200u);
+}
+
+TEST_F(FontChooser, FirstOpeningLeavesRoomForTheScrollBar) {
+  // Centred in a drawing area 20 pixels wider than the window, xt would be
+  // 10; the bar's column needs W + 11, so the window moves one to the left.
+  const viewporttype saved = info;
+  info.right = g_.W + 20;
+  th::Script s;
+  s.wait(400).key(SDLK_ESCAPE);
+  EXPECT_EQ(open(s), -2);
+  info = saved;
+  EXPECT_EQ(fonts_show_place.xt, 9);
+  EXPECT_EQ(fonts_show_place.yt1, g_.yt1);
+  EXPECT_EQ(th::snapshot(), before_);
 }
 
 TEST(FontChooserWidth, FromTheWidestGlyph) {
