@@ -5,33 +5,20 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
 #include "dialogs/dialogs.h"
 #include "startup/startup.h"
+#include "support/processes.h"
 
 namespace fs = std::filesystem;
 using args = std::vector<std::string>;
+using th::no_children_left;
 
 namespace {
 
-struct fake_programs {
-  fs::path root;
-  fake_programs() {
-    char tmpl[] = "/tmp/kalv_outside_XXXXXX";
-    root = mkdtemp(tmpl);
-  }
-  ~fake_programs() { fs::remove_all(root); }
-  // A shell script at root + rel.
-  std::string program(const std::string &rel, const std::string &body, mode_t mode = 0755) const {
-    fs::path p = root / rel.substr(1);
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
-    chmod(p.c_str(), mode);
-    return p.string();
-  }
+// Fake programs under a temporary root; a logger writes its arguments to root/log.
+struct fake_programs : th::fake_root {
   // A script that logs each argument on a line of root/log, then runs body.
   std::string logger(const std::string &rel, const std::string &body = "") const {
     return program(rel, "for a in \"$@\"; do printf '%s\\n' \"$a\" >> " + (root / "log").string() +
@@ -46,8 +33,6 @@ struct fake_programs {
     return lines;
   }
 };
-
-bool no_children_left() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 
 }  // namespace
 

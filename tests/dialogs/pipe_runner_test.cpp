@@ -3,13 +3,15 @@
 // that cannot be opened is reported.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <string>
 #include "dialogs/dialogs.h"
+#include "support/processes.h"
+
+using th::fd_exhaustion;
+using th::no_children_left;
 
 namespace {
 
@@ -20,22 +22,6 @@ std::string read_all(FILE *in) {
   while ((n = fread(buf, 1, sizeof buf, in)) > 0) out.append(buf, n);
   return out;
 }
-
-bool no_children_left() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
-
-// While it lives, the process can open no further file descriptor.
-struct fd_exhaustion {
-  rlimit saved{};
-  fd_exhaustion() {
-    getrlimit(RLIMIT_NOFILE, &saved);
-    int lowest_free = open("/dev/null", O_RDONLY);
-    close(lowest_free);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(lowest_free);
-    setrlimit(RLIMIT_NOFILE, &tight);
-  }
-  ~fd_exhaustion() { setrlimit(RLIMIT_NOFILE, &saved); }
-};
 
 }  // namespace
 

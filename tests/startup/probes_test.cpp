@@ -4,51 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <pwd.h>
 #include <cstring>
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/processes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct temp_folder {
-  fs::path path;
-  temp_folder() {
-    char tmpl[] = "/tmp/kalv_probe_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~temp_folder() { fs::remove_all(path); }
-  // A program at root + rel that prints `output` (shell script).
-  void program(const std::string &rel, const std::string &body = "exit 0") const {
-    fs::path p = path / rel.substr(1);
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
-    chmod(p.c_str(), 0755);
-  }
-};
-
 FILE *text_stream(const char *text) { return fmemopen(const_cast<char *>(text), strlen(text), "r"); }
-
-// While it lives, the process can open no further file descriptor, so no
-// pipe can be opened.
-struct fd_exhaustion {
-  rlimit saved{};
-  fd_exhaustion() {
-    getrlimit(RLIMIT_NOFILE, &saved);
-    int lowest_free = open("/dev/null", O_RDONLY);
-    close(lowest_free);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(lowest_free);
-    setrlimit(RLIMIT_NOFILE, &tight);
-  }
-  ~fd_exhaustion() { setrlimit(RLIMIT_NOFILE, &saved); }
-};
 
 }  // namespace
 
@@ -114,8 +81,8 @@ TEST(Probes, RunKindAndProgramPath) {
 }
 
 TEST(Probes, LibraryCheckOnlyForPlainInstallations) {
-  temp_folder dir;
-  snprintf(path_name, sizeof path_name, "%s/", dir.path.c_str());
+  th::fake_root dir;
+  snprintf(path_name, sizeof path_name, "%s/", dir.root.c_str());
   run_kind = 0;
   testing::internal::CaptureStdout();
   EXPECT_FALSE(check_library());
@@ -125,8 +92,8 @@ TEST(Probes, LibraryCheckOnlyForPlainInstallations) {
   run_kind = 2;
   EXPECT_TRUE(check_library());
   run_kind = 0;
-  fs::create_directories(dir.path / "lib");
-  std::ofstream(dir.path / "lib/libSDL_bgi.so") << "";
+  fs::create_directories(dir.root / "lib");
+  std::ofstream(dir.root / "lib/libSDL_bgi.so") << "";
   EXPECT_TRUE(check_library());
 }
 
@@ -149,18 +116,18 @@ TEST(Probes, HomeFolderFallsBackToThePasswordEntry) {
 }
 
 TEST(Probes, DocumentsAndPicturesPreferTheGreekNames) {
-  temp_folder dir;
-  snprintf(user_path, sizeof user_path, "%s/", dir.path.c_str());
+  th::fake_root dir;
+  snprintf(user_path, sizeof user_path, "%s/", dir.root.c_str());
   probe_user_subfolders();
   EXPECT_STREQ(eggr_str, "");
   EXPECT_STREQ(picts_str, "");
-  fs::create_directory(dir.path / "Documents");
-  fs::create_directory(dir.path / "Pictures");
+  fs::create_directory(dir.root / "Documents");
+  fs::create_directory(dir.root / "Pictures");
   probe_user_subfolders();
   EXPECT_STREQ(eggr_str, "Documents/");
   EXPECT_STREQ(picts_str, "Pictures/");
-  fs::create_directory(dir.path / "Έγγραφα");
-  fs::create_directory(dir.path / "Εικόνες");
+  fs::create_directory(dir.root / "Έγγραφα");
+  fs::create_directory(dir.root / "Εικόνες");
   probe_user_subfolders();
   EXPECT_STREQ(eggr_str, "Έγγραφα/");
   EXPECT_STREQ(picts_str, "Εικόνες/");
@@ -169,8 +136,8 @@ TEST(Probes, DocumentsAndPicturesPreferTheGreekNames) {
 /*=== outside programs at fixed paths ===*/
 
 TEST(Probes, FileDialogBrowsersAndReportEditor) {
-  temp_folder dir;
-  std::string root = dir.path.string();
+  th::fake_root dir;
+  std::string root = dir.root.string();
   probe_root = root.c_str();
   probe_outside_tools();
   probe_report_editor();
@@ -219,8 +186,8 @@ TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
      "Problem with Locale identification !\n" + limited_line + "Forced Greek Lang. Support!\n", true},
   };
   for (auto &c : cases) {
-    temp_folder dir;
-    std::string root = dir.path.string();
+    th::fake_root dir;
+    std::string root = dir.root.string();
     probe_root = root.c_str();
     if (c.layout_body) dir.program("/bin/setxkbmap", c.layout_body);
     if (c.locale_body) dir.program("/bin/locale", c.locale_body);
@@ -232,7 +199,7 @@ TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     if (c.no_pipes) {
-      fd_exhaustion no_descriptors;
+      th::fd_exhaustion no_descriptors;
       probe_keyboard_and_locale();
     } else {
       probe_keyboard_and_locale();

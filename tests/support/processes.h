@@ -1,0 +1,58 @@
+// Test support for code that runs outside programs: a temporary folder that
+// stands for the file-system root with fake programs in it, a check that no
+// child process is left, and a scope in which no file descriptor can be opened.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace th {
+
+// A temporary folder, removed with everything in it when the scope ends.
+struct fake_root {
+  std::filesystem::path root;
+  fake_root() {
+    char tmpl[] = "/tmp/kalv_root_XXXXXX";
+    root = mkdtemp(tmpl);
+  }
+  ~fake_root() { std::filesystem::remove_all(root); }
+  fake_root(const fake_root &) = delete;
+  fake_root &operator=(const fake_root &) = delete;
+  // A shell script at root + rel (rel begins with '/'); returns its full path.
+  std::string program(const std::string &rel, const std::string &body = "exit 0", mode_t mode = 0755) const {
+    std::filesystem::path p = root / rel.substr(1);
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    chmod(p.c_str(), mode);
+    return p.string();
+  }
+};
+
+// Every child of this process has been reaped.
+inline bool no_children_left() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+// While it lives, the process can open no further file descriptor, so no
+// pipe can be opened.
+struct fd_exhaustion {
+  rlimit saved{};
+  fd_exhaustion() {
+    getrlimit(RLIMIT_NOFILE, &saved);
+    int lowest_free = open("/dev/null", O_RDONLY);
+    close(lowest_free);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest_free);
+    setrlimit(RLIMIT_NOFILE, &tight);
+  }
+  ~fd_exhaustion() { setrlimit(RLIMIT_NOFILE, &saved); }
+  fd_exhaustion(const fd_exhaustion &) = delete;
+  fd_exhaustion &operator=(const fd_exhaustion &) = delete;
+};
+
+}  // namespace th
