@@ -10,6 +10,7 @@
 #include <vector>
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/program_data.h"
 
 namespace {
 
@@ -62,12 +63,7 @@ class NameDaysTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     keyb_gr = 1;
-    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    build_font_table();
-    mem_Font[0] = pro_lumetafont(0, myfont_file[0]);
-    ASSERT_NE(mem_Font[0], nullptr);
-    gouv = souv;
-    ASSERT_EQ(load_unico(), 1);
+    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
     // A refused table waits in its message box: the time limit turns that
     // into a failure that names the cause.
     th::open_window();

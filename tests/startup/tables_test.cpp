@@ -12,6 +12,7 @@
 #include "dialogs/dialogs.h"
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/program_data.h"
 
 namespace {
 
@@ -45,12 +46,7 @@ struct program_folder {
 void load_fonts_and_letters() {
   static bool done = false;
   if (done) return;
-  snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-  build_font_table();
-  mem_Font[0] = pro_lumetafont(0, myfont_file[0]);
-  ASSERT_NE(mem_Font[0], nullptr) << "font slot 0 of the build folder";
-  gouv = souv;
-  ASSERT_EQ(load_unico(), 1) << "GrUni.txt of the build folder";
+  ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
   done = true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/program_data.h"
 
 namespace fs = std::filesystem;
 using bytes = std::vector<unsigned char>;
@@ -72,11 +73,7 @@ class UserFiles : public testing::Test {
  protected:
   // The default notes text is converted through font slot 0's key characters.
   static void SetUpTestSuite() {
-    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    build_font_table();
-    mem_Font[0] = pro_lumetafont(0, myfont_file[0]);
-    ASSERT_NE(mem_Font[0], nullptr);
-    ASSERT_EQ(load_unico(), 1);
+    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
   }
   static void TearDownTestSuite() { free_font_table(); }
   fs::path home, settings;

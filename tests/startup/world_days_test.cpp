@@ -9,6 +9,7 @@
 #include <vector>
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/program_data.h"
 
 namespace {
 
@@ -37,12 +38,7 @@ std::vector<int> rows_on(day_month d) {
 class WorldDaysTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    build_font_table();
-    mem_Font[0] = pro_lumetafont(0, myfont_file[0]);
-    ASSERT_NE(mem_Font[0], nullptr);
-    gouv = souv;
-    ASSERT_EQ(load_unico(), 1);
+    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
     memset(pagk, 0x77, sizeof pagk);   // whatever was there: the build must not depend on zeros
     build_world_day_table();
   }

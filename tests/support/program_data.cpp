@@ -15,4 +15,14 @@ bool load_fonts() {
   return loaded;
 }
 
+bool load_first_font_and_letters() {
+  snprintf(path_name, sizeof path_name, "%s", build_path("").c_str());
+  free_font_table();
+  build_font_table();
+  mem_Font[0] = pro_lumetafont(0, myfont_file[0]);
+  if (!mem_Font[0]) return false;
+  gouv = souv;
+  return load_unico() == 1;
+}
+
 }  // namespace th

@@ -10,4 +10,10 @@ namespace th {
 // font did not load.
 bool load_fonts();
 
+// Points path_name at the build folder and loads only font slot 0 (gouv at
+// it) and the Greek letter table GrUni.txt: what the table loaders and the
+// text conversions need. Safe to call again. Returns false when either did
+// not load.
+bool load_first_font_and_letters();
+
 }  // namespace th
