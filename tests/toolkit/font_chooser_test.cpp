@@ -173,6 +173,48 @@ TEST_F(FontChooser, SortFlagIsWrittenBack) {
   EXPECT_EQ(sort_flag_, 1);
 }
 
+TEST_F(FontChooser, NoMemoryWhileOpenKeepsTheListAndThePlace) {
+  // While open, the next screen saves come from window_alloc calls 4 on
+  // (the order, the screen and the bar's place took 1..3).
+  const geometry g = g_;
+  auto drag_window = [g] {
+    th::push_motion(g.xt + 8, g.yt1 + 8);
+    SDL_Delay(60);
+    th::push_button(g.xt + 8, g.yt1 + 8, true);
+    SDL_Delay(60);
+    th::push_button(g.xt + 8, g.yt1 + 8, false);
+    SDL_Delay(80);
+    th::push_motion(100, 60);
+    SDL_Delay(80);
+    th::push_click(100, 60);
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> act;
+    int fail_at;
+    int16_t flag;   // the sort flag after
+  } cases[] = {
+      {"sorting: the list stays in slot order", sort_button(), 4, 0},
+      {"moving: the window stays", drag_window, 5, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    window_alloc_fail_at = c.fail_at;
+    th::Script s;
+    run_steps(s, {c.act});
+    s.wait(300).key(SDLK_RETURN);   // closes the message box
+    run_steps(s, {pick(1), key(SDLK_RETURN)});
+    EXPECT_EQ(open(s, 0), 1);       // row 1 is still slot 1, where it was
+    EXPECT_EQ(sort_flag_, c.flag);
+    EXPECT_EQ(fonts_show_place.xt, g.xt);
+    EXPECT_EQ(fonts_show_place.yt1, g.yt1);
+    EXPECT_EQ(th::snapshot(), before_);
+    window_alloc_fail_at = 0;
+    th::flush_events();
+    memset(&sdlev, 0, sizeof sdlev);
+  }
+}
+
 /*=== selection ===*/
 
 TEST_F(FontChooser, SelectionModel) {
