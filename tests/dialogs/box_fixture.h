@@ -18,14 +18,14 @@
 #include "dialogs/message_box.h"
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/pixels.h"
 #include "support/program_data.h"
 
 namespace boxfix {
 
-inline uint32_t rgb(int r, int g, int b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b); }
-inline uint32_t rgb(const rgb_triple &c) { return rgb(c.r, c.g, c.b); }
+using th::at;
+using th::rgb;
 inline uint32_t at(const std::vector<uint32_t> &shot, int x, int y) { return shot[y * 1280 + x] & 0xFFFFFF; }
-inline uint32_t at(int x, int y) { return getpixel(x, y) & 0xFFFFFF; }
 
 // Pixels of a known look in the fixture icons.
 constexpr uint32_t OK_PIXEL = 0xFF0AC81E;      // opaque (10, 200, 30): the OK sign
@@ -54,9 +54,7 @@ inline ink_box find_ink(const std::vector<uint32_t> &shot, int x1, int y1, int x
 class BoxTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    th::open_window(1280, 760);
-    fonts_ok_ = th::load_fonts();
-    load_unico();
+    fonts_ok_ = th::open_text_window(1280, 760);
     set_colour_scheme();
     char tmpl[] = "/tmp/kalv_boxes_XXXXXX";
     dir_ = std::string(mkdtemp(tmpl)) + "/";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "support/harness.h"
+#include "support/pixels.h"
 #include "support/program_data.h"
 
 namespace fieldfix {
@@ -18,8 +19,8 @@ namespace fieldfix {
 constexpr int X1 = 100, Y1 = 100, X2 = 500, Y2 = 125;
 constexpr rgb_triple BK = {231, 227, 181}, CH = {0, 0, 0}, SL = {220, 220, 0};
 
-inline uint32_t rgb(const rgb_triple &c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b); }
-inline uint32_t at(int x, int y) { return getpixel(x, y) & 0xFFFFFF; }
+using th::at;
+using th::rgb;
 
 // A mytext buffer of room + 1 bytes holding the UTF-8 text.
 inline std::vector<mytext> my(const std::string &utf8, int room = 40) {
@@ -78,9 +79,7 @@ inline th::Script &alt_shift(th::Script &s) {
 class FieldTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    th::open_window(1280, 760);
-    fonts_ok_ = th::load_fonts();
-    load_unico();
+    fonts_ok_ = th::open_text_window(1280, 760);
     proinput();
   }
 

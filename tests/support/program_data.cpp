@@ -25,4 +25,11 @@ bool load_first_font_and_letters() {
   return load_unico() == 1;
 }
 
+bool open_text_window(int w, int h) {
+  open_window(w, h);
+  const bool loaded = load_fonts();
+  load_unico();
+  return loaded;
+}
+
 }  // namespace th

@@ -16,4 +16,9 @@ bool load_fonts();
 // not load.
 bool load_first_font_and_letters();
 
+// Opens the test window of w x h (see open_window) and loads the fonts
+// (load_fonts) and the Greek letter table: what drawing text needs. Returns
+// false when a font did not load.
+bool open_text_window(int w, int h);
+
 }  // namespace th

@@ -6,31 +6,18 @@
 #include <gtest/gtest.h>
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/pixels.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-constexpr uint32_t RGB_MASK = 0xFFFFFF;
-
-uint32_t rgb(int r, int g, int b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b); }
-uint32_t at(int x, int y) { return getpixel(x, y) & RGB_MASK; }
-
-// What the window shows (its surface), as opposed to the framebuffer:
-// it changes only on refresh.
-uint32_t shown(int x, int y) {
-  SDL_Surface *s = SDL_GetWindowSurface(bgi_window());
-  const auto *row = static_cast<const uint8_t *>(s->pixels) + y * s->pitch;
-  return reinterpret_cast<const uint32_t *>(row)[x] & RGB_MASK;
-}
+using th::at;
+using th::rgb;
+using th::shown;
+using th::RGB_MASK;
 
 // A pixel written without refresh; the window shows it only after a refresh.
-constexpr int MARK_X = 1270, MARK_Y = 750;
-void put_refresh_mark() {
-  putpixel(MARK_X, MARK_Y, COLOR(3, 2, 1));
-  refresh();
-  putpixel(MARK_X, MARK_Y, COLOR(1, 2, 3));
-}
-bool refreshed_since_mark() { return shown(MARK_X, MARK_Y) == rgb(1, 2, 3); }
+constexpr th::refresh_mark mark{1270, 750};
 
 // Counts the pixels of x1..x2 x y1..y2 that differ from the snapshot.
 int changed_in(const std::vector<uint32_t> &before, int x1, int y1, int x2, int y2) {
@@ -101,10 +88,10 @@ TEST_F(Fills, PlainFillsPaintInclusiveBoundsAndRefreshOnlyWithoutUnderscore) {
       SCOPED_TRACE(std::string(pc.name) + " at " + std::to_string(r.x1) + "," + std::to_string(r.y1));
       th::fill_pattern();
       const auto before = th::snapshot();
-      put_refresh_mark();
+      mark.put();
       pc.fill(r.x1, r.y1, r.x2, r.y2, triple_colour.r, triple_colour.g, triple_colour.b);
       expect_exact_rect(before, r.x1, r.y1, r.x2, r.y2, rgb(12, 200, 77));
-      EXPECT_EQ(refreshed_since_mark(), pc.refreshes);
+      EXPECT_EQ(mark.refreshed(), pc.refreshes);
       // The fill's colour stays current: a line drawn without a colour uses it.
       line(600, 600, 610, 600);
       EXPECT_EQ(at(605, 600), rgb(12, 200, 77));
@@ -117,11 +104,11 @@ TEST_F(Fills, EmptyRangeWritesNothingButStillRefreshes) {
     SCOPED_TRACE(pc.name);
     th::fill_pattern();
     const auto before = th::snapshot();
-    put_refresh_mark();
+    mark.put();
     pc.fill(30, 10, 20, 40, 255, 255, 255);  // x2 < x1
     pc.fill(10, 40, 20, 30, 255, 255, 255);  // y2 < y1
     EXPECT_EQ(changed_in(before, 0, 0, 100, 100), 0);
-    EXPECT_EQ(refreshed_since_mark(), pc.refreshes);
+    EXPECT_EQ(mark.refreshed(), pc.refreshes);
   }
 }
 
@@ -139,9 +126,9 @@ TEST_F(Fills, QclsStartsAtTheOriginAndClsFillsTheDrawingAreaInTheClearColour) {
   const viewporttype whole = info;
   info = {100, 50, 399, 299, 1};  // a drawing area that does not start at (0, 0)
   const auto before = th::snapshot();
-  put_refresh_mark();
+  mark.put();
   qcls(1, 100, 200);
-  EXPECT_TRUE(refreshed_since_mark());
+  EXPECT_TRUE(mark.refreshed());
   EXPECT_EQ(at(0, 0), rgb(1, 100, 200));
   EXPECT_EQ(at(399, 299), rgb(1, 100, 200));
   EXPECT_EQ(at(400, 100), before[100 * 1280 + 400] & RGB_MASK);
@@ -173,7 +160,7 @@ TEST_F(Fills, TransparentFillBlendsEachChannelOverTheScreen) {
   for (const tint_case &c : cases) {
     SCOPED_TRACE(c.alpha);
     _areacls(0, 0, 60, 30, (c.under >> 16) & 255, (c.under >> 8) & 255, c.under & 255);
-    put_refresh_mark();
+    mark.put();
     _transp_fill(2, 3, 58, 23, c.r, c.g, c.b, c.alpha);
     EXPECT_EQ(at(2, 3), c.expected);
     EXPECT_EQ(at(59, 25), c.expected);   // x + w - 1, y + h - 1
@@ -181,7 +168,7 @@ TEST_F(Fills, TransparentFillBlendsEachChannelOverTheScreen) {
     EXPECT_EQ(at(30, 26), c.under);      // y + h: outside
     EXPECT_EQ(at(1, 3), c.under);
     EXPECT_EQ(at(2, 2), c.under);
-    EXPECT_FALSE(refreshed_since_mark());
+    EXPECT_FALSE(mark.refreshed());
   }
 }
 

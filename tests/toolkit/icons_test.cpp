@@ -11,28 +11,17 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "support/harness.h"
+#include "support/pixels.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-constexpr uint32_t RGB_MASK = 0xFFFFFF;
-uint32_t rgb(int r, int g, int b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b); }
-uint32_t at(int x, int y) { return getpixel(x, y) & RGB_MASK; }
-
-uint32_t shown(int x, int y) {
-  SDL_Surface *s = SDL_GetWindowSurface(bgi_window());
-  const auto *row = static_cast<const uint8_t *>(s->pixels) + y * s->pitch;
-  return reinterpret_cast<const uint32_t *>(row)[x] & RGB_MASK;
-}
+using th::at;
+using th::rgb;
+using th::RGB_MASK;
 
 // A pixel written without refresh; the window shows it only after a refresh.
-constexpr int MARK_X = 630, MARK_Y = 470;
-void put_refresh_mark() {
-  putpixel(MARK_X, MARK_Y, COLOR(3, 2, 1));
-  refresh();
-  putpixel(MARK_X, MARK_Y, COLOR(1, 2, 3));
-}
-bool refreshed_since_mark() { return shown(MARK_X, MARK_Y) == rgb(1, 2, 3); }
+constexpr th::refresh_mark mark{630, 470};
 
 /*=== fixtures ===*/
 
@@ -213,14 +202,14 @@ TEST_F(Icons, DrawVariantsTreatAlphaAndInversionAsDocumented) {
   for (const draw_case &c : cases) {
     SCOPED_TRACE(c.name);
     _areacls(0, 0, 20, 5, 0, 0, 0);
-    put_refresh_mark();
+    mark.put();
     c.draw(5, 2, alpha_row.data());
     for (int i = 0; i < 4; i++) EXPECT_EQ(at(5 + i, 2), c.expected[i]) << "pixel " << i;
     EXPECT_EQ(at(4, 2), 0u);
     EXPECT_EQ(at(9, 2), 0u);
     EXPECT_EQ(at(5, 1), 0u);
     EXPECT_EQ(at(5, 3), 0u);
-    EXPECT_EQ(refreshed_since_mark(), c.refreshes);
+    EXPECT_EQ(mark.refreshed(), c.refreshes);
   }
 }
 
@@ -263,12 +252,12 @@ TEST_F(Icons, RowsGoDownFromTheTopAndEmptyIconsDrawNothing) {
   th::fill_pattern();
   const auto before = th::snapshot();
   for (const auto *icon : {&no_width, &no_height}) {
-    put_refresh_mark();
+    mark.put();
     puticon(0, 0, icon->data(), 255);
-    EXPECT_TRUE(refreshed_since_mark());
-    put_refresh_mark();
+    EXPECT_TRUE(mark.refreshed());
+    mark.put();
     putNOTicon(0, 0, icon->data());
-    EXPECT_TRUE(refreshed_since_mark());
+    EXPECT_TRUE(mark.refreshed());
     _realputicon(0, 0, icon->data());
   }
   const auto after = th::snapshot();
@@ -278,9 +267,9 @@ TEST_F(Icons, RowsGoDownFromTheTopAndEmptyIconsDrawNothing) {
 TEST_F(Icons, SixteenBitIconsAndTheirTransparentPixels) {
   const std::vector<uint16_t> icon = {3, 1, 0xFFFF, 0x7FFF, 0x9234};
   _areacls(0, 0, 10, 3, 0, 0, 0);
-  put_refresh_mark();
+  mark.put();
   EXPECT_EQ(puticW(0, 0, icon.data()), 1);
-  EXPECT_TRUE(refreshed_since_mark());
+  EXPECT_TRUE(mark.refreshed());
   EXPECT_EQ(at(0, 0), rgb(255, 127, 124));
   EXPECT_EQ(at(1, 0), 0u);  // bit 15 clear: not drawn
   EXPECT_EQ(at(2, 0), rgb(0x24, 0x46, 0x50));  // q 0x1234: red q >> 7, green (q >> 3) & 0x7F, blue (q & 0x1F) << 2
@@ -295,24 +284,24 @@ TEST_F(Icons, SixteenBitIconsAndTheirTransparentPixels) {
 TEST_F(Icons, ReadImageFileBlendsOverTheScreenAndRefreshes) {
   const std::string path = write_words("sun.ico", std::vector<uint32_t>{2, 1, 0xFFFF0000, 0x80FFFFFF});
   _areacls(0, 0, 10, 3, 0, 0, 0);
-  put_refresh_mark();
+  mark.put();
   My_readimagefile(path.c_str(), 1, 1);
   EXPECT_EQ(at(1, 1), rgb(255, 0, 0));
   EXPECT_EQ(at(2, 1), rgb(128, 128, 128));
-  EXPECT_TRUE(refreshed_since_mark());
+  EXPECT_TRUE(mark.refreshed());
 
   // A missing file: the loader's box, nothing drawn, still a refresh.
   th::TimeLimit limit(30, "My_readimagefile message box");
   th::fill_pattern();
   const auto before = th::snapshot();
-  put_refresh_mark();
+  mark.put();
   sdlev.type = 0;
   {
     box_answerer answer;
     My_readimagefile((temp_dir() + "no_sun.ico").c_str(), 1, 1);
   }
   EXPECT_NE(sdlev.type, 0u);
-  EXPECT_TRUE(refreshed_since_mark());
+  EXPECT_TRUE(mark.refreshed());
   EXPECT_EQ(at(1, 1), before[1 * 640 + 1] & RGB_MASK);
 }
 

@@ -6,27 +6,20 @@
 #include <gtest/gtest.h>
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/pixels.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 constexpr uint32_t RED = 0xFF0000, YELLOW = 0xFFFF00;
-uint32_t at(int x, int y) { return getpixel(x, y) & 0xFFFFFF; }
-
-// What the window shows (the surface refresh copies the framebuffer to).
-uint32_t shown(int x, int y) {
-  SDL_Surface *s = SDL_GetWindowSurface(bgi_window());
-  const auto *row = static_cast<const uint8_t *>(s->pixels) + y * s->pitch;
-  return reinterpret_cast<const uint32_t *>(row)[x] & 0xFFFFFF;
-}
+using th::at;
+using th::shown;
 
 class Tooltips : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    th::open_window(1280, 760);
-    fonts_ok_ = th::load_fonts();
-    load_unico();
+    fonts_ok_ = th::open_text_window(1280, 760);
     set_colour_scheme();
   }
   void SetUp() override {
