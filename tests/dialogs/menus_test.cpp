@@ -35,6 +35,24 @@ class Menus : public BoxTest {
   }
   const char *title() const { return reinterpret_cast<const char *>(title_); }
 
+  // One run of the option menu per case: its events, then the result it
+  // must give; the screen is put back every time.
+  struct choice_case {
+    const char *what;
+    std::function<void()> events;
+    int result;
+  };
+  void expect_choices(std::initializer_list<choice_case> cases) {
+    for (const choice_case &c : cases) {
+      SCOPED_TRACE(c.what);
+      th::Script s;
+      s.wait(200).then(c.events);
+      EXPECT_EQ(opt(s), c.result);
+      EXPECT_EQ(th::snapshot(), before_);
+      reset_events();
+    }
+  }
+
   char caps_[20][120];
   short flags_[20] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   mytext title_[40];
@@ -47,11 +65,7 @@ TEST_F(Menus, KeyboardChoices) {
       for (SDL_Keycode k : ks) th::tap_key(k);
     };
   };
-  struct Case {
-    const char *what;
-    std::function<void()> events;
-    int result;
-  } cases[] = {
+  expect_choices({
       {"Down at rest highlights the first entry", keys({SDLK_DOWN, SDLK_RETURN}), 0},
       {"Up at rest highlights the last entry", keys({SDLK_UP, SDLK_RETURN}), 4},
       {"Down, Down, Return", keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}), 1},
@@ -60,23 +74,11 @@ TEST_F(Menus, KeyboardChoices) {
       {"Up wraps from the first to the last", keys({SDLK_DOWN, SDLK_UP, SDLK_RETURN}), 4},
       {"Escape", keys({SDLK_ESCAPE}), -2},
       {"Return with no keyboard choice does nothing", keys({SDLK_RETURN, SDLK_a, SDLK_ESCAPE}), -2},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    th::Script s;
-    s.wait(200).then(c.events);
-    EXPECT_EQ(opt(s), c.result);
-    EXPECT_EQ(th::snapshot(), before_);
-    reset_events();
-  }
+  });
 }
 
 TEST_F(Menus, PointerChoices) {
-  struct Case {
-    const char *what;
-    std::function<void()> events;
-    int result;
-  } cases[] = {
+  expect_choices({
       {"click on entry 3", [] { th::push_motion(ROW_X, row_y(3)), th::push_click(ROW_X, row_y(3)); }, 3},
       {"Return under the pointer does nothing",
        [] { th::push_motion(ROW_X, row_y(3)), th::tap_key(SDLK_RETURN), th::tap_key(SDLK_ESCAPE); }, -2},
@@ -95,15 +97,7 @@ TEST_F(Menus, PointerChoices) {
             th::tap_key(SDLK_ESCAPE); }, -2},
       {"a window event only redraws",
        [] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED), th::tap_key(SDLK_UP), th::tap_key(SDLK_RETURN); }, 4},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    th::Script s;
-    s.wait(200).then(c.events);
-    EXPECT_EQ(opt(s), c.result);
-    EXPECT_EQ(th::snapshot(), before_);
-    reset_events();
-  }
+  });
 }
 
 TEST_F(Menus, RowLooksOfTheOptionMenu) {
