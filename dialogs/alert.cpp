@@ -98,12 +98,8 @@ int alert(int msg_no, const char *text1, const char *text2) {
   pointer_shape pointer;
   int result = -2;
   for (;;) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!box_poll()) continue;
     const Uint32 type = sdlev.type;
-    if (type == SDL_WINDOWEVENT) {
-      refresh();
-      continue;
-    }
     // An event without a position (the wheel, say) counts as the pointer off the strip.
     int x = 0, y = 0;
     const bool by_key = type == SDL_KEYDOWN;

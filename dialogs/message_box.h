@@ -77,6 +77,9 @@ struct box_start {
 };
 bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line);
 
+// The next event of a box's loop, taken into sdlev: false when there was
+// none or it was a window event, which only refreshes the screen.
+bool box_poll();
 // The pointer position an event carries (motion, button press or release);
 // false for every other event.
 bool event_pointer(const SDL_Event &ev, int *x, int *y);

@@ -279,6 +279,13 @@ bool box_open(box_start &box, const char *text1, const char *text2, const char *
   return true;
 }
 
+bool box_poll() {
+  if (!bgi_pollevent(&sdlev)) return false;
+  if (sdlev.type != SDL_WINDOWEVENT) return true;
+  refresh();
+  return false;
+}
+
 bool event_pointer(const SDL_Event &ev, int *x, int *y) {
   if (ev.type == SDL_MOUSEMOTION) {
     *x = ev.motion.x, *y = ev.motion.y;
@@ -354,12 +361,8 @@ void information(int msg_no, const char *text1, const char *text2) {
   bool tinted = false;
   pointer_shape pointer;
   for (;;) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!box_poll()) continue;
     const Uint32 type = sdlev.type;
-    if (type == SDL_WINDOWEVENT) {
-      refresh();
-      continue;
-    }
     // Return stands for the pointer on the OK sign; other keys and events
     // without a position count as the pointer elsewhere.
     int x = 0, y = 0;

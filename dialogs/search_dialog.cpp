@@ -66,10 +66,7 @@ void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, in
 // After the field: a button press or a motion that ended it counts at once;
 // after a key, nothing counts until the pointer moves or a button is pressed.
 void wait_for_pointer() {
-  while (sdlev.type != SDL_MOUSEMOTION && sdlev.type != SDL_MOUSEBUTTONDOWN) {
-    if (!bgi_pollevent(&sdlev)) continue;
-    if (sdlev.type == SDL_WINDOWEVENT) refresh();
-  }
+  while (sdlev.type != SDL_MOUSEMOTION && sdlev.type != SDL_MOUSEBUTTONDOWN) box_poll();
 }
 
 void run_field(mytext *sample, int X, int Y, bool leaves) {
@@ -116,15 +113,13 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
 
     answer_strip_hover hover{strip.get(), SX, SY};
     pointer_shape pointer;
-    bool pending = true;   // sdlev holds the event that ended the field
+    // sdlev holds the event that ended the field (a motion or a button
+    // press): the loop takes it as its next event.
+    bool pending = true;
     for (;;) {
-      if (!pending && !bgi_pollevent(&sdlev)) continue;
+      if (!pending && !box_poll()) continue;
       pending = false;
       const Uint32 type = sdlev.type;
-      if (type == SDL_WINDOWEVENT) {
-        refresh();
-        continue;
-      }
       int x = 0, y = 0;
       const bool by_key = type == SDL_KEYDOWN;
       const bool click = type == SDL_MOUSEBUTTONDOWN;
