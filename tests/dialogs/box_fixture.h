@@ -18,6 +18,7 @@
 #include "dialogs/message_box.h"
 #include "startup/startup.h"
 #include "support/harness.h"
+#include "support/modal.h"
 #include "support/pixels.h"
 #include "support/program_data.h"
 
@@ -103,11 +104,7 @@ class BoxTest : public ::testing::Test {
   // after a pause so that the entry drain has finished.
   template <typename Fn>
   auto run(th::Script &script, Fn call) {
-    th::TimeLimit limit(30, "modal box test");
-    script.start();
-    auto result = call();
-    script.join();
-    return result;
+    return th::run_modal(script, call, "modal box test");
   }
 
   static std::string dir_;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "support/harness.h"
+#include "support/modal.h"
 #include "support/pixels.h"
 #include "support/program_data.h"
 
@@ -110,11 +111,7 @@ class FieldTest : public ::testing::Test {
   // pause so that the field has drawn itself.
   template <typename Fn>
   int run(th::Script &script, Fn call) {
-    th::TimeLimit limit(30, "field test");
-    script.start();
-    int result = call();
-    script.join();
-    return result;
+    return th::run_modal(script, call, "field test");
   }
   int text(th::Script &script, mytext *buf, int maxlen = 20, bool leaves = false) {
     return run(script, [&] {
