@@ -145,6 +145,14 @@ def magnifier(ctx, x, y, s, colour, width):
     stroke(ctx, colour, width * 1.5)
 
 
+def cell_edges(ctx, x, y, thickness, colour):
+    """The right and bottom edges of the 60 x 60 cell at (x, y), `thickness`
+    pixels wide, outside the part of the cell that the program paints."""
+    ctx.rectangle(x + 60 - thickness, y, thickness, 60)
+    ctx.rectangle(x, y + 60 - thickness, 60, thickness)
+    fill(ctx, colour)
+
+
 def info_sign(ctx, cx, cy, r, face, mark):
     ctx.arc(cx, cy, r, 0, 2 * math.pi)
     fill_stroke(ctx, face, tuple(c * 0.55 for c in face), max(1.0, r * 0.08))
@@ -320,9 +328,7 @@ def draw_alert_strip_icw(ctx, w, h):
     ctx.set_antialias(cairo.ANTIALIAS_NONE)
     for c, kind in enumerate(STRIP_SYMBOLS):
         x, y = 18 + 60 * c, 7
-        ctx.rectangle(x + 58, y, 2, 60)
-        ctx.rectangle(x, y + 58, 60, 2)
-        fill(ctx, INK)
+        cell_edges(ctx, x, y, 2, INK)
         strip_symbol(ctx, kind, x + 7, y + 6, 45)
     ctx.set_antialias(cairo.ANTIALIAS_DEFAULT)
 
@@ -660,6 +666,17 @@ FLAG_W, FLAG_H = 40, 29
 TOOLBAR_BG = (0.17, 0.12, 0.09)     # the editor's title-bar brown (44, 31, 22)
 
 
+def toolbar_button(ctx, x, face, rim, symbol):
+    """A 36 x 27 button of the toolbar with its corner at (x, 4); symbol()
+    draws in the button's own coordinates."""
+    ctx.save()
+    ctx.translate(x, 4)
+    rounded(ctx, 0.5, 0.5, 35, 26, 5)
+    fill_stroke(ctx, face, rim, 1)
+    symbol()
+    ctx.restore()
+
+
 def draw_toolbar(ctx, w, h):
     """The notes editor's toolbar: five 45-pixel slots, fully opaque."""
     ctx.rectangle(0, 0, w, h)
@@ -684,21 +701,15 @@ def draw_toolbar(ctx, w, h):
         ctx.arc((x1 + x2 + 1) / 2, 11, 2.5, 0, 2 * math.pi)
         fill(ctx, (0.45, 0.45, 0.40))
         text(ctx, label, (x1 + x2 + 1) / 2, 20.5, 8, (0.80, 0.80, 0.75))
-    # slot 3: close
-    ctx.save()
-    ctx.translate(140, 4)
-    rounded(ctx, 0.5, 0.5, 35, 26, 5)
-    fill_stroke(ctx, RED, (0.45, 0.05, 0.05), 1)
-    cross(ctx, 4.5, 0, 27, WHITE, 3)
-    ctx.restore()
-    # slot 4: resize
-    ctx.save()
-    ctx.translate(185, 4)
-    rounded(ctx, 0.5, 0.5, 35, 26, 5)
-    fill_stroke(ctx, TEAL, (0.0, 0.30, 0.32), 1)
-    arrow(ctx, 18, 13.5, 29, 5, 2.4, 6, WHITE)
-    arrow(ctx, 18, 13.5, 7, 22, 2.4, 6, WHITE)
-    ctx.restore()
+    def close_cross():
+        cross(ctx, 4.5, 0, 27, WHITE, 3)
+
+    def resize_arrows():
+        arrow(ctx, 18, 13.5, 29, 5, 2.4, 6, WHITE)
+        arrow(ctx, 18, 13.5, 7, 22, 2.4, 6, WHITE)
+
+    toolbar_button(ctx, 140, RED, (0.45, 0.05, 0.05), close_cross)       # slot 3: close
+    toolbar_button(ctx, 185, TEAL, (0.0, 0.30, 0.32), resize_arrows)     # slot 4: resize
 
 
 def menu_cell_symbol(ctx, k, x, y):
@@ -753,9 +764,7 @@ def menu_cell_symbol(ctx, k, x, y):
     elif k == 6:                            # copy
         page(x + 12, y + 10, 24, 30)
         ctx.rectangle(x + 22, y + 19, 26, 32)
-        ctx.set_source_rgb(*c)
-        ctx.set_line_width(2.2)
-        ctx.stroke()
+        stroke(ctx, c, 2.2)
     elif k == 7:                            # paste
         rounded(ctx, x + 14, y + 13, 32, 38, 3)
         stroke(ctx, c, 2.4)
@@ -796,9 +805,7 @@ def draw_inp_menu(ctx, w, h):
     (row and column 59, outside the painted 59 x 59 part) are opaque."""
     for k in range(12):
         x, y = 60 * (k % 3), 60 * (k // 3)
-        ctx.rectangle(x + 59, y, 1, 60)
-        ctx.rectangle(x, y + 59, 60, 1)
-        fill(ctx, (0.35, 0.35, 0.35))
+        cell_edges(ctx, x, y, 1, (0.35, 0.35, 0.35))
         menu_cell_symbol(ctx, k, x, y)
 
 
@@ -809,9 +816,7 @@ def draw_rgb_choose(ctx, w, h):
     for row in range(2):
         for col in range(6):
             x, y = 60 * col, 60 * row
-            ctx.rectangle(x + 58, y, 2, 60)
-            ctx.rectangle(x, y + 58, 60, 2)
-            fill(ctx, INK)
+            cell_edges(ctx, x, y, 2, INK)
             # 16-bit pixels cannot be light: saturated arrows with a dark rim
             if row == 0:
                 polygon(ctx, [(x + 29, y + 12), (x + 46, y + 40), (x + 12, y + 40)])
