@@ -143,23 +143,22 @@ void load_notes() {
   std::string path = settings_path("draftnotes.dat");
   std::string old = std::string(user_path) + "draftnotes.dat";
   if (exists(path)) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
+    // A file that does not open or fails while read: the default text, the file kept.
+    auto keep_unread = [&] {
       puts(check_disk_console);
       set_default_notes();
       kept.notes.kept = true;
       box(path, nullptr);
+    };
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+      keep_unread();
       return;
     }
     read_notes(f);
     bool failed = ferror(f);
     fclose(f);
-    if (failed) {   // like a file that does not open: the default text, the file kept
-      puts(check_disk_console);
-      set_default_notes();
-      kept.notes.kept = true;
-      box(path, nullptr);
-    }
+    if (failed) keep_unread();
     return;
   }
   FILE *f = fopen(old.c_str(), "rb");
