@@ -34,18 +34,12 @@ int answer_strip_hover::cell_at(int x, int y) const {
   return sx < x && x < sx + 180 && sy < y && y < sy + 60 ? (x - sx) / 60 : -1;
 }
 
-void answer_strip_hover::tint(int cell) {
+void answer_strip_hover::show(int cell, pointer_shape &pointer) {
+  if (cell >= 0) pointer.set(POINTER_HAND);
   if (tinted == cell) return;
   if (tinted >= 0) answer_strip_paint(strip, sx, sy, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
-  answer_strip_paint(strip, sx, sy, cell, TINT.r, TINT.g, TINT.b);
+  if (cell >= 0) answer_strip_paint(strip, sx, sy, cell, TINT.r, TINT.g, TINT.b);
   tinted = cell;
-  refresh();
-}
-
-void answer_strip_hover::untint() {
-  if (tinted < 0) return;
-  answer_strip_paint(strip, sx, sy, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
-  tinted = -1;
   refresh();
 }
 
@@ -110,14 +104,11 @@ int alert(int msg_no, const char *text1, const char *text2) {
       has_pos = event_pointer(sdlev, &x, &y);
     }
     const int cell = has_pos ? hover.cell_at(x, y) : -1;
-    if (cell >= 0) {
+    hover.show(cell, pointer);
+    if (cell >= 0)
       result = cell;
-      pointer.set(POINTER_HAND);
-      hover.tint(cell);
-    } else {
-      hover.untint();
+    else
       pointer.set(POINTER_ARROW);
-    }
     if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
   }
 

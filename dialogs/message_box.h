@@ -112,7 +112,8 @@ struct answer_strip_hover {
   bool key_point(SDL_Scancode key, int *x, int *y) const;
   // The cell under (x, y), strict bounds; -1 off the strip.
   int cell_at(int x, int y) const;
-  void tint(int cell);   // moves the tint to cell
-  void untint();         // takes the tint off, when there is one
+  // The pointer on `cell`: the tint moves there and the hand pointer shows.
+  // Off the strip (-1) the tint is taken off; the pointer there is the box's.
+  void show(int cell, pointer_shape &pointer);
   void flash_yes();      // cell 1 in cyan, refreshed and held 500 ms before the box closes
 };

@@ -130,25 +130,21 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
       }
 
       const int cell = hover.cell_at(x, y);
+      hover.show(cell, pointer);
       if (cell >= 0) {
         result = cell;
-        pointer.set(POINTER_HAND);
-        hover.tint(cell);
-      } else {
-        hover.untint();
-        if (X + 8 <= x && x < X + 490 && Y + 182 <= y && y < Y + 204) {
-          if (!click) {
-            pointer.set(POINTER_HAND);
-          } else {
-            run_field(sample, X, Y, true);
-            pointer.shown = -1;   // the field set its own pointers
-            pointer.set(POINTER_ARROW);
-            pending = true;   // the event that ended the field is the next event
-            continue;
-          }
+      } else if (X + 8 <= x && x < X + 490 && Y + 182 <= y && y < Y + 204) {   // the field's zone
+        if (!click) {
+          pointer.set(POINTER_HAND);
         } else {
+          run_field(sample, X, Y, true);
+          pointer.shown = -1;   // the field set its own pointers
           pointer.set(POINTER_ARROW);
+          pending = true;   // the event that ended the field is the next event
+          continue;
         }
+      } else {
+        pointer.set(POINTER_ARROW);
       }
       if (by_key || (click && pointer.shown == POINTER_HAND)) break;
     }
