@@ -165,18 +165,7 @@ void drag_thumb(pane &p, int press_y) {
   int middle = p.thumb_top + (p.thumb_bottom - p.thumb_top + 1) / 2;
   int pointer_y = press_y;
   for (;;) {
-    bool released = false;
-    while (bgi_pollevent(&sdlev)) {
-      if (sdlev.type == SDL_MOUSEMOTION) {
-        pointer_y = sdlev.motion.y;
-        continue;
-      }
-      if (sdlev.type == SDL_MOUSEBUTTONUP) {
-        pointer_y = sdlev.button.y;
-        released = true;
-      }
-      break;   // another kind of event ends the reading and is dropped
-    }
+    const bool released = read_drag_pointer(&pointer_y);
     const int y = std::clamp(pointer_y, p.top, p.bottom);
     if (y != middle) {
       const int d = y - middle;

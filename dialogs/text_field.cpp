@@ -11,23 +11,8 @@ namespace {
 /*=== constants ===*/
 constexpr int INSERT_CURSOR = 5099;   // extended palette entry; the overwrite cursor's is the next
 
-// bg (1 - a) + fg a per component, a = coverage / 255, single precision, truncated.
-int blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg) {
-  const float a = static_cast<float>(p & 255) / 255.0f;
-  return COLOR(static_cast<int>(static_cast<float>(bg.r) * (1.0f - a) + static_cast<float>(fg.r) * a),
-               static_cast<int>(static_cast<float>(bg.g) * (1.0f - a) + static_cast<float>(fg.g) * a),
-               static_cast<int>(static_cast<float>(bg.b) * (1.0f - a) + static_cast<float>(fg.b) * a));
-}
-
 void draw_glyph(const field_engine &e, int k) {
-  const glyph_record &g = e.font[e.text[k]];
-  const uint32_t *p = g.pixels;
-  for (int row = 0; row < g.height; row++)
-    for (int col = 0; col < g.width; col++, p++)
-      if (*p) {
-        setcolor(blend(*p, chxr, bkxr));
-        _putpixel(e.pos[k].x + col, e.pos[k].y + row);
-      }
+  _draw_glyph_blended(e.font[e.text[k]], e.pos[k].x, e.pos[k].y, chxr, bkxr);
 }
 
 // The text row x..x2 (maxh rows from y1) in bkxr; no refresh.

@@ -240,18 +240,7 @@ void drag_thumb(chooser &c, int press_y) {
   const int span = c.ly2 - c.ly1 - 1;
   int pointer_y = press_y;
   for (;;) {
-    bool released = false;
-    while (bgi_pollevent(&sdlev)) {
-      if (sdlev.type == SDL_MOUSEMOTION) {
-        pointer_y = sdlev.motion.y;
-        continue;
-      }
-      if (sdlev.type == SDL_MOUSEBUTTONUP) {
-        pointer_y = sdlev.button.y;
-        released = true;
-      }
-      break;
-    }
+    const bool released = read_drag_pointer(&pointer_y);
     const int y = std::clamp(pointer_y, c.ly1 + 1, c.ly2 - 1);
     const int d = y - (c.thumb_t + (c.thumb_e - c.thumb_t + 1) / 2);
     if (d != 0) {

@@ -9,15 +9,6 @@
 namespace {
 
 /*=== pixel colours ===*/
-// Coverage blend, in single precision and truncated: bg (1 - a) + fg a.
-int blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg) {
-  const float a = static_cast<float>(p & 255) / 255.0f;
-  const float b = 1.0f - a;
-  return COLOR(static_cast<int>(static_cast<float>(bg.r) * b + static_cast<float>(fg.r) * a),
-               static_cast<int>(static_cast<float>(bg.g) * b + static_cast<float>(fg.g) * a),
-               static_cast<int>(static_cast<float>(bg.b) * b + static_cast<float>(fg.b) * a));
-}
-
 int own_colour(uint32_t p) { return COLOR((p >> 16) & 255, (p >> 8) & 255, p & 255); }
 
 int colour_of(const rgb_triple &c) { return COLOR(c.r, c.g, c.b); }
@@ -36,11 +27,6 @@ void each_pixel(const glyph_record &g, int left, int top, Paint paint) {
     for (int col = 0; col < g.width; col++) paint(left + col, top + row, *p++);
 }
 
-void draw_blended(const glyph_record &g, int left, int top, const rgb_triple &fg, const rgb_triple &bg) {
-  each_pixel(g, left, top, [&](int x, int y, uint32_t p) {
-    if (p) put(x, y, blend(p, fg, bg));
-  });
-}
 
 void fill_box(int left, int top, int right, int bottom, const rgb_triple &c) {   // inclusive
   if (right < left || bottom < top) return;
@@ -103,7 +89,7 @@ class font_scope {
 
 void _outdarun_colxr(int, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax, const rgb_triple *fg,
                      const rgb_triple *bg) {
-  draw_line(gouv, s, x, xmax, false, [&](const glyph_record &g, int gx) { draw_blended(g, gx, y, *fg, *bg); });
+  draw_line(gouv, s, x, xmax, false, [&](const glyph_record &g, int gx) { _draw_glyph_blended(g, gx, y, *fg, *bg); });
 }
 
 void _outdarun_col(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax) {
@@ -115,7 +101,7 @@ void _outdarun_center_col(int font, const mytext *s, uint16_t x1, uint16_t y, ui
   const auto w = static_cast<uint16_t>(x2 - x1 + 1);
   if (w < myfont_wid[font] || s[0] == 255) return;
   const uint16_t x = centred(x1, w, text_width(gouv, s));
-  draw_line(gouv, s, x, x2, false, [&](const glyph_record &g, int gx) { draw_blended(g, gx, y, chxr, bkxr); });
+  draw_line(gouv, s, x, x2, false, [&](const glyph_record &g, int gx) { _draw_glyph_blended(g, gx, y, chxr, bkxr); });
 }
 
 void _outdarun_colsel(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax) {
@@ -123,7 +109,7 @@ void _outdarun_colsel(int font, const mytext *s, uint16_t x, uint16_t y, uint16_
   const int line = myfont_hei[font];
   uint16_t end = x;
   draw_line(gouv, s, x, xmax, false, [&](const glyph_record &g, int gx) {
-    each_pixel(g, gx, y, [&](int px, int py, uint32_t p) { put(px, py, p ? blend(p, chxr, bkxr) : colour_of(slxr)); });
+    each_pixel(g, gx, y, [&](int px, int py, uint32_t p) { put(px, py, p ? glyph_blend(p, chxr, bkxr) : colour_of(slxr)); });
     fill_box(gx, y + g.height, gx + g.width - 1, y + line - 1, slxr);
   }, &end);
   fill_box(end, y, xmax - 1, y + line - 1, slxr);
@@ -132,7 +118,7 @@ void _outdarun_colsel(int font, const mytext *s, uint16_t x, uint16_t y, uint16_
 void _outmystr_col(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax, const rgb_triple *fg,
                    const rgb_triple *bg) {
   const font_scope scope(font);
-  draw_line(gouv, s, x, xmax, true, [&](const glyph_record &g, int gx) { draw_blended(g, gx, y, *fg, *bg); });
+  draw_line(gouv, s, x, xmax, true, [&](const glyph_record &g, int gx) { _draw_glyph_blended(g, gx, y, *fg, *bg); });
 }
 
 int _outmystr_center_col(int font, const mytext *s, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
@@ -143,7 +129,7 @@ int _outmystr_center_col(int font, const mytext *s, uint16_t x1, uint16_t y1, ui
   const font_scope scope(font);
   const uint16_t x = centred(x1, w, text_width(gouv, s));
   const auto y = static_cast<uint16_t>(y1 + (h - myfont_hei[font]) / 2);
-  return draw_line(gouv, s, x, x2, true, [&](const glyph_record &g, int gx) { draw_blended(g, gx, y, *fg, *bg); });
+  return draw_line(gouv, s, x, x2, true, [&](const glyph_record &g, int gx) { _draw_glyph_blended(g, gx, y, *fg, *bg); });
 }
 
 void _outmystr_col_transp(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax, const rgb_triple *rgb,
@@ -192,10 +178,10 @@ struct pen {
         });
         break;
       case BLEND:
-        draw_blended(g, x, y, *fg, *bg);
+        _draw_glyph_blended(g, x, y, *fg, *bg);
         break;
       case CELL:
-        each_pixel(g, x, y, [&](int px, int py, uint32_t p) { put(px, py, p ? blend(p, *fg, *bg) : colour_of(*sel)); });
+        each_pixel(g, x, y, [&](int px, int py, uint32_t p) { put(px, py, p ? glyph_blend(p, *fg, *bg) : colour_of(*sel)); });
         fill_box(x, y + g.height, x + g.width - 1, y + line - 1, *sel);
         break;
     }
@@ -325,4 +311,24 @@ int _outnoto_colsel(int x, int y, const char *text, int greek, const rgb_triple 
 int _outsouv_colsel(int x, int y, const char *text, int greek, const rgb_triple *fg, const rgb_triple *bg,
                     const rgb_triple *sel) {
   return render_cstring(x, y, text, greek, cells(0, fg, bg, sel), false);
+}
+
+/*=== blended glyph pixels ===*/
+
+int glyph_blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg) {
+  const float a = static_cast<float>(p & 255) / 255.0f;
+  const float b = 1.0f - a;
+  return COLOR(static_cast<int>(static_cast<float>(bg.r) * b + static_cast<float>(fg.r) * a),
+               static_cast<int>(static_cast<float>(bg.g) * b + static_cast<float>(fg.g) * a),
+               static_cast<int>(static_cast<float>(bg.b) * b + static_cast<float>(fg.b) * a));
+}
+
+void _draw_glyph_blended(const glyph_record &g, int left, int top, const rgb_triple &fg, const rgb_triple &bg) {
+  const uint32_t *p = g.pixels;
+  for (int row = 0; row < g.height; row++)
+    for (int col = 0; col < g.width; col++, p++)
+      if (*p) {
+        setcolor(glyph_blend(*p, fg, bg));
+        _putpixel(left + col, top + row);
+      }
 }

@@ -320,3 +320,20 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
   refresh();
   return under_band ? 1 : 0;
 }
+
+/*=== thumb drags ===*/
+
+bool read_drag_pointer(int *y) {
+  while (bgi_pollevent(&sdlev)) {
+    if (sdlev.type == SDL_MOUSEMOTION) {
+      *y = sdlev.motion.y;
+      continue;
+    }
+    if (sdlev.type == SDL_MOUSEBUTTONUP) {
+      *y = sdlev.button.y;
+      return true;
+    }
+    break;   // another kind of event ends the reading and is dropped
+  }
+  return false;
+}

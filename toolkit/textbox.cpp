@@ -73,35 +73,12 @@ void wrap_layout(const mytext *s, int n, int left, int top, int right, int line_
 
 /*=== drawing ===*/
 
-namespace {
-
-// Coverage blend, in single precision and truncated: bg (1 - a) + fg a.
-int blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg) {
-  const float a = static_cast<float>(p & 255) / 255.0f;
-  const float b = 1.0f - a;
-  return COLOR(static_cast<int>(static_cast<float>(bg.r) * b + static_cast<float>(fg.r) * a),
-               static_cast<int>(static_cast<float>(bg.g) * b + static_cast<float>(fg.g) * a),
-               static_cast<int>(static_cast<float>(bg.b) * b + static_cast<float>(fg.b) * a));
-}
-
-void draw_glyph(const glyph_record &g, int left, int top, const rgb_triple &fg, const rgb_triple &bg) {
-  const uint32_t *p = g.pixels;
-  for (int row = 0; row < g.height; row++)
-    for (int col = 0; col < g.width; col++, p++)
-      if (*p) {
-        setcolor(blend(*p, fg, bg));
-        _putpixel(left + col, top + row);
-      }
-}
-
-}  // namespace
-
 void draw_wrapped(const mytext *s, int from, int n, const position_table &pos, int limit,
                   const glyph_record *font, const rgb_triple *fg, const rgb_triple *bg) {
   for (int i = from; i < n; i++) {
     if (s[i] == MY_NEWLINE) continue;
     if (pos[i].y >= limit) break;
-    draw_glyph(font[s[i]], pos[i].x, pos[i].y, *fg, *bg);
+    _draw_glyph_blended(font[s[i]], pos[i].x, pos[i].y, *fg, *bg);
   }
 }
 

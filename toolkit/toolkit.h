@@ -163,6 +163,13 @@ void _outmystr_col(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t x
                    const rgb_triple *fg, const rgb_triple *bg);
 // Centred in the box: 0 nothing drawn (box too small or empty text),
 // 1 a glyph was cut off at x2, 2 the whole line was drawn.
+// The colour of a glyph pixel p (non-zero) drawn fg over bg by its coverage
+// a = (p & 255) / 255: bg (1 - a) + fg a per component, in single precision
+// and truncated. Every renderer, text box and field blends through this.
+int glyph_blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg);
+// Draws glyph g with its top-left at (left, top), blended fg over bg;
+// transparent pixels (0) are left alone; no refresh.
+void _draw_glyph_blended(const glyph_record &g, int left, int top, const rgb_triple &fg, const rgb_triple &bg);
 int _outmystr_center_col(int font, const mytext *s, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                          const rgb_triple *fg, const rgb_triple *bg);
 // rgb over what is on the screen; coverage below threshold (0..255) counts as none.
@@ -349,6 +356,11 @@ int change_hei(int x1, int y1, int x2, int *y2);      // the bottom edge; emptie
 // corner in both; -1 an icon or a buffer could not be had (a line on
 // standard output; the first corner may be written).
 int pontik_rec(int *x1, int *y1, int *x2, int *y2);
+// One reading of a thumb drag: queued pointer motions are run through to the
+// newest, moving *y; a button release moves *y and ends the reading with
+// true; an event of another kind ends it and is dropped. An empty queue
+// waits briefly in the poll and leaves *y as it was.
+bool read_drag_pointer(int *y);
 // Every screen save of the rubber bands and of the font chooser comes from
 // here. Test seam: window_alloc_fail_at = k makes the k-th call from now
 // return NULL (0 = never).
