@@ -929,8 +929,8 @@ def inventory():
     return icons
 
 
-def render(name, spec):
-    w, h, draw, mode = spec
+def render(name, entry):
+    w, h, draw, mode = entry
     if mode == "moon":
         return w, h, moon_pixels(draw, w)
     surface, ctx = canvas(w, h)
