@@ -138,30 +138,18 @@ void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
 void field_copy(field_engine &e) {
   if (!e.sel) return;
   field_hide_cursor(e);
-  size_t size = 1;
-  for (int k = e.sel_first; k <= e.sel_last; k++) size += (e.text[k] >= 95 && e.text[k] <= 163) ? 2 : 1;
-  box_buffer buf(static_cast<unsigned char *>(box_alloc(size)));
+  int bytes = 0;
+  for (int k = e.sel_first; k <= e.sel_last; k++) bytes += e.text[k] >= MY_GREEK_FIRST ? 2 : 1;   // Greek: two bytes
+  box_buffer buf(static_cast<unsigned char *>(box_alloc(static_cast<size_t>(bytes) + 1)));
   if (!buf) {
     puts("Out of Memory ");
     fflush(stdout);
     return;
   }
-  size_t n = 0;
-  for (int k = e.sel_first; k <= e.sel_last; k++) {
-    const mytext c = e.text[k];
-    if (c <= 94) {
-      const unsigned char key = e.font[c].key_char;
-      if (key == 0) break;   // a glyph keyed NUL ends the text
-      buf.get()[n++] = key;
-    } else if (c <= MY_GREEK_LAST) {
-      const int16_t key = unico[c - MY_GREEK_FIRST].key;
-      buf.get()[n++] = static_cast<unsigned char>(((key >> 8) & 255) + 1);
-      buf.get()[n++] = static_cast<unsigned char>(key & 255);
-    } else if (c == MY_NEWLINE) {
-      buf.get()[n++] = '\n';
-    }
-  }
-  buf.get()[n] = 0;
+  // A field holds only glyphs 0..163, so the byte count of the selection is
+  // exactly the budget that ends the conversion after its last glyph. A glyph
+  // keyed NUL ends the clipboard text there.
+  mytext_tonorm(e.text + e.sel_first, buf.get(), bytes);
   if (SDL_SetClipboardText(reinterpret_cast<const char *>(buf.get())) == 0) {
     const rgb_triple copied = {std::min(255, slxr.r + 70), std::min(255, slxr.g + 50), std::min(255, slxr.b + 40)};
     field_paint_range(e, e.sel_first, e.sel_last, copied);
