@@ -138,9 +138,8 @@ void refresh() {
   if (bgi::current_id >= 0) present(windows[bgi::current_id]);
 }
 
-// Every drawing call writes plain pixel values; the mode is only recorded.
-static int blend_mode = SDL_BLENDMODE_NONE;
-void setblendmode(int mode) { blend_mode = mode; }
+// Every drawing call writes plain pixel values, so no mode changes anything.
+void setblendmode(int) {}
 
 void restorecrtmode() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
