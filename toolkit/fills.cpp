@@ -4,6 +4,7 @@
 // colour; pixels outside the window are dropped there, so nothing here clips.
 #include <cstdlib>
 #include "startup/startup.h"
+#include "toolkit/blend.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -20,11 +21,6 @@ void fill_rect(int x1, int y1, int x2, int y2) {
 // animation shows without a refresh after every pixel.
 void maybe_refresh() {
   if (rand() % 200 <= 7) refresh();
-}
-
-// One channel of a tint: the integer part of old*(1-a) + new*a, in single precision.
-int blend_channel(unsigned int old_value, int new_value, float a) {
-  return static_cast<int>(static_cast<float>(old_value) * (1.0f - a) + static_cast<float>(new_value) * a);
 }
 
 }  // namespace
@@ -62,13 +58,10 @@ void cls() {
 /*=== translucent tint ===*/
 
 void _transp_fill(int x, int y, int w, int h, int r, int g, int b, int alpha) {
-  const float a = static_cast<float>(alpha) / 255.0f;
+  const rgb_triple tint = {r, g, b};
   for (int i = 0; i < h; i++) {
     for (int j = 0; j < w; j++) {
-      const unsigned int old = getpixel(x + j, y + i);  // ARGB, red in bits 16-23
-      setcolor(COLOR(blend_channel((old >> 16) & 0xFF, r, a),
-                     blend_channel((old >> 8) & 0xFF, g, a),
-                     blend_channel(old & 0xFF, b, a)));
+      setcolor(blend_colour(alpha, tint, screen_rgb(x + j, y + i)));
       _putpixel(x + j, y + i);
     }
   }

@@ -39,11 +39,6 @@ constexpr const char *ICON_FILES[ICON_COUNT] = {
 
 const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
 
-struct free_block {
-  void operator()(void *p) const noexcept { free(p); }
-};
-using block = std::unique_ptr<unsigned char, free_block>;
-
 enum class hot { none, del, sort, dir, ok, move, bar };   // the icon box under the pointer
 
 /*=== window state ===*/
@@ -59,7 +54,7 @@ struct chooser {
   // the list and its display order
   std::vector<const mytext *> items;
   int count = 0;
-  block perm_block;
+  save_ptr perm_block;
   uint16_t *perm = nullptr;
   bool sorted = false, backward = false;
   int top = 0, last = 0, rows = 0;   // display positions of the first and last row, rows drawn
@@ -69,7 +64,7 @@ struct chooser {
 
   // geometry, from xt and yt1
   int W = 0, xt = 0, yt1 = 0, xr = 0, yb = 0, lx1 = 0, lx2 = 0, ly1 = 0, ly2 = 0, sx = 0;
-  block under_window, under_bar;
+  save_ptr under_window, under_bar;
   std::vector<uint32_t> under_ok;    // the screen under the OK icon, for its redraws
   icon_ptr icon[ICON_COUNT];
   bool drawn = false;
@@ -115,7 +110,7 @@ hot hot_at(const chooser &c, int x, int y) {
 // could not be had (the order is then left as it was).
 bool order_items(chooser &c, bool sorted) {
   if (sorted) {
-    block keys(static_cast<unsigned char *>(window_alloc(sizeof(sort_key24) * std::max(c.count, 1))));
+    save_ptr keys(static_cast<unsigned char *>(window_alloc(sizeof(sort_key24) * std::max(c.count, 1))));
     if (!keys) return false;
     auto *k = reinterpret_cast<sort_key24 *>(keys.get());
     for (int i = 0; i < c.count; i++) {
@@ -445,8 +440,8 @@ void unload_font(chooser &c) {
 void move_window(chooser &c) {
   int x1 = c.xt, y1 = c.yt1, x2 = c.xr + 10, y2 = c.yb;
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
-  block win(static_cast<unsigned char *>(window_alloc(imagesize(c.xt, c.yt1, c.xr, c.yb))));
-  block bar(static_cast<unsigned char *>(c.bar_shown ? window_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
+  save_ptr win(static_cast<unsigned char *>(window_alloc(imagesize(c.xt, c.yt1, c.xr, c.yb))));
+  save_ptr bar(static_cast<unsigned char *>(c.bar_shown ? window_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
   if (!win || (c.bar_shown && !bar)) {
     information(2 - keyb_gr, nullptr, nullptr);
     return;

@@ -7,9 +7,10 @@
 #include <string>
 #include <sys/stat.h>
 #include "dialogs/dialogs.h"
+#include "toolkit/blend.h"
 #include "toolkit/toolkit.h"
 
-void icon_free::operator()(void *p) const noexcept { free(p); }
+void block_free::operator()(void *p) const noexcept { free(p); }
 
 namespace {
 
@@ -74,14 +75,18 @@ argb split(uint32_t p) {
 
 argb inverted(argb p) { return {p.a, 255 - p.r, 255 - p.g, 255 - p.b}; }
 
-// The integer part of icon*a + under*(1-a), a = alpha/255 in single precision.
-int blend(int icon, int under, float a) {
-  return static_cast<int>(static_cast<float>(icon) * a + static_cast<float>(under) * (1.0f - a));
+void put(int x, int y, int colour) {
+  setcolor(colour);
+  _putpixel(x, y);
 }
 
-void put(int x, int y, int r, int g, int b) {
-  setcolor(COLOR(r, g, b));
-  _putpixel(x, y);
+void put(int x, int y, int r, int g, int b) { put(x, y, COLOR(r, g, b)); }
+
+// Alpha 255 as is, 0 skipped, others blended over `under`.
+void put_over(int x, int y, argb p, const rgb_triple &under) {
+  if (p.a == 0) return;
+  if (p.a == 255) put(x, y, p.r, p.g, p.b);
+  else put(x, y, blend_colour(p.a, {p.r, p.g, p.b}, under));
 }
 
 // Calls draw(screen x, screen y, pixel) for every pixel of the icon, rows from the top.
@@ -105,14 +110,7 @@ void draw_above_half(int x, int y, const uint32_t *icon, bool invert) {
 // Alpha 255 as is, 0 skipped, others blended over the fixed colour bg.
 void draw_over_colour(int x, int y, const uint32_t *icon, const rgb_triple *bg, bool invert) {
   for_each_pixel(x, y, icon, [bg, invert](int sx, int sy, argb p) {
-    if (p.a == 0) return;
-    if (invert) p = inverted(p);
-    if (p.a == 255) {
-      put(sx, sy, p.r, p.g, p.b);
-      return;
-    }
-    const float a = static_cast<float>(p.a) / 255.0f;
-    put(sx, sy, blend(p.r, bg->r, a), blend(p.g, bg->g, a), blend(p.b, bg->b, a));
+    put_over(sx, sy, invert ? inverted(p) : p, *bg);
   });
 }
 
@@ -149,7 +147,7 @@ int bmp_to_block_file(const char *path, long long file_size, long long w, long l
   const size_t words = static_cast<size_t>(w * h) + 2;
   Word *block = static_cast<Word *>(malloc(words * sizeof(Word)));
   if (!block) return 0;
-  std::unique_ptr<Word, icon_free> hold(block);
+  std::unique_ptr<Word, block_free> hold(block);
   {
     file_closer in{fopen(path, "rb")};
     if (!in.f || fseek(in.f, static_cast<long>(file_size - n), SEEK_SET) != 0) return 0;
@@ -260,14 +258,7 @@ int putNOTicon(int x, int y, const uint32_t *icon) {
 
 int _realputicon(int x, int y, const uint32_t *icon) {
   for_each_pixel(x, y, icon, [](int sx, int sy, argb p) {
-    if (p.a == 0) return;
-    if (p.a == 255) {
-      put(sx, sy, p.r, p.g, p.b);
-      return;
-    }
-    const argb under = split(getpixel(sx, sy));
-    const float a = static_cast<float>(p.a) / 255.0f;
-    put(sx, sy, blend(p.r, under.r, a), blend(p.g, under.g, a), blend(p.b, under.b, a));
+    if (p.a != 0) put_over(sx, sy, p, screen_rgb(sx, sy));
   });
   return 1;
 }

@@ -4,6 +4,7 @@
 // them clips, so callers keep texts inside their boxes through the limits.
 #include <algorithm>
 #include <cstring>
+#include "toolkit/blend.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -25,14 +26,6 @@ void each_pixel(const glyph_record &g, int left, int top, Paint paint) {
   const uint32_t *p = g.pixels;
   for (int row = 0; row < g.height; row++)
     for (int col = 0; col < g.width; col++) paint(left + col, top + row, *p++);
-}
-
-
-void fill_box(int left, int top, int right, int bottom, const rgb_triple &c) {   // inclusive
-  if (right < left || bottom < top) return;
-  setcolor(colour_of(c));
-  for (int y = top; y <= bottom; y++)
-    for (int x = left; x <= right; x++) _putpixel(x, y);
 }
 
 /*=== mytext lines ===*/
@@ -109,10 +102,10 @@ void _outdarun_colsel(int font, const mytext *s, uint16_t x, uint16_t y, uint16_
   const int line = myfont_hei[font];
   uint16_t end = x;
   draw_line(gouv, s, x, xmax, false, [&](const glyph_record &g, int gx) {
-    each_pixel(g, gx, y, [&](int px, int py, uint32_t p) { put(px, py, p ? glyph_blend(p, chxr, bkxr) : colour_of(slxr)); });
-    fill_box(gx, y + g.height, gx + g.width - 1, y + line - 1, slxr);
+    each_pixel(g, gx, y, [&](int px, int py, uint32_t p) { put(px, py, p ? blend_colour(p & 255, chxr, bkxr) : colour_of(slxr)); });
+    _bareacls(gx, y + g.height, gx + g.width - 1, y + line - 1, &slxr);
   }, &end);
-  fill_box(end, y, xmax - 1, y + line - 1, slxr);
+  _bareacls(end, y, xmax - 1, y + line - 1, &slxr);
 }
 
 void _outmystr_col(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax, const rgb_triple *fg,
@@ -137,14 +130,7 @@ void _outmystr_col_transp(int font, const mytext *s, uint16_t x, uint16_t y, uin
   const font_scope scope(font);
   draw_line(gouv, s, x, xmax, true, [&](const glyph_record &g, int gx) {
     each_pixel(g, gx, y, [&](int px, int py, uint32_t p) {
-      if (!p) return;
-      const float a = static_cast<float>(std::max(0, static_cast<int>(p & 255) - threshold)) / 255.0f;
-      const float b = 1.0f - a;
-      const uint32_t screen = getpixel(px, py);
-      auto mix = [&](uint32_t under, int ink) {
-        return static_cast<int>(static_cast<float>(under & 255) * b + static_cast<float>(ink) * a);
-      };
-      put(px, py, COLOR(mix(screen >> 16, rgb->r), mix(screen >> 8, rgb->g), mix(screen, rgb->b)));
+      if (p) put(px, py, blend_colour(std::max(0, static_cast<int>(p & 255) - threshold), *rgb, screen_rgb(px, py)));
     });
   });
 }
@@ -181,8 +167,8 @@ struct pen {
         _draw_glyph_blended(g, x, y, *fg, *bg);
         break;
       case CELL:
-        each_pixel(g, x, y, [&](int px, int py, uint32_t p) { put(px, py, p ? glyph_blend(p, *fg, *bg) : colour_of(*sel)); });
-        fill_box(x, y + g.height, x + g.width - 1, y + line - 1, *sel);
+        each_pixel(g, x, y, [&](int px, int py, uint32_t p) { put(px, py, p ? blend_colour(p & 255, *fg, *bg) : colour_of(*sel)); });
+        _bareacls(x, y + g.height, x + g.width - 1, y + line - 1, sel);
         break;
     }
   }
@@ -313,22 +299,10 @@ int _outsouv_colsel(int x, int y, const char *text, int greek, const rgb_triple 
   return render_cstring(x, y, text, greek, cells(0, fg, bg, sel), false);
 }
 
-/*=== blended glyph pixels ===*/
-
-int glyph_blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg) {
-  const float a = static_cast<float>(p & 255) / 255.0f;
-  const float b = 1.0f - a;
-  return COLOR(static_cast<int>(static_cast<float>(bg.r) * b + static_cast<float>(fg.r) * a),
-               static_cast<int>(static_cast<float>(bg.g) * b + static_cast<float>(fg.g) * a),
-               static_cast<int>(static_cast<float>(bg.b) * b + static_cast<float>(fg.b) * a));
-}
+/*=== blended glyphs ===*/
 
 void _draw_glyph_blended(const glyph_record &g, int left, int top, const rgb_triple &fg, const rgb_triple &bg) {
-  const uint32_t *p = g.pixels;
-  for (int row = 0; row < g.height; row++)
-    for (int col = 0; col < g.width; col++, p++)
-      if (*p) {
-        setcolor(glyph_blend(*p, fg, bg));
-        _putpixel(left + col, top + row);
-      }
+  each_pixel(g, left, top, [&](int x, int y, uint32_t p) {
+    if (p) put(x, y, blend_colour(p & 255, fg, bg));
+  });
 }

@@ -21,11 +21,6 @@ void *window_alloc(size_t n) {
 
 namespace {
 
-struct free_block {
-  void operator()(void *p) const noexcept { free(p); }
-};
-using save_buffer = std::unique_ptr<unsigned char, free_block>;
-
 /*=== the band ===*/
 
 struct band {
@@ -92,6 +87,12 @@ void pointer_position(const SDL_Event &e, int *x, int *y) {
   else *x = e.button.x, *y = e.button.y;
 }
 
+// Takes events until one of the given type comes; the others are dropped.
+void wait_for(Uint32 type) {
+  while (!(bgi_pollevent(&sdlev) && sdlev.type == type)) {
+  }
+}
+
 // The common course: save and draw the band, wait for the release of the
 // button that started the operation, follow the pointer (rule gives the band
 // for a pointer position) until a press, put the screen back. b ends as the
@@ -99,7 +100,7 @@ void pointer_position(const SDL_Event &e, int *x, int *y) {
 template <class Rule>
 bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule rule) {
   bgi_set_cursor(cursor);
-  save_buffer save(static_cast<unsigned char *>(window_alloc(save_bytes)));
+  save_ptr save(static_cast<unsigned char *>(window_alloc(save_bytes)));
   if (!save) {
     information(2 - keyb_gr, nullptr, nullptr);
     bgi_set_cursor(CURSOR_ARROW);
@@ -108,8 +109,7 @@ bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule 
   _draw_first(b, look, save.get());
   refresh();
 
-  while (!(bgi_pollevent(&sdlev) && sdlev.type == SDL_MOUSEBUTTONUP)) {
-  }
+  wait_for(SDL_MOUSEBUTTONUP);
 
   for (;;) {
     // An empty poll keeps the event of the pass before; a burst of queued
@@ -203,7 +203,7 @@ constexpr int MARK_W = 94, MARK_H = 58;
 
 struct corner_mark {
   icon16_ptr icon;
-  save_buffer under;   // the area under the drawn icon
+  save_ptr under;   // the area under the drawn icon
   int x = 0, y = 0;    // its top-left corner
 
   void draw(int px, int py) {
@@ -222,12 +222,6 @@ icon16_ptr load_icon16(const char *rel) {
 void not_enough_memory() {
   printf("Memory not enough");
   fflush(stdout);
-}
-
-// Takes events until one of the given type comes; the others are dropped.
-void wait_for(Uint32 type) {
-  while (!(bgi_pollevent(&sdlev) && sdlev.type == type)) {
-  }
 }
 
 }  // namespace
@@ -277,7 +271,7 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
   // The second corner: a band from the first corner, right of and below it.
   wait_for(SDL_MOUSEBUTTONUP);
   bgi_set_cursor(CURSOR_SIZE_ALL);
-  save_buffer under_band;
+  save_ptr under_band;
   band b = {cx, cy, cx, cy};
   for (;;) {
     bgi_pollevent(&sdlev);

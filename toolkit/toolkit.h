@@ -163,18 +163,15 @@ void _outmystr_col(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t x
                    const rgb_triple *fg, const rgb_triple *bg);
 // Centred in the box: 0 nothing drawn (box too small or empty text),
 // 1 a glyph was cut off at x2, 2 the whole line was drawn.
-// The colour of a glyph pixel p (non-zero) drawn fg over bg by its coverage
-// a = (p & 255) / 255: bg (1 - a) + fg a per component, in single precision
-// and truncated. Every renderer, text box and field blends through this.
-int glyph_blend(uint32_t p, const rgb_triple &fg, const rgb_triple &bg);
-// Draws glyph g with its top-left at (left, top), blended fg over bg;
-// transparent pixels (0) are left alone; no refresh.
-void _draw_glyph_blended(const glyph_record &g, int left, int top, const rgb_triple &fg, const rgb_triple &bg);
 int _outmystr_center_col(int font, const mytext *s, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                          const rgb_triple *fg, const rgb_triple *bg);
 // rgb over what is on the screen; coverage below threshold (0..255) counts as none.
 void _outmystr_col_transp(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax,
                           const rgb_triple *rgb, short threshold);
+// Draws glyph g with its top-left at (left, top), each pixel fg over bg by its
+// coverage (the low byte); transparent pixels (0) are left alone; no refresh.
+// Every renderer, text box and field draws its glyphs through this.
+void _draw_glyph_blended(const glyph_record &g, int left, int top, const rgb_triple &fg, const rgb_triple &bg);
 
 // C-string renderers: ASCII (greek 0) or Greek spelled in Latin letters, a
 // vowel followed by an apostrophe taking its accent; they wrap at info's
@@ -267,9 +264,9 @@ void efecls(int x, int y, int w, int h, int r, int g, int b);
 // red = q >> 7, green = (q >> 3) & 0x7F, blue = (q & 0x1F) << 2 of q = p & 0x7FFF.
 // Loaders return a malloc'ed block that the caller frees (or holds in an icon_ptr).
 #include <memory>
-struct icon_free { void operator()(void *p) const noexcept; };
-using icon_ptr = std::unique_ptr<uint32_t, icon_free>;
-using icon16_ptr = std::unique_ptr<uint16_t, icon_free>;
+struct block_free { void operator()(void *p) const noexcept; };   // free() of a malloc'ed block
+using icon_ptr = std::unique_ptr<uint32_t, block_free>;
+using icon16_ptr = std::unique_ptr<uint16_t, block_free>;
 
 // NULL on failure: a missing, unreadable, short or corrupt file shows the
 // message box 6 - keyb_gr with the path; no memory is silent. The int has no effect.
@@ -366,6 +363,7 @@ bool read_drag_pointer(int *y);
 // return NULL (0 = never).
 void *window_alloc(size_t n);
 extern int window_alloc_fail_at;
+using save_ptr = std::unique_ptr<unsigned char, block_free>;   // holds a window_alloc block
 
 /*=== font chooser window (font_chooser.cpp) ===*/
 // The modal list of the font names, each in its own font. Result: the chosen
