@@ -29,6 +29,25 @@ void greek_bytes(int code, unsigned char out[2]) {
   out[1] = static_cast<unsigned char>(key & 255);
 }
 
+// The UTF-8 of glyph c written to out: the key character of an ASCII glyph
+// in the current font, the two bytes of a Greek letter, 0x0A for a line
+// break. Returns the bytes written, 0 for a code without a glyph.
+int glyph_utf8(int c, unsigned char out[2]) {
+  if (c <= 94) {
+    out[0] = gouv[c].key_char;
+    return 1;
+  }
+  if (is_greek(c)) {
+    greek_bytes(c, out);
+    return 2;
+  }
+  if (c == MY_NEWLINE) {
+    out[0] = 0x0A;
+    return 1;
+  }
+  return 0;
+}
+
 // The glyph among 0..94 of font slot 0 whose key character is c; space when none.
 mytext ascii_code(unsigned char c) {
   for (int g = 0; g <= 94; g++)
@@ -138,21 +157,13 @@ int real_strlen(const normtext *s) {
 int mytext_tonorm(const mytext *src, normtext *dst, int n) {
   int budget = n < 0 ? 0 : n;
   int i = 0, out = 0;
-  while (budget > 0) {
-    int c = src[i];
-    if (c == MY_END) break;
-    if (c <= 94) {
-      dst[out++] = gouv[c].key_char;
-      budget--;
-    } else if (is_greek(c)) {
-      if (budget < 2) break;
-      greek_bytes(c, &dst[out]);
-      out += 2;
-      budget -= 2;
-    } else if (c == MY_NEWLINE) {
-      dst[out++] = 0x0A;
-      budget--;
-    }
+  while (budget > 0 && src[i] != MY_END) {
+    unsigned char bytes[2];
+    const int k = glyph_utf8(src[i], bytes);
+    if (k > budget) break;   // a Greek letter is never split
+    memcpy(dst + out, bytes, static_cast<size_t>(k));
+    out += k;
+    budget -= k;
     i++;
   }
   dst[out] = 0;
@@ -168,16 +179,7 @@ int mytext_toclipboard(const mytext *s) {
     return 0;
   }
   int out = 0;
-  for (const mytext *p = s; *p != MY_END; p++) {
-    if (*p <= 94) {
-      buf[out++] = static_cast<char>(gouv[*p].key_char);
-    } else if (is_greek(*p)) {
-      greek_bytes(*p, reinterpret_cast<unsigned char *>(&buf[out]));
-      out += 2;
-    } else if (*p == MY_NEWLINE) {
-      buf[out++] = '\n';
-    }
-  }
+  for (const mytext *p = s; *p != MY_END; p++) out += glyph_utf8(*p, reinterpret_cast<unsigned char *>(buf + out));
   buf[out] = 0;
   if (SDL_SetClipboardText(buf) != 0) {
     information(0, keyb_gr ? "Η αντιγραφή στον clipboard απέτυχε!" : "COPY to clipboard failed !", NULL);
