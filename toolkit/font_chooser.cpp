@@ -148,14 +148,19 @@ void end_marks(chooser &c, bool keep_selection) {
   refresh();
 }
 
+// The bar's track in black with the thumb's rows thumb_t..thumb_e - 1; no refresh.
+void draw_track(const chooser &c) {
+  _bareacls(c.xr + 2, c.ly1 + 1, c.xr + 9, c.ly2 - 1, &BLACK_RGB);
+  _bareacls(c.xr + 2, c.thumb_t, c.xr + 9, c.thumb_e - 1, &BAR_THUMB);
+}
+
 void draw_bar(chooser &c) {
   const int span = c.ly2 - c.ly1 - 1;
   c.thumb_t = c.ly1 + span * c.bar_a / c.count;
   c.thumb_e = c.thumb_t + span * ROWS / c.count;
   setcolor(COLOR(BAR_FRAME.r, BAR_FRAME.g, BAR_FRAME.b));
   rectangle(c.xr + 1, c.ly1, c.xr + 10, c.ly2);
-  _bareacls(c.xr + 2, c.ly1 + 1, c.xr + 9, c.ly2 - 1, &BLACK_RGB);
-  _bareacls(c.xr + 2, c.thumb_t, c.xr + 9, c.thumb_e - 1, &BAR_THUMB);
+  draw_track(c);
   refresh();
 }
 
@@ -246,8 +251,7 @@ void drag_thumb(chooser &c, int press_y) {
         c.thumb_e = c.ly2 - 1;
         c.thumb_t = c.thumb_e - len;
       }
-      _bareacls(c.xr + 2, c.ly1 + 1, c.xr + 9, c.ly2 - 1, &BLACK_RGB);
-      _bareacls(c.xr + 2, c.thumb_t, c.xr + 9, c.thumb_e - 1, &BAR_THUMB);
+      draw_track(c);
       refresh();
     }
     const int offset = c.count * (c.thumb_t - c.ly1) / span;
@@ -457,8 +461,10 @@ void move_window(chooser &c) {
   getimage(c.xt, c.yt1, c.xr, c.yb, c.under_window.get());
   getimage(c.xr + 1, c.ly1, c.xr + 10, c.ly2, c.under_bar.get());
   putimage(c.xt, c.yt1, win.get(), COPY_PUT);
-  if (c.bar_shown) putimage(c.xr + 1, c.ly1, bar.get(), COPY_PUT);
-  if (c.bar_shown) draw_bar(c);
+  if (c.bar_shown) {
+    putimage(c.xr + 1, c.ly1, bar.get(), COPY_PUT);
+    draw_bar(c);
+  }
   fonts_show_place = {static_cast<uint16_t>(c.xt), c.yt1};
   refresh();
 }
