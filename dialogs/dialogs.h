@@ -160,5 +160,8 @@ std::vector<std::string> file_dialog_command(bool save, const char *title,
 // starting with '/', without its newline, at most len - 1 bytes) in out, 0
 // when nothing was chosen or the dialog failed.
 int fileselector(const std::vector<std::string> &command, char *out, int len);
-// Opens file in the first text editor found: 1 when started, 0 otherwise.
+// The first text editor installed for the monthly report (its path without
+// probe_root), or nullptr when there is none.
+const char *report_editor();
+// Opens file in report_editor(): 1 when started, 0 otherwise.
 int Open_Report_Link(const char *file);

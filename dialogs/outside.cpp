@@ -8,12 +8,6 @@
 
 namespace {
 
-// Tested in this order; the program name is the last part of the path.
-const char *const editors[] = {
-  "/usr/bin/xed", "/usr/bin/kwrite", "/usr/bin/gedit",
-  "/usr/bin/geany", "/usr/bin/featherpad", "/usr/bin/kate",
-};
-
 void refresh_if_open() {
   if (bgi_window()) refresh();
 }
@@ -84,10 +78,19 @@ int fileselector(const std::vector<std::string> &command, char *out, int len) {
 
 /*=== report editor ===*/
 
+const char *report_editor() {
+  // Tested in this order; the program name is the last part of the path.
+  static const char *const editors[] = {
+    "/usr/bin/xed", "/usr/bin/kwrite", "/usr/bin/gedit",
+    "/usr/bin/geany", "/usr/bin/featherpad", "/usr/bin/kate",
+  };
+  for (const char *editor : editors)
+    if (outside_program_exists(editor)) return editor;
+  return nullptr;
+}
+
 int Open_Report_Link(const char *file) {
-  const char *editor = nullptr;
-  for (const char *candidate : editors)
-    if (outside_program_exists(candidate)) { editor = candidate; break; }
+  const char *editor = report_editor();
   if (!editor) return 0;
   std::string path = std::string(probe_root) + editor;
   const char *argv[] = {strrchr(editor, '/') + 1, file, nullptr};

@@ -29,10 +29,6 @@ const dialog_program dialog_programs[] = {
   {"/usr/bin/zenity", 3}, {"/bin/zenity", 3},
   {"/bin/kdialog", 2}, {"/usr/bin/kdialog", 2},
 };
-const char *const report_editors[] = {
-  "/usr/bin/xed", "/usr/bin/kwrite", "/usr/bin/featherpad",
-  "/usr/bin/geany", "/usr/bin/kate", "/usr/bin/gedit",
-};
 
 char layout_tool[64];   // setxkbmap
 char locale_tool[64];   // locale
@@ -239,8 +235,4 @@ bool check_library() {
   return false;
 }
 
-void probe_report_editor() {
-  ORL = 0;
-  for (const char *editor : report_editors)
-    if (outside_program_exists(editor)) { ORL = 1; return; }
-}
+void probe_report_editor() { ORL = report_editor() ? 1 : 0; }
