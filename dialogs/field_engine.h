@@ -39,6 +39,9 @@ struct field_engine {
 constexpr Uint32 FIELD_BLINK_MS = 500;   // the cursor shows and hides every half second
 
 /*=== field start (text_field.cpp) ===*/
+// Takes gouv as the field's font and measures glyphs first..last of it: the
+// tallest height into maxh; returns the average width (integer division).
+int field_measure(field_engine &e, int first, int last);
 // What both kinds of field do once their box has passed its size checks: the
 // cursor colours from bkxr, chxr and slxr into palette entries insert_entry
 // (insert) and insert_entry + 1 (overwrite); then, unless maxlen < 1, the

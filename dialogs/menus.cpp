@@ -179,14 +179,14 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
           }
           if (!outside) {
             outside = true;
-            bgi_set_cursor(0);
+            bgi_set_cursor(POINTER_ARROW);
           }
         } else {
           outside = false;
           key_choice = -1;
           cur = (my - m.lty()) / ROW_H;
           if (cur != hl) {
-            bgi_set_cursor(11);
+            bgi_set_cursor(POINTER_HAND);
             if (hl != NO_ROW) m.draw_row(hl, row_state::rest);
             m.draw_row(cur, row_state::hl);
             refresh();
@@ -205,7 +205,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
           } else if (seen_motion && abs(bx - last_x) <= 35 && abs(by - last_y) <= 35 && hl != NO_ROW &&
                      cur == hl) {
             // a click counts only near where the pointer was last seen moving
-            bgi_set_cursor(11);
+            bgi_set_cursor(POINTER_HAND);
             m.draw_row(hl, row_state::pressed);
             refresh();
             result = hl, done = true;
@@ -214,11 +214,11 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
         break;
       }
       case SDL_WINDOWEVENT:
-        if (mem_small) hide_help(hdhlpxt, hdhlpyt);
+        hide_help(hdhlpxt, hdhlpyt);
         refresh();
         break;
       default:
-        bgi_set_cursor(0);
+        bgi_set_cursor(POINTER_ARROW);
         break;
     }
   }

@@ -9,7 +9,7 @@ namespace {
 
 /*=== constants ===*/
 constexpr int INSERT_CURSOR = 4099;   // extended palette entry; the overwrite cursor's is the next
-constexpr int DIGIT_FIRST = 16, DIGIT_LAST = 25;               // mytext 0..9
+constexpr int DIGIT_FIRST = MY_DIGIT0, DIGIT_LAST = MY_DIGIT0 + 9;   // mytext 0..9
 
 bool is_digit(int g) { return g >= DIGIT_FIRST && g <= DIGIT_LAST; }
 
@@ -24,13 +24,7 @@ width_warning num_warning, qnum_warning;
 int number_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode, bool leaves,
                  width_warning &warning) {
   field_engine e;
-  e.font = gouv;
-  int sum = 0;
-  for (int g = DIGIT_FIRST; g <= DIGIT_LAST; g++) {
-    e.maxh = std::max<int>(e.maxh, gouv[g].height);
-    sum += gouv[g].width;
-  }
-  const int avg = sum / 10;
+  const int avg = field_measure(e, DIGIT_FIRST, DIGIT_LAST);
   if (y2 - y1 + 1 < e.maxh) return -1;
 
   if (x1 != warning.xl1 || y1 != warning.yt1 || x2 != warning.xr1 || y2 != warning.yb1) {

@@ -351,6 +351,16 @@ int field_run(field_engine &e) {
 
 /*=== field start ===*/
 
+int field_measure(field_engine &e, int first, int last) {
+  e.font = gouv;
+  int sum = 0;
+  for (int g = first; g <= last; g++) {
+    e.maxh = std::max<int>(e.maxh, gouv[g].height);
+    sum += gouv[g].width;
+  }
+  return sum / (last - first + 1);
+}
+
 bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool leaves,
                  int insert_entry) {
   setrgbpalette(insert_entry, 255 - (bkxr.r + slxr.r) / 2, 255 - (bkxr.g + slxr.g) / 2, 255 - (bkxr.b + slxr.b) / 2);
@@ -379,13 +389,7 @@ namespace {
 int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool leaves) {
   field_engine e;
   e.keys = typing_start(0);   // the layout now; CapsLock once the modifiers are up
-  e.font = gouv;
-  int sum = 0;
-  for (int g = 0; g < FONT_GLYPHS; g++) {
-    e.maxh = std::max<int>(e.maxh, gouv[g].height);
-    sum += gouv[g].width;
-  }
-  const int avg = sum / FONT_GLYPHS;
+  const int avg = field_measure(e, 0, FONT_GLYPHS - 1);
   if (y2 - y1 + 1 < e.maxh) return -1;
   if (avg * maxlen > x2 - x1 + 1) return -2;
   if (!field_start(e, text, x1, y1, x2, y2, maxlen, leaves, INSERT_CURSOR)) return 0;
