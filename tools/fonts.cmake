@@ -2,6 +2,7 @@
 # distribution's font faces, as listed in data/src/fonts.tsv.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 set(FONT_TABLE ${CMAKE_SOURCE_DIR}/data/src/fonts.tsv)
+set(FONT_LETTERS ${CMAKE_SOURCE_DIR}/data/src/greek_letters.txt)   # the letters of glyphs 95..163
 set(FONT_ROOT /usr/share/fonts)
 
 add_executable(make_fonts ${CMAKE_SOURCE_DIR}/tools/make_fonts.cpp)
@@ -26,9 +27,9 @@ list(REMOVE_DUPLICATES FONT_FACES)
 add_custom_command(
   OUTPUT ${FONT_FILES} ${PROGRAM_DIR}/Fonts/MySouv.dat
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROGRAM_DIR}/Fonts
-  COMMAND make_fonts ${FONT_TABLE} ${FONT_ROOT} ${PROGRAM_DIR}/Fonts
+  COMMAND make_fonts ${FONT_TABLE} ${FONT_LETTERS} ${FONT_ROOT} ${PROGRAM_DIR}/Fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${PROGRAM_DIR}/Fonts/SOUVENIR_16N.dat ${PROGRAM_DIR}/Fonts/MySouv.dat
-  DEPENDS make_fonts ${FONT_TABLE} ${FONT_FACES}
+  DEPENDS make_fonts ${FONT_TABLE} ${FONT_LETTERS} ${FONT_FACES}
   COMMENT "Rendering the 48 bitmap fonts"
   VERBATIM)
 add_custom_target(font_data ALL DEPENDS ${FONT_FILES} ${PROGRAM_DIR}/Fonts/MySouv.dat)

@@ -11,12 +11,17 @@ LETTERS = 69
 
 
 def read_letters(path):
+    """The letters of a letter list: lines starting with '#' and white space
+    are skipped, every other character is one letter. Exits unless there are
+    69 (make_errors.py reads the list through this too)."""
     letters = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.lstrip().startswith("#"):
                 continue
             letters.extend(ch for ch in line if not ch.isspace())
+    if len(letters) != LETTERS:
+        sys.exit(f"{path}: {len(letters)} Greek letters, expected {LETTERS}")
     return letters
 
 
@@ -24,8 +29,6 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     letters = read_letters(sys.argv[1])
-    if len(letters) != LETTERS:
-        sys.exit(f"gruni: {len(letters)} letters in {sys.argv[1]}, expected {LETTERS}")
     data = bytearray()
     for i, ch in enumerate(letters):
         b = ch.encode("utf-8")

@@ -18,6 +18,8 @@ import re
 import struct
 import sys
 
+from gruni import read_letters   # the same letter list as GrUni.txt
+
 SIGNATURE = (358910, 762343, 4443, 2330)
 GLYPHS = 164
 MARK, BAR, NEWLINE, END = 10, 40, 200, 255
@@ -27,17 +29,6 @@ MIN_ENTRIES = 48
 
 def fail(msg):
     sys.exit(f"make_errors: {msg}")
-
-
-def read_letters(path):
-    letters = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            if not line.lstrip().startswith("#"):
-                letters.extend(ch for ch in line if not ch.isspace())
-    if len(letters) != 69:
-        fail(f"{path}: {len(letters)} Greek letters, expected 69")
-    return letters
 
 
 def read_font(path):

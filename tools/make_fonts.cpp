@@ -1,10 +1,11 @@
 // Renders the program's 48 bitmap fonts from the distribution's font faces.
 //
-//   make_fonts <fonts.tsv> <font root, e.g. /usr/share/fonts> <output folder>
+//   make_fonts <fonts.tsv> <greek_letters.txt> <font root, e.g. /usr/share/fonts> <output folder>
 //
 // Each row of fonts.tsv names a slot's file, its line height, a face and the
 // largest pixel size to try. Every font holds the 164 glyphs of mytext: the
-// 95 printable ASCII characters and the 69 Greek letters. A glyph is a cell
+// 95 printable ASCII characters and the 69 Greek letters, in the order of the
+// letter list that GrUni.txt is written from. A glyph is a cell
 // of the font's line height, its advance wide (wider when the ink is), with
 // the baseline at the same row in every cell; coverage c becomes the
 // grey c * 0x010101 and no coverage the transparent 0. Exits non-zero, and
@@ -28,13 +29,8 @@ namespace {
 /*=== the glyph set ===*/
 constexpr int GLYPHS = 164;
 
-// The 69 Greek letters of codes 95..163, in code order.
-const char32_t greek_letters[69] = {
-    U'Α', U'Ά', U'Β', U'Γ', U'Δ', U'Ε', U'Έ', U'Ζ', U'Η', U'Ή', U'Θ', U'Ι', U'Ί', U'Ϊ', U'ΐ', U'Κ', U'Λ', U'Μ',
-    U'Ν', U'Ξ', U'Ο', U'Ό', U'Π', U'Ρ', U'Σ', U'Τ', U'Υ', U'Ύ', U'Ϋ', U'ΰ', U'Φ', U'Χ', U'Ψ', U'Ω', U'Ώ',
-    U'ς',
-    U'α', U'ά', U'β', U'γ', U'δ', U'ε', U'έ', U'ζ', U'η', U'ή', U'θ', U'ι', U'ί', U'ϊ', U'κ', U'λ', U'μ',
-    U'ν', U'ξ', U'ο', U'ό', U'π', U'ρ', U'σ', U'τ', U'υ', U'ύ', U'ϋ', U'φ', U'χ', U'ψ', U'ω', U'ώ'};
+// The 69 Greek letters of codes 95..163, in code order (read_letters).
+char32_t greek_letters[69];
 
 // The Latin letter of the standard Greek keyboard for each Greek letter
 // ('*' for the accented ones, reached by letter + apostrophe).
@@ -69,6 +65,40 @@ std::string utf8(char32_t c) {
     s += static_cast<char>(0x80 | (c & 0x3F));
   }
   return s;
+}
+
+// Reads the letter list: lines starting with '#' and white space are skipped,
+// every other character (one or two UTF-8 bytes) is the next letter. False,
+// with a message, unless there are exactly 69.
+bool read_letters(const char *path) {
+  std::ifstream in(path);
+  std::string line;
+  int count = 0;
+  while (std::getline(in, line)) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] == '#') continue;
+    for (size_t i = 0; i < line.size();) {
+      const auto b = static_cast<unsigned char>(line[i]);
+      char32_t c = b;
+      size_t len = 1;
+      if ((b & 0xE0) == 0xC0 && i + 1 < line.size()) {
+        c = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(line[i + 1]) & 0x3Fu);
+        len = 2;
+      } else if (b >= 0x80) {
+        fprintf(stderr, "make_fonts: %s: a letter that is not one or two UTF-8 bytes\n", path);
+        return false;
+      }
+      i += len;
+      if (c == ' ' || c == '\t' || c == '\r') continue;
+      if (count < 69) greek_letters[count] = c;
+      count++;
+    }
+  }
+  if (count != 69) {
+    fprintf(stderr, "make_fonts: %s: %d Greek letters, expected 69\n", path, count);
+    return false;
+  }
+  return true;
 }
 
 /*=== the font table ===*/
@@ -247,10 +277,11 @@ bool make_font(FT_Library lib, const font_row &row, const std::string &root, con
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: make_fonts <fonts.tsv> <font root> <output folder>\n");
+  if (argc != 5) {
+    fprintf(stderr, "usage: make_fonts <fonts.tsv> <greek_letters.txt> <font root> <output folder>\n");
     return 2;
   }
+  if (!read_letters(argv[2])) return 1;
   const std::vector<font_row> rows = read_table(argv[1]);
   if (rows.size() != 48) {
     fprintf(stderr, "make_fonts: %s: expected 48 fonts, found %zu\n", argv[1], rows.size());
@@ -259,7 +290,7 @@ int main(int argc, char **argv) {
   FT_Library lib;
   if (FT_Init_FreeType(&lib)) return 1;
   bool ok = true;
-  for (const font_row &r : rows) ok = make_font(lib, r, argv[2], argv[3]) && ok;
+  for (const font_row &r : rows) ok = make_font(lib, r, argv[3], argv[4]) && ok;
   FT_Done_FreeType(lib);
   return ok ? 0 : 1;
 }
