@@ -16,16 +16,19 @@ import shutil
 import struct
 import sys
 
+from gruni import read_letters
+
 #=== mytext code table ===
 # 0..42: the printable ASCII characters that are not letters; 43..68 A-Z;
-# 69..94 a-z; 95..163 the Greek letters in the order below; 200 line break;
-# 255 end of text.
+# 69..94 a-z; 95..163 the Greek letters of the list GrUni.txt and the fonts
+# are made from; 200 line break; 255 end of text.
+LETTERS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'data', 'src',
+                            'greek_letters.txt')
 ASCII_PUNCT = (' ' + ''.join(chr(c) for c in range(33, 48)) + '0123456789'
                + ''.join(chr(c) for c in range(58, 65))
                + ''.join(chr(c) for c in range(91, 97))
                + ''.join(chr(c) for c in range(123, 127)))
-GREEK = ('ΑΆΒΓΔΕΈΖΗΉΘΙΊΪΐΚΛΜΝΞΟΌΠΡΣΤΥΎΫΰΦΧΨΩΏ' 'ς'
-         'αάβγδεέζηήθιίϊκλμνξοόπρστυύϋφχψωώ')
+GREEK = ''.join(read_letters(LETTERS_FILE))
 CODE = {}
 for i, ch in enumerate(ASCII_PUNCT):
     CODE[ch] = i
