@@ -56,6 +56,13 @@ void box(const std::string &path, const char *second) {
   user_file_box(6 - keyb_gr, path.c_str(), second);
 }
 
+// A new file that could not be written: the box with the disk advice, then
+// the console line.
+void report_unwritten(const std::string &path) {
+  box(path, check_disk);
+  puts(check_disk_console);
+}
+
 bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
 /*=== notes text ===*/
@@ -202,25 +209,16 @@ bool load_reminders() {
     if (!whole) box(old, nullptr);   // the older file is only ever read: nothing to keep
     std::vector<unsigned char> bytes = reminder_bytes();
     int result = write_file_whole(path, bytes.data(), bytes.size());
-    if (result == 1 && ar_per != 0) {
-      box(path, check_disk);
-      puts(check_disk_console);
-      return false;
+    if (result == 1) {   // no new file: start-up ends unless there was nothing to migrate
+      report_unwritten(path);
+      return ar_per == 0;
     }
-    if (result == 1) {
-      box(path, check_disk);
-      puts(check_disk_console);
-    } else if (result == 2) {
-      box(path, check_disk);
-    }
+    if (result == 2) box(path, check_disk);
     return true;
   }
   ar_per = 0;
   const unsigned char zero[2] = {0, 0};
-  if (write_file_whole(path, zero, 2) != 0) {
-    box(path, check_disk);
-    puts(check_disk_console);
-  }
+  if (write_file_whole(path, zero, 2) != 0) report_unwritten(path);
   return true;
 }
 
@@ -257,10 +255,7 @@ void load_fonts() {
     return;
   }
   std::vector<unsigned char> bytes = font_bytes();
-  if (write_file_whole(path, bytes.data(), bytes.size()) != 0) {
-    box(path, check_disk);
-    puts(check_disk_console);
-  }
+  if (write_file_whole(path, bytes.data(), bytes.size()) != 0) report_unwritten(path);
 }
 
 }  // namespace
