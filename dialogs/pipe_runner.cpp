@@ -20,6 +20,11 @@ struct piped_child { FILE *stream; pid_t pid; int status; };
 std::vector<piped_child> open_children;
 constexpr int not_started_status = 127 << 8;
 
+// Waits for child pid to end, through interrupted waits; its status is not wanted.
+void reap(pid_t pid) {
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+}
+
 void report_pipe_failure() {
   perror("popen error");
   if (bgi_window())
@@ -70,14 +75,14 @@ pid_t fork_exec(const char *path, const char *const argv[], int stdout_fd, bool 
     _exit(127);
   }
   close(err[1]);
-  if (detached) while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+  if (detached) reap(pid);
   int child_errno = 0;
   ssize_t n;
   do n = read(err[0], &child_errno, sizeof child_errno);
   while (n < 0 && errno == EINTR);
   close(err[0]);
   if (n == static_cast<ssize_t>(sizeof child_errno)) {
-    if (!detached) while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    if (!detached) reap(pid);
     *not_run = true;
     errno = child_errno;
     return -1;
@@ -139,7 +144,7 @@ FILE *open_pipe(const char *const argv[], bool start_failure_fails) {
   if (!stream) {
     e = errno;
     close(fds[0]);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    reap(pid);
     errno = e;
     report_pipe_failure();
     return nullptr;
