@@ -106,7 +106,7 @@ TEST_F(Encoding, NormtextToMytext) {
 
 TEST_F(Encoding, EveryAsciiCharacterFindsItsGlyph) {
   for (int c = 0; c <= 94; c++) {
-    char s[2] = {static_cast<char>(textfix::ascii_of(c)), 0};
+    char s[2] = {static_cast<char>(textfix::key_of(c)), 0};
     EXPECT_EQ(my(s), std::vector<int>{c}) << "character " << s;
   }
   EXPECT_EQ(my("\x7F\x01"), (std::vector<int>{0, 0}));   // no glyph carries these

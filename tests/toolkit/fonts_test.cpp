@@ -12,6 +12,7 @@
 #include "support/harness.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
+#include "text_fixture.h"
 
 namespace {
 
@@ -187,18 +188,6 @@ TEST_F(FontFolder, LoadingStepTriesEverySlotAndNamesEachFailure) {
 
 /*=== the generated fonts ===*/
 
-// The key character of every glyph code: ASCII for 0..94, the letters of the
-// Greek keyboard for the Greek letters, '*' for the accented ones.
-unsigned char expected_key(int code) {
-  static const char *const ascii =
-      " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  static const char *const greek =
-      "A*BGDE*ZH*UI***KLMNJO*PRSTY***FXCV*"   // Α Ά Β Γ Δ Ε Έ Ζ Η Ή Θ Ι Ί Ϊ ΐ Κ ... Ω Ώ
-      "w"                                     // ς
-      "a*bgde*zh*ui**klmnjo*prsty**fxcv*";    // α ά β γ ... ω ώ
-  return static_cast<unsigned char>(code < 95 ? ascii[code] : greek[code - 95]);
-}
-
 class GeneratedFonts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { loaded_ = th::load_fonts(); }
@@ -213,7 +202,7 @@ TEST_F(GeneratedFonts, EveryFontHasAllGlyphsWithTheirKeys) {
     int widest = 0;
     for (int c = 0; c < FONT_GLYPHS; c++) {
       const glyph_record &g = myfont[s][c];
-      ASSERT_EQ(g.key_char, expected_key(c)) << myfont_file[s] << " glyph " << c;
+      ASSERT_EQ(g.key_char, textfix::key_of(c)) << myfont_file[s] << " glyph " << c;
       ASSERT_GT(g.width, 0) << myfont_file[s] << " glyph " << c;
       ASSERT_EQ(g.height, myfont_hei[s]) << myfont_file[s] << " glyph " << c;
       // Grey pixels c * 0x010101, and ink in every glyph but the space.

@@ -10,20 +10,12 @@
 #include <vector>
 #include "support/harness.h"
 #include "toolkit/toolkit.h"
+#include "text_fixture.h"
 
 namespace {
 
 /*=== stand-in fonts ===*/
-// Key characters as the generated fonts carry them.
-unsigned char key_of(int code) {
-  static const char *const ascii =
-      " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  static const char *const greek =
-      "A*BGDE*ZH*UI***KLMNJO*PRSTY***FXCV*"
-      "w"
-      "a*bgde*zh*ui**klmnjo*prsty**fxcv*";
-  return static_cast<unsigned char>(code < 95 ? ascii[code] : greek[code - 95]);
-}
+using textfix::key_of;   // key characters as the generated fonts carry them
 
 // Every glyph `width` x `height`; each pixel is 1 << 16 | code << 8 | 255, so
 // the own-colour renderers paint the glyph's code as green and the blending

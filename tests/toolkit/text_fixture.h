@@ -1,5 +1,5 @@
-// Test support for the text helpers: the key characters of glyphs 0..94 in a
-// stand-in font (the ASCII character of each mytext code), the Greek letter
+// Test support for the text helpers: the key characters of the glyphs, those
+// of 0..94 in a stand-in font (the ASCII character of each mytext code), the Greek letter
 // table loaded from the generated GrUni.txt, and mytext literals.
 #pragma once
 
@@ -11,11 +11,16 @@
 
 namespace textfix {
 
-// The ASCII character of mytext code c (0..94), written out from the code table.
-inline unsigned char ascii_of(int c) {
+// The key character of mytext code c (0..163), written out from the code
+// table: the ASCII character for 0..94, the letter of the standard Greek
+// keyboard for a Greek letter, '*' for the accented ones.
+inline unsigned char key_of(int c) {
   static const char *const table =
       " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~"
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+      "A*BGDE*ZH*UI***KLMNJO*PRSTY***FXCV*"   // Α Ά Β Γ Δ Ε Έ Ζ Η Ή Θ Ι Ί Ϊ ΐ Κ ... Ω Ώ
+      "w"                                     // ς
+      "a*bgde*zh*ui**klmnjo*prsty**fxcv*";    // α ά β γ ... ω ώ
   return static_cast<unsigned char>(table[c]);
 }
 
@@ -28,7 +33,7 @@ class TextFixture {
     saved_gouv_ = gouv;
     saved_keyb_ = keyb_gr;
     memset(font_, 0, sizeof font_);
-    for (int c = 0; c <= 94; c++) font_[c].key_char = ascii_of(c);
+    for (int c = 0; c <= 94; c++) font_[c].key_char = key_of(c);
     souv = gouv = font_;
     snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
     loaded_ = load_unico();
