@@ -13,12 +13,6 @@ const char *const pangram = "Ξεσκεπάζω την ψυχοφθόρα βδε
                             "ϊ ϋ ΐ ΰ Ϊ Ϋ ς";
 const char *const ascii = "AaBbQqgjy 0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
-void fill(int left, int top, int right, int bottom, int colour) {
-  setcolor(colour);
-  for (int y = top; y <= bottom; y++)
-    for (int x = left; x <= right; x++) _putpixel(x, y);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -34,8 +28,8 @@ int main(int argc, char **argv) {
   setwinoptions("Font specimen", -1, -1, -1);
   initwindow(width, height);
   getviewsettings(&info);
-  fill(0, 0, width - 1, height - 1, COLOR(250, 248, 240));
-  const rgb_triple ink{20, 20, 60}, paper{250, 248, 240}, red{170, 0, 0};
+  const rgb_triple ink{20, 20, 60}, paper{250, 248, 240}, red{170, 0, 0}, navy{30, 30, 40};
+  _bareacls(0, 0, width - 1, height - 1, &paper);
 
   static mytext text[512];
   int y = 4;
@@ -52,11 +46,11 @@ int main(int argc, char **argv) {
   }
   // The C-string renderers: ASCII, then Greek spelled in Latin letters.
   y += 8;
-  fill(0, y, width - 1, height - 1, COLOR(30, 30, 40));
+  _bareacls(0, y, width - 1, height - 1, &navy);
   outsouv(6, y + 4, "outsouv: Kalvento, the Greek calendar. Greek mode below:", 0);
   outsouv(6, y + 26, "Kalo' kai' dikai'o, A'gio Pne'yma, V'ra, Hme'ra, Obo'los, Y'cos, b' w.", 1);
   outnoto(6, y + 48, "Xro'nia polla'! Kalhme'ra sas.", 1);
-  const rgb_triple white{255, 255, 255}, navy{30, 30, 40}, sel{60, 90, 160};
+  const rgb_triple white{255, 255, 255}, sel{60, 90, 160};
   outnoto_col(6, y + 80, "outnoto_col, blended white over navy", 0, &white, &navy);
   _outsouv_colsel(6, y + 112, "_outsouv_colsel on a selection cell", 0, &white, &navy, &sel);
   _outnoto_colsel(500, y + 112, "Epilogh' keime'noy", 1, &white, &navy, &sel);
