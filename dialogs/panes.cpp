@@ -74,9 +74,12 @@ void measure(pane &p, int *above, int *below) {
 
 bool overflows(int above, int below) { return above != 0 || below > 0; }
 
+// T: the height the bar stands for, hidden text above and below included.
+int bar_total(const pane &p) { return p.above + p.lines * p.line_h + std::max(p.below, 0); }
+
 // Track and thumb for the stored amounts; with_frame also the green frame.
 void draw_bar(pane &p, bool with_frame) {
-  const int total = p.above + p.lines * p.line_h + std::max(p.below, 0);
+  const int total = bar_total(p);
   p.thumb_top = p.top + p.track * p.above / total;
   p.thumb_bottom = p.thumb_top + p.track * p.lines * p.line_h / total;
   if (with_frame) {
@@ -158,19 +161,20 @@ void step(pane &p, bool moved) {
 
 /*=== thumb drag ===*/
 
+int thumb_middle(const pane &p) { return p.thumb_top + (p.thumb_bottom - p.thumb_top + 1) / 2; }
+
 // Follows the pointer from a left press on the thumb until a button is
 // released: the text moves by the lines that the thumb's distance from the
 // pointer stands for. Waits in the poll while the pointer rests.
 void drag_thumb(pane &p, int press_y) {
-  int middle = p.thumb_top + (p.thumb_bottom - p.thumb_top + 1) / 2;
+  int middle = thumb_middle(p);
   int pointer_y = press_y;
   for (;;) {
     const bool released = read_drag_pointer(&pointer_y);
     const int y = std::clamp(pointer_y, p.top, p.bottom);
     if (y != middle) {
       const int d = y - middle;
-      const int total = p.above + p.lines * p.line_h + std::max(p.below, 0);
-      int k = (total / p.line_h) * std::abs(d) / p.track;
+      int k = (bar_total(p) / p.line_h) * std::abs(d) / p.track;
       bool moved = false;
       if (d < 0 && p.first != 0) {
         if (p.pos[0].y == p.top) {
@@ -191,11 +195,8 @@ void drag_thumb(pane &p, int press_y) {
           moved = true;
         }
       }
-      if (moved) {
-        draw_text(p);
-        update_bar(p);
-        middle = p.thumb_top + (p.thumb_bottom - p.thumb_top + 1) / 2;
-      }
+      step(p, moved);
+      if (moved) middle = thumb_middle(p);
     }
     if (released || p.bar != bar_state::shown) return;
   }
