@@ -113,9 +113,6 @@ int alert(int msg_no, const char *text1, const char *text2) {
   }
 
   if (result == 1) hover.flash_yes();
-  fidicls(X, Y, X + 399, Y + 299, 65, 80, 225);
-  putimage(X, Y, box.save.get(), COPY_PUT);
-  refresh();
-  bgi_set_cursor(POINTER_ARROW);
+  box_close(box);
   return result;
 }

@@ -76,6 +76,9 @@ struct box_start {
   uint16_t X = 0, Y = 0;
 };
 bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line);
+// The common end of those boxes: the closing wipe over the box, the saved
+// screen put back and refreshed, the arrow pointer.
+void box_close(const box_start &box);
 
 // The next event of a box's loop, taken into sdlev: false when there was
 // none or it was a window event, which only refreshes the screen.

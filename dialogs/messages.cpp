@@ -279,6 +279,13 @@ bool box_open(box_start &box, const char *text1, const char *text2, const char *
   return true;
 }
 
+void box_close(const box_start &box) {
+  fidicls(box.X, box.Y, box.X + 399, box.Y + 299, 65, 80, 225);
+  putimage(box.X, box.Y, box.save.get(), COPY_PUT);
+  refresh();
+  bgi_set_cursor(POINTER_ARROW);
+}
+
 bool box_poll() {
   if (!bgi_pollevent(&sdlev)) return false;
   if (sdlev.type != SDL_WINDOWEVENT) return true;
@@ -387,8 +394,5 @@ void information(int msg_no, const char *text1, const char *text2) {
     if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
   }
 
-  fidicls(X, Y, X + 399, Y + 299, 65, 80, 225);
-  putimage(X, Y, box.save.get(), COPY_PUT);
-  refresh();
-  bgi_set_cursor(POINTER_ARROW);
+  box_close(box);
 }
