@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "support/harness.h"
+#include "support/pixels.h"
 #include "toolkit/toolkit.h"
 #include "text_fixture.h"
 
@@ -93,11 +94,7 @@ class StandInFonts : public ::testing::Test {
   std::map<int, std::vector<uint32_t>> extra_;
 };
 
-std::vector<mytext> text(std::initializer_list<int> codes) {
-  std::vector<mytext> t(codes.begin(), codes.end());
-  t.push_back(255);
-  return t;
-}
+using textfix::codes;   // a mytext buffer of glyph codes, closed by 255
 
 /*=== mytext lines ===*/
 
@@ -106,7 +103,7 @@ TEST_F(StandInFonts, LimitsAreExclusiveOrInclusive) {
   gouv = myfont[20];
   chxr = ink;
   bkxr = under;
-  const auto abc = text({43, 44, 45});
+  const auto abc = codes({43, 44, 45});
   struct Case {
     const char *renderer;
     uint16_t xmax;
@@ -134,7 +131,7 @@ TEST_F(StandInFonts, CodesAboveTheGlyphsEndTheLine) {
   make_font(20, 4, 3, 5);
   for (int end : {164, 199, 200, 254}) {
     clear(paper);
-    _outmystr_col(20, text({43, end, 44}).data(), 10, 5, 300, &ink, &under);
+    _outmystr_col(20, codes({43, end, 44}).data(), 10, 5, 300, &ink, &under);
     EXPECT_EQ(drawn_columns(10, 5), 4) << end;
   }
 }
@@ -143,12 +140,12 @@ TEST_F(StandInFonts, FontArgumentHoldsOnlyForTheCall) {
   make_font(20, 4, 3, 5);
   make_font(21, 6, 3, 5);
   gouv = myfont[20];
-  _outmystr_col(21, text({43}).data(), 10, 5, 300, &ink, &under);
+  _outmystr_col(21, codes({43}).data(), 10, 5, 300, &ink, &under);
   EXPECT_EQ(drawn_columns(10, 5), 6);
   EXPECT_EQ(gouv, myfont[20]);
   // The first argument of _outdarun_colxr is not read: gouv decides.
   clear(paper);
-  _outdarun_colxr(21, text({43}).data(), 10, 5, 300, &ink, &under);
+  _outdarun_colxr(21, codes({43}).data(), 10, 5, 300, &ink, &under);
   EXPECT_EQ(drawn_columns(10, 5), 4);
 }
 
@@ -161,14 +158,14 @@ TEST_F(StandInFonts, CentredBoxResults) {
     int result, left, top;   // where the ink starts (-1: nothing drawn)
   };
   const Case cases[] = {
-      {"empty text", text({}), 10, 0, 29, 9, 0, -1, -1},
-      {"box narrower than the widest glyph", text({43}), 10, 0, 12, 9, 0, -1, -1},
-      {"box as wide as the widest glyph", text({43}), 10, 0, 13, 9, 2, 10, 2},
-      {"box lower than a line", text({43}), 10, 0, 29, 4, 0, -1, -1},
-      {"box exactly a line high", text({43}), 10, 0, 29, 5, 2, 18, 0},
-      {"centred", text({43, 44}), 10, 0, 29, 9, 2, 16, 2},
-      {"centred, odd spare", text({43, 44}), 10, 0, 30, 10, 2, 16, 2},
-      {"wider than the box: cut", text({43, 44, 45}), 10, 0, 19, 9, 1, 10, 2},
+      {"empty text", codes({}), 10, 0, 29, 9, 0, -1, -1},
+      {"box narrower than the widest glyph", codes({43}), 10, 0, 12, 9, 0, -1, -1},
+      {"box as wide as the widest glyph", codes({43}), 10, 0, 13, 9, 2, 10, 2},
+      {"box lower than a line", codes({43}), 10, 0, 29, 4, 0, -1, -1},
+      {"box exactly a line high", codes({43}), 10, 0, 29, 5, 2, 18, 0},
+      {"centred", codes({43, 44}), 10, 0, 29, 9, 2, 16, 2},
+      {"centred, odd spare", codes({43, 44}), 10, 0, 30, 10, 2, 16, 2},
+      {"wider than the box: cut", codes({43, 44, 45}), 10, 0, 19, 9, 1, 10, 2},
   };
   for (const Case &c : cases) {
     clear(paper);
@@ -194,15 +191,15 @@ TEST_F(StandInFonts, CentredLineUsesTheListColoursAndAnExclusiveLimit) {
   make_font(20, 4, 3, 6);
   chxr = ink;
   bkxr = under;
-  _outdarun_center_col(20, text({43, 44}).data(), 10, 5, 12);   // 3 wide: nothing
+  _outdarun_center_col(20, codes({43, 44}).data(), 10, 5, 12);   // 3 wide: nothing
   EXPECT_EQ(drawn_columns(10, 5), 0);
   clear(paper);
-  _outdarun_center_col(20, text({43, 44}).data(), 10, 5, 29);   // 20 wide: starts at 16
+  _outdarun_center_col(20, codes({43, 44}).data(), 10, 5, 29);   // 20 wide: starts at 16
   EXPECT_EQ(drawn_columns(0, 5), 0);
   EXPECT_EQ(drawn_columns(16, 5), 8);
   EXPECT_EQ(rgb(16, 5), rgb(ink));
   clear(paper);
-  _outdarun_center_col(20, text({43, 44, 45}).data(), 10, 5, 21);   // 12 wide: from 10, limit exclusive
+  _outdarun_center_col(20, codes({43, 44, 45}).data(), 10, 5, 21);   // 12 wide: from 10, limit exclusive
   EXPECT_EQ(drawn_columns(10, 5), 8);
 }
 
@@ -212,7 +209,7 @@ TEST_F(StandInFonts, BlendInSinglePrecisionTruncated) {
   make_font(20, 4, 3, 5);
   // Transparent, low byte 0 but not 0, full, and three partial coverages.
   set_glyph(20, 43, {0, 0x100, 255, 128, 85, 77});
-  _outmystr_col(20, text({43}).data(), 10, 5, 300, &ink, &under);
+  _outmystr_col(20, codes({43}).data(), 10, 5, 300, &ink, &under);
   const uint32_t expected[] = {
       rgb(paper),                  // untouched
       0xFF0100,                    // background exactly
@@ -228,7 +225,7 @@ TEST_F(StandInFonts, TransparentBlendOverTheScreenWithThreshold) {
   make_font(20, 4, 3, 5);
   set_glyph(20, 43, {0, 0x100, 255, 128, 85, 77, 30});
   clear(under);
-  _outmystr_col_transp(20, text({43}).data(), 10, 5, 300, &ink, 40);
+  _outmystr_col_transp(20, codes({43}).data(), 10, 5, 300, &ink, 40);
   const uint32_t expected[] = {
       0xFF0100, 0xFF0100,           // transparent; coverage 0 is below the threshold
       39u << 16 | 84 << 8 | 215,    // 255 - 40 of 255 towards the ink
@@ -239,7 +236,7 @@ TEST_F(StandInFonts, TransparentBlendOverTheScreenWithThreshold) {
   };
   for (int i = 0; i < 7; i++) EXPECT_EQ(rgb(10 + i, 5), expected[i]) << "column " << i;
   clear(under);
-  _outmystr_col_transp(20, text({43}).data(), 10, 5, 300, &ink, 0);
+  _outmystr_col_transp(20, codes({43}).data(), 10, 5, 300, &ink, 0);
   EXPECT_EQ(rgb(12, 5), rgb(ink));
 }
 
@@ -249,7 +246,7 @@ TEST_F(StandInFonts, SelectedLineFillsItsCellsAndTheRestOfTheLine) {
   chxr = ink;
   bkxr = under;
   slxr = {200, 200, 0};
-  _outdarun_colsel(20, text({43}).data(), 10, 5, 30);
+  _outdarun_colsel(20, codes({43}).data(), 10, 5, 30);
   EXPECT_EQ(rgb(10, 5), rgb(slxr));   // transparent pixel
   EXPECT_EQ(rgb(11, 5), rgb(ink));
   EXPECT_EQ(rgb(11, 7), rgb(slxr));   // under the glyph, down to the line's last row
@@ -259,7 +256,7 @@ TEST_F(StandInFonts, SelectedLineFillsItsCellsAndTheRestOfTheLine) {
   EXPECT_EQ(rgb(30, 5), rgb(paper));
 
   clear(paper);
-  _outdarun_colsel(20, text({}).data(), 10, 5, 30);   // an empty text still fills its line
+  _outdarun_colsel(20, codes({}).data(), 10, 5, 30);   // an empty text still fills its line
   for (int y = 5; y <= 10; y++) EXPECT_EQ(drawn_columns(10, y), 20) << y;
   EXPECT_EQ(rgb(10, 11), rgb(paper));
 }
@@ -315,13 +312,6 @@ TEST_F(StandInFonts, CStringsWrapInsideInfoAndStopAtItsBottom) {
   EXPECT_EQ(outsouv(0, 0, "", 0), 0);
 }
 
-// What the window shows at (x, y): it changes only on refresh.
-uint32_t shown(int x, int y) {
-  SDL_Surface *s = SDL_GetWindowSurface(bgi_window());
-  const auto *row = static_cast<const uint8_t *>(s->pixels) + y * s->pitch;
-  return reinterpret_cast<const uint32_t *>(row)[x] & 0xFFFFFF;
-}
-
 TEST_F(StandInFonts, CStringRenderersRefreshOnlyWithoutUnderscoreAndOnlyWhenDone) {
   make_font(0, 2, 3, 18);
   make_font(1, 2, 3, 26);
@@ -351,7 +341,7 @@ TEST_F(StandInFonts, CStringRenderersRefreshOnlyWithoutUnderscoreAndOnlyWhenDone
     refresh();
     putpixel(319, 199, COLOR(1, 2, 3));
   };
-  auto refreshed = [] { return shown(319, 199) == 0x010203u; };
+  auto refreshed = [] { return th::shown(319, 199) == 0x010203u; };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.renderer);
     info = {0, 0, 99, 99, 1};

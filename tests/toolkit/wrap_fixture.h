@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "support/harness.h"
+#include "support/pixels.h"
 #include "toolkit/toolkit.h"
 
 namespace wrapfix {
@@ -62,8 +63,8 @@ inline std::vector<mytext> text_of(const std::string &s, size_t room = 0) {
 
 inline int code_of(char ch) { return ch == ' ' ? 0 : ch >= 'A' && ch <= 'Z' ? 43 + ch - 'A' : 69 + ch - 'a'; }
 
-inline uint32_t at(int x, int y) { return getpixel(x, y) & 0xFFFFFF; }
-inline uint32_t rgb(const rgb_triple &c) { return static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b); }
+using th::at;
+using th::rgb;
 
 // The glyph drawn with its top-left at (x, y), as a letter ('?' none, ' ' blank).
 inline char glyph_at(int x, int y) {
