@@ -82,11 +82,13 @@ void put(int x, int y, int colour) {
 
 void put(int x, int y, int r, int g, int b) { put(x, y, COLOR(r, g, b)); }
 
-// Alpha 255 as is, 0 skipped, others blended over `under`.
-void put_over(int x, int y, argb p, const rgb_triple &under) {
+// Alpha 255 as is, 0 skipped, others blended over the colour under() gives
+// (asked only for those, so the screen is read back only where it shows).
+template <typename Under>
+void put_over(int x, int y, argb p, Under under) {
   if (p.a == 0) return;
   if (p.a == 255) put(x, y, p.r, p.g, p.b);
-  else put(x, y, blend_colour(p.a, {p.r, p.g, p.b}, under));
+  else put(x, y, blend_colour(p.a, {p.r, p.g, p.b}, under()));
 }
 
 // Calls draw(screen x, screen y, pixel) for every pixel of the icon, rows from the top.
@@ -110,7 +112,7 @@ void draw_above_half(int x, int y, const uint32_t *icon, bool invert) {
 // Alpha 255 as is, 0 skipped, others blended over the fixed colour bg.
 void draw_over_colour(int x, int y, const uint32_t *icon, const rgb_triple *bg, bool invert) {
   for_each_pixel(x, y, icon, [bg, invert](int sx, int sy, argb p) {
-    put_over(sx, sy, invert ? inverted(p) : p, *bg);
+    put_over(sx, sy, invert ? inverted(p) : p, [bg] { return *bg; });
   });
 }
 
@@ -258,7 +260,7 @@ int putNOTicon(int x, int y, const uint32_t *icon) {
 
 int _realputicon(int x, int y, const uint32_t *icon) {
   for_each_pixel(x, y, icon, [](int sx, int sy, argb p) {
-    if (p.a != 0) put_over(sx, sy, p, screen_rgb(sx, sy));
+    put_over(sx, sy, p, [sx, sy] { return screen_rgb(sx, sy); });
   });
   return 1;
 }
