@@ -6,9 +6,13 @@
 
 /*=== answer strip ===*/
 
-void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, int r, int g, int b) {
+namespace {
+
+// Paints the key pixels of rows and columns 0..58 of `cell` in c, the strip
+// drawn at (sx, sy). No refresh.
+void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, const rgb_triple &c) {
   const int w = static_cast<int>(strip[0]), h = static_cast<int>(strip[1]);
-  setcolor(COLOR(r, g, b));
+  setcolor(COLOR(c.r, c.g, c.b));
   for (int row = 0; row < 59 && row < h; row++)
     for (int col = 0; col < 59; col++) {
       int ix = 60 * cell + col;
@@ -17,7 +21,6 @@ void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, int r, 
     }
 }
 
-namespace {
 constexpr rgb_triple TINT = {180, 180, 0};      // the cell under the pointer
 constexpr rgb_triple UNTINT = {204, 204, 204};  // the key colour itself
 constexpr rgb_triple FLASH = {0, 255, 255};     // yes, just before closing
@@ -37,14 +40,14 @@ int answer_strip_hover::cell_at(int x, int y) const {
 void answer_strip_hover::show(int cell, pointer_shape &pointer) {
   if (cell >= 0) pointer.set(POINTER_HAND);
   if (tinted == cell) return;
-  if (tinted >= 0) answer_strip_paint(strip, sx, sy, tinted, UNTINT.r, UNTINT.g, UNTINT.b);
-  if (cell >= 0) answer_strip_paint(strip, sx, sy, cell, TINT.r, TINT.g, TINT.b);
+  if (tinted >= 0) answer_strip_paint(strip, sx, sy, tinted, UNTINT);
+  if (cell >= 0) answer_strip_paint(strip, sx, sy, cell, TINT);
   tinted = cell;
   refresh();
 }
 
 void answer_strip_hover::flash_yes() {
-  answer_strip_paint(strip, sx, sy, 1, FLASH.r, FLASH.g, FLASH.b);
+  answer_strip_paint(strip, sx, sy, 1, FLASH);
   refresh();
   SDL_Delay(500);
 }

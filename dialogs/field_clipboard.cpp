@@ -61,10 +61,9 @@ pasted number_glyph(const field_engine &e, const unsigned char *p) {
   return {-1, 1};
 }
 
-}  // namespace
-
 /*=== painting the selection ===*/
 
+// Paints the cells of glyphs first..last (not their ink) in c, then refreshes.
 void field_paint_range(const field_engine &e, int first, int last, const rgb_triple &c) {
   setcolor(COLOR(c.r, c.g, c.b));
   for (int k = first; k <= last && k < e.length; k++) {
@@ -76,6 +75,8 @@ void field_paint_range(const field_engine &e, int first, int last, const rgb_tri
   }
   refresh();
 }
+
+}  // namespace
 
 void field_drop_selection(field_engine &e) {
   if (!e.sel) return;

@@ -67,8 +67,6 @@ void field_hide_cursor(field_engine &e);
 int field_run(field_engine &e);
 
 /*=== selection and clipboard (field_clipboard.cpp) ===*/
-// Paints the cells of glyphs first..last (not their ink) in c, then refreshes.
-void field_paint_range(const field_engine &e, int first, int last, const rgb_triple &c);
 void field_drop_selection(field_engine &e);      // removes the highlight; the text stays
 void field_press(field_engine &e, const SDL_MouseButtonEvent &press);   // left press inside the box
 void field_copy(field_engine &e);                // Ctrl+C

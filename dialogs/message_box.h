@@ -48,9 +48,6 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
                     const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body);
 
 /*=== box frame and event helpers (messages.cpp) ===*/
-// What a box does when no window exists yet: its caller texts go to standard
-// output (a modal box there would wait forever for events).
-void print_without_window(const char *text1, const char *text2);
 // The entry wait of the message box, the yes/no box and the search-text
 // dialog: takes events off the queue while sdlev holds a press whose button
 // or key is still down (read through the input seam), so a box opened by a
@@ -99,9 +96,6 @@ struct pointer_shape {
 /*=== answer strip (alert.cpp) ===*/
 // The three 60 x 60 cells of ICD/Alert_sub_1.ico: 0 (no key), 1 yes, 2 no.
 constexpr uint32_t ANSWER_KEY_PIXEL = 0xFFCCCCCC;  // opaque (204, 204, 204): the tinted pixels
-// Paints the key pixels of rows and columns 0..58 of `cell` in (r, g, b), the
-// strip drawn at (sx, sy). No refresh.
-void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, int r, int g, int b);
 
 // The strip drawn at (sx, sy) while a box runs: Return and Escape stand for
 // the pointer on cells 1 and 2, and the tint follows the pointer one cell at

@@ -216,13 +216,16 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 
 /*=== frame and events ===*/
 
+namespace {
+
+// What a box does when no window exists yet: its caller texts go to standard
+// output (a modal box there would wait forever for events).
 void print_without_window(const char *text1, const char *text2) {
   if (text1) puts(text1);
   if (text2) puts(text2);
   fflush(stdout);
 }
 
-namespace {
 // sdlev holds a button or key press whose button or key is down right now.
 bool opening_press_held() {
   if (sdlev.type == SDL_MOUSEBUTTONDOWN)

@@ -165,12 +165,17 @@ void probe_user_folders() {
 
 /*=== keyboard-layout and locale probes ===*/
 
+namespace {
+
+// No file dialogs or web links, with the console line of the run kind.
 void set_limited_mode() {
   fsel_code = 0;
   nofire = nochrom = 1;
   if (run_kind == 0) puts("Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !");
   else if (run_kind == 1) puts("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !");
 }
+
+}  // namespace
 
 // Both tools are read in pieces of at most 29 bytes: one line, or the next
 // 29 bytes of a longer one.

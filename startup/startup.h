@@ -53,7 +53,6 @@ int16_t run_kind_of(const char *folder);
 void probe_user_folders();
 void home_folder_for(const char *login, char *out, size_t size);
 void probe_user_subfolders();     // eggr_str and picts_str inside user_path
-void set_limited_mode();          // no file dialogs or web links, with its console line
 // Keyboard-layout and locale probes; keyb_gr is 1 afterwards.
 void probe_keyboard_and_locale();
 // What the first "layout" piece of `setxkbmap -query` output says.
