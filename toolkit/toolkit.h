@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <vector>
 #include "bgi/graphics.h"
 
 /*=== shared types and program-wide state (state.cpp) ===*/
@@ -199,7 +201,6 @@ int _outsouv_colsel(int x, int y, const char *text, int greek, const rgb_triple 
 /*=== word-wrapped text boxes (textbox.cpp) ===*/
 // A long mytext text wrapped into a box in gouv. The layout pieces are shared
 // with the scrolling text panes (dialogs/panes.cpp).
-#include <vector>
 struct glyph_place { int32_t x, y; };   // top-left pixel of a glyph
 // Entry i: where glyph i is drawn (a line break: where its line ended);
 // entry n of an n-glyph text: just behind the last glyph.
@@ -263,7 +264,6 @@ void efecls(int x, int y, int w, int h, int r, int g, int b);
 // A 16-bit block (.icw): u16 width, u16 height, u16 pixels; bit 15 opaque,
 // red = q >> 7, green = (q >> 3) & 0x7F, blue = (q & 0x1F) << 2 of q = p & 0x7FFF.
 // Loaders return a malloc'ed block that the caller frees (or holds in an icon_ptr).
-#include <memory>
 struct block_free { void operator()(void *p) const noexcept; };   // free() of a malloc'ed block
 using icon_ptr = std::unique_ptr<uint32_t, block_free>;
 using icon16_ptr = std::unique_ptr<uint16_t, block_free>;
