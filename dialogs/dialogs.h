@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include <sys/types.h>
 #include "toolkit/toolkit.h"
 
 /*=== message catalogue and information box (messages.cpp) ===*/
@@ -141,10 +140,6 @@ FILE *read_pipe(const char *command);
 // Closes a stream of read_pipe and waits for its program: the wait status,
 // or -1 when it is not known.
 int close_pipe(FILE *stream);
-// Forks and runs path with argv, standard output on stdout_fd (-1: ours).
-// The child id, or -1 with errno set when fork failed or the program could
-// not be started (that child is already reaped; *not_run tells which).
-pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, bool *not_run = nullptr);
 // Starts path with argv beside our program, not waiting for it (nor leaving
 // a zombie): 1 started, 0 the program could not be run (errno tells why),
 // -1 no process could be made (errno set).

@@ -92,13 +92,6 @@ pid_t fork_exec(const char *path, const char *const argv[], int stdout_fd, bool 
 
 }  // namespace
 
-pid_t spawn_program(const char *path, const char *const argv[], int stdout_fd, bool *not_run) {
-  bool failed_start = false;
-  const pid_t pid = fork_exec(path, argv, stdout_fd, false, &failed_start);
-  if (not_run) *not_run = failed_start;
-  return pid;
-}
-
 int start_detached(const char *path, const char *const argv[]) {
   bool not_run = false;
   if (fork_exec(path, argv, -1, true, &not_run) >= 0) return 1;
@@ -123,7 +116,7 @@ FILE *open_pipe(const char *const argv[], bool start_failure_fails) {
   // The write end stays open in the child only as its standard output
   // (dup2 clears close-on-exec on the copy).
   bool not_run = false;
-  pid_t pid = spawn_program(argv[0], argv, fds[1], &not_run);
+  pid_t pid = fork_exec(argv[0], argv, fds[1], false, &not_run);
   int e = errno;
   close(fds[1]);
   if (pid < 0 && not_run && !start_failure_fails) {
