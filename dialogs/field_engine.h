@@ -52,11 +52,7 @@ bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, 
                  int insert_entry);
 
 /*=== drawing and layout (text_field.cpp) ===*/
-int field_width(const field_engine &e, int glyph);
 void field_draw_from(const field_engine &e, int from);   // glyphs from..length-1 at their positions
-// Puts the end of the text after n glyphs: length n, 255 after them, end
-// position end_x, the entries after it (-1, -1).
-void field_set_end(field_engine &e, int n, int end_x);
 // Keeps glyph k only while x_k + width_k <= x2 - 2, from index `from` on.
 void field_layout_tail(field_engine &e, int from);
 // Cuts the glyph that passes x2 - 2 and all after it, fills the box with

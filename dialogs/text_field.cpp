@@ -11,6 +11,20 @@ namespace {
 /*=== constants ===*/
 constexpr int INSERT_CURSOR = 5099;   // extended palette entry; the overwrite cursor's is the next
 
+/*=== positions and glyphs ===*/
+
+int field_width(const field_engine &e, int glyph) { return e.font[glyph].width; }
+
+// Puts the end of the text after n glyphs: length n, 255 after them, end
+// position end_x, the entries after it (-1, -1).
+void field_set_end(field_engine &e, int n, int end_x) {
+  e.length = n;
+  e.text[n] = MY_END;
+  e.pos[n] = {end_x, e.y1};
+  for (int k = n + 1; k <= e.maxlen; k++) e.pos[k] = {-1, -1};
+  if (e.cursor > e.length) e.cursor = e.length;
+}
+
 void draw_glyph(const field_engine &e, int k) {
   _draw_glyph_blended(e.font[e.text[k]], e.pos[k].x, e.pos[k].y, chxr, bkxr);
 }
@@ -251,18 +265,8 @@ step on_motion(field_engine &e) {
 
 /*=== drawing and layout ===*/
 
-int field_width(const field_engine &e, int glyph) { return e.font[glyph].width; }
-
 void field_draw_from(const field_engine &e, int from) {
   for (int k = from; k < e.length; k++) draw_glyph(e, k);
-}
-
-void field_set_end(field_engine &e, int n, int end_x) {
-  e.length = n;
-  e.text[n] = MY_END;
-  e.pos[n] = {end_x, e.y1};
-  for (int k = n + 1; k <= e.maxlen; k++) e.pos[k] = {-1, -1};
-  if (e.cursor > e.length) e.cursor = e.length;
 }
 
 void field_layout_tail(field_engine &e, int from) {
