@@ -3,6 +3,7 @@
 // failure paths (no memory, a missing icon).
 #include <filesystem>
 #include "box_fixture.h"
+#include "support/processes.h"
 
 using namespace boxfix;
 
@@ -140,8 +141,8 @@ TEST_F(Alert, MissingIconIsReportedOnceAndAnswersZero) {
   namespace fs = std::filesystem;
   for (const char *missing : {"notif_1.ico", "Alert_sub_1.ico"}) {
     SCOPED_TRACE(missing);
-    char tmpl[] = "/tmp/kalv_alert_XXXXXX";
-    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    const th::fake_root folder;
+    const std::string dir = folder.root.string() + "/";
     fs::create_directory(dir + "ICD");
     for (const char *icon : {"info.ico", "Sym_OK.ico", "notif_1.ico", "Alert_sub_1.ico"})
       if (strcmp(icon, missing)) fs::copy_file(dir_ + "ICD/" + icon, dir + "ICD/" + icon);

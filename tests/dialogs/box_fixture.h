@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ class BoxTest : public ::testing::Test {
       return col >= KEY_LO && col <= KEY_HI && r >= KEY_LO && r <= KEY_HI ? ANSWER_KEY_PIXEL : STRIP_PIXEL;
     });
   }
+
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
 
   void SetUp() override {
     ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";

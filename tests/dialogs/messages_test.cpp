@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "box_fixture.h"
+#include "support/processes.h"
 
 using namespace boxfix;
 
@@ -33,8 +34,8 @@ std::vector<unsigned char> header(std::vector<uint32_t> sig, int n) {
 /*=== loading ===*/
 
 TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
-  char tmpl[] = "/tmp/kalv_cat_XXXXXX";
-  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  const th::fake_root folder;
+  const std::string dir = folder.root.string() + "/";
   const std::string file = dir + "Errors.inp";
   std::vector<unsigned char> good = header({358910, 762343, 4443, 2330}, 3);
   good.insert(good.end(), {10, 10, 255});
@@ -386,8 +387,8 @@ TEST_F(Information, OutOfMemoryLeavesTheScreenAndSaysSo) {
 }
 
 TEST_F(Information, MissingOwnIconsOpenNoFurtherBox) {
-  char tmpl[] = "/tmp/kalv_noicons_XXXXXX";
-  snprintf(path_name, sizeof path_name, "%s/", mkdtemp(tmpl));
+  const th::fake_root folder;   // a program folder without ICD/
+  snprintf(path_name, sizeof path_name, "%s/", folder.root.c_str());
   std::atomic<bool> closing{false};
   std::vector<uint32_t> shot;
   th::Script s;

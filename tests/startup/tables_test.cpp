@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "dialogs/dialogs.h"
@@ -32,7 +33,7 @@ struct program_folder {
     // The message box takes its icons from the program folder.
     if (symlink((real + "ICD").c_str(), (temp + "ICD").c_str()) != 0) perror("ICD");
   }
-  ~program_folder() { std::system(("rm -rf '" + temp + "'").c_str()); }
+  ~program_folder() { std::filesystem::remove_all(temp); }
 
   void use(const std::string &dir) { snprintf(path_name, sizeof path_name, "%s", dir.c_str()); }
   void write(const std::string &rel, const bytes &b) const {
