@@ -196,6 +196,18 @@ TEST_F(Pane, FirstIndexInsideALineShowsThatLine) {
 
 /*=== the thumb ===*/
 
+// A press on the thumb's middle (row 107), a motion to row y with the button
+// held, and the release there.
+std::function<void()> drag_middle_to(int y) {
+  return [y] {
+    th::push_button(BAR_X, 107, true);
+    SDL_Delay(60);
+    th::push_motion(BAR_X, y, SDL_BUTTON_LMASK);
+    SDL_Delay(60);
+    th::push_button(BAR_X, y, false);
+  };
+}
+
 TEST_F(Pane, ThumbDrag) {
   struct Case {
     const char *what;
@@ -203,24 +215,8 @@ TEST_F(Pane, ThumbDrag) {
     int result;
   } cases[] = {
       // The thumb covers rows 101..112, its middle 107; 12 lines in 38 pixels.
-      {"press on the middle, drag 12 rows down: three lines",
-       [] {
-         th::push_button(BAR_X, 107, true);
-         SDL_Delay(60);
-         th::push_motion(BAR_X, 119, SDL_BUTTON_LMASK);
-         SDL_Delay(60);
-         th::push_button(BAR_X, 119, false);
-       },
-       13},
-      {"dragged far below the box counts as its bottom row",
-       [] {
-         th::push_button(BAR_X, 107, true);
-         SDL_Delay(60);
-         th::push_motion(BAR_X, 390, SDL_BUTTON_LMASK);
-         SDL_Delay(60);
-         th::push_button(BAR_X, 390, false);
-       },
-       41},
+      {"press on the middle, drag 12 rows down: three lines", drag_middle_to(119), 13},
+      {"dragged far below the box counts as its bottom row", drag_middle_to(390), 41},
       {"a click off the thumb's middle moves at once", [] { th::push_click(BAR_X, 112); }, 5},
       {"a key during the drag is dropped",
        [] {
