@@ -62,8 +62,7 @@ void load_everything() {
   sfalma = sfalmata();
   if (!sfalma) exit_cleanup();
   if (!load_unico()) {
-    std::string path = std::string(path_name) + "GrUni.txt";
-    information(6 - keyb_gr, path.c_str(), nullptr);
+    information(6 - keyb_gr, program_path("GrUni.txt").c_str(), nullptr);
     exit_cleanup();
   }
   gouv = myfont[1];

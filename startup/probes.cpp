@@ -94,6 +94,8 @@ bool split_program_path(const char *path, size_t len, char *folder, char *file) 
   return true;
 }
 
+std::string program_path(const char *rel) { return std::string(path_name) + rel; }
+
 int16_t run_kind_of(const char *folder) {
   if (strstr(folder, "AppDir")) return 2;
   if (strstr(folder, "tmp")) return 1;
@@ -233,7 +235,7 @@ void probe_keyboard_and_locale() {
 
 bool check_library() {
   if (run_kind != 0) return true;
-  std::string lib = std::string(path_name) + "lib/libSDL_bgi.so";
+  std::string lib = program_path("lib/libSDL_bgi.so");
   if (access(lib.c_str(), F_OK) == 0) return true;
   puts("Please run the executable file from inside the applications folder!");
   puts("Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!");

@@ -46,6 +46,9 @@ void probe_outside_tools();       // the probe tools, file dialog and browsers
 // false (after its console line) when the path is unreadable or too long.
 bool probe_program_folder();
 bool split_program_path(const char *path, size_t len, char *folder, char *file);  // false: too long
+// path_name + rel: a file of the program folder, in a string of its own (the
+// shared path buffers may be in use by a message box meanwhile).
+std::string program_path(const char *rel);
 int16_t run_kind_of(const char *folder);
 // The login name, user_path, eggr_str and picts_str. user_path is
 // "/home/<login>/"; when that folder does not exist, the home folder of the

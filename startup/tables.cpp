@@ -105,12 +105,11 @@ bool rows_are_sound(const table_file &t, const unsigned char *image) {
 // Loads one table; on any fault shows message 6 with the path and leaves
 // the table as it was.
 bool load_table(const table_file &t) {
-  char path[sizeof path_name + 32];   // our own: the box may use the shared path buffers
-  snprintf(path, sizeof path, "%s%s", path_name, t.name);
+  const std::string path = program_path(t.name);
   size_t size = static_cast<size_t>(t.rows) * t.row_bytes;
   std::vector<unsigned char> image;
-  if (!read_exact(path, image, size) || !rows_are_sound(t, image.data())) {
-    information(6 - keyb_gr, path, nullptr);
+  if (!read_exact(path.c_str(), image, size) || !rows_are_sound(t, image.data())) {
+    information(6 - keyb_gr, path.c_str(), nullptr);
     return false;
   }
   memcpy(t.table, image.data(), size);
@@ -203,9 +202,7 @@ bool load_name_lists() {
   };
   for (int i = 0; i < 2; i++) {
     named_button &slot = dbbut[i];
-    char path[sizeof path_name + 32];
-    snprintf(path, sizeof path, "%s%s", path_name, catalogues[i].file);
-    slot.list = named_button_load(&slot, &slot.list_bytes, path);
+    slot.list = named_button_load(&slot, &slot.list_bytes, program_path(catalogues[i].file).c_str());
     if (!slot.list) return false;
     normtext_tomy(catalogues[i].title, slot.title);
   }
