@@ -78,14 +78,7 @@ int alert(int msg_no, const char *text1, const char *text2) {
   mytext title[32];
   normtext_tomy(keyb_gr == 1 ? "Π Ρ Ο Σ Ο Χ Η" : "A L E R T", title);
   _outmystr_col(43, title, X + 156, Y + 10, X + 380, &black, &body);
-  setcolor(GREEN);
-  if (keyb_gr == 1) {
-    line(X + 135, Y + 33, X + 320, Y + 33);
-    line(X + 140, Y + 35, X + 315, Y + 35);
-  } else {
-    line(X + 145, Y + 33, X + 265, Y + 33);
-    line(X + 150, Y + 35, X + 260, Y + 35);
-  }
+  box_title_lines(X, Y, GREEN);
   refresh();
 
   draw_box_texts(X, Y, msg_no, box.t1, box.t2, &black, &black, &body);

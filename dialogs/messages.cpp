@@ -262,6 +262,17 @@ void box_frame(int X, int Y, int w, int h, const rgb_triple *body) {
   _bareacls(X + 6, Y + 6, R - 6, B - 6, body);
 }
 
+void box_title_lines(int X, int Y, int c) {
+  setcolor(c);
+  if (keyb_gr == 1) {
+    line(X + 135, Y + 33, X + 320, Y + 33);
+    line(X + 140, Y + 35, X + 315, Y + 35);
+  } else {
+    line(X + 145, Y + 33, X + 265, Y + 33);
+    line(X + 150, Y + 35, X + 260, Y + 35);
+  }
+}
+
 bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line) {
   if (!bgi_window()) {  // no window yet: a box would wait forever for events
     print_without_window(text1, text2);
@@ -352,16 +363,11 @@ void information(int msg_no, const char *text1, const char *text2) {
   if (keyb_gr == 1) {
     outnoto_col(X + 145, Y + 10, "P R O S O X H", 1, &black, &body);
     outnoto_col(X + 146, Y + 10, "P R O S O X H", 1, &red, &body);
-    setcolor(RED);
-    line(X + 135, Y + 33, X + 320, Y + 33);
-    line(X + 140, Y + 35, X + 315, Y + 35);
   } else {
     outnoto_col(X + 165, Y + 10, "I N F O", 0, &black, &body);
     outnoto_col(X + 166, Y + 10, "I N F O", 0, &red, &body);
-    setcolor(RED);
-    line(X + 145, Y + 33, X + 265, Y + 33);
-    line(X + 150, Y + 35, X + 260, Y + 35);
   }
+  box_title_lines(X, Y, RED);
   refresh();
 
   const rgb_triple cat_ink = {162, 255, 105}, text_ink = {255, 153, 105};
