@@ -26,7 +26,7 @@ finish() {
 # start_x NUMBER [WxHxD]: an X server of our own on display :NUMBER.
 start_x() {
   local screen=${2:-1920x1080x24}
-  Xvfb ":$1" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$1" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
   export DISPLAY=":$1"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
@@ -52,6 +52,12 @@ trap cleanup EXIT
 # user's.
 need_test_user() {
   if [ "$(id -u)" -ne 0 ]; then echo "SKIP: the whole-program tests run as root"; exit 0; fi
+  # One whole-program test at a time on this machine, whichever build folder
+  # runs it: they all share the test user's home folder and the display
+  # numbers. The lock goes with the script's end (the X server and the
+  # program are started without its descriptor).
+  exec 9>/tmp/kalv_program_tests.lock
+  flock 9
   id "$tuser" >/dev/null 2>&1 || useradd -m "$tuser"
   home=$(getent passwd "$tuser" | cut -d: -f6)
   mkdir -p "$home"
@@ -76,7 +82,7 @@ start_program() {
   chmod 666 "$work/out" "$work/err"
   setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
     env -i ${DISPLAY:+DISPLAY="$DISPLAY"} LANG=el_GR.UTF-8 PATH=/usr/bin:/bin ${extra_env:-} "$program" \
-    </dev/null >"$work/out" 2>"$work/err" &
+    </dev/null >"$work/out" 2>"$work/err" 9>&- &
   prog_pid=$!
 }
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
