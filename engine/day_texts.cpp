@@ -36,20 +36,22 @@ int row_length(const mytext *row, int row_bytes) {
 
 /*=== a panel text that never outgrows its buffer ===*/
 // Lines are appended piece by piece. A piece that would leave less than the
-// room of a closing "..." line cuts the text there: the unfinished line is
-// dropped, "..." ends the text and later pieces are ignored.
+// room of a closing "..." line cuts the text at the last whole piece (a
+// whole line, or a whole name of the names panel): "..." on a line of its
+// own ends the text there and later pieces are ignored.
 struct panel_text {
   mytext *buf;
   int cap;
   int len = 0;
-  int line_start = 0;
+  int safe = 0;        // where a cut may land
   bool full = false;
-  static constexpr int closing_room = 4;   // "..." and its line end
+  static constexpr int closing_room = 5;   // a line end, "..." and its line end
 
   void put(const mytext *s, int n) {
     if (full) return;
     if (len + n > cap - closing_room) {
-      len = line_start;
+      len = safe;
+      if (len > 0 && buf[len - 1] != MY_NEWLINE) buf[len++] = MY_NEWLINE;
       for (int i = 0; i < 3; i++) buf[len++] = full_stop;
       buf[len++] = MY_NEWLINE;
       full = true;
@@ -60,7 +62,10 @@ struct panel_text {
   }
   void glyph(mytext g) {
     put(&g, 1);
-    if (!full && g == MY_NEWLINE) line_start = len;
+    if (g == MY_NEWLINE) keep();
+  }
+  void keep() {
+    if (!full) safe = len;
   }
   void row(const mytext *r, int row_bytes) { put(r, row_length(r, row_bytes)); }
   void utf8(const char *s) {
@@ -246,6 +251,7 @@ void build_day_texts(calendar_state &st) {
     if (r == rows) continue;
     for (; r < rows && feast_of[r] == vrika[h].row; r++) {
       names.row(name[r], name_row_bytes);
+      names.keep();
       names.glyph(MY_COMMA);
       names.glyph(MY_SPACE);
     }
