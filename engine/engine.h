@@ -217,7 +217,7 @@ bool reminder_usable(const reminder_record &r);
 
 // Everything the main window keeps between its loop passes.
 struct calendar_state {
-  selected_date sel;
+  selected_date sel{};
   uint16_t gyear = 0, gmonth = 0, gday = 0;       // the date the panels were last built for
   uint16_t julian_day = 40;                        // the day typed for the Julian report; 40 none
   movable_dates year{};                            // the shown year's dates (also in ksee, mo_dm, ...)
