@@ -14,7 +14,7 @@
 // the main window owns (the selected date, the shown year's dates, the
 // reminder warnings and markers, the two panel texts, the sun and moon
 // results) sits in one `calendar_state`, with members named as the rest of
-// the design names them (`egiortes`, `sky.srise_h`, `sky.MoonStr`, ...), so
+// the program names them (`egiortes`, `sky.srise_h`, `sky.MoonStr`, ...), so
 // a window holds one of them and passes it by reference.
 //
 // Each section below is kept in the .cpp file its banner names.
