@@ -1,0 +1,112 @@
+// The calendar engine's hot paths over the real tables of the build folder:
+// the movable year, one day's panel texts, one day's sun and moon, a name
+// search over every name, and a whole month's report text.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include "engine/engine.h"
+
+namespace {
+
+// Fonts and letters for the conversions, the tables, the world days, the
+// month names; a window for the loaders' message boxes.
+void load_once() {
+  static bool loaded = false;
+  if (loaded) return;
+  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
+  keyb_gr = 1;
+  build_font_table();
+  mem_Font[0] = pro_lumetafont(0, myfont_file[0]);
+  gouv = souv;
+  setwinoptions("bench", -1, -1, -1);
+  if (!mem_Font[0] || load_unico() != 1 || initwindow(1280, 760) < 0 || !load_calendar_tables()) abort();
+  set_menu_captions();
+  build_world_day_table();
+  loaded = true;
+}
+
+// A state on 15 August 2024 after its year work, with 20 reminders.
+calendar_state &shown_state() {
+  static std::unique_ptr<calendar_state> st;
+  if (st) return *st;
+  load_once();
+  ar_per = 20;
+  for (int i = 0; i < ar_per; i++) {
+    reminder_record &r = pers[i];
+    r = {};
+    r.reminder_kind = static_cast<int16_t>(i % 2);
+    r.movable_row = static_cast<int16_t>(i % 42);
+    r.date = make_day_month(1 + i, 8);
+    r.first_year = 2020;
+    r.notice_days = 3;
+    r.text[0] = 43;
+    r.text[1] = MY_END;
+    r.feast_name[0] = MY_END;
+  }
+  st = std::make_unique<calendar_state>();
+  st->sel = select_date(2024, 8, 15);
+  calendar_refresh(*st, false);
+  return *st;
+}
+
+void movable_year_of_a_year(benchmark::State &state) {
+  load_once();
+  uint16_t year = 2000;
+  for (auto _ : state) {
+    movable_dates y = movable_year(year);
+    benchmark::DoNotOptimize(y);
+    year = year == 2500 ? 2000 : year + 1;
+  }
+}
+BENCHMARK(movable_year_of_a_year)->Unit(benchmark::kMicrosecond);
+
+void one_days_texts(benchmark::State &state) {
+  calendar_state &st = shown_state();
+  int day = 1;
+  for (auto _ : state) {
+    st.sel = select_date(2024, 8, static_cast<uint16_t>(day));
+    build_day_texts(st);
+    benchmark::DoNotOptimize(st.egiortes[0]);
+    day = day == 31 ? 1 : day + 1;
+  }
+}
+BENCHMARK(one_days_texts)->Unit(benchmark::kMicrosecond);
+
+void sun_and_moon_of_a_day(benchmark::State &state) {
+  month_table t;
+  set_month_table(t, 1, 1, 2024);
+  sky_day s;
+  int day = 1;
+  for (auto _ : state) {
+    compute_sky(2024, 8, static_cast<uint16_t>(day), t, s);
+    benchmark::DoNotOptimize(s);
+    day = day == 31 ? 1 : day + 1;
+  }
+}
+BENCHMARK(sun_and_moon_of_a_day)->Unit(benchmark::kMicrosecond);
+
+void name_search_over_every_name(benchmark::State &state) {
+  load_once();
+  mytext sample[8];
+  for (auto _ : state) {
+    normtext_tomy("ΓΕΩΡΓ", sample);
+    search_outcome out = name_search(sample);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(name_search_over_every_name)->Unit(benchmark::kMicrosecond);
+
+void a_months_report_text(benchmark::State &state) {
+  calendar_state &st = shown_state();
+  for (auto _ : state) {
+    std::string text = monthly_report_text(2024, 8, st.sel.month_days);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(a_months_report_text)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

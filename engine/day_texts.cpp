@@ -1,0 +1,298 @@
+// The day panel's texts: the feasts panel (fixed and movable feasts, world
+// days, Mother's and Father's Day, the user's reminders and the warnings of
+// the next seven days) and the names panel, with the reminder dates, warning
+// dates and month markers of the shown year they rest on. Also the main
+// window's loop-top decision between the year work and the day work.
+#include <cstring>
+#include "engine/engine.h"
+#include "model/expect.h"
+
+search_hit vrika[vrika_size];
+day_month pers1[max_reminders];
+
+namespace {
+
+/*=== marks and fixed texts ===*/
+constexpr mytext feast_mark = MY_MINUS;        // "-" a fixed feast (and movable row 42)
+constexpr mytext movable_mark = 42;            // "~" a movable feast
+constexpr mytext world_day_mark = MY_ASTERISK; // "*"
+constexpr mytext reminder_mark = 30;           // ">"
+constexpr mytext full_stop = 14;
+constexpr int ordered_fixed_rows = 647;        // seort rows 0..646 are in date order
+constexpr int fixed_date_row = 42;             // the movable row with a date of its own
+
+constexpr const char *reminders_header = "- ΠΡΟΣΩΠΙΚΕΣ ΕΤΗΣΙΕΣ/ΠΑΓΙΕΣ ΥΠΟΜΝΗΣΕΙΣ";
+constexpr const char *warnings_header = "- Προειδοποιήσεις";
+constexpr const char *warning_prefix[notice_days_max] = {
+    "Επόμενη ημέρα : ", "Μεθεπόμενη ημέρα : ", "Σε 3 ημέρες : ", "Σε 4 ημέρες : ",
+    "Σε 5 ημέρες : ",   "Σε 6 ημέρες : ",      "Σε 7 ημέρες : ",
+};
+
+// Glyphs of a table row up to its 255, never past the row.
+int row_length(const mytext *row, int row_bytes) {
+  const void *end = memchr(row, MY_END, static_cast<size_t>(row_bytes));
+  return end ? static_cast<int>(static_cast<const mytext *>(end) - row) : row_bytes;
+}
+
+/*=== a panel text that never outgrows its buffer ===*/
+// Lines are appended piece by piece. A piece that would leave less than the
+// room of a closing "..." line cuts the text at the last whole piece (a
+// whole line, or a whole name of the names panel): "..." on a line of its
+// own ends the text there and later pieces are ignored.
+struct panel_text {
+  mytext *buf;
+  int cap;
+  int len = 0;
+  int safe = 0;        // where a cut may land
+  bool full = false;
+  static constexpr int closing_room = 5;   // a line end, "..." and its line end
+
+  void put(const mytext *s, int n) {
+    if (full) return;
+    if (len + n > cap - closing_room) {
+      len = safe;
+      if (len > 0 && buf[len - 1] != MY_NEWLINE) buf[len++] = MY_NEWLINE;
+      for (int i = 0; i < 3; i++) buf[len++] = full_stop;
+      buf[len++] = MY_NEWLINE;
+      full = true;
+      return;
+    }
+    memcpy(buf + len, s, static_cast<size_t>(n));
+    len += n;
+  }
+  void glyph(mytext g) {
+    put(&g, 1);
+    if (g == MY_NEWLINE) keep();
+  }
+  void keep() {
+    if (!full) safe = len;
+  }
+  void row(const mytext *r, int row_bytes) { put(r, row_length(r, row_bytes)); }
+  void utf8(const char *s) {
+    mytext glyphs[256];
+    expect(strlen(s) < sizeof glyphs);
+    put(glyphs, normtext_tomy(s, glyphs));
+  }
+  void drop(int n) {
+    if (!full) len -= n;
+  }
+  // The last line end becomes the text's end; true when anything was written.
+  bool finish() {
+    if (len == 0) {
+      buf[0] = MY_END;
+      return false;
+    }
+    buf[len - 1] = MY_END;
+    return true;
+  }
+};
+
+/*=== reminders ===*/
+bool has_end(const mytext *s, int bytes) { return memchr(s, MY_END, static_cast<size_t>(bytes)) != nullptr; }
+
+// The warning dates of one record (steps back from its date, counted from
+// 0 = the day before). A warning that crosses 1 January backwards belongs to
+// a January date of the next year and lands in December of the shown year.
+void warning_dates(const reminder_record &r, day_month date, const selected_date &sel, day_month *out) {
+  for (int k = 0; k < notice_days_max; k++) out[k] = 0;
+  const int year = sel.sel_year;
+  int day = dm_day(date), month = dm_month(date);
+  if (month == 2 && day > sel.month_days[2]) return;   // 29 February in a common year
+  if (r.first_year > year + 1) return;
+  int first = r.first_year;
+  for (int k = 0, step = 0; step < r.notice_days; step++) {
+    if (day > 1) {
+      day--;
+      if (year >= first) out[k] = make_day_month(static_cast<unsigned>(day), static_cast<unsigned>(month));
+      k++;
+      continue;
+    }
+    month = month == 1 ? 12 : month - 1;
+    if (month != 12 && year < first) return;
+    if (month == 12) first--;
+    day = sel.month_days[month];
+    out[k++] = make_day_month(static_cast<unsigned>(day), static_cast<unsigned>(month));
+  }
+}
+
+}  // namespace
+
+bool reminder_usable(const reminder_record &r) {
+  if (r.reminder_kind < 0 || r.reminder_kind > 3) return false;
+  if (r.reminder_kind == 1 && (r.movable_row < 0 || r.movable_row >= computed_feasts)) return false;
+  if (r.notice_days < 0 || r.notice_days > notice_days_max) return false;
+  const int day = dm_day(r.date), month = dm_month(r.date);
+  static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > longest[month]) return false;
+  if (r.first_year < first_panel_year || r.first_year > max_year) return false;
+  return has_end(r.text, sizeof r.text) && has_end(r.feast_name, sizeof r.feast_name);
+}
+
+/*=== the shown year's reminder dates ===*/
+void compute_reminder_dates(calendar_state &st) {
+  memset(st.only, 0, sizeof st.only);
+  const int year = st.sel.sel_year;
+  const int count = ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per;
+  for (int i = 0; i < count; i++) {
+    const reminder_record &r = pers[i];
+    if (!reminder_usable(r)) {
+      pers1[i] = 0;
+      memset(st.pers_aldate[i], 0, sizeof st.pers_aldate[i]);
+      continue;
+    }
+    switch (r.reminder_kind) {
+      case 0: pers1[i] = r.date; break;
+      case 1: pers1[i] = static_cast<day_month>(ksee[r.movable_row]); break;
+      case 2: pers1[i] = mo_dm; break;
+      case 3: pers1[i] = fa_dm; break;
+    }
+    if (r.notice_days != 0) warning_dates(r, pers1[i], st.sel, st.pers_aldate[i]);
+    if (r.first_year <= year) st.only[dm_month(pers1[i])][dm_day(pers1[i])] = 1;
+  }
+}
+
+/*=== the two panel texts ===*/
+void build_day_texts(calendar_state &st) {
+  const day_month date = make_day_month(st.sel.sel_day, st.sel.sel_month);
+  const int year = st.sel.sel_year;
+  panel_text feasts{st.egiortes, egiortes_bytes};
+  panel_text names{st.enames, enames_bytes};
+  st.hits = 0;
+  auto add_hit = [&](int side, int row) {
+    if (st.hits < vrika_size) vrika[st.hits++] = {static_cast<int16_t>(side), static_cast<int16_t>(row)};
+  };
+
+  // Fixed feasts: a run of the date-ordered rows, then every extra row.
+  bool in_run = false;
+  for (int r = 0; r < fixed_feast_rows; r++) {
+    if (ssee[r] != date) {
+      if (in_run && r < ordered_fixed_rows) r = ordered_fixed_rows - 1;
+      in_run = false;
+      continue;
+    }
+    in_run = true;
+    add_hit(0, r);
+    feasts.glyph(feast_mark);
+    feasts.glyph(MY_SPACE);
+    feasts.row(seort[r], feast_row_bytes);
+    feasts.glyph(MY_NEWLINE);
+  }
+  for (int r = 0; r < movable_feast_rows; r++) {
+    if (static_cast<day_month>(ksee[r]) != date) continue;
+    add_hit(1, r);
+    feasts.glyph(r == fixed_date_row ? feast_mark : movable_mark);
+    feasts.glyph(MY_SPACE);
+    feasts.row(keort[r], feast_row_bytes);
+    feasts.glyph(MY_NEWLINE);
+  }
+  if (year >= first_world_day_year) {
+    for (int r = 0; r < ar_pagk_1 && r < world_day_slots; r++) {
+      if (pagk_dm[r] != date) continue;
+      feasts.glyph(world_day_mark);
+      feasts.glyph(MY_SPACE);
+      feasts.row(pagk[r], world_day_bytes);
+      feasts.glyph(MY_NEWLINE);
+    }
+  }
+  if (date == mo_dm) {
+    feasts.row(mother, sizeof mother);
+    feasts.glyph(MY_NEWLINE);
+  }
+  if (date == fa_dm) {
+    feasts.row(father, sizeof father);
+    feasts.glyph(MY_NEWLINE);
+  }
+
+  const int count = ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per;
+  st.reminder_lines = false;
+  for (int i = 0; i < count; i++) {
+    const reminder_record &r = pers[i];
+    if (!reminder_usable(r) || pers1[i] != date || r.first_year > year) continue;
+    if (!st.reminder_lines) {
+      feasts.glyph(MY_NEWLINE);
+      feasts.utf8(reminders_header);
+      feasts.glyph(MY_NEWLINE);
+      st.reminder_lines = true;
+    }
+    feasts.glyph(reminder_mark);
+    feasts.glyph(reminder_mark);
+    feasts.glyph(MY_SPACE);
+    feasts.row(r.text, sizeof r.text);
+    feasts.glyph(MY_NEWLINE);
+  }
+  st.warning_lines = false;
+  for (int i = 0; i < count; i++) {
+    const reminder_record &r = pers[i];
+    if (!reminder_usable(r)) continue;
+    for (int k = 0; k < r.notice_days; k++) {
+      if (st.pers_aldate[i][k] != date) continue;
+      if (!st.warning_lines) {
+        feasts.glyph(MY_NEWLINE);
+        feasts.utf8(warnings_header);
+        feasts.glyph(MY_NEWLINE);
+        st.warning_lines = true;
+      }
+      feasts.utf8(warning_prefix[k]);
+      feasts.glyph(MY_SPACE);
+      feasts.row(r.text, sizeof r.text);
+      feasts.glyph(MY_NEWLINE);
+      break;   // one warning line a record
+    }
+  }
+
+  // Names: those of each feast of the day, one line a feast.
+  for (int h = 0; h < st.hits; h++) {
+    const bool fixed = vrika[h].side == 0;
+    const int16_t *feast_of = fixed ? ase_aa : ake_aa;
+    const mytext(*name)[name_row_bytes] = fixed ? ase_sonoma : ake_konoma;
+    const int rows = fixed ? fixed_name_rows : movable_name_rows;
+    int r = 0;
+    while (r < rows && feast_of[r] != vrika[h].row) r++;
+    if (r == rows) continue;
+    for (; r < rows && feast_of[r] == vrika[h].row; r++) {
+      names.row(name[r], name_row_bytes);
+      names.keep();
+      names.glyph(MY_COMMA);
+      names.glyph(MY_SPACE);
+    }
+    names.drop(2);
+    names.glyph(MY_NEWLINE);
+  }
+
+  const bool feasts_written = feasts.finish();
+  const bool names_written = names.finish();
+  st.panels_hold_text = feasts_written || names_written;
+}
+
+/*=== the main window's loop top ===*/
+loop_work calendar_refresh(calendar_state &st, bool refresh) {
+  selected_date &s = st.sel;
+  auto record = [&] {
+    st.gyear = s.sel_year;
+    st.gmonth = s.sel_month;
+    st.gday = s.sel_day;
+  };
+  if (st.gyear != s.sel_year || refresh) {
+    st.egiortes[0] = MY_END;
+    st.enames[0] = MY_END;
+    if (s.sel_year < first_panel_year) {
+      st.panels_hold_text = st.reminder_lines = st.warning_lines = false;
+      record();
+      return loop_work::cleared;
+    }
+    compute_sky(s.sel_year, s.sel_month, s.sel_day, s.month_days, st.sky);
+    st.year = movable_year(s.sel_year);
+    apply_shown_year(st.year);
+    compute_reminder_dates(st);
+    build_day_texts(st);
+    record();
+    return loop_work::year_work;
+  }
+  if ((st.gmonth != s.sel_month || st.gday != s.sel_day) && s.sel_year >= first_panel_year) {
+    compute_sky(s.sel_year, s.sel_month, s.sel_day, s.month_days, st.sky);
+    build_day_texts(st);
+    record();
+    return loop_work::day_work;
+  }
+  return loop_work::none;
+}

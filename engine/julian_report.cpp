@@ -1,0 +1,75 @@
+// The Julian weekday report: the weekday that a date of 5 October 1582 ..
+// 28 February 1923 had in the Julian calendar, which Greece kept until
+// 1923, with the texts of its clipboard line and its message box.
+#include <cstdio>
+#include "engine/engine.h"
+#include "model/expect.h"
+
+namespace {
+
+constexpr uint16_t no_typed_day = 40;
+constexpr int julian_count_start = 1582;   // 1 January 1582 was a Monday
+constexpr const char *never_existed_text =
+    "Η ημερομηνία αυτή δεν υπήρξε,\nλόγω εφαρμογής του Γρηγοριανού ημερολογίου!";
+
+int julian_february(int year) { return year % 4 == 0 ? 29 : 28; }
+
+int julian_month_length(int year, int month) {
+  static constexpr int lengths[13] = {0, 31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 ? julian_february(year) : lengths[month];
+}
+
+std::string format(const char *pattern, auto... values) {
+  char buf[512];
+  snprintf(buf, sizeof buf, pattern, values...);
+  return buf;
+}
+
+}  // namespace
+
+int julian_weekday(uint16_t year, uint16_t month, uint16_t day) {
+  expect(year >= julian_count_start && month >= 1 && month <= 12);
+  long n = 1;
+  for (int y = julian_count_start; y < year; y++) n += 337 + julian_february(y);
+  for (int m = 1; m < month; m++) n += julian_month_length(year, m);
+  n += day;
+  return n % 7 == 0 ? 7 : static_cast<int>(n % 7);
+}
+
+julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_day, int greek) {
+  julian_report out{};
+  const uint16_t typed = julian_day;
+  julian_day = no_typed_day;
+  const packed_date selected = packed_of(sel);
+  if (selected < missing_first || selected > julian_report_last) {
+    out.outcome = julian_report::out_of_range;
+    return out;
+  }
+  if (greek && selected >= greece_changed_first) {
+    out.outcome = julian_report::never_existed;
+    out.message_1 = never_existed_text;
+    return out;
+  }
+  out.outcome = julian_report::report;
+  out.year = sel.sel_year;
+  out.month = sel.sel_month;
+  int day = typed != no_typed_day ? typed : sel.sel_day;
+  const int length = out.month == 2 ? julian_february(out.year) : sel.month_days[out.month];
+  if (day > length) day = length;
+  out.day = static_cast<uint16_t>(day);
+  out.weekday = julian_weekday(out.year, out.month, out.day);
+
+  const char *name = weekday_name(out.weekday, greek);
+  const unsigned d = out.day, m = out.month, y = out.year;
+  if (greek) {
+    out.clipboard_line = format("Ελλάδα, %02u-%02u-%04u ημέρα %s", d, m, y, name);
+    out.message_1 = format("ΆΤΥΠΗ ΑΝΑΦΟΡΑ !!\nΕλλάδα, %02u-%02u-%04u ..", d, m, y);
+    out.message_2 = format(
+        "..ήταν ημέρα %s !\nΤυπικά..δεν χρησιμοιείται!\nΔεν καταχωρείται! Γράφτηκε στο clipboard.", name);
+  } else {
+    out.clipboard_line = format("(Julian) %02u-%02u-%04u : %s", m, d, y, name);
+    out.message_1 = format("ATYPICAL REPORT !!\n%02u-%02u-%04u ..", m, d, y);
+    out.message_2 = format("..was %s !\nTypically..it is not usable!\nCan't save! Just copied to  clipboard.", name);
+  }
+  return out;
+}

@@ -1,0 +1,177 @@
+// The monthly report's text: a fixture month byte for byte against a
+// reviewed copy, and the real tables' report of a month read back line by
+// line for its structure and counts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "engine/engine.h"
+#include "engine/tables_fixture.h"
+#include "support/harness.h"
+
+namespace {
+
+using fx::TablesTest;
+
+constexpr day_month dm(int d, int m) { return make_day_month(d, m); }
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  return lines;
+}
+
+/*=== a fixture month ===*/
+// February 2023: feasts in the ordered and the extra rows, a movable feast
+// and movable row 42, names of both kinds, a fixed and a movable world day,
+// and three reminders, one of which starts only in 2024.
+class ReportTest : public TablesTest {
+ protected:
+  std::unique_ptr<calendar_state> st = std::make_unique<calendar_state>();
+
+  void fixture_month() {
+    fx::fixed_feast(30, dm(2, 2), "Υπαπαντή του Κυρίου");
+    fx::fixed_feast(31, dm(2, 2), "Αγίου Αγαθοδώρου");
+    fx::fixed_feast(650, dm(10, 2), "Αγίου Χαραλάμπους");
+    fx::fixed_name(0, 30, "Συμεών");
+    fx::fixed_name(1, 30, "Άννα");
+    fx::fixed_name(2, 650, "Χαράλαμπος");
+    fx::fixed_name(3, 650, "Μπάμπης");
+    fx::text(keort[40], feast_row_bytes, "Κυριακή της Απόκρεω (δοκιμή)");
+    fx::movable_feast(42, dm(14, 2), "Μνήμη με σταθερή ημερομηνία");
+    fx::movable_name(0, 40, "Προπάτωρ");
+    fx::world_day(5, dm(14, 2), "Ημέρα των Ερωτευμένων");
+    fx::text(pagk[spanies], world_day_bytes, "Παγκόσμια Ημέρα Σπάνιων Παθήσεων");
+    fx::reminder(0, 0, dm(14, 2), 2020, 0, "Επέτειος γνωριμίας");
+    fx::reminder(1, 40, dm(13, 2), 2023, 1, "Οικογενειακό τραπέζι");
+    fx::reminder(0, 0, dm(20, 2), 2024, 0, "Από το 2024");
+
+    st->sel = select_date(2023, 2, 1);
+    ASSERT_EQ(calendar_refresh(*st, false), loop_work::year_work);
+    // Of the movable world days only the end of February keeps a text.
+    for (int i = 0; i < movable_world_days; i++)
+      if (428 + i != spanies) pagk_dm[428 + i] = 0;
+  }
+};
+
+TEST_F(ReportTest, AFixtureMonthByteForByte) {
+  fixture_month();
+  const std::string text = monthly_report_text(2023, 2, st->sel.month_days);
+  const std::string expected = read_file(th::source_path("tests/engine/report_february_2023.txt"));
+  if (text != expected) {
+    FILE *f = fopen("report_february_2023.actual.txt", "wb");
+    if (f) {
+      fwrite(text.data(), 1, text.size(), f);
+      fclose(f);
+    }
+  }
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(text, expected) << "the text as built is in report_february_2023.actual.txt";
+}
+
+TEST_F(ReportTest, FamilyDaysBefore2017UseTheWorldDayHeading) {
+  fx::world_day(7, dm(9, 5), "Δεν εμφανίζεται πριν το 2017");
+  st->sel = select_date(2010, 5, 1);
+  calendar_refresh(*st, false);
+  const std::string text = monthly_report_text(2010, 5, st->sel.month_days);
+  EXPECT_NE(text.find("- Ημέρα Κυριακή , 9-Μάι.2010\n"), std::string::npos);
+  EXPECT_NE(text.find("Δεν είναι καταχωρημένη καμμία εορτή!\n\n->  Παγκόσμιες-Διεθνείς και άλλες ημέρες :\n"
+                      "Ημέρα της Μητέρας\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("2017"), std::string::npos);
+  EXPECT_EQ(lines_of(text).size(), 3u + 31 * 6 + 3 + 1) << "six lines a day without feasts or names, three for the family day";
+}
+
+/*=== the real tables ===*/
+class RealReportTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keyb_gr = 1;
+    ASSERT_TRUE(th::load_first_font_and_letters());
+    set_menu_captions();
+    build_world_day_table();
+    th::open_window();
+    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
+    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
+    ar_per = 0;
+  }
+  static void TearDownTestSuite() { th::close_window(); }
+};
+
+std::string utf8_row(const mytext *row) {
+  char buf[512];
+  mytext_tonorm(row, buf, 500);
+  return buf;
+}
+
+TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
+  auto st = std::make_unique<calendar_state>();
+  st->sel = select_date(2024, 8, 1);
+  calendar_refresh(*st, false);
+  const std::string text = monthly_report_text(2024, 8, st->sel.month_days);
+  const std::vector<std::string> lines = lines_of(text);
+  ASSERT_GT(lines.size(), 31u * 6);
+  EXPECT_EQ(lines[0], ">> Kalvento v.2.2 - Μ Η Ν Ι Α Ι Α    Α Ν Α Φ Ο Ρ Α   Αύγ. / 2024");
+  EXPECT_EQ(lines[1], std::string(64, '-'));
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines.back(), "- Τέλος Αναφοράς για το Mήνα Αύγ. του έτους 2024 -");
+  EXPECT_EQ(text.back(), '\n');
+
+  // Per day: the day line and its stars, the sun, the moon, then the feasts
+  // of that date in the tables, one line each, whole.
+  size_t i = 3;
+  int weekday = find_dayname(2024, 8, 1);
+  for (int d = 1; d <= 31; d++, weekday = next_weekday(weekday)) {
+    const std::string day_line = "- Ημέρα " + std::string(weekday_name(weekday, 1)) + " , " + std::to_string(d) + "-Αύγ.2024";
+    ASSERT_EQ(lines.at(i), day_line);
+    EXPECT_EQ(lines.at(i + 1), std::string(static_cast<size_t>(real_strlen(day_line.c_str())), '*'));
+    EXPECT_EQ(lines.at(i + 2).rfind("Ανατ. Ηλίου : ", 0), 0u);
+    EXPECT_EQ(lines.at(i + 3).rfind("Σελήνη", 0) == 0 || lines.at(i + 3).rfind("Νέα", 0) == 0 ||
+                  lines.at(i + 3).rfind("Πανσέληνος", 0) == 0,
+              true)
+        << lines.at(i + 3);
+    std::vector<std::string> feasts;
+    for (int r = 0; r < fixed_feast_rows; r++)
+      if (ssee[r] == make_day_month(d, 8)) feasts.push_back(utf8_row(seort[r]));
+    for (int r = 0; r < movable_feast_rows; r++)
+      if (static_cast<day_month>(ksee[r]) == make_day_month(d, 8)) feasts.push_back(utf8_row(keort[r]));
+    i += 4;
+    if (feasts.empty()) {
+      EXPECT_EQ(lines.at(i++), "Δεν είναι καταχωρημένη καμμία εορτή!");
+    } else {
+      EXPECT_EQ(lines.at(i++), "->  Εορτές :");
+      for (const std::string &f : feasts) EXPECT_EQ(lines.at(i++), f) << d;
+    }
+    std::vector<std::string> world;
+    for (int r = 0; r < ar_pagk_1; r++)
+      if (pagk_dm[r] == make_day_month(d, 8)) world.push_back(utf8_row(pagk[r]));
+    if (!world.empty()) {
+      EXPECT_EQ(lines.at(i++), "");
+      EXPECT_EQ(lines.at(i++), "->  Παγκόσμιες-Διεθνείς και άλλες ημέρες :");
+      for (const std::string &w : world) EXPECT_EQ(lines.at(i++), w) << d;
+    }
+    EXPECT_EQ(lines.at(i++), "") << d;
+    if (lines.at(i) == "-> Ονόματα που εορτάζουν :") {
+      EXPECT_EQ(lines.at(i + 1), std::string(26, '-'));
+      EXPECT_EQ(lines.at(i + 2).substr(lines.at(i + 2).size() - 2), "  ");
+      EXPECT_EQ(lines.at(i + 3), "");
+      i += 4;
+    }
+  }
+  EXPECT_EQ(i, lines.size() - 1) << "only the tail follows the last day";
+}
+
+}  // namespace

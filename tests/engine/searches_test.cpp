@@ -1,0 +1,95 @@
+// The name and feast searches over the real tables of the build folder:
+// the fold of the sample, the order and the dates of the hits, and a sample
+// that matches every name, more than vrika holds.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "support/harness.h"
+#include "support/program_data.h"
+
+namespace {
+
+class SearchesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keyb_gr = 1;
+    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
+    th::open_window();   // a refused table would wait in its message box
+    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
+    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
+    apply_shown_year(movable_year(2024));
+  }
+  static void TearDownTestSuite() { th::close_window(); }
+
+  static std::vector<mytext> sample(const char *utf8) {
+    std::vector<mytext> s(64);
+    normtext_tomy(utf8, s.data());
+    return s;
+  }
+};
+
+TEST_F(SearchesTest, ANameSampleFoldsAndFindsFixedNamesFirst) {
+  auto s = sample("γεώργ");
+  const search_outcome out = name_search(s.data());
+  EXPECT_EQ(s, sample("ΓΕΩΡΓ")) << "the sample is kept folded";
+  int expected = 0;
+  for (int i = 0; i < fixed_name_rows; i++) expected += mystrstr(sonoma_a[i], s.data());
+  for (int i = 0; i < movable_name_rows; i++) expected += mystrstr(konoma_a[i], s.data());
+  ASSERT_GT(expected, 1);
+  ASSERT_EQ(out.count, expected);
+  EXPECT_FALSE(out.cut);
+  bool movable_seen = false, moved_with_easter = false;
+  for (int k = 0; k < out.count; k++) {
+    const search_hit h = vrika[k];
+    EXPECT_EQ(mystrstr(h.side == 0 ? sonoma_a[h.row] : konoma_a[h.row], s.data()), 1);
+    if (k > 0 && vrika[k - 1].side == h.side) {
+      EXPECT_LT(vrika[k - 1].row, h.row) << "table order";
+    }
+    EXPECT_FALSE(movable_seen && h.side == 0) << "fixed-feast names come first";
+    movable_seen = movable_seen || h.side == 1;
+    if (h.side == 0) {
+      EXPECT_EQ(name_hit_date(h), ssee[santist[h.row]]);
+    }
+    if (h.side == 1) {
+      EXPECT_EQ(name_hit_date(h), static_cast<day_month>(ksee[kantist[h.row]]));
+      // St George follows Easter (5 May 2024) to 6 May.
+      moved_with_easter = moved_with_easter || name_hit_date(h) == make_day_month(6, 5);
+    }
+  }
+  EXPECT_TRUE(moved_with_easter);
+}
+
+TEST_F(SearchesTest, ASampleThatMatchesEveryNameKeepsTheFirstAndSaysSo) {
+  mytext every[1] = {MY_END};
+  vrika[vrika_size - 1] = {7, 7};
+  const search_outcome out = name_search(every);
+  EXPECT_EQ(out.count, vrika_size);
+  EXPECT_TRUE(out.cut);
+  EXPECT_EQ(vrika[0].side, 0);
+  EXPECT_EQ(vrika[0].row, 0);
+  EXPECT_EQ(vrika[vrika_size - 1].side, 0);
+  EXPECT_EQ(vrika[vrika_size - 1].row, vrika_size - 1);
+  EXPECT_NE(std::string(search_cut_text).find("996"), std::string::npos);
+
+  auto s = sample("γε");
+  const search_outcome some = name_search(s.data());
+  EXPECT_FALSE(some.cut);
+  EXPECT_LT(some.count, vrika_size);
+}
+
+TEST_F(SearchesTest, AFeastSampleFindsFixedAndMovableTitles) {
+  auto s = sample("πασχα");
+  const search_outcome out = feast_search(s.data());
+  ASSERT_GE(out.count, 1);
+  bool easter = false;
+  for (int k = 0; k < out.count; k++)
+    if (vrika[k].side == 1 && vrika[k].row == 23) {
+      easter = true;
+      EXPECT_EQ(feast_hit_date(vrika[k]), make_day_month(5, 5));
+    }
+  EXPECT_TRUE(easter) << "Άγιο Πάσχα, movable row 23";
+  const search_hit christmas{0, 0};
+  EXPECT_EQ(feast_hit_date(christmas), ssee[0]);
+}
+
+}  // namespace

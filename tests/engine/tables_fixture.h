@@ -1,0 +1,107 @@
+// A small calendar for the engine's tests: the global feast, name,
+// world-day and reminder tables emptied, then filled row by row from UTF-8
+// texts, so that a test shows exactly which rows a day gathers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include "engine/engine.h"
+#include "support/program_data.h"
+
+namespace fx {
+
+inline void text(mytext *row, int bytes, const char *utf8) {
+  mytext glyphs[1024];
+  int n = normtext_tomy(utf8, glyphs);
+  ASSERT_LT(n, bytes) << utf8;
+  memcpy(row, glyphs, static_cast<size_t>(n));
+  row[n] = MY_END;
+}
+
+// The text of a mytext buffer in UTF-8 (line breaks as "\n").
+inline std::string utf8(const mytext *s) {
+  static char buf[200000];
+  mytext_tonorm(s, buf, sizeof buf - 1);
+  return buf;
+}
+
+// Every table empty: no date matches any row, no name belongs to any feast.
+inline void empty_tables() {
+  constexpr int16_t no_feast = 9999;
+  for (int r = 0; r < fixed_feast_rows; r++) {
+    seort[r][0] = MY_END;
+    ssee[r] = 0;
+  }
+  for (int r = 0; r < movable_feast_rows; r++) {
+    keort[r][0] = MY_END;
+    ksee[r] = 0;
+    an_pasx[r] = 0;
+  }
+  for (int r = 0; r < fixed_name_rows; r++) {
+    ase_sonoma[r][0] = sonoma_a[r][0] = MY_END;
+    ase_aa[r] = no_feast;
+    santist[r] = 0;
+  }
+  for (int r = 0; r < movable_name_rows; r++) {
+    ake_konoma[r][0] = konoma_a[r][0] = MY_END;
+    ake_aa[r] = no_feast;
+    kantist[r] = 0;
+  }
+  for (int r = 0; r < world_day_slots; r++) {
+    pagk[r][0] = MY_END;
+    pagk_dm[r] = 0;
+  }
+  ar_pagk_1 = 475;
+  ar_per = 0;
+  mo_dm = fa_dm = 0;
+}
+
+inline void fixed_feast(int row, day_month d, const char *title) {
+  text(seort[row], feast_row_bytes, title);
+  ssee[row] = d;
+}
+inline void movable_feast(int row, day_month d, const char *title) {
+  text(keort[row], feast_row_bytes, title);
+  ksee[row] = static_cast<int16_t>(d);
+}
+inline void fixed_name(int row, int feast, const char *name) {
+  text(ase_sonoma[row], name_row_bytes, name);
+  ase_aa[row] = static_cast<int16_t>(feast);
+}
+inline void movable_name(int row, int feast, const char *name) {
+  text(ake_konoma[row], name_row_bytes, name);
+  ake_aa[row] = static_cast<int16_t>(feast);
+}
+inline void world_day(int row, day_month d, const char *t) {
+  text(pagk[row], world_day_bytes, t);
+  pagk_dm[row] = d;
+}
+inline reminder_record &reminder(int kind, int movable_row, day_month d, int first_year, int notice, const char *t) {
+  reminder_record &r = pers[ar_per++];
+  memset(&r, 0, sizeof r);
+  r.reminder_kind = static_cast<int16_t>(kind);
+  r.movable_row = static_cast<int16_t>(movable_row);
+  r.date = d;
+  r.first_year = static_cast<uint16_t>(first_year);
+  r.notice_days = static_cast<int16_t>(notice);
+  text(r.text, sizeof r.text, t);
+  r.feast_name[0] = MY_END;
+  return r;
+}
+
+// Font slot 0 and the Greek letters (the conversions), Greek texts, the
+// month abbreviations and the world-day table's row globals and captions.
+class TablesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
+    keyb_gr = 1;
+    set_menu_captions();
+    build_world_day_table();
+  }
+  void SetUp() override { empty_tables(); }
+};
+
+}  // namespace fx
