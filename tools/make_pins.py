@@ -12,9 +12,11 @@ files back and fails (exit status 1, one line per broken rule) on any broken
 rule, so a bad table never reaches the program folder.
 """
 import os
+import re
 import shutil
 import struct
 import sys
+import unicodedata
 
 from gruni import read_letters
 
@@ -273,6 +275,246 @@ def spelling_errors(text):
     return errors
 
 
+#=== review of the titles and names ===
+# Every saint a feast title names must be kept on that day by the list of
+# saints by day (saints_days.tsv, in English): the name is transliterated
+# into Latin letters and its consonants compared with those of the English
+# names of the day.  A saint the list lacks on a day where Greek calendars
+# keep it stands, after review, in title_exceptions.tsv with the reason.
+
+# Capitalised words of the titles that name no saint: feasts, relics,
+# epithets, groups and numbers (ranks and offices are in RANKS and
+# BYNAME_LEAD below).
+TITLE_WORDS = set("""
+    Α' Αββά Άγια Αλύσεως Ανακομιδή Ανάληψη Ανάμνηση Αναργύρων Απόδοση Αποτομή
+    Αρχή Αρχιδιακόνου Ασωμάτων Αχειροποιήτου Β' Βασιλέως Βασιλίσσης Γ' Γενέσιον
+    Γέννηση Δέκα Δισμυρίων Δυνάμεων Δύο Δώδεκα Ε' Εβδομήκοντα Εγκαίνια Εικόνος
+    Εισόδια Εννέα Επάνοδος Επισκόπων Επτά Ευαγγελισμός Ευαγγελιστού Εύρεση
+    Ζώνης Θαύμα Θαυματουργού Θεοπατόρων Θεοτόκου Θεοφάνεια Ιαματικού Ιεραρχών
+    Ιερομάρτυρος Ιερομαρτύρων Ισαποστόλου Ισαποστόλων Κατάθεση Κεφαλής Κοίμηση
+    Κυρίου Μάρτυρος Μαρτύρων Μεγαλομάρτυρος Μεγάλου Μετακομιδή Μεταμόρφωση
+    Μετάσταση Μνήμη Νεομάρτυρος Νεομαρτύρων Νέου Νηπίων Ομολογητού Όρει
+    Οσιομάρτυρος Παίδων Παναγίας Παραμονή Παρθενομάρτυρος Παρθενομαρτύρων
+    Παρθένων Πατέρων Πέντε Περιτομή Προδρόμου Προεόρτια Πρόοδος Προσκύνηση
+    Προφήτιδος Σεισμού Σταυρού Σύλληψη Σύναξη Τεσσαράκοντα Τιμίας Τιμίου
+    Τριάκοντα Τριών Υπαπαντή Υπεραγίας Ύψωση
+""".split())
+# Words that start a byname (a place, an office, an epithet): the words
+# after them up to the next rank, 'και' or comma name no saint.
+BYNAME_LEAD = set("""
+    του της των τω τη τοις εν εξ από διά Επισκόπου Αρχιεπισκόπου Αρχιεπισκόπων
+    Πατριάρχου Πάπα Πρεσβυτέρου
+""".split())
+# Words that name a relative or a place of the saint: the words after them
+# up to the next 'και' or comma name no saint of the day.
+RELATION = set('αδελφής αδελφού γονέων μαθητού μητρός πατρός ενός Μονή Μονής'.split())
+# Ranks: the words after them name saints again.
+RANKS = set("""
+    Αγίου Αγίας Αγίων Οσίου Οσίας Οσίων Προφήτου Αποστόλου Αποστόλων
+    Αρχαγγέλου Αρχαγγέλων Δικαίου Δικαίας Δικαίων
+""".split())
+# Saints whose English name is no transliteration of the Greek one, by the
+# start of the Greek name without accents.
+TRANSLATED = {'ιακωβ': 'James', 'βικεντ': 'Vincent', 'ποπλ': 'Publius',
+              'γερμαν': 'Herman'}
+# Greek letters and digraphs in Latin letters, longest first.
+GREEK_LATIN = (('ου', 'u'), ('αυ', 'a'), ('ευ', 'e'), ('αι', 'e'), ('ει', 'i'),
+               ('οι', 'i'), ('γγ', 'ng'), ('γκ', 'nk'), ('γχ', 'nk'), ('ξ', 'ks'),
+               ('ψ', 'ps'), ('θ', 't'), ('χ', 'k'), ('φ', 'f'), ('β', 'b'),
+               ('γ', 'g'), ('δ', 'd'), ('ζ', 'z'), ('η', 'i'), ('ι', 'i'),
+               ('κ', 'k'), ('λ', 'l'), ('μ', 'm'), ('ν', 'n'),
+               ('π', 'p'), ('ρ', 'r'), ('σ', 's'), ('ς', 's'), ('τ', 't'),
+               ('υ', 'i'), ('ω', 'o'), ('α', 'a'), ('ε', 'e'), ('ο', 'o'))
+ENGLISH_LATIN = (('ph', 'f'), ('th', 't'), ('ch', 'k'), ('kh', 'k'), ('c', 'k'),
+                 ('q', 'k'), ('x', 'ks'), ('v', 'b'), ('w', ''), ('y', 'i'),
+                 ('j', 'i'), ('h', ''), ('ou', 'u'), ('ae', 'e'), ('oe', 'i'))
+# Endings of the genitive (and the nominative) cut off to reach the stem.
+GREEK_ENDINGS = ('εως', 'ιδος', 'ους', 'ος', 'ου', 'ας', 'ης', 'ως', 'ων',
+                 'α', 'η', 'ο', 'ω', 'ς')
+
+
+def plain(text):
+    """Small letters without accents or diaeresis."""
+    return ''.join(c for c in unicodedata.normalize('NFD', text.lower())
+                   if not unicodedata.combining(c))
+
+
+def greek_latin(word, silent_u=False):
+    """A Greek word in Latin letters; with silent_u, ου before a vowel is v
+    (Σιλουανός: Silvanus), else u (Ιανουάριος: Januarius)."""
+    w = plain(word)
+    for digraph, letter in (('μπ', 'β'), ('ντ', 'δ'), ('γκ', 'γ')):
+        if w.startswith(digraph):       # b, d, g at the start of a word
+            w = letter + w[2:]
+    if silent_u:
+        w = re.sub('ου(?=[αεηιοω])', 'β', w)
+    out, i = [], 0
+    while i < len(w):
+        for greek, latin in GREEK_LATIN:
+            if w.startswith(greek, i):
+                out.append(latin)
+                i += len(greek)
+                break
+        else:
+            i += 1
+    return ''.join(out)
+
+
+def english_latin(word):
+    w = re.sub('[^a-z]', '', plain(word))
+    for english, latin in ENGLISH_LATIN:
+        w = w.replace(english, latin)
+    return w
+
+
+def consonants(latin):
+    """The consonant skeleton: vowels dropped, s and z one letter, ng as g,
+    doubled letters once."""
+    return once(re.sub('[aeiou]', '', latin).replace('z', 's').replace('ng', 'g'))
+
+
+def greek_stem(word):
+    w = plain(word)
+    for ending in GREEK_ENDINGS:
+        if w.endswith(ending) and len(w) - len(ending) >= 2:
+            return w[:-len(ending)]
+    return w
+
+
+def once(latin):
+    """Doubled letters once."""
+    return re.sub(r'(.)\1+', r'\1', latin)
+
+
+def same_saint(greek, english_words):
+    """Whether a Greek name of a title is one of the English names: the first
+    three consonants of its stem agree (all of them when it has fewer), or
+    one name begins with the whole of the other."""
+    for start, english in TRANSLATED.items():
+        if plain(greek).startswith(start) and english in english_words:
+            return True
+    # the whole word too, for names that keep their ending (Συμεών, Ιωσήφ)
+    words = (greek_stem(greek),) + (() if greek.endswith('ς') else (greek,))
+    forms = [greek_latin(w, u) for w in words for u in (False, True)]
+    for english in english_words:
+        el = once(english_latin(english))
+        ec = consonants(el)
+        if not ec:
+            continue
+        for gl in forms:
+            gl = once(gl)
+            gc = consonants(gl)
+            if len(gc) >= 3 and ec.startswith(gc[:3]):
+                return True
+            if len(gc) < 3 and gc in (ec, consonants(re.sub('s$', '', el))):
+                return True
+            if len(ec) >= 2 and gc.startswith(ec):
+                return True
+            if min(len(gl), len(el)) >= 3 and (el.startswith(gl) or gl.startswith(el)):
+                return True
+    return False
+
+
+def saint_names(title):
+    """The words of a title that name saints."""
+    names, byname, relation = [], False, False
+    for word in re.findall(r"[^\s,]+|,", title):
+        if word in (',', 'και'):
+            byname = relation = False
+        elif word in RELATION:
+            relation = True
+        elif word in BYNAME_LEAD:
+            byname = True
+        elif word in RANKS:
+            byname = False
+        elif (not byname and not relation and word[0] in GREEK and word[0].isupper()
+              and word not in TITLE_WORDS):
+            names.append(word)
+    return names
+
+
+# Words of the English saints list that are ranks or titles, not names.
+ENGLISH_TITLES = set("""
+    A Abbess Abbot Apostle Apostles Archbishop Archdeacon Archimandrite Blessed
+    Bishop Catholicos Confessor Confessors Deacon Deaconess Elder Emperor
+    Empress Equal Evangelist Father Fathers Fool Forefather Great Greatmartyr
+    Hermit Hieromartyr Hieromartyrs Holy King Martyr Martyred Martyrs
+    Metropolitan Monastic Monk Mother Myrrh New Nun Patriarch Pope Presbyter
+    Prince Princess Prophet Prophetess Queen Righteous Saint Saints St Sts
+    The Unmercenaries Unmercenary Venerable Virgin Wonderworker
+""".split())
+# Words after which the rest of a name is a place or a byname.
+ENGLISH_BYNAME = {'of', 'the', 'from', 'in', 'at', 'on', 'called', 'known', 'who'}
+
+
+def english_names(text):
+    """The personal names of an entry of the saints list: in each name of it
+    (parts split at ';', ',', 'and', '&'), the capitalised words up to the
+    first 'of' or 'the', less the ranks."""
+    words = []
+    for part in re.split(r';|,|&|\band\b', text):
+        for w in part.split():
+            if w in ENGLISH_BYNAME:
+                break
+            w = w.strip('.()"\'')
+            if w[:1].isupper() and w not in ENGLISH_TITLES:
+                words.append(w)
+    return words
+
+
+def read_saints(src):
+    """{(day, month): [personal names of the saints of that day]}."""
+    days = {}
+    for _, (date, _sid, names) in read_rows(os.path.join(src, 'saints_days.tsv'), 3):
+        days.setdefault(parse_date(date), []).extend(english_names(names))
+    return days
+
+
+def read_title_exceptions(src):
+    """{(day, month, word)}: reviewed saints the list lacks on their day."""
+    path = os.path.join(src, 'title_exceptions.tsv')
+    return {parse_date(date) + (word,) for _, (date, word, _why) in read_rows(path, 3)}
+
+
+def title_errors(feasts, saints, exceptions):
+    """Saints named by the titles that the list does not keep on that day,
+    and exceptions that no title needs."""
+    errors, used = [], set()
+    for d, m, title in feasts:
+        for word in saint_names(title):
+            if (d, m, word) in exceptions:
+                used.add((d, m, word))
+            elif not same_saint(word, saints.get((d, m), [])):
+                errors.append(f'{d}/{m} "{title}": no saint "{word}" on that day '
+                              f'in saints_days.tsv')
+    for d, m, word in sorted(exceptions - used):
+        errors.append(f'title_exceptions.tsv: "{word}" on {d}/{m} is in no title '
+                      f'or needs no exception')
+    return errors
+
+
+def cut_off_errors(groups):
+    """Names cut short: a name that is another name of the tables less its
+    last one or two letters, never on a feast with it, while the names beside
+    the two are the same family.  groups: the set of names of each feast."""
+    where = {}
+    for k, names in enumerate(groups):
+        for name in names:
+            where.setdefault(name, set()).add(k)
+    errors = []
+    for full in sorted(where):
+        for cut in (1, 2):
+            short = full[:-cut]
+            if short not in where or where[short] & where[full]:
+                continue
+            beside_short = set().union(*(groups[k] for k in where[short])) - {short}
+            beside_full = set().union(*(groups[k] for k in where[full])) - {full}
+            if len(beside_short & beside_full) >= 2:
+                errors.append(f'"{short}" is "{full}" cut short: the same names '
+                              f'stand beside both')
+    return errors
+
+
 #=== building ===
 def text_row(text, size):
     glyphs = to_mytext(text)
@@ -324,6 +566,14 @@ def build(src):
                 for e in spelling_errors(text)]
     if spelling:
         raise SourceError('; '.join(spelling[:20]))
+    groups = {}
+    for side, names in (('fixed', fixed_names), ('movable', movable_names)):
+        for name, feast in names:
+            groups.setdefault((side, feast), set()).add(name)
+    review = (title_errors(feasts, read_saints(src), read_title_exceptions(src))
+              + cut_off_errors(list(groups.values())))
+    if review:
+        raise SourceError('; '.join(review))
     for what, got, want in (('fixed feasts', len(feasts), FIXED_ROWS),
                             ('fixed-feast names', len(fixed_names), FIXED_NAMES),
                             ('movable-feast names', len(movable_names), MOVABLE_NAMES)):

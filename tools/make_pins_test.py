@@ -206,7 +206,11 @@ class LinksTest(unittest.TestCase):
             ('Πορφύριος', 2, 12, 'Καυσοκαλυβίτου'), ('Μυρόπη', 2, 12, 'Μυρόπης'),
             ('Αργύρης', 11, 5, 'Αργυρίου'), ('Χρυσή', 13, 10, 'Χρυσής'),
             ('Κεκίλια', 22, 11, 'Καικιλίας'), ('Γεράκης', 1, 6, 'Ιέρακος'),
-            ('Παναγής', 7, 6, 'Μπασιά'),
+            ('Παναγής', 7, 6, 'Μπασιά'), ('Αθανάσιος', 2, 5, 'Αθανασίου'),
+            ('Ζωή', 2, 5, 'Ζωής'), ('Πελαγία', 4, 5, 'Πελαγίας'),
+            ('Μόνικα', 4, 5, 'Μόνικας'), ('Μαργαρίτα', 17, 7, 'Μαρίνας'),
+            ('Σουζάνα', 15, 12, 'Σουσάννης'), ('Ελισάβετ', 5, 9, 'Ελισάβετ'),
+            ('Γαβριήλ', 26, 3, 'Γαβριήλ'), ('Αύρα', 30, 1, 'Χρυσής'),
         )
         for name, day, month, word in cases:
             with self.subTest(name=name, date=f'{day}/{month}'):
@@ -219,6 +223,82 @@ class LinksTest(unittest.TestCase):
         fixed = {n for n, _ in self.fixed_names}
         both = [n for n, row in self.movable_names if row == ALL_SAINTS_ROW and n in fixed]
         self.assertEqual(both, [])
+
+
+class ReviewTest(unittest.TestCase):
+    """The review of the sources: a title naming a saint the list of saints
+    by day does not keep on that day, and a name cut short, stop the build."""
+
+    def build_with(self, fname, old, new):
+        """Builds a copy of the sources with one line of a file replaced."""
+        with tempfile.TemporaryDirectory() as tmp:
+            src = os.path.join(tmp, 'src')
+            shutil.copytree(SRC, src)
+            path = os.path.join(src, fname)
+            with open(path, encoding='utf-8') as f:
+                text = f.read()
+            self.assertIn(old, text)
+            with open(path, 'w', encoding='utf-8') as f:
+                f.write(text.replace(old, new, 1))
+            return mp.build(src)
+
+    def test_planted_errors_are_reported(self):
+        cases = (   # file, line, its broken form, text of the report
+            ('fixed_feasts.tsv', '25/01\tΑγίου Αυξεντίου του Νεομάρτυρος\n',
+             '25/01\tΑγίας Μαργαρίτας\n', '25/1 "Αγίας Μαργαρίτας": no saint "Μαργαρίτας"'),
+            ('fixed_feasts.tsv', '20/01\tΑγίων Ιννά, Πιννά και Ριμμά\n',
+             '20/01\tΑγίων Ιννά, Πιννά και Θύρσου\n', 'no saint "Θύρσου" on that day'),
+            ('fixed_feasts.tsv', '17/07\tΑγίου Σπεράτου και της συνοδείας αυτού\n',
+             '17/07\tΑγίων Αλεξάνδρας και Αλίκης\n', 'no saint "Αλίκης"'),
+            ('title_exceptions.tsv', '06/10\tΕρωτηίδος\t', '06/10\tΕρωτηίδα\t',
+             'no saint "Ερωτηίδος"'),
+            ('title_exceptions.tsv', '06/10\tΕρωτηίδος\t', '06/01\tΕρωτηίδος\t',
+             '"Ερωτηίδος" on 6/1 is in no title'),
+            ('names_movable.tsv', 'Γρηγόρης\t11\tA\n', 'Γρηγόρη\t11\tA\n',
+             '"Γρηγόρη" is "Γρηγόρης" cut short'),
+            ('names_movable.tsv', 'Θωμάς\t26\tA\n', 'Θωμά\t26\tA\n',
+             '"Θωμά" is "Θωμάς" cut short'),
+        )
+        for fname, old, new, report in cases:
+            with self.subTest(new.strip()):
+                with self.assertRaises(mp.SourceError) as raised:
+                    self.build_with(fname, old, new)
+                self.assertIn(report, str(raised.exception))
+
+    def test_saints_named_by_a_title(self):
+        cases = (
+            ('Σύναξη του Αγίου Ιωάννου του Προδρόμου', ['Ιωάννου']),
+            ('Οσίας Μάρθας μητρός του Αγίου Συμεών', ['Μάρθας']),
+            ('Αγίων Ιππολύτου Πάπα Ρώμης, Κενσωρίνου, Σαβίνου και Χρυσής',
+             ['Ιππολύτου', 'Κενσωρίνου', 'Σαβίνου', 'Χρυσής']),
+            ('Οσίου Συμεών του εν τω Θαυμαστώ Όρει', ['Συμεών']),
+            ('Ανάμνηση του εν Χώναις θαύματος του Αρχαγγέλου Μιχαήλ', ['Μιχαήλ']),
+            ('Ύψωση του Τιμίου Σταυρού', []),
+        )
+        for title, names in cases:
+            with self.subTest(title):
+                self.assertEqual(mp.saint_names(title), names)
+
+    def test_greek_and_english_names_of_one_saint(self):
+        cases = (   # Greek name, English names of the day, the same saint
+            ('Αυξεντίου', ['Auxentius'], True), ('Σιλουανού', ['Silvanus'], True),
+            ('Ιανουαρίου', ['Januarius'], True), ('Λέοντος', ['Leo'], True),
+            ('Ιλλυρίου', ['Illyricus'], True), ('Παγκρατίου', ['Pancratius'], True),
+            ('Ελισάβετ', ['Elizabeth'], True), ('Ιακώβου', ['James'], True),
+            ('Αγγαίου', ['Haggai'], True), ('Συμεών', ['Symeon'], True),
+            ('Μαργαρίτας', ['Gregory', 'Auxentius', 'Publius'], False),
+            ('Αλίκης', ['Alexei'], False), ('Θύρσου', ['Inna', 'Pinna', 'Rimma'], False),
+            ('Ιακώβου', ['Jacinth'], False),
+        )
+        for greek, english, same in cases:
+            with self.subTest(greek=greek, english=english):
+                self.assertEqual(mp.same_saint(greek, english), same)
+
+    def test_personal_names_of_an_entry_of_the_saints_list(self):
+        self.assertEqual(
+            mp.english_names('Hieromartyr Eleutherius of Illyria and those with him; '
+                             'Evanthia; Caribus the Eparch'),
+            ['Eleutherius', 'Evanthia', 'Caribus'])
 
 
 class EncodingTest(unittest.TestCase):

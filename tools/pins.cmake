@@ -8,6 +8,8 @@ set(PINS_SOURCES
   ${CMAKE_SOURCE_DIR}/data/src/movable_feasts.tsv
   ${CMAKE_SOURCE_DIR}/data/src/names_fixed.tsv
   ${CMAKE_SOURCE_DIR}/data/src/names_movable.tsv
+  ${CMAKE_SOURCE_DIR}/data/src/saints_days.tsv
+  ${CMAKE_SOURCE_DIR}/data/src/title_exceptions.tsv
   ${CMAKE_SOURCE_DIR}/data/src/greek_letters.txt)
 set(PINS_FILES
   PIN_SEORTES.dat PIN_SSEE.dat PIN_KEORTES.dat PIN_KSEE.dat

@@ -102,6 +102,10 @@ TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
       {"Αικατερίνη", 25, 11},   {"Ανδρέας", 30, 11},      {"Βαρβάρα", 4, 12},
       {"Σάββας", 5, 12},        {"Νικόλαος", 6, 12},      {"Σπυρίδων", 12, 12},
       {"Αναστασία", 22, 12},    {"Χρήστος", 25, 12},      {"Στέφανος", 27, 12},
+      {"Αθανάσιος", 2, 5},      {"Θανάσης", 2, 5},        {"Αθανασία", 2, 5},
+      {"Ζωή", 2, 5},            {"Πελαγία", 4, 5},        {"Μόνικα", 4, 5},
+      {"Μαργαρίτα", 17, 7},     {"Σουσάννα", 15, 12},     {"Σουζάνα", 15, 12},
+      {"Ελισάβετ", 5, 9},       {"Αυξέντιος", 14, 2},     {"Γαβριήλ", 26, 3},
   };
   for (const fixed_case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +136,90 @@ TEST_F(NameDaysTest, GreatFixedFeastsStandOnTheirDates) {
       found = ssee[i] == dm(c.day, c.month) && utf8_of(seort[i]).find(c.word) != std::string::npos;
     EXPECT_TRUE(found) << c.word << " on " << c.day << "/" << c.month;
   }
+}
+
+// Second titles once written from the name list rather than from a saint of
+// the day, and names on days that are not theirs: none of them may come back.
+TEST_F(NameDaysTest, MadeUpTitlesAndMisplacedNamesAreGone) {
+  const char *removed_titles[] = {
+      "Αγίου Θεοδούλου", "Αγίων Θύρσου και Φαβιανού", "Αγίας Μαργαρίτας", "Αγίου Πλωτίνου",
+      "Αγίων Παρασκευής και Χαρισίου", "Αγίου Σάββα του Στρατηλάτου και Αγίου Αχιλλέως",
+      "Αγίας Νίκης", "Αγίου Μάγνου", "Αγίου Φίληκος", "Αγίας Αμαλίας",
+      "Αγίων Αλεξάνδρας και Αλίκης", "Αγίου Ευστρατίου του Θαυματουργού",
+      "Οσίου Ηλαρίωνος του Νέου", "Αγίων Ιερωνύμου, Αυγουστίνου και Μόνικας",
+      "Αγίων Ιουλιανού και Βασιλίσσης, Αγάθωνος, Κελσίου και Παρθένας",
+      "Αγίων Νεοφύτου, Ευγενίου, Αγνής και Πατρόκλου", "Αγίων Βαβύλα, Ζωσιμά και Φίλωνος",
+      "Αγίου Ιππολύτου Πάπα Ρώμης και Αγίων Αύρας, Μαύρου και Χρυσής",
+      "Οσίων Θαλασσίου και Λιμναίου και Αγίας Ανθούσης", "Αγίων Ασκληπιού και Νησίου",
+      "Αγίων Ευλογίου και Αρχελάου", "Αγίων Κλαυδίας, Ροδιανού και Μύρωνος",
+      "Αγίων Κοδράτου και Συλά", "Αγίων Τερεντίου, Πομπηίου και της συνοδείας αυτών",
+      "Αγίων Αρτέμωνος και Γεροντίου", "Αγίου Μελιτίου και της συνοδείας αυτού",
+      "Αγίων Ιουλίας, Φαεινής και Γαλατείας", "Αγίων Θεογνώστου και Μενάνδρου",
+      "Αγίων Αιμιλίου και Κόδρου", "Αγίων Μελετίου, Φωτεινής, Παλλαδίας και Μαρκιανής",
+      "Αγίου Ιωάννου του Ρώσου και Αγίου Αλυπίου",
+      "Αγίων Πύρρου, Ιέρακος, Ευελπίστου και Θεσπεσίου", "Αγίων Ιερίας και Υπατίας",
+      "Αγίων Ζηναΐδος και Σεβαστιανής και Οσίου Παναγή του Μπασιά",
+      "Αγίων Καλλιόπης και Ναυκρατίου", "Αγίας Ιωάννας της Μυροφόρου και Αγίου Πιερίου",
+      "Αγίου Παππίου και Οσίου Γερμανού", "Αγίου Μελίτωνος και Αγίου Γερβασίου του εν Πάτραις",
+      "Οσίου Πέτρου του Πατρικίου και Αγίου Μαυρικίου", "Αγίων Λουκίας, Σατύρου και Λυκίας",
+      "Αγίων Ιππολύτου και Ήρωνος",
+      "Οσίου Ποιμένος και Αγίων Λιβερίου και Αρκαδίου", "Αγίου Δάμωνος του Μάρτυρος",
+      "Αγίου Ευλαλίου και Αγίου Φαντίνου", "Αγίας Πουλχερίας και Αγίων Κλήμεντος και Εράστου",
+      "Αγίας Θεοπίστης", "Αγίων Αποστόλων Μάρκου, Ζήνωνος και Αγίας Επιχάριδος",
+      "Αγίας Ιούστας", "Αγίου Σωκράτους και Αγίου Χριστοδούλου", "Αγίας Σεβαστιανής",
+      "Οσίου Θεοδούλου και Αγίου Γλυκερίου", "Αγίας Ζωΐλας",
+      "Αγίων Δόμνης, Θεοφίλης και Μυγδονίου", "Οσίου Μαρκέλλου και Αγίου Βενιαμίν",
+  };
+  for (const char *title : removed_titles)
+    for (int i = 0; i < fixed_feast_rows; i++) EXPECT_NE(utf8_of(seort[i]), title) << "row " << i;
+
+  // Two titles left a day that is not theirs and stay on their own.
+  struct moved_title {
+    const char *title;
+    int from_day, from_month, day, month;
+  };
+  const moved_title moved[] = {
+      {"Αγίου Μαρίνου", 2, 6, 17, 3},
+      {"Οσίου Αρσενίου του εν Πάρω", 18, 8, 31, 1},
+  };
+  for (const moved_title &t : moved) {
+    bool on_own_day = false;
+    for (int i = 0; i < fixed_feast_rows; i++) {
+      if (utf8_of(seort[i]) != t.title) continue;
+      EXPECT_NE(ssee[i], dm(t.from_day, t.from_month)) << t.title;
+      on_own_day |= ssee[i] == dm(t.day, t.month);
+    }
+    EXPECT_TRUE(on_own_day) << t.title;
+  }
+
+  struct misplaced {
+    const char *name;
+    int day, month;   // 0: on no fixed feast at all
+  };
+  const misplaced gone[] = {
+      {"Διονύσιος", 10, 4}, {"Μάξιμος", 10, 4}, {"Τιμόθεος", 10, 4}, {"Περικλής", 10, 4},
+      {"Μόνικα", 15, 6},    {"Γεσθημανή", 0, 0}, {"Ιεσθημανή", 0, 0},
+  };
+  for (const misplaced &m : gone) {
+    const glyphs name = to_mytext(m.name);
+    for (int i = 0; i < fixed_name_rows; i++) {
+      if (row_of(sonoma[i]) == name) {
+        EXPECT_TRUE(m.day != 0 && ssee[santist[i]] != dm(m.day, m.month)) << m.name << " row " << i;
+      }
+    }
+  }
+  // The ancient names without a saint of their own celebrate on All Saints'
+  // Sunday; the names cut short in the name list are whole again.
+  auto on_movable = [](const char *n) {
+    for (int i = 0; i < movable_name_rows; i++)
+      if (row_of(konoma[i]) == to_mytext(n)) return kantist[i];
+    return static_cast<int16_t>(-1);
+  };
+  EXPECT_EQ(an_pasx[on_movable("Περικλής")], 56);
+  EXPECT_EQ(on_movable("Γόλης"), 11);
+  EXPECT_EQ(on_movable("Τόμας"), 26);
+  EXPECT_EQ(on_movable("Γόλη"), -1);
+  EXPECT_EQ(on_movable("Τόμα"), -1);
 }
 
 /*=== movable feasts ===*/
