@@ -71,9 +71,9 @@ sanitized_build() { grep -q '^KALV_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/
 need_test_user() {
   if [ "$(id -u)" -ne 0 ]; then echo "SKIP: the whole-program tests run as root"; exit "$SKIPPED"; fi
   # One whole-program test at a time on this machine, whichever build folder
-  # runs it: they all share the test user's home folder and the display
-  # numbers. The lock goes with the script's end (the X server and the
-  # program are started without its descriptor).
+  # runs it: they all share the test user's home folder. The lock goes with
+  # the script's end (the X server and the program are started without its
+  # descriptor).
   exec 9>/tmp/kalv_program_tests.lock
   flock 9
   id "$tuser" >/dev/null 2>&1 || useradd -m "$tuser"
