@@ -17,9 +17,24 @@ void open_once() {
   if (!open) abort();
 }
 
-// The plain area fill: the colour set once, then every pixel written column
-// by column (x outer, y inner), as the toolkit's fills do.
+// The plain area fill: the colour set once, then every pixel written row by
+// row (y outer, x inner), in memory order as the toolkit's fills do.
 void fill_window(benchmark::State &state) {
+  open_once();
+  int shade = 0;
+  for (auto _ : state) {
+    setcolor(COLOR(shade, 255 - shade, 128));
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) _putpixel(x, y);
+    shade = (shade + 1) & 255;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(fill_window)->Unit(benchmark::kMillisecond);
+
+// The same pixels column by column (x outer, y inner): each write lands a
+// whole row's stride away from the last, which is what a fill must avoid.
+void fill_window_by_columns(benchmark::State &state) {
   open_once();
   int shade = 0;
   for (auto _ : state) {
@@ -30,7 +45,7 @@ void fill_window(benchmark::State &state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(fill_window)->Unit(benchmark::kMillisecond);
+BENCHMARK(fill_window_by_columns)->Unit(benchmark::kMillisecond);
 
 // A colour chosen for every pixel, row by row, as the tint and the glyph
 // blending do.

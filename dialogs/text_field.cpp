@@ -180,7 +180,8 @@ step on_key(field_engine &e) {
         if (e.number && sc == SDL_SCANCODE_BACKSPACE) {
           const int first = e.sel_first, last = e.sel_last;
           field_delete_selection(e);
-          printf("vam1: %u , vam2 : %u, ar = %u \n", first, last, e.length);
+          printf("vam1: %u , vam2 : %u, ar = %u \n", static_cast<unsigned>(first), static_cast<unsigned>(last),
+                 static_cast<unsigned>(e.length));
           fflush(stdout);
         } else {
           field_delete_selection(e);

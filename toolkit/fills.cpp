@@ -11,10 +11,12 @@ namespace {
 
 /*=== helpers ===*/
 
-// Writes x1..x2 x y1..y2, columns outer and rows inner; an empty range writes nothing.
+// Writes x1..x2 x y1..y2 in the framebuffer's memory order, rows outer and
+// columns inner (a column-first walk is several times slower on a whole
+// window); an empty range writes nothing.
 void fill_rect(int x1, int y1, int x2, int y2) {
-  for (int x = x1; x <= x2; x++)
-    for (int y = y1; y <= y2; y++) _putpixel(x, y);
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) _putpixel(x, y);
 }
 
 // The animated fills refresh at random moments, 8 chances in 200, so the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "toolkit/toolkit.h"
 
@@ -103,8 +104,7 @@ bool glyph_fits(const file_header &h, uint32_t block_size) {
 // Reads Fonts/<file> of the program folder (path in file_1) into `records`. On success returns the pixel block and the
 // widest glyph (signed, never below 0); the records are written only then.
 // `problem` is the line printed when the file is unreadable or malformed.
-uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *widest, const char *problem,
-                         const char *name) {
+uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *widest, const std::string &problem) {
   // A path too long for file_1 cannot be opened either.
   const int length = snprintf(file_1, sizeof file_1, "%sFonts/%s", path_name, file);
   FILE *f = length < static_cast<int>(sizeof file_1) ? fopen(file_1, "rb") : nullptr;
@@ -114,7 +114,7 @@ uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *wides
   }
   unsigned char size_bytes[4];
   if (fread(size_bytes, 1, 4, f) != 4) {   // not even a block size: nothing to trust
-    printf(problem, name);
+    fputs(problem.c_str(), stdout);
     fclose(f);
     return nullptr;
   }
@@ -143,7 +143,7 @@ uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *wides
   if (!sound || ferror(f)) {
     free(block);
     clearerr(f);
-    printf(problem, name);
+    fputs(problem.c_str(), stdout);
     fclose(f);
     return nullptr;
   }
@@ -165,12 +165,12 @@ uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *wides
 
 uint32_t *pro_lumetafont(int slot, const char *file) {
   if (slot < 0 || slot >= FONT_SLOTS) return nullptr;
-  return load_font_file(file, myfont[slot], &myfont_wid[slot], "font %s load Problem ! \n", file);
+  return load_font_file(file, myfont[slot], &myfont_wid[slot], std::string("font ") + file + " load Problem ! \n");
 }
 
 uint32_t *prosouv() {
   int16_t ignored;   // slot 0 keeps its widest glyph
-  return load_font_file("MySouv.dat", souv, &ignored, "font souv load Problem ! \n", "");
+  return load_font_file("MySouv.dat", souv, &ignored, "font souv load Problem ! \n");
 }
 
 /*=== start-up steps ===*/

@@ -1,7 +1,6 @@
 # Errors.inp: the message catalogue, written from data/src/messages.txt. The
 # generator measures every text with the glyph widths of font slot 0, so it
 # runs after the fonts are rendered.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ERRORS_FONT ${PROGRAM_DIR}/Fonts/SOUVENIR_16N.dat)
 add_custom_command(
   OUTPUT ${PROGRAM_DIR}/Errors.inp

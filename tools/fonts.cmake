@@ -3,7 +3,7 @@
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 set(FONT_TABLE ${CMAKE_SOURCE_DIR}/data/src/fonts.tsv)
 set(FONT_LETTERS ${CMAKE_SOURCE_DIR}/data/src/greek_letters.txt)   # the letters of glyphs 95..163
-set(FONT_ROOT /usr/share/fonts)
+set(FONT_ROOT ${KALV_FONT_ROOT})
 
 add_executable(make_fonts ${CMAKE_SOURCE_DIR}/tools/make_fonts.cpp)
 target_link_libraries(make_fonts PRIVATE PkgConfig::FREETYPE)

@@ -1,6 +1,5 @@
 # GrUni.txt: the Greek letter table of the mytext encoding, 138 bytes,
 # written from the letters listed in data/src/greek_letters.txt.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(
   OUTPUT ${PROGRAM_DIR}/GrUni.txt
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gruni.py

@@ -1,14 +1,10 @@
 # ICD/: every icon of the program, drawn at build time with cairo by
 # tools/make_icons.py and written in the program's .ico / .icw formats.
-# The generator needs Debian's python3 with python3-cairo (scripts/packages.txt),
-# which may not be the first python3 on the PATH.
-find_program(ICON_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(NOT ICON_PYTHON)
-  message(FATAL_ERROR "/usr/bin/python3 is needed to draw the icons (scripts/deps.sh installs it)")
-endif()
+# The generator needs python3-cairo (scripts/packages.txt) in the Python that
+# runs every generator (Python3_EXECUTABLE).
 set(ICON_GENERATOR ${CMAKE_SOURCE_DIR}/tools/make_icons.py)
 execute_process(
-  COMMAND ${ICON_PYTHON} ${ICON_GENERATOR} --list
+  COMMAND ${Python3_EXECUTABLE} ${ICON_GENERATOR} --list
   OUTPUT_VARIABLE ICON_NAMES
   RESULT_VARIABLE icon_list_result
   ERROR_VARIABLE icon_list_error)
@@ -23,7 +19,7 @@ foreach(name ${ICON_NAMES})
 endforeach()
 add_custom_command(
   OUTPUT ${ICON_FILES}
-  COMMAND ${ICON_PYTHON} ${ICON_GENERATOR} ${PROGRAM_DIR}/ICD
+  COMMAND Python3::Interpreter ${ICON_GENERATOR} ${PROGRAM_DIR}/ICD
   DEPENDS ${ICON_GENERATOR}
   COMMENT "Drawing the icons of ICD/"
   VERBATIM)

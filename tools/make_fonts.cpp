@@ -2,13 +2,14 @@
 //
 //   make_fonts <fonts.tsv> <greek_letters.txt> <font root, e.g. /usr/share/fonts> <output folder>
 //
-// Each row of fonts.tsv names a slot's file, its line height, a face and the
-// largest pixel size to try. Every font holds the 164 glyphs of mytext: the
-// 95 printable ASCII characters and the 69 Greek letters, in the order of the
-// letter list that GrUni.txt is written from. A glyph is a cell
-// of the font's line height, its advance wide (wider when the ink is), with
-// the baseline at the same row in every cell; coverage c becomes the
-// grey c * 0x010101 and no coverage the transparent 0. Exits non-zero, and
+// Each row of fonts.tsv names a slot's file, its line height, a face, the
+// largest pixel size to try and, for some, the capital height wanted. Every
+// font holds the 164 glyphs of mytext: the 95 printable ASCII characters and
+// the 69 Greek letters, in the order of the letter list that GrUni.txt is
+// written from. A glyph is a cell of the font's line height and exactly its
+// advance wide (glyph_cell.h), with the baseline at the same row in every
+// cell; coverage c becomes the grey c * 0x010101 and no coverage the
+// transparent 0. Exits non-zero, and
 // writes nothing for that font, when a face lacks a glyph or cannot fit.
 // With KALV_FONT_REPORT set in the environment it prints, per font, the size
 // chosen and the glyphs that bound it.
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "glyph_cell.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ struct font_row {
   int line = 0;
   std::string face;
   int max_px = 0;
+  int cap = 0;   // the capital height that sets the size; 0: the whole ink must fit
 };
 
 std::vector<font_row> read_table(const char *path) {
@@ -120,8 +123,8 @@ std::vector<font_row> read_table(const char *path) {
     std::stringstream ss(text);
     std::string cell;
     while (std::getline(ss, cell, '\t')) f.push_back(cell);
-    if (f.size() != 6) {
-      fprintf(stderr, "make_fonts: %s: a row needs 6 fields: %s\n", path, text.c_str());
+    if (f.size() != 6 && f.size() != 7) {
+      fprintf(stderr, "make_fonts: %s: a row needs 6 or 7 fields: %s\n", path, text.c_str());
       return {};
     }
     font_row r;
@@ -131,70 +134,117 @@ std::vector<font_row> read_table(const char *path) {
     r.line = std::stoi(f[3]);
     r.face = f[4];
     r.max_px = std::stoi(f[5]);
+    if (f.size() == 7) r.cap = std::stoi(f[6]);
     rows.push_back(r);
   }
   return rows;
 }
 
-/*=== rendering ===*/
-struct cell {
-  int width = 0;
-  std::vector<uint32_t> pixels;  // width x line
-};
+/*=== sizing ===*/
 
 // Ϊ ΐ Ϋ ΰ carry their marks above the capitals' accents. Letting them set
 // the size would shrink the whole font by a fifth at small line heights;
 // instead each of them is drawn a little smaller when it would not fit.
 bool tall_mark(int code) { return code == 108 || code == 109 || code == 123 || code == 124; }
 
+// Ink rows above and below the baseline of the glyph loaded in the face.
+int ink_above(FT_Face face) { return face->glyph->bitmap.rows ? face->glyph->bitmap_top : 0; }
+int ink_below(FT_Face face) {
+  const FT_GlyphSlot g = face->glyph;
+  return g->bitmap.rows ? static_cast<int>(g->bitmap.rows) - g->bitmap_top : 0;
+}
+
+void load_glyph(FT_Face face, int code, int px) {
+  FT_Set_Pixel_Sizes(face, 0, px);
+  FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+}
+
 // Ink extent above and below the baseline over the glyph set (the tall-mark
-// letters aside) at the face's current size.
-void ink_extent(FT_Face face, int &ascent, int &descent, int *tallest = nullptr, int *deepest = nullptr) {
+// letters aside) at size px.
+void ink_extent(FT_Face face, int px, int &ascent, int &descent, int *tallest = nullptr, int *deepest = nullptr) {
   ascent = 0;
   descent = 0;
   for (int code = 0; code < GLYPHS; code++) {
     if (tall_mark(code)) continue;
-    if (FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) continue;
-    const FT_GlyphSlot g = face->glyph;
-    if (g->bitmap.rows == 0) continue;
-    if (g->bitmap_top > ascent && tallest) *tallest = code;
-    if (static_cast<int>(g->bitmap.rows) - g->bitmap_top > descent && deepest) *deepest = code;
-    ascent = std::max(ascent, g->bitmap_top);
-    descent = std::max(descent, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
+    load_glyph(face, code, px);
+    if (ink_above(face) > ascent && tallest) *tallest = code;
+    if (ink_below(face) > descent && deepest) *deepest = code;
+    ascent = std::max(ascent, ink_above(face));
+    descent = std::max(descent, ink_below(face));
   }
 }
 
-// Renders a glyph at size px; a tall-mark letter whose ink would leave the
-// cell is rendered at the largest smaller size that stays inside.
-cell render_cell(FT_Face face, int code, int px, int line, int baseline) {
-  for (int size = px; size >= 4; size--) {
-    FT_Set_Pixel_Sizes(face, 0, size);
-    FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
-    const FT_GlyphSlot g = face->glyph;
-    const bool inside = g->bitmap_top <= baseline && static_cast<int>(g->bitmap.rows) - g->bitmap_top <= line - baseline;
-    if (!tall_mark(code) || inside) break;
+int cap_height(FT_Face face, int px) {
+  load_glyph(face, 'H' - 65 + 43, px);
+  return static_cast<int>(face->glyph->bitmap.rows);
+}
+
+struct font_size {
+  int px = 0;         // 0: none fits
+  int baseline = 0;   // rows of the cell above the baseline
+};
+
+// Sized by ink: the largest size, up to the table's, whose ink fits the line
+// height; spare rows go mostly above the ink, where capitals' accents need air.
+font_size size_by_ink(FT_Face face, const font_row &row) {
+  for (int px = row.max_px; px >= 6; px--) {
+    int ascent = 0, descent = 0;
+    ink_extent(face, px, ascent, descent);
+    if (ascent + descent <= row.line) return {px, ascent + (row.line - ascent - descent + 1) / 2};
   }
-  const FT_GlyphSlot g = face->glyph;
-  const FT_Bitmap &bm = g->bitmap;
-  const int advance = static_cast<int>((g->advance.x + 32) >> 6);
-  // Ink that would hang out of the advance (italics, a j's tail) moves into
-  // the cell; the cell widens only when the ink alone is wider than it.
-  const int ink = static_cast<int>(bm.width);
-  int left = std::max(0, g->bitmap_left);
-  if (left + ink > advance) left = std::max(0, advance - ink);
-  cell c;
-  c.width = std::max(advance, left + ink);
-  c.pixels.assign(static_cast<size_t>(c.width) * line, 0);
-  for (unsigned r = 0; r < bm.rows; r++) {
-    const int y = baseline - g->bitmap_top + static_cast<int>(r);
-    if (y < 0 || y >= line) continue;
-    for (unsigned col = 0; col < bm.width; col++) {
-      const uint32_t cover = bm.buffer[r * bm.pitch + col];
-      c.pixels[static_cast<size_t>(y) * c.width + left + col] = cover * 0x010101u;
+  return {};
+}
+
+// Sized by capitals: for a face whose brackets, bars or deepest tails reach
+// far beyond its letters, fitting the whole ink would leave its capitals
+// small beside the other fonts of the same line height. The size is the
+// largest, up to the table's, whose H is at most the wanted height; the
+// baseline is the one that leaves the fewest glyphs leaving the cell, and
+// those are drawn a little smaller (render_cell).
+font_size size_by_cap(FT_Face face, const font_row &row) {
+  int px = row.max_px;
+  while (px >= 6 && cap_height(face, px) > row.cap) px--;
+  if (px < 6) return {};
+  int above[GLYPHS], below[GLYPHS];
+  for (int code = 0; code < GLYPHS; code++) {
+    load_glyph(face, code, px);
+    above[code] = ink_above(face);
+    below[code] = ink_below(face);
+  }
+  font_size best;
+  int best_out = GLYPHS + 1;
+  for (int baseline = row.line; baseline >= 1; baseline--) {   // ties go to the higher room above
+    int out = 0;
+    for (int code = 0; code < GLYPHS; code++) out += above[code] > baseline || below[code] > row.line - baseline;
+    if (out < best_out) {
+      best_out = out;
+      best = {px, baseline};
     }
   }
-  FT_Set_Pixel_Sizes(face, 0, px);
-  return c;
+  return best;
+}
+
+/*=== rendering ===*/
+using glyph_cell::cell;
+
+// Renders a glyph at size px into its cell (glyph_cell::place). A glyph
+// whose ink would leave the cell above or below is rendered at the largest
+// smaller size that stays inside.
+cell render_cell(FT_Face face, int code, int px, int line, int baseline) {
+  for (int size = px; size >= 4; size--) {
+    load_glyph(face, code, size);
+    if (ink_above(face) <= baseline && ink_below(face) <= line - baseline) break;
+  }
+  const FT_GlyphSlot g = face->glyph;
+  const glyph_cell::ink ink{g->bitmap.buffer, static_cast<int>(g->bitmap.rows), static_cast<int>(g->bitmap.width),
+                            g->bitmap.pitch, g->bitmap_left, g->bitmap_top};
+  return glyph_cell::place(ink, static_cast<int>((g->advance.x + 32) >> 6), line, baseline);
+}
+
+// Ά Έ Ή Ί Ό Ύ Ώ: the capitals whose tonos stands on their left.
+bool tonos_capital(int code) {
+  const char32_t c = code_char(code);
+  return c == 0x386 || (c >= 0x388 && c <= 0x38A) || c == 0x38C || c == 0x38E || c == 0x38F;
 }
 
 /*=== writing ===*/
@@ -243,28 +293,23 @@ bool make_font(FT_Library lib, const font_row &row, const std::string &root, con
       ok = false;
     }
   }
-  // The largest size, up to the table's, whose ink fits the line height.
-  int px = row.max_px, ascent = 0, descent = 0;
-  for (; ok && px >= 6; px--) {
-    FT_Set_Pixel_Sizes(face, 0, px);
-    ink_extent(face, ascent, descent);
-    if (ascent + descent <= row.line) break;
-  }
-  if (ok && px < 6) {
+  const font_size size = !ok ? font_size{} : row.cap > 0 ? size_by_cap(face, row) : size_by_ink(face, row);
+  if (ok && size.px == 0) {
     fprintf(stderr, "make_fonts: %s: no size of %s fits %d pixels\n", row.file.c_str(), face_path.c_str(), row.line);
     ok = false;
   }
   if (ok) {
-    // Spare rows go mostly above the ink, where capitals' accents need air.
-    const int baseline = ascent + (row.line - ascent - descent + 1) / 2;
     std::vector<cell> cells;
-    for (int code = 0; code < GLYPHS; code++) cells.push_back(render_cell(face, code, px, row.line, baseline));
+    for (int code = 0; code < GLYPHS; code++) {
+      cells.push_back(render_cell(face, code, size.px, row.line, size.baseline));
+      if (tonos_capital(code)) glyph_cell::close_tonos(cells.back(), row.line);
+    }
     if (getenv("KALV_FONT_REPORT")) {
       int tallest = 0, deepest = 0, a = 0, d = 0;
-      ink_extent(face, a, d, &tallest, &deepest);
-      printf("%-26s %2d px, line %2d: ascent %2d (%s) descent %2d (%s), cap H %ld\n", row.file.c_str(), px,
-             row.line, a, utf8(code_char(tallest)).c_str(), d, utf8(code_char(deepest)).c_str(),
-             (FT_Load_Char(face, 'H', FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT), static_cast<long>(face->glyph->bitmap.rows)));
+      ink_extent(face, size.px, a, d, &tallest, &deepest);
+      printf("%-26s %2d px, line %2d, baseline %2d: ascent %2d (%s) descent %2d (%s), cap H %d\n", row.file.c_str(),
+             size.px, row.line, size.baseline, a, utf8(code_char(tallest)).c_str(), d,
+             utf8(code_char(deepest)).c_str(), cap_height(face, size.px));
     }
     const std::string out = outdir + "/" + row.file;
     ok = write_font(out, cells, row.line);

@@ -1,7 +1,6 @@
 # PINS/: the fourteen feast and name tables and the two name catalogues,
 # written from the readable sources in data/src/ and checked by
 # tools/make_pins.py, which fails the build when any rule is broken.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PINS_SOURCES
   ${CMAKE_SOURCE_DIR}/data/src/fixed_feasts.tsv
   ${CMAKE_SOURCE_DIR}/data/src/fixed_feasts_extra.tsv

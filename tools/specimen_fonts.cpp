@@ -2,7 +2,9 @@
 // Greek pangram with accented letters and the ASCII set, dark on light, and
 // the first fonts once more through the C-string renderers.
 //
-//   specimen_fonts [out.bmp]     (runs headless unless SDL_VIDEODRIVER is set)
+//   specimen_fonts [out.bmp [program folder]]   (runs headless unless SDL_VIDEODRIVER is set)
+//
+// The program folder (ending in '/') defaults to the build folder.
 #include <cstdio>
 #include <cstdlib>
 #include "toolkit/toolkit.h"
@@ -19,7 +21,7 @@ int main(int argc, char **argv) {
   const char *out = argc > 1 ? argv[1] : "fonts_specimen.bmp";
   if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_Init(SDL_INIT_VIDEO);
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
+  snprintf(path_name, sizeof path_name, "%s", argc > 2 ? argv[2] : KALV_BUILD_DIR);
   build_font_table();
   if (!load_font_files() || !load_unico()) return 1;
   gouv = myfont[1];
@@ -44,12 +46,13 @@ int main(int argc, char **argv) {
     _outmystr_col(s, text, static_cast<uint16_t>(x + 20), static_cast<uint16_t>(y), width - 1, &ink, &paper);
     y += myfont_hei[s];
   }
-  // The C-string renderers: ASCII, then Greek spelled in Latin letters.
+  // The C-string renderers: ASCII, then Greek spelled in Latin letters
+  // (w is the final sigma, a letter and an apostrophe its accented form).
   y += 8;
   _bareacls(0, y, width - 1, height - 1, &navy);
   outsouv(6, y + 4, "outsouv: Kalvento, the Greek calendar. Greek mode below:", 0);
-  outsouv(6, y + 26, "Kalo' kai' dikai'o, A'gio Pne'yma, V'ra, Hme'ra, Obo'los, Y'cos, b' w.", 1);
-  outnoto(6, y + 48, "Xro'nia polla'! Kalhme'ra sas.", 1);
+  outsouv(6, y + 26, "Kalo' kai di'kaio, A'gio Pney'ma, V'ra, Hme'ra, Obolo'w, Y'cow, kefa'laio b'.", 1);
+  outnoto(6, y + 48, "Xro'nia polla'! Kalhme'ra saw.", 1);
   const rgb_triple white{255, 255, 255}, sel{60, 90, 160};
   outnoto_col(6, y + 80, "outnoto_col, blended white over navy", 0, &white, &navy);
   _outsouv_colsel(6, y + 112, "_outsouv_colsel on a selection cell", 0, &white, &navy, &sel);

@@ -113,9 +113,9 @@ TEST_F(FieldTest, CopyAndPasteRoundTrip) {
   keys(s, "x");                   // typed at the start of the pasted text
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 7);
-  char clip[64];
-  snprintf(clip, sizeof clip, "%s", SDL_GetClipboardText());
+  char *clip = SDL_GetClipboardText();
   EXPECT_STREQ(clip, "βγ o");
+  SDL_free(clip);
   EXPECT_EQ(utf8(buf.data()), "αχβγ ok") << "langex 2: x is the Greek χ";
   EXPECT_EQ(copied.load(), rgb({std::min(255, SL.r + 70), std::min(255, SL.g + 50), std::min(255, SL.b + 40)}));
 }
@@ -131,7 +131,9 @@ TEST_F(FieldTest, CtrlWithShiftTypesTheKeyAndDropsTheSelection) {
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 3);
   EXPECT_EQ(utf8(buf.data()), "cab");
-  EXPECT_STREQ(SDL_GetClipboardText(), "zz") << "nothing copied";
+  char *clip = SDL_GetClipboardText();
+  EXPECT_STREQ(clip, "zz") << "nothing copied";
+  SDL_free(clip);
 }
 
 // Pastes clip into a field holding `start` with the cursor moved by `moves`.

@@ -5,19 +5,11 @@
 # files can be taken away.
 source "$(dirname "$0")/lib.sh"
 need_test_user
-start_x 72
+start_x
 
 copy="$home/kalv_copy"
 # fresh_copy: a complete program folder at $copy.
-fresh_copy() {
-  rm -rf "$copy"
-  mkdir -p "$copy"
-  local item
-  for item in kalvento lib Fonts ICD PINS Errors.inp GrUni.txt; do
-    if [ -e "$build/$item" ]; then cp -r "$build/$item" "$copy/"; fi
-  done
-  chmod -R a+rX "$copy"
-}
+fresh_copy() { copy_program "$copy"; }
 # expect_console WHAT PROGRAM LINE: no window, LINE in the output, status 0.
 expect_console() {
   start_program "$2"
@@ -40,18 +32,19 @@ expect_box() {
 clean_home
 fresh_copy
 # SDL asked for X with no X display to reach.
+display=$DISPLAY
 unset DISPLAY
 extra_env=SDL_VIDEODRIVER=x11 expect_console "no display" "$copy/kalvento" "SDL could not initialize! SDL_Error: x11 not available"
-export DISPLAY=:72
+export DISPLAY=$display
 
 stop_x
-start_x 73 1279x1024x24
+start_x 1279x1024x24
 expect_console "display 1279 wide" "$copy/kalvento" "Screen Resolution Very Small - Exit "
 stop_x
-start_x 73 1920x759x24
+start_x 1920x759x24
 expect_console "display 759 high" "$copy/kalvento" "Screen Resolution Very Small - Exit "
 stop_x
-start_x 72
+start_x
 
 long="$home/$(printf 'd%.0s' $(seq 200))/$(printf 'e%.0s' $(seq 200))/$(printf 'f%.0s' $(seq 200))/$(printf 'g%.0s' $(seq 200))"
 mkdir -p "$long"
@@ -111,9 +104,14 @@ wait_exit 20; check_eq "name list of another kind: ends by itself with status" "
 fresh_copy
 
 # No memory for the font-name list: a shim fails the list's first allocation
-# (the first 256-byte request after UserFonts.dat is read, step 21); the
-# out-of-memory box is answered and the program ends.
-cat >"$work/no_font_list.c" <<'C'
+# (the first 256-byte request after UserFonts.dat is read); the
+# out-of-memory box is answered and the program ends. A shim that replaces
+# malloc cannot be preloaded before the sanitizers' allocator, so a sanitizer
+# build skips this case.
+if sanitized_build; then
+  echo "skipped in a sanitizer build: no memory for the font list"
+else
+  cat >"$work/no_font_list.c" <<'C'
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -139,13 +137,14 @@ void *malloc(size_t n) {
   return __libc_malloc(n);
 }
 C
-cc -shared -fPIC -o "$work/no_font_list.so" "$work/no_font_list.c" -ldl
-chmod 755 "$work/no_font_list.so"
-mkdir -p "$settings"
-printf '\022\0\0\0\053\0\0\0\042\0\0\0\020\0\0\0\020\0\0\0\053\0\0\0\020\0\0\0\042\0\0\0' >"$settings/UserFonts.dat"
-chown -R "$tuser:" "$settings"
-extra_env="LD_PRELOAD=$work/no_font_list.so" expect_box "no memory for the font list"
-check_eq "no memory for the font list: the shim failed it" "$(grep -c 'shim: font list allocation failed' "$work/err")" 1
+  cc -shared -fPIC -o "$work/no_font_list.so" "$work/no_font_list.c" -ldl
+  chmod 755 "$work/no_font_list.so"
+  mkdir -p "$settings"
+  printf '\022\0\0\0\053\0\0\0\042\0\0\0\020\0\0\0\020\0\0\0\053\0\0\0\020\0\0\0\042\0\0\0' >"$settings/UserFonts.dat"
+  chown -R "$tuser:" "$settings"
+  extra_env="LD_PRELOAD=$work/no_font_list.so" expect_box "no memory for the font list"
+  check_eq "no memory for the font list: the shim failed it" "$(grep -c 'shim: font list allocation failed' "$work/err")" 1
+fi
 
 rm -rf "$copy"
 clean_home

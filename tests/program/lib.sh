@@ -1,7 +1,12 @@
 # Shared helpers of the whole-program tests, sourced by each *_test.sh with
 # the build (program) folder as $1. The program runs under its own Xvfb as
-# the test user kalvtest, whose home folder alone it may touch.
+# the test user kalvtest, whose home folder alone it may touch, from a copy
+# of the program folder that the test user can read wherever the checkout is
+# (a clone in /root cannot be entered by anyone else).
 set -euo pipefail
+
+# The exit status that CTest counts as a skipped test (SKIP_RETURN_CODE).
+readonly SKIPPED=77
 
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -23,15 +28,25 @@ finish() {
 }
 
 #=== X server ===
-# start_x NUMBER [WxHxD]: an X server of our own on display :NUMBER.
+# start_x [WxHxD]: an X server of our own on a display that no other server
+# holds (Xvfb picks it and writes its number once it accepts clients); sets
+# DISPLAY.
 start_x() {
-  local screen=${2:-1920x1080x24}
-  Xvfb ":$1" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 9>&- &
+  local screen=${1:-1920x1080x24} number=
+  : >"$work/display"
+  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp 8>"$work/display" >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
-  export DISPLAY=":$1"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
-  echo "Xvfb did not start on :$1" >&2
-  exit 1
+  for _ in $(seq 200); do
+    # The number is whole once its newline is there.
+    if [ "$(wc -l <"$work/display")" -ge 1 ]; then number=$(head -1 "$work/display"); break; fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
+  export DISPLAY=":$number"
 }
 stop_x() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
@@ -45,17 +60,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Whether the build folder was built with the sanitizers (KALV_SANITIZE).
+sanitized_build() { grep -q '^KALV_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; }
+
 #=== test user ===
 # The tests need root (to act as the test user). The program finds its user
 # through the login name, which must not lead to the developer's own
 # settings: the session must have no login user of its own, or be the test
 # user's.
 need_test_user() {
-  if [ "$(id -u)" -ne 0 ]; then echo "SKIP: the whole-program tests run as root"; exit 0; fi
+  if [ "$(id -u)" -ne 0 ]; then echo "SKIP: the whole-program tests run as root"; exit "$SKIPPED"; fi
   # One whole-program test at a time on this machine, whichever build folder
-  # runs it: they all share the test user's home folder and the display
-  # numbers. The lock goes with the script's end (the X server and the
-  # program are started without its descriptor).
+  # runs it: they all share the test user's home folder. The lock goes with
+  # the script's end (the X server and the program are started without its
+  # descriptor).
   exec 9>/tmp/kalv_program_tests.lock
   flock 9
   id "$tuser" >/dev/null 2>&1 || useradd -m "$tuser"
@@ -66,22 +84,40 @@ need_test_user() {
   login_uid=$(cat /proc/self/loginuid 2>/dev/null || echo 4294967295)
   if [ "$login_uid" != 4294967295 ] && [ "$login_uid" != "$(id -u "$tuser")" ]; then
     echo "SKIP: this session has a login user; the program would take that user's home folder"
-    exit 0
+    exit "$SKIPPED"
   fi
   settings="$home/.KALV_SETTINGS"
+  copy_program "$program_dir"
 }
 clean_home() { rm -rf "$settings" "$home/draftnotes.dat" "$home/UserToDo.dat"; }
 
 #=== the program ===
+# copy_program DEST: a complete program folder at DEST (made anew), readable
+# by everyone.
+copy_program() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  local item
+  for item in kalvento lib Fonts ICD PINS Errors.inp GrUni.txt; do
+    if [ -e "$build/$item" ]; then cp -r "$build/$item" "$1/"; fi
+  done
+  chmod -R a+rX "$1"
+}
+# The program folder the tests run: a copy in the work folder.
+program_dir="$work/program"
+
 # start_program [PROGRAM]: starts it as the test user with a clean
-# environment, output in $work/out and $work/err; sets prog_pid.
+# environment (the sanitizers' options kept), output in $work/out and
+# $work/err; sets prog_pid.
 start_program() {
-  local program=${1:-$build/kalvento}
+  local program=${1:-$program_dir/kalvento}
   : >"$work/out"
   : >"$work/err"
   chmod 666 "$work/out" "$work/err"
   setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
-    env -i ${DISPLAY:+DISPLAY="$DISPLAY"} LANG=el_GR.UTF-8 PATH=/usr/bin:/bin ${extra_env:-} "$program" \
+    env -i ${DISPLAY:+DISPLAY="$DISPLAY"} LANG=el_GR.UTF-8 PATH=/usr/bin:/bin \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+    ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${extra_env:-} "$program" \
     </dev/null >"$work/out" 2>"$work/err" 9>&- &
   prog_pid=$!
 }

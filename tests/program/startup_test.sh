@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A normal start from the build folder: console lines, window title, size and
+# A normal start from a copy of the build folder: console lines, window title, size and
 # place, a clean exit on close; the settings folder on a first start and
 # after an exit, migration of the older files, damaged files kept, and a
 # killed session that leaves the last saved files whole.
 source "$(dirname "$0")/lib.sh"
 need_test_user
-start_x 71
+start_x
 
 default_notes="119 139 147 136 142 163 154 136 142 130 14 14 14 255"
 default_fonts="18 0 0 0 43 0 0 0 34 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 34 0 0 0"
@@ -29,7 +29,7 @@ clean_home
 run_session "first start"
 check_eq "title" "$title" "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5"
 check_eq "window with the notes area" "$geometry" "320 160 1280 760"
-check_eq "console" "$(cat "$work/out")" "path = $build/
+check_eq "console" "$(cat "$work/out")" "path = $program_dir/
 application = kalvento
 LANG=el_GR.UTF-8
 

@@ -246,6 +246,30 @@ TEST_F(GeneratedFonts, TableAgreesWithTheFontSource) {
   EXPECT_EQ(sarial, myfont[9]);
 }
 
+// Rows of solid ink (at least half covered) in glyph `code` of slot s.
+int ink_rows(int s, int code) {
+  const glyph_record &g = myfont[s][code];
+  int rows = 0;
+  for (int y = 0; y < g.height; y++) {
+    bool any = false;
+    for (int x = 0; x < g.width; x++) any = any || (g.pixels[y * g.width + x] & 255) >= 128;
+    rows += any;
+  }
+  return rows;
+}
+
+// Slot 0 draws the plain labels beside text in the other fonts of its line
+// height: its capitals are no smaller than theirs.
+TEST_F(GeneratedFonts, PlainLabelCapitalsAsTallAsTheOtherFontsOfTheirLine) {
+  ASSERT_TRUE(loaded_);
+  constexpr int H = 43 + 'H' - 'A';
+  int smallest = 1000;
+  for (int s = 1; s < FONT_SLOTS; s++)
+    if (myfont_hei[s] == myfont_hei[0]) smallest = std::min(smallest, ink_rows(s, H));
+  ASSERT_LT(smallest, 1000);
+  EXPECT_GE(ink_rows(0, H), smallest);
+}
+
 // The boxes that the text fields are opened on must hold their longest text
 // in average glyphs, and be at least one glyph high.
 TEST_F(GeneratedFonts, MetricsFitTheFieldsOpenedOnThem) {
