@@ -12,7 +12,7 @@
 #include "support/harness.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "support/harness.h"
 #include "support/pixels.h"
 #include "toolkit/toolkit.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // case and accents, without changing the text or the sample.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 #include "dialogs/dialogs.h"
 #include "support/program_data.h"
 

@@ -3,7 +3,7 @@
 // helpers on plain C strings. The notes editor's hit search, which opens the
 // search-text dialog, is in hit_search.cpp.
 #include "toolkit/toolkit.h"
-#include "toolkit/text_scan.h"
+#include "model/text_scan.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // dialog and shows the message box.
 #include <cstdlib>
 #include "toolkit/toolkit.h"
-#include "toolkit/text_scan.h"
+#include "model/text_scan.h"
 #include "dialogs/dialogs.h"
 
 mytext normdeigma[22] = {MY_END};

@@ -1,7 +1,7 @@
 // mytext copying, comparing, substring search, the search fold, list
 // look-up and the C-string helpers.
 #include <gtest/gtest.h>
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 using textfix::codes;
 using textfix::my;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 using textfix::codes;
 using textfix::my;
