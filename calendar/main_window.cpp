@@ -5,7 +5,9 @@
 // the menu draw into it once they exist.
 #include "calendar/calendar.h"
 
-#include "startup/startup.h"
+#include "model/colours.h"
+#include "toolkit/fonts.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 

@@ -3,6 +3,11 @@
 #include <cstdio>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/icons.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 /*=== answer strip ===*/
 

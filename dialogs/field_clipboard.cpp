@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include "dialogs/field_engine.h"
+#include "model/colours.h"
+#include "model/text.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 

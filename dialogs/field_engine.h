@@ -7,6 +7,8 @@
 #include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/types.h"
+#include "toolkit/fonts.h"
 
 struct field_pos { int32_t x, y; };   // top-left corner of a glyph, or the end position
 

@@ -8,7 +8,18 @@
 #include <string>
 #include <vector>
 #include "dialogs/dialogs.h"
+#include "model/colours.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/icons.h"
+#include "toolkit/render.h"
+#include "toolkit/rubber.h"
+#include "toolkit/sorting.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/tooltips.h"
+#include "toolkit/ui_state.h"
 
 font_chooser_place fonts_show_place = {0, 0};
 

@@ -3,10 +3,11 @@
 //
 // Kept apart from the other string helpers because it opens the search-text
 // dialog and shows the message box.
-#include <cstdlib>
-#include "toolkit/toolkit.h"
-#include "model/text_scan.h"
 #include "dialogs/dialogs.h"
+
+#include <cstdlib>
+#include "model/program.h"
+#include "model/text.h"
 
 mytext normdeigma[22] = {MY_END};
 unsigned char *inp_mem_ghost = NULL;

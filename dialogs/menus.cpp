@@ -5,6 +5,13 @@
 #include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/render.h"
+#include "toolkit/tooltips.h"
+#include "toolkit/ui_state.h"
 
 /*=== looks of the two variants ===*/
 

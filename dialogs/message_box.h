@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include "dialogs/dialogs.h"
+#include "model/types.h"
+#include "toolkit/icons.h"
 
 /*=== allocation (messages.cpp) ===*/
 struct free_delete {

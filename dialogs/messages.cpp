@@ -8,6 +8,13 @@
 #include <cstring>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/icons.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 char *sfalma = nullptr;
 uint16_t sfalma_len = 0;

@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/colours.h"
 #include "startup/startup.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/rubber.h"
+#include "toolkit/textbox.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 

@@ -4,6 +4,14 @@
 #include <cstring>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/colours.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/icons.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 

@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include "dialogs/field_engine.h"
+#include "model/colours.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
 // The colour scheme (list-text colours, the clear colour, six extended-palette
 // entries), the main menu's captions and the month abbreviations: fixed
 // program-wide values that start-up sets once.
-#include <cstring>
-#include "startup/startup.h"
+#include "model/colours.h"
 
+#include <cstring>
+#include "bgi/graphics.h"
+
+rgb_triple bkxr, chxr, slxr;
+rgb_triple bkxr1, chxr1, slxr1;
 rgb_triple dbbkxr;
 uint16_t dbmag, dbred, dbblack, dbyel, dbhelpcol, dbaspro;
 menu_caption submenu[17];

@@ -5,12 +5,15 @@
 // way in, the current font on the way out); Greek letters always go through
 // unico. Input that the tables cannot express becomes spaces on the way in;
 // codes without a glyph are dropped on the way out.
+#include "model/text.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "toolkit/toolkit.h"
 #include "dialogs/dialogs.h"
+#include "model/program.h"
+#include "toolkit/fonts.h"
 
 greek_letter_pair unico[69];
 

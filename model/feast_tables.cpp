@@ -6,13 +6,17 @@
 // exactly its rows, every text row must hold its 255, and every link must
 // name a row that exists. The catalogues are inp_files of names, read by
 // named_button_load into the dbbut slots.
+#include "model/feast_tables.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <string>
 #include "dialogs/dialogs.h"
-#include "startup/startup.h"
+#include "model/program.h"
+#include "model/text.h"
 
 static_assert(std::endian::native == std::endian::little, "the table files are little-endian row images");
 static_assert(sizeof(named_button) == 200);

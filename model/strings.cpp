@@ -2,8 +2,9 @@
 // the search fold that makes searches blind to case and accents, and two
 // helpers on plain C strings. The notes editor's hit search, which opens the
 // search-text dialog, is in hit_search.cpp.
-#include "toolkit/toolkit.h"
-#include "model/text_scan.h"
+#include "model/text.h"
+
+#include "model/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // Every write goes to a synced temporary file in the settings folder that is
 // then renamed over the old one, so an interrupted write leaves the old file
 // whole.
-#include "startup/startup.h"
+#include "model/user_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +19,8 @@
 #include <ctime>
 #include <vector>
 #include "dialogs/dialogs.h"
+#include "model/program.h"
+#include "model/text.h"
 
 int32_t inpbox = 1;
 mytext notes_str[60004];

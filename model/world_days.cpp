@@ -3,8 +3,10 @@
 // texts are part of the program; start-up writes them into `pagk`, dates the
 // fixed rows, notes the row of every movable one in its global and converts
 // each text to mytext.
+#include "model/world_days.h"
+
 #include <cstring>
-#include "startup/startup.h"
+#include "model/text.h"
 
 /*=== storage ===*/
 mytext pagk[world_day_slots][world_day_bytes];

@@ -2,7 +2,8 @@
 // terminal cursor control, and the date and time as a short text.
 #include <cstdio>
 #include <cstring>
-#include "toolkit/toolkit.h"
+#include "toolkit/console.h"
+#include "model/program.h"
 
 int my_esc = 0;
 time_t loctime;

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "toolkit/fonts.h"
+
 #include "dialogs/dialogs.h"
-#include "toolkit/toolkit.h"
+#include "model/program.h"
+#include "model/text.h"
 
 glyph_record myfont[FONT_SLOTS][FONT_GLYPHS + 1];
 int16_t myfont_wid[FONT_SLOTS];

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include "toolkit/icons.h"
+
+#include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
+#include "model/program.h"
 #include "toolkit/blend.h"
-#include "toolkit/toolkit.h"
 
 void block_free::operator()(void *p) const noexcept { free(p); }
 

@@ -4,8 +4,13 @@
 // them clips, so callers keep texts inside their boxes through the limits.
 #include <algorithm>
 #include <cstring>
+#include "toolkit/render.h"
+
+#include "bgi/graphics.h"
+#include "model/colours.h"
 #include "toolkit/blend.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/fills.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 

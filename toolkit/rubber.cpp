@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include "toolkit/rubber.h"
+
+#include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
-#include "toolkit/toolkit.h"
+#include "model/program.h"
+#include "toolkit/ui_state.h"
 
 /*=== screen-save allocation ===*/
 

@@ -6,7 +6,9 @@
 // stopping on keys equal to the pivot) decides the order in which rows with
 // equal keys are shown, so it is kept as it is.
 #include <utility>
-#include "toolkit/toolkit.h"
+#include "toolkit/sorting.h"
+
+#include "model/program.h"
 
 namespace {
 

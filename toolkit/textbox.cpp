@@ -3,8 +3,12 @@
 // glyph, with arrows beside the box while text is hidden above or below.
 // The layout and drawing pieces are shared with the scrolling text panes.
 #include <algorithm>
-#include "startup/startup.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/textbox.h"
+
+#include "bgi/graphics.h"
+#include "model/colours.h"
+#include "toolkit/fills.h"
+#include "toolkit/render.h"
 
 /*=== metrics and cutting ===*/
 

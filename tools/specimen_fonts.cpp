@@ -5,6 +5,7 @@
 //   specimen_fonts [out.bmp]     (runs headless unless SDL_VIDEODRIVER is set)
 #include <cstdio>
 #include <cstdlib>
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/modal.h"
 #include "support/pixels.h"

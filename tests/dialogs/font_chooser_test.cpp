@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
-#include "startup/startup.h"
+#include "dialogs/dialogs.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
-#include "startup/startup.h"
+#include "model/model.h"
 #include "toolkit/wrap_fixture.h"
 
 using namespace wrapfix;

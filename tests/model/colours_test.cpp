@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 #include <gtest/gtest.h>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 
 namespace {

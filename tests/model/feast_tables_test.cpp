@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 #include "dialogs/dialogs.h"
-#include "startup/startup.h"
+#include "model/model.h"
+#include "toolkit/toolkit.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 

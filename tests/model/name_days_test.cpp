@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 

@@ -9,7 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <cstring>
-#include "startup/startup.h"
+#include "model/model.h"
+#include "toolkit/toolkit.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 

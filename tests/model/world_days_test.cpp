@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 

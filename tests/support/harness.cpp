@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace th {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "support/harness.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace th {

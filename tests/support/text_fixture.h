@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "support/harness.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace textfix {

@@ -11,6 +11,7 @@
 #include <vector>
 #include "support/harness.h"
 #include "support/program_data.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 #include "support/text_fixture.h"
 

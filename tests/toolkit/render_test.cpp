@@ -10,6 +10,7 @@
 #include <vector>
 #include "support/harness.h"
 #include "support/pixels.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 #include "support/text_fixture.h"
 

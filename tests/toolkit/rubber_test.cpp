@@ -8,7 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
