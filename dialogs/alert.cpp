@@ -1,6 +1,7 @@
 // The yes/no box `alert`: the message box's layout with a warning emblem and
 // the three-cell answer strip in place of the OK sign.
 #include <cstdio>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/program.h"
@@ -65,8 +66,8 @@ int alert(int msg_no, const char *text1, const char *text2) {
   const int X = box.X, Y = box.Y;
   const int SX = X + 92, SY = Y + 219;
 
-  icon_ptr emblem(icontomem(program_file("ICD/notif_1.ico"), 255));
-  icon_ptr strip(icontomem(program_file("ICD/Alert_sub_1.ico"), 255));
+  icon_ptr emblem(icontomem(program_path("ICD/notif_1.ico").c_str(), 255));
+  icon_ptr strip(icontomem(program_path("ICD/Alert_sub_1.ico").c_str(), 255));
   if (!emblem || !strip) {  // the loader has shown the path; put the screen back
     putimage(X, Y, box.save.get(), COPY_PUT);
     refresh();

@@ -20,6 +20,9 @@ char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a co
 // and up to two UTF-8 caller texts ('\n' breaks a line, NULL = none). Waits for
 // a click on OK or Return and leaves the screen as it found it.
 void information(int msg_no, const char *text1, const char *text2);
+// Makes `information` the box through which the layers below report
+// (model/program.h, message_box_hook). Start-up calls it first of all.
+void install_message_box();
 
 /*=== alert box (alert.cpp) ===*/
 // The modal yes/no box, laid out like `information`: 1 yes (Return or cell 1),

@@ -28,8 +28,6 @@ struct box_fault_plan {
 };
 extern box_fault_plan box_faults;
 
-// Builds path_name + rel in file_1 and returns it (path_name holds at most 799 bytes).
-const char *program_file(const char *rel);
 
 /*=== catalogue look-up and box texts (messages.cpp) ===*/
 // Index in sfalma of the first text byte of entry k, or -1 (k <= 0, no

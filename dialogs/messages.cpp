@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/program.h"
@@ -28,11 +29,6 @@ void *box_alloc(size_t n) {
   return malloc(n ? n : 1);
 }
 
-const char *program_file(const char *rel) {
-  snprintf(file_1, sizeof file_1, "%.800s%s", path_name, rel);
-  return file_1;
-}
-
 /*=== catalogue ===*/
 
 namespace {
@@ -43,16 +39,17 @@ constexpr unsigned char TEXT_END = 255;    // ends the whole catalogue
 }  // namespace
 
 char *sfalmata() {
-  FILE *f = fopen(program_file("Errors.inp"), "rb");
+  const std::string path = program_path("Errors.inp");
+  FILE *f = fopen(path.c_str(), "rb");
   if (!f) {
-    printf("Missing File ( %s ) \n", file_1);
+    printf("Missing File ( %s ) \n", path.c_str());
     fflush(stdout);
     return nullptr;
   }
   for (uint32_t want : catalogue_signature) {
     uint32_t got = 0;
     if (fread(&got, sizeof got, 1, f) != 1 || got != want) {
-      printf("Bad File ( %s ) \n", file_1);
+      printf("Bad File ( %s ) \n", path.c_str());
       fflush(stdout);
       fclose(f);
       return nullptr;
@@ -60,7 +57,7 @@ char *sfalmata() {
   }
   uint16_t n = 0;
   if (fread(&n, sizeof n, 1, f) != 1) {  // the file ends inside its header
-    printf("Bad File ( %s ) \n", file_1);
+    printf("Bad File ( %s ) \n", path.c_str());
     fflush(stdout);
     fclose(f);
     return nullptr;
@@ -77,7 +74,7 @@ char *sfalmata() {
     box_faults.fail_catalogue_read = false;
     clearerr(f);
     fclose(f);
-    printf("Probably Disk Error ( %s ) \n", file_1);
+    printf("Probably Disk Error ( %s ) \n", path.c_str());
     fflush(stdout);
     free(text);
     return nullptr;
@@ -113,6 +110,11 @@ int catalogue_entry(int k) {
 
 /*=== box texts ===*/
 
+// A caller's text in a box: a Greek letter is two bytes taken together (an
+// unknown pair is one space), in English every byte of one is a space.
+constexpr utf8_policy BOX_POLICY_GREEK = {beyond_ascii::greek_pair, MY_NEWLINE, MY_SPACE};
+constexpr utf8_policy BOX_POLICY_ENGLISH = {beyond_ascii::space_per_byte, MY_NEWLINE, MY_SPACE};
+
 box_text convert_box_text(const char *utf8) {
   box_text out;
   if (!utf8) return out;
@@ -122,40 +124,8 @@ box_text convert_box_text(const char *utf8) {
     out.ok = false;
     return out;
   }
-  const unsigned char *s = reinterpret_cast<const unsigned char *>(utf8);
-  unsigned char *d = out.glyphs.get();
-  size_t i = 0;
-  while (s[i]) {
-    unsigned char b = s[i];
-    if (b >= 0x80) {
-      // Greek letters are two bytes; in English every byte of one is a space.
-      if (keyb_gr != 1) {
-        *d++ = 0;
-        i++;
-        continue;
-      }
-      if (!s[i + 1]) {  // a lead byte at the very end: one space, and the text ends
-        *d++ = 0;
-        break;
-      }
-      int code = unico_lookup(unico_key(b, s[i + 1]));
-      *d++ = code < 0 ? 0 : static_cast<unsigned char>(code);
-      i += 2;
-    } else if (b == '\n') {
-      *d++ = MY_NEWLINE;
-      i++;
-    } else {
-      unsigned char code = 0;
-      for (int g = 0; g <= 94; g++)
-        if (souv && souv[g].key_char == b) {
-          code = static_cast<unsigned char>(g);
-          break;
-        }
-      *d++ = code;
-      i++;
-    }
-  }
-  *d = MY_END;
+  utf8_to_mytext(reinterpret_cast<const unsigned char *>(utf8), out.glyphs.get(),
+                 keyb_gr == 1 ? BOX_POLICY_GREEK : BOX_POLICY_ENGLISH);
   return out;
 }
 
@@ -225,14 +195,6 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 
 namespace {
 
-// What a box does when no window exists yet: its caller texts go to standard
-// output (a modal box there would wait forever for events).
-void print_without_window(const char *text1, const char *text2) {
-  if (text1) puts(text1);
-  if (text2) puts(text2);
-  fflush(stdout);
-}
-
 // sdlev holds a button or key press whose button or key is down right now.
 bool opening_press_held() {
   if (sdlev.type == SDL_MOUSEBUTTONDOWN)
@@ -282,7 +244,7 @@ void box_title_lines(int X, int Y, int c) {
 
 bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line) {
   if (!bgi_window()) {  // no window yet: a box would wait forever for events
-    print_without_window(text1, text2);
+    print_message(0, text1, text2);
     return false;
   }
   wait_opening_release();
@@ -330,10 +292,6 @@ bool event_pointer(const SDL_Event &ev, int *x, int *y) {
 
 namespace {
 
-// Set while the box loads its own icons: the loader reports a failure through
-// this very box, and that nested report is dropped instead of recursing.
-bool loading_own_icons = false;
-
 // The OK sign with its green channel taken out, over rows 0..73 and columns
 // 0..width-2 of every pixel that is not fully transparent.
 void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
@@ -348,16 +306,21 @@ void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
 
 }  // namespace
 
+void install_message_box() { message_box_hook = information; }
+
 void information(int msg_no, const char *text1, const char *text2) {
-  if (loading_own_icons) return;
   box_start box;
   if (!box_open(box, text1, text2, "Information Function - Out of memory !! ")) return;
   const int X = box.X, Y = box.Y;
 
-  loading_own_icons = true;
-  icon_ptr emblem(icontomem(program_file("ICD/info.ico"), 255));
-  icon_ptr ok_sign(icontomem(program_file("ICD/Sym_OK.ico"), 255));
-  loading_own_icons = false;
+  // The icon loader reports a missing icon through this very box: while the
+  // box loads its own, such a report goes to standard output instead.
+  icon_ptr emblem, ok_sign;
+  {
+    const message_box_opening opening;
+    emblem.reset(icontomem(program_path("ICD/info.ico").c_str(), 255));
+    ok_sign.reset(icontomem(program_path("ICD/Sym_OK.ico").c_str(), 255));
+  }
 
   const rgb_triple body = {21, 30, 41};
   const int OX = X + 162, OY = Y + 219;

@@ -2,6 +2,7 @@
 // the caller's search sample in a one-line field and answers through the
 // three-cell answer strip (1 accept, 2 cancel, 0 the third cell or failure).
 #include <cstring>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/colours.h"
@@ -110,8 +111,8 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
   const int SX = X + 142, SY = Y + 219;
   getimage(X, Y, X + BOX_W - 1, Y + BOX_H - 1, save.get());
 
-  icon_ptr emblem(icontomem(program_file("ICD/File_cab_90.ico"), 255));
-  icon_ptr strip(icontomem(program_file("ICD/Alert_sub_1.ico"), 255));
+  icon_ptr emblem(icontomem(program_path("ICD/File_cab_90.ico").c_str(), 255));
+  icon_ptr strip(icontomem(program_path("ICD/Alert_sub_1.ico").c_str(), 255));
   int result = 0;
   if (!emblem || !strip) {
     information(2 - keyb_gr, nullptr, nullptr);   // the loader has shown the path

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <vector>
 #include <string>
-#include "dialogs/dialogs.h"
 #include "model/program.h"
 #include "model/text.h"
 
@@ -113,7 +112,7 @@ bool load_table(const table_file &t) {
   size_t size = static_cast<size_t>(t.rows) * t.row_bytes;
   std::vector<unsigned char> image;
   if (!read_exact(path.c_str(), image, size) || !rows_are_sound(t, image.data())) {
-    information(6 - keyb_gr, path.c_str(), nullptr);
+    report_message(6 - keyb_gr, path.c_str(), nullptr);
     return false;
   }
   memcpy(t.table, image.data(), size);
@@ -223,7 +222,7 @@ void dbbut_free() {
 mytext *named_button_load(named_button *slot, uint16_t *count, const char *path) {
   FILE *f = fopen(path, "rb");
   if (!f) {
-    information(6 - keyb_gr, path, nullptr);
+    report_message(6 - keyb_gr, path, nullptr);
     return nullptr;
   }
   if (!read_inp_head(f)) {
@@ -233,7 +232,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
   catalogue_list out;
   out.bytes = static_cast<mytext *>(malloc(catalogue_block));
   if (!out.bytes) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    report_message(2 - keyb_gr, nullptr, nullptr);
     fclose(f);
     return nullptr;
   }
@@ -271,7 +270,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
       if (b != MY_NEWLINE) break;
     }
     if (!out.keep_room()) {
-      information(2 - keyb_gr, nullptr, nullptr);
+      report_message(2 - keyb_gr, nullptr, nullptr);
       fclose(f);
       return nullptr;
     }
@@ -283,7 +282,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
     if (n > longest) longest = n;
   }
   if (ferror(f)) {
-    information(6 - keyb_gr, nullptr, nullptr);
+    report_message(6 - keyb_gr, nullptr, nullptr);
     fclose(f);
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include "model/program.h"
 
 #include <unistd.h>
+#include <cstdio>
 
 int keyb_gr = 1;
 char path_name[1024];
@@ -32,3 +33,25 @@ bool outside_program_exists(const char *path) {
   std::string full = std::string(probe_root) + path;
   return access(full.c_str(), F_OK) == 0;
 }
+
+/*=== reports ===*/
+
+namespace {
+int boxes_opening = 0;
+}  // namespace
+
+void print_message(int, const char *text1, const char *text2) {
+  if (text1) puts(text1);
+  if (text2) puts(text2);
+  fflush(stdout);
+}
+
+message_box_fn message_box_hook = print_message;
+
+void report_message(int msg_no, const char *text1, const char *text2) {
+  if (boxes_opening > 0) print_message(msg_no, text1, text2);
+  else message_box_hook(msg_no, text1, text2);
+}
+
+message_box_opening::message_box_opening() { boxes_opening++; }
+message_box_opening::~message_box_opening() { boxes_opening--; }

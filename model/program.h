@@ -31,6 +31,28 @@ extern const char *probe_root;
 
 bool outside_program_exists(const char *path);   // probe_root + path exists
 
+/*=== reports ===*/
+// How a failure found below the dialogs is shown: catalogue message msg_no
+// (0: none) and up to two UTF-8 texts ('\n' breaks a line, NULL: none).
+// Start-up installs the message box `information` here
+// (install_message_box); until then the texts go to standard output, as a
+// box prints them before the window exists. Tests put their own here.
+using message_box_fn = void (*)(int msg_no, const char *text1, const char *text2);
+extern message_box_fn message_box_hook;
+void print_message(int msg_no, const char *text1, const char *text2);   // the texts to standard output
+// Shows a report through the hook; while a message box is opening (and
+// loading its own icons) the report goes to standard output instead, so a box
+// never opens inside a box.
+void report_message(int msg_no, const char *text1, const char *text2);
+// Held by the message box while it opens (see report_message).
+class message_box_opening {
+ public:
+  message_box_opening();
+  ~message_box_opening();
+  message_box_opening(const message_box_opening &) = delete;
+  message_box_opening &operator=(const message_box_opening &) = delete;
+};
+
 /*=== scratch buffers ===*/
 // Shared, never holding a value from one call to the next.
 extern char file_1[1024], file_2[1024];   // paths

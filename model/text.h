@@ -6,6 +6,15 @@
 #include <cstdint>
 #include "model/types.h"
 
+/*=== key characters (encoding.cpp) ===*/
+// The byte that stands for each glyph in C strings and on the keyboard: the
+// ASCII character of codes 0..94, the letter of the standard Greek keyboard
+// for a Greek letter ('*' for the accented ones, 'w' for the final sigma).
+// Every generated font carries the same ones in its glyph headers, so the
+// conversions below need no loaded font.
+unsigned char key_character(int code);   // code 0..163
+int ascii_glyph(unsigned char c);        // the glyph 0..94 whose key character is c, -1 when none
+
 /*=== the Greek letter table (encoding.cpp) ===*/
 // One Greek letter: its two UTF-8 bytes b0 b1 folded into one key,
 // (signed b0) * 256 + (signed b1) kept to 16 bits, so that b0 = (key >> 8) + 1
@@ -22,6 +31,29 @@ int unico_lookup(int16_t key);        // code 95..163 of the first entry with th
 int load_unico(void);
 
 /*=== UTF-8 and mytext (encoding.cpp) ===*/
+// One conversion of UTF-8 to glyphs; its callers differ only in what becomes
+// of the bytes the glyphs cannot show, which a policy states.
+enum class beyond_ascii {
+  greek,            // a lead byte and the next one form a Greek letter; else the lead byte alone is a space
+  greek_pair,       // the same, but an unknown pair is one space for both bytes
+  space_per_byte,   // every byte of 0x80 or above is a space
+  dropped,          // every byte of 0x80 or above is dropped
+};
+struct utf8_policy {
+  beyond_ascii high;
+  int newline;      // glyph of '\n': MY_NEWLINE, or -1 to drop it
+  int no_glyph;     // glyph of an ASCII byte that no glyph carries: MY_SPACE, or -1 to drop it
+};
+// The program's texts: normtext_tomy, real_strlen.
+constexpr utf8_policy TEXT_POLICY = {beyond_ascii::greek, MY_NEWLINE, MY_SPACE};
+
+// One character at p: its glyph (-1: nothing) and the bytes it used (1 or 2).
+struct utf8_char { int glyph, bytes; };
+utf8_char utf8_glyph(const unsigned char *p, const utf8_policy &policy);
+// A NUL-ended text into dst (strlen(src) + 1 bytes), closed by 255; returns
+// the glyphs written.
+int utf8_to_mytext(const unsigned char *src, mytext *dst, const utf8_policy &policy);
+
 // UTF-8 to mytext; dst NULL converts src in place. Returns the glyphs written
 // (the closing 255 not counted); 0 with src unchanged when out of memory.
 // dst needs strlen(src) + 1 bytes.

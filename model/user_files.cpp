@@ -18,7 +18,6 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
-#include "dialogs/dialogs.h"
 #include "model/program.h"
 #include "model/text.h"
 
@@ -28,7 +27,6 @@ int16_t ar_per;
 reminder_record pers[max_reminders];
 int32_t notes_font = 18, eortes_font = 43, names_font = 34, ponom_font = 16,
     eortologio_font = 16, pagkosm_font = 43, personal_font = 16, mobeort_font = 34;
-void (*user_file_box)(int, const char *, const char *) = information;
 
 namespace {
 
@@ -55,7 +53,7 @@ struct kept_file { bool kept = false; std::vector<unsigned char> loaded; };
 struct kept_files { kept_file notes, reminders, fonts; } kept;
 
 void box(const std::string &path, const char *second) {
-  user_file_box(6 - keyb_gr, path.c_str(), second);
+  report_message(6 - keyb_gr, path.c_str(), second);
 }
 
 // A new file that could not be written: the box with the disk advice, then

@@ -29,10 +29,6 @@ extern reminder_record pers[max_reminders];
 extern int32_t notes_font, eortes_font, names_font, ponom_font,
     eortologio_font, pagkosm_font, personal_font, mobeort_font;   // font slots 0..47
 
-// Message boxes of this area go through this hook (information in the
-// program); tests replace it to see what was reported.
-extern void (*user_file_box)(int msg_no, const char *text1, const char *text2);
-
 // The settings folder (and TMP with a new one); false when it cannot be made.
 bool make_settings_folder();
 std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name

@@ -81,6 +81,7 @@ void load_everything() {
 /*=== entry and exit ===*/
 
 void kalvento_main() {
+  install_message_box();
   start_video();
   prepare();
   create_main_window();

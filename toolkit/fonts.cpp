@@ -6,7 +6,6 @@
 #include <cstring>
 #include "toolkit/fonts.h"
 
-#include "dialogs/dialogs.h"
 #include "model/program.h"
 #include "model/text.h"
 
@@ -204,7 +203,7 @@ int load_font_files() {
 
 int build_font_list() {
   if (!info_dbfnt()) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    report_message(2 - keyb_gr, nullptr, nullptr);
     return 0;
   }
   normtext_tomy(keyb_gr == 1 ? "Επιλέξατε Γραμματοσειρά" : "Choose Character Font", dbfnt.title);

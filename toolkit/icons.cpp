@@ -9,7 +9,6 @@
 #include "toolkit/icons.h"
 
 #include "bgi/graphics.h"
-#include "dialogs/dialogs.h"
 #include "model/program.h"
 #include "toolkit/blend.h"
 
@@ -50,20 +49,9 @@ size_t checked_pixel_count(unsigned long long w, unsigned long long h, size_t wo
   return static_cast<size_t>(count);
 }
 
-// Reports an icon file that could not be read. The message box draws icons
-// of its own; should one of them fail while a report is on screen, that
-// failure goes to standard output instead of opening box after box.
-bool reporting_icon_failure = false;
-
-void report_unreadable(const char *path) {
-  if (reporting_icon_failure) {
-    printf("Icon file missing or unreadable ( %s )\n", path);
-    return;
-  }
-  reporting_icon_failure = true;
-  information(6 - keyb_gr, path, nullptr);
-  reporting_icon_failure = false;
-}
+// Reports an icon file that could not be read (the message box, whose own
+// icons come through here too, keeps such a report from opening a box in it).
+void report_unreadable(const char *path) { report_message(6 - keyb_gr, path, nullptr); }
 
 /*=== pixels ===*/
 

@@ -10,7 +10,6 @@
 #include "toolkit/rubber.h"
 
 #include "bgi/graphics.h"
-#include "dialogs/dialogs.h"
 #include "model/program.h"
 #include "toolkit/ui_state.h"
 
@@ -106,7 +105,7 @@ bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule 
   bgi_set_cursor(cursor);
   save_ptr save(static_cast<unsigned char *>(window_alloc(save_bytes)));
   if (!save) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    report_message(2 - keyb_gr, nullptr, nullptr);
     bgi_set_cursor(CURSOR_ARROW);
     return false;
   }

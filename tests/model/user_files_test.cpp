@@ -85,9 +85,12 @@ class UserFiles : public testing::Test {
     snprintf(user_path, sizeof user_path, "%s/", home.c_str());
     keyb_gr = 1;
     boxes.clear();
-    user_file_box = record_box;
+    message_box_hook = record_box;
   }
-  void TearDown() override { fs::remove_all(home); }
+  void TearDown() override {
+    message_box_hook = print_message;
+    fs::remove_all(home);
+  }
   // Start-up's steps, then the exit step.
   bool start() {
     testing::internal::CaptureStdout();
