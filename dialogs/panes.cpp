@@ -8,7 +8,6 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/colours.h"
-#include "startup/startup.h"
 #include "toolkit/fills.h"
 #include "toolkit/fonts.h"
 #include "toolkit/rubber.h"
