@@ -45,6 +45,6 @@ void lumeta_calendar(int16_t /*unused*/) {
   bkxr = bkxr1;
   chxr = chxr1;
   slxr = slxr1;
-  bgi_set_cursor(SDL_SYSTEM_CURSOR_ARROW);
+  bgi_set_cursor(CURSOR_ARROW);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 }

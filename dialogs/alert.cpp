@@ -44,7 +44,7 @@ int answer_strip_hover::cell_at(int x, int y) const {
 }
 
 void answer_strip_hover::show(int cell, pointer_shape &pointer) {
-  if (cell >= 0) pointer.set(POINTER_HAND);
+  if (cell >= 0) pointer.set(CURSOR_HAND);
   if (tinted == cell) return;
   if (tinted >= 0) answer_strip_paint(strip, sx, sy, tinted, UNTINT);
   if (cell >= 0) answer_strip_paint(strip, sx, sy, cell, TINT);
@@ -71,7 +71,7 @@ int alert(int msg_no, const char *text1, const char *text2) {
   if (!emblem || !strip) {  // the loader has shown the path; put the screen back
     putimage(X, Y, box.save.get(), COPY_PUT);
     refresh();
-    bgi_set_cursor(POINTER_ARROW);
+    bgi_set_cursor(CURSOR_ARROW);
     return 0;
   }
 
@@ -110,8 +110,8 @@ int alert(int msg_no, const char *text1, const char *text2) {
     if (cell >= 0)
       result = cell;
     else
-      pointer.set(POINTER_ARROW);
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
+      pointer.set(CURSOR_ARROW);
+    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND)) break;
   }
 
   if (result == 1) hover.flash_yes();

@@ -127,7 +127,7 @@ void field_copy(field_engine &e) {
   field_hide_cursor(e);
   int bytes = 0;
   for (int k = e.sel_first; k <= e.sel_last; k++) bytes += e.text[k] >= MY_GREEK_FIRST ? 2 : 1;   // Greek: two bytes
-  box_buffer buf(static_cast<unsigned char *>(box_alloc(static_cast<size_t>(bytes) + 1)));
+  block_ptr buf(static_cast<unsigned char *>(block_alloc(static_cast<size_t>(bytes) + 1)));
   if (!buf) {
     puts("Out of Memory ");
     fflush(stdout);

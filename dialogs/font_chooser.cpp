@@ -28,7 +28,6 @@ namespace {
 /*=== looks ===*/
 
 constexpr int ROWS = 10, ROW_H = 40;
-constexpr int CURSOR_ARROW = 0, CURSOR_HAND = 11;
 constexpr int CAPTION_BYTES = 168;     // the caption's mytext buffer: 167 glyphs and the 255
 constexpr int NAME_GLYPHS = 23;        // `chosen` holds 24 bytes
 
@@ -65,7 +64,7 @@ struct chooser {
   // the list and its display order
   std::vector<const mytext *> items;
   int count = 0;
-  save_ptr perm_block;
+  block_ptr perm_block;
   uint16_t *perm = nullptr;
   bool sorted = false, backward = false;
   int top = 0, last = 0, rows = 0;   // display positions of the first and last row, rows drawn
@@ -75,7 +74,7 @@ struct chooser {
 
   // geometry, from xt and yt1
   int W = 0, xt = 0, yt1 = 0, xr = 0, yb = 0, lx1 = 0, lx2 = 0, ly1 = 0, ly2 = 0, sx = 0;
-  save_ptr under_window, under_bar;
+  block_ptr under_window, under_bar;
   std::vector<uint32_t> under_ok;    // the screen under the OK icon, for its redraws
   icon_ptr icon[ICON_COUNT];
   bool drawn = false;
@@ -121,7 +120,7 @@ hot hot_at(const chooser &c, int x, int y) {
 // could not be had (the order is then left as it was).
 bool order_items(chooser &c, bool sorted) {
   if (sorted) {
-    save_ptr keys(static_cast<unsigned char *>(window_alloc(sizeof(sort_key24) * std::max(c.count, 1))));
+    block_ptr keys(static_cast<unsigned char *>(block_alloc(sizeof(sort_key24) * std::max(c.count, 1))));
     if (!keys) return false;
     auto *k = reinterpret_cast<sort_key24 *>(keys.get());
     for (int i = 0; i < c.count; i++) {
@@ -455,8 +454,8 @@ void unload_font(chooser &c) {
 void move_window(chooser &c) {
   int x1 = c.xt, y1 = c.yt1, x2 = c.xr + 10, y2 = c.yb;
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
-  save_ptr win(static_cast<unsigned char *>(window_alloc(imagesize(c.xt, c.yt1, c.xr, c.yb))));
-  save_ptr bar(static_cast<unsigned char *>(c.bar_shown ? window_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
+  block_ptr win(static_cast<unsigned char *>(block_alloc(imagesize(c.xt, c.yt1, c.xr, c.yb))));
+  block_ptr bar(static_cast<unsigned char *>(c.bar_shown ? block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
   if (!win || (c.bar_shown && !bar)) {
     information(2 - keyb_gr, nullptr, nullptr);
     return;
@@ -567,14 +566,14 @@ bool open_window(chooser &c, const char *title_utf8, const mytext *title, uint16
       start = i + 1;
     }
   c.count = static_cast<int>(c.items.size());
-  c.perm_block.reset(static_cast<unsigned char *>(window_alloc(sizeof(uint16_t) * std::max(c.count, 1))));
+  c.perm_block.reset(static_cast<unsigned char *>(block_alloc(sizeof(uint16_t) * std::max(c.count, 1))));
   if (!c.perm_block) return false;
   c.perm = reinterpret_cast<uint16_t *>(c.perm_block.get());
   c.sorted = *c.sort_flag != 0;
   if (!order_items(c, c.sorted)) return false;
 
   c.W = fonts_show_width(maxlen);
-  c.under_window.reset(static_cast<unsigned char *>(window_alloc(imagesize(0, 0, c.W - 1, 480))));
+  c.under_window.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, c.W - 1, 480))));
   if (!c.under_window) return false;
 
   font_chooser_place &place = fonts_show_place;
@@ -633,7 +632,7 @@ bool open_window(chooser &c, const char *title_utf8, const mytext *title, uint16
            c.under_ok.data());
   puticon(c.xr - 46, c.yb - 40, ok);
 
-  c.under_bar.reset(static_cast<unsigned char *>(window_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2))));
+  c.under_bar.reset(static_cast<unsigned char *>(block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2))));
   if (!c.under_bar) return false;
   getimage(c.xr + 1, c.ly1, c.xr + 10, c.ly2, c.under_bar.get());
   c.top = 0;

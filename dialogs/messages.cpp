@@ -20,14 +20,7 @@
 char *sfalma = nullptr;
 uint16_t sfalma_len = 0;
 
-/*=== allocation ===*/
-
-box_fault_plan box_faults = {0, false};
-
-void *box_alloc(size_t n) {
-  if (box_faults.fail_alloc_at > 0 && --box_faults.fail_alloc_at == 0) return nullptr;
-  return malloc(n ? n : 1);
-}
+bool catalogue_read_fails = false;
 
 /*=== catalogue ===*/
 
@@ -40,50 +33,36 @@ constexpr unsigned char TEXT_END = 255;    // ends the whole catalogue
 
 char *sfalmata() {
   const std::string path = program_path("Errors.inp");
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) {
-    printf("Missing File ( %s ) \n", path.c_str());
+  file_ptr f(fopen(path.c_str(), "rb"));
+  auto fail = [&path](const char *what) {   // the console line of a failure
+    printf("%s ( %s ) \n", what, path.c_str());
     fflush(stdout);
     return nullptr;
-  }
+  };
+  if (!f) return fail("Missing File");
   for (uint32_t want : catalogue_signature) {
     uint32_t got = 0;
-    if (fread(&got, sizeof got, 1, f) != 1 || got != want) {
-      printf("Bad File ( %s ) \n", path.c_str());
-      fflush(stdout);
-      fclose(f);
-      return nullptr;
-    }
+    if (fread(&got, sizeof got, 1, f.get()) != 1 || got != want) return fail("Bad File");
   }
   uint16_t n = 0;
-  if (fread(&n, sizeof n, 1, f) != 1) {  // the file ends inside its header
-    printf("Bad File ( %s ) \n", path.c_str());
-    fflush(stdout);
-    fclose(f);
-    return nullptr;
-  }
-  char *text = static_cast<char *>(box_alloc(n));
+  if (fread(&n, sizeof n, 1, f.get()) != 1)  // the file ends inside its header
+    return fail("Bad File");
+  malloc_ptr<char> text(static_cast<char *>(block_alloc(n)));
   if (!text) {
     puts("Error Alerts Reading - Out of memory !! ");
     fflush(stdout);
-    fclose(f);
     return nullptr;
   }
-  size_t got = fread(text, 1, n, f);
-  if (ferror(f) || box_faults.fail_catalogue_read) {
-    box_faults.fail_catalogue_read = false;
-    clearerr(f);
-    fclose(f);
-    printf("Probably Disk Error ( %s ) \n", path.c_str());
-    fflush(stdout);
-    free(text);
-    return nullptr;
+  size_t got = fread(text.get(), 1, n, f.get());
+  if (ferror(f.get()) || catalogue_read_fails) {
+    catalogue_read_fails = false;
+    clearerr(f.get());
+    return fail("Probably Disk Error");
   }
-  fclose(f);
   // A file shorter than its length field keeps only what was read: every
   // look-up is bounded by sfalma_len, never by the announced N.
   sfalma_len = static_cast<uint16_t>(got);
-  return text;
+  return text.release();
 }
 
 int catalogue_entry(int k) {
@@ -119,7 +98,7 @@ box_text convert_box_text(const char *utf8) {
   box_text out;
   if (!utf8) return out;
   size_t len = strlen(utf8);
-  out.glyphs.reset(static_cast<unsigned char *>(box_alloc(len + 10)));
+  out.glyphs.reset(static_cast<unsigned char *>(block_alloc(len + 10)));
   if (!out.glyphs) {
     out.ok = false;
     return out;
@@ -248,7 +227,7 @@ bool box_open(box_start &box, const char *text1, const char *text2, const char *
     return false;
   }
   wait_opening_release();
-  box.save.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
+  box.save.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, 399, 299))));
   if (box.save) box.t1 = convert_box_text(text1);
   if (box.save && box.t1.ok) box.t2 = convert_box_text(text2);
   if (!box.save || !box.t1.ok || !box.t2.ok) {
@@ -266,7 +245,7 @@ void box_close(const box_start &box) {
   fidicls(box.X, box.Y, box.X + 399, box.Y + 299, 65, 80, 225);
   putimage(box.X, box.Y, box.save.get(), COPY_PUT);
   refresh();
-  bgi_set_cursor(POINTER_ARROW);
+  bgi_set_cursor(CURSOR_ARROW);
 }
 
 bool box_poll() {
@@ -364,13 +343,13 @@ void information(int msg_no, const char *text1, const char *text2) {
         refresh();
       }
       tinted = true;
-      pointer.set(POINTER_HAND);
+      pointer.set(CURSOR_HAND);
     } else {
       if (tinted && ok_sign) puticon(OX, OY, ok_sign.get(), 255);
       tinted = false;
-      pointer.set(POINTER_ARROW);
+      pointer.set(CURSOR_ARROW);
     }
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
+    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND)) break;
   }
 
   box_close(box);

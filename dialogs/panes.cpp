@@ -34,7 +34,7 @@ struct pane {
   position_table pos;
   int first = 0;
   bar_state bar = bar_state::none;
-  box_buffer under_bar;                // the screen under the bar frame
+  block_ptr under_bar;                // the screen under the bar frame
   int above = 0, below = 0;            // overflow amounts A and B, in pixels
   int thumb_top = 0, thumb_bottom = 0;
   int area_right = 0;                  // the pane's area: left .. area_right by top .. bottom
@@ -324,7 +324,7 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   if (p.right + 17 > info.right) {
     p.bar = bar_state::no_room;
   } else {
-    p.under_bar.reset(static_cast<unsigned char *>(box_alloc(imagesize(p.right + 6, p.top - 1, p.right + 17, p.bottom))));
+    p.under_bar.reset(static_cast<unsigned char *>(block_alloc(imagesize(p.right + 6, p.top - 1, p.right + 17, p.bottom))));
     if (!p.under_bar) {
       printf("Memory Problem");
       fflush(stdout);

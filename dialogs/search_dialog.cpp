@@ -99,7 +99,7 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
   wait_opening_release();
   chxr = INK;
 
-  box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, BOX_W - 1, BOX_H - 1))));
+  block_ptr save(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, BOX_W - 1, BOX_H - 1))));
   if (!save) {
     information(2 - keyb_gr, nullptr, nullptr);
     colours.restore();
@@ -144,18 +144,18 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
         result = cell;
       } else if (X + 8 <= x && x < X + 490 && Y + 182 <= y && y < Y + 204) {   // the field's zone
         if (!click) {
-          pointer.set(POINTER_HAND);
+          pointer.set(CURSOR_HAND);
         } else {
           run_field(sample, X, Y, true);
           pointer.shown = -1;   // the field set its own pointers
-          pointer.set(POINTER_ARROW);
+          pointer.set(CURSOR_ARROW);
           pending = true;   // the event that ended the field is the next event
           continue;
         }
       } else {
-        pointer.set(POINTER_ARROW);
+        pointer.set(CURSOR_ARROW);
       }
-      if (by_key || (click && pointer.shown == POINTER_HAND)) break;
+      if (by_key || (click && pointer.shown == CURSOR_HAND)) break;
     }
 
     if (result == 1) hover.flash_yes();
@@ -164,7 +164,7 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
 
   putimage(X, Y, save.get(), COPY_PUT);
   refresh();
-  bgi_set_cursor(POINTER_ARROW);
+  bgi_set_cursor(CURSOR_ARROW);
   colours.restore();
   gouv = caller_font;
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 #include <string>
+#include "model/memory.h"
 #include "model/program.h"
 #include "model/text.h"
 
@@ -220,20 +221,17 @@ void dbbut_free() {
 }
 
 mytext *named_button_load(named_button *slot, uint16_t *count, const char *path) {
-  FILE *f = fopen(path, "rb");
+  file_ptr file(fopen(path, "rb"));
+  FILE *f = file.get();
   if (!f) {
     report_message(6 - keyb_gr, path, nullptr);
     return nullptr;
   }
-  if (!read_inp_head(f)) {
-    fclose(f);
-    return nullptr;
-  }
+  if (!read_inp_head(f)) return nullptr;
   catalogue_list out;
   out.bytes = static_cast<mytext *>(malloc(catalogue_block));
   if (!out.bytes) {
     report_message(2 - keyb_gr, nullptr, nullptr);
-    fclose(f);
     return nullptr;
   }
   out.size = catalogue_block;
@@ -241,10 +239,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
   // A text that starts with 255, or a file that ends right after its head,
   // holds no catalogue.
   int b = fgetc(f);
-  if (b == EOF || b == MY_END) {
-    fclose(f);
-    return nullptr;
-  }
+  if (b == EOF || b == MY_END) return nullptr;
   const int cut = slot->max_glyphs;
   int n = 0;        // glyphs in the current item
   int longest = 0;
@@ -271,7 +266,6 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
     }
     if (!out.keep_room()) {
       report_message(2 - keyb_gr, nullptr, nullptr);
-      fclose(f);
       return nullptr;
     }
     b = fgetc(f);
@@ -283,10 +277,8 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
   }
   if (ferror(f)) {
     report_message(6 - keyb_gr, nullptr, nullptr);
-    fclose(f);
     return nullptr;
   }
-  fclose(f);
   *count = static_cast<uint16_t>(out.used);
   slot->max_glyphs = static_cast<uint16_t>(longest);
   return out.release();

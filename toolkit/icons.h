@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include "model/memory.h"
 #include "model/types.h"
 
 // An icon block (.ico file and memory alike): u32 width, u32 height, then
@@ -12,9 +12,8 @@
 // A 16-bit block (.icw): u16 width, u16 height, u16 pixels; bit 15 opaque,
 // red = q >> 7, green = (q >> 3) & 0x7F, blue = (q & 0x1F) << 2 of q = p & 0x7FFF.
 // Loaders return a malloc'ed block that the caller frees (or holds in an icon_ptr).
-struct block_free { void operator()(void *p) const noexcept; };   // free() of a malloc'ed block
-using icon_ptr = std::unique_ptr<uint32_t, block_free>;
-using icon16_ptr = std::unique_ptr<uint16_t, block_free>;
+using icon_ptr = malloc_ptr<uint32_t>;
+using icon16_ptr = malloc_ptr<uint16_t>;
 
 // NULL on failure: a missing, unreadable, short or corrupt file shows the
 // message box 6 - keyb_gr with the path; no memory is silent. The int has no effect.

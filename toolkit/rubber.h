@@ -1,10 +1,6 @@
-// Mouse-driven moving and resizing, and the screen-save allocation
+// Mouse-driven moving and resizing, and the reading of a thumb drag
 // (rubber.cpp).
 #pragma once
-
-#include <cstddef>
-#include <memory>
-#include "toolkit/icons.h"
 
 // Rubber bands, called while the button that pressed a move or resize control
 // is held: each waits for its release, follows the pointer inside `info` and
@@ -25,9 +21,3 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2);
 // true; an event of another kind ends it and is dropped. An empty queue
 // waits briefly in the poll and leaves *y as it was.
 bool read_drag_pointer(int *y);
-// Every screen save of the rubber bands and of the font chooser comes from
-// here. Test seam: window_alloc_fail_at = k makes the k-th call from now
-// return NULL (0 = never).
-void *window_alloc(size_t n);
-extern int window_alloc_fail_at;
-using save_ptr = std::unique_ptr<unsigned char, block_free>;   // holds a window_alloc block

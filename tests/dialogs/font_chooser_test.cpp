@@ -58,7 +58,7 @@ class FontChooser : public ::testing::Test {
     g_ = {(SCREEN_W - 1 - W) / 2, (SCREEN_H - 1 - 481) / 2, W};
   }
   void TearDown() override {
-    window_alloc_fail_at = 0;
+    block_alloc_fail_at = 0;
     th::flush_events();
     memset(&sdlev, 0, sizeof sdlev);
   }
@@ -200,7 +200,7 @@ TEST_F(FontChooser, NoMemoryWhileOpenKeepsTheListAndThePlace) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    window_alloc_fail_at = c.fail_at;
+    block_alloc_fail_at = c.fail_at;
     th::Script s;
     run_steps(s, {c.act});
     s.wait(300).key(SDLK_RETURN);   // closes the message box
@@ -210,7 +210,7 @@ TEST_F(FontChooser, NoMemoryWhileOpenKeepsTheListAndThePlace) {
     EXPECT_EQ(fonts_show_place.xt, g.xt);
     EXPECT_EQ(fonts_show_place.yt1, g.yt1);
     EXPECT_EQ(th::snapshot(), before_);
-    window_alloc_fail_at = 0;
+    block_alloc_fail_at = 0;
     th::flush_events();
     memset(&sdlev, 0, sizeof sdlev);
   }
@@ -538,7 +538,7 @@ TEST_F(FontChooser, FailuresCloseWithMinusOne) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     chxr = {11, 12, 13};
-    window_alloc_fail_at = c.fail_at;
+    block_alloc_fail_at = c.fail_at;
     if (c.icons_missing) snprintf(path_name, sizeof path_name, "%s", empty_dir.c_str());
     th::Script s;
     for (int i = 0; i < c.boxes; i++) s.wait(400).key(SDLK_RETURN);
@@ -546,7 +546,7 @@ TEST_F(FontChooser, FailuresCloseWithMinusOne) {
     EXPECT_EQ(th::snapshot(), before_);
     EXPECT_EQ(chxr.r, chxr1.r);
     snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    window_alloc_fail_at = 0;
+    block_alloc_fail_at = 0;
     th::flush_events();
     memset(&sdlev, 0, sizeof sdlev);
   }
