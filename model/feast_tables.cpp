@@ -9,12 +9,14 @@
 #include "model/feast_tables.h"
 
 #include <bit>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <string>
 #include "model/memory.h"
+#include "model/pins_layout.h"
 #include "model/program.h"
 #include "model/text.h"
 
@@ -43,39 +45,39 @@ named_button dbbut[named_button_slots];
 namespace {
 
 /*=== the fourteen files ===*/
-enum row_kind {
-  rows_of_text,    // mytext, each row holding its 255
-  rows_of_links,   // signed 16-bit row numbers 0..link_limit - 1
-  rows_of_values,  // 16-bit dates or Easter distances, read as they are
-};
+// Where each table of pins_layout is kept, in the same order.
+void *const table_storage[] = {seort, ssee, keort, ksee, sonoma, santist, sonoma_a,
+                               konoma, kantist, konoma_a, ase_sonoma, ase_aa, ake_konoma, ake_aa};
+constexpr size_t table_sizes[] = {sizeof seort, sizeof ssee, sizeof keort, sizeof ksee, sizeof sonoma,
+                                  sizeof santist, sizeof sonoma_a, sizeof konoma, sizeof kantist,
+                                  sizeof konoma_a, sizeof ase_sonoma, sizeof ase_aa, sizeof ake_konoma,
+                                  sizeof ake_aa};
+constexpr size_t table_count = std::size(pins_layout);
+static_assert(std::size(table_storage) == table_count && std::size(table_sizes) == table_count);
 
-struct table_file {
-  const char *name;     // under the program folder
-  void *table;
-  int row_bytes;
-  int rows;
-  row_kind kind;
-  int link_limit;       // rows of the table the links point into
-};
+constexpr bool same_name(const char *a, const char *b) {
+  while (*a && *a == *b) a++, b++;
+  return *a == *b;
+}
 
-// In loading order; the row-12 extension comes right after PIN_KEORTES.dat,
-// the an_pasx copy right after PIN_KSEE.dat.
-const table_file table_files[] = {
-    {"PINS/PIN_SEORTES.dat", seort, feast_row_bytes, fixed_feast_rows, rows_of_text, 0},
-    {"PINS/PIN_SSEE.dat", ssee, 2, fixed_feast_rows, rows_of_values, 0},
-    {"PINS/PIN_KEORTES.dat", keort, feast_row_bytes, movable_feast_rows, rows_of_text, 0},
-    {"PINS/PIN_KSEE.dat", ksee, 2, movable_feast_rows, rows_of_values, 0},
-    {"PINS/PIN_SONOMA.dat", sonoma, name_row_bytes, fixed_name_rows, rows_of_text, 0},
-    {"PINS/PIN_SANTIST.dat", santist, 2, fixed_name_rows, rows_of_links, fixed_feast_rows},
-    {"PINS/PIN_SONOMA_AT.dat", sonoma_a, name_row_bytes, fixed_name_rows, rows_of_text, 0},
-    {"PINS/PIN_KONOMA.dat", konoma, name_row_bytes, movable_name_rows, rows_of_text, 0},
-    {"PINS/PIN_KANTIST.dat", kantist, 2, movable_name_rows, rows_of_links, movable_feast_rows},
-    {"PINS/PIN_KONOMA_AT.dat", konoma_a, name_row_bytes, movable_name_rows, rows_of_text, 0},
-    {"PINS/PIN_SEORT_SONOMA.dat", ase_sonoma, name_row_bytes, fixed_name_rows, rows_of_text, 0},
-    {"PINS/PIN_SEORT_AA.dat", ase_aa, 2, fixed_name_rows, rows_of_links, fixed_feast_rows},
-    {"PINS/PIN_KEORT_KONOMA.dat", ake_konoma, name_row_bytes, movable_name_rows, rows_of_text, 0},
-    {"PINS/PIN_KEORT_AA.dat", ake_aa, 2, movable_name_rows, rows_of_links, movable_feast_rows},
-};
+// The rows of the table named `file`, 0 when there is none.
+constexpr int rows_of(const char *file) {
+  for (const pins_table &t : pins_layout)
+    if (same_name(t.file, file)) return t.rows;
+  return 0;
+}
+
+// Every file fills its storage exactly, and every link names a table that exists.
+constexpr bool layout_fits_storage() {
+  for (size_t i = 0; i < table_count; i++) {
+    const pins_table &t = pins_layout[i];
+    if (static_cast<size_t>(t.row_bytes) * t.rows != table_sizes[i]) return false;
+    if ((t.kind == pins_kind::link) != (t.links_into != nullptr)) return false;
+    if (t.links_into && rows_of(t.links_into) == 0) return false;
+  }
+  return true;
+}
+static_assert(layout_fits_storage(), "the PINS layout and the tables' storage differ");
 
 constexpr int easter_distance_rows = 38;   // ksee rows 0..37 count days from Easter
 constexpr int cross_sunday_row = 12;       // the Sunday of the Veneration of the Cross
@@ -93,30 +95,31 @@ bool read_exact(const char *path, std::vector<unsigned char> &image, size_t size
   return ok;
 }
 
-bool rows_are_sound(const table_file &t, const unsigned char *image) {
+bool rows_are_sound(const pins_table &t, const unsigned char *image) {
+  const int link_limit = t.links_into ? rows_of(t.links_into) : 0;
   for (int r = 0; r < t.rows; r++) {
     const unsigned char *row = image + static_cast<size_t>(r) * t.row_bytes;
-    if (t.kind == rows_of_text && !memchr(row, MY_END, t.row_bytes)) return false;
-    if (t.kind == rows_of_links) {
+    if (t.kind == pins_kind::text && !memchr(row, MY_END, t.row_bytes)) return false;
+    if (t.kind == pins_kind::link) {
       int16_t link;
       memcpy(&link, row, sizeof link);
-      if (link < 0 || link >= t.link_limit) return false;
+      if (link < 0 || link >= link_limit) return false;
     }
   }
   return true;
 }
 
-// Loads one table; on any fault shows message 6 with the path and leaves
-// the table as it was.
-bool load_table(const table_file &t) {
-  const std::string path = program_path(t.name);
+// Loads one table into its storage; on any fault shows message 6 with the
+// path and leaves the table as it was.
+bool load_table(const pins_table &t, void *storage) {
+  const std::string path = program_path("PINS/") + t.file;
   size_t size = static_cast<size_t>(t.rows) * t.row_bytes;
   std::vector<unsigned char> image;
   if (!read_exact(path.c_str(), image, size) || !rows_are_sound(t, image.data())) {
     report_message(6 - keyb_gr, path.c_str(), nullptr);
     return false;
   }
-  memcpy(t.table, image.data(), size);
+  memcpy(storage, image.data(), size);
   return true;
 }
 
@@ -184,11 +187,13 @@ void dbbut_init() {
   }
 }
 
+// The row-12 extension comes right after PIN_KEORTES.dat, the an_pasx copy
+// right after PIN_KSEE.dat.
 bool load_calendar_tables() {
-  for (const table_file &t : table_files) {
-    if (!load_table(t)) return false;
-    if (t.table == keort) extend_cross_sunday();
-    if (t.table == ksee) {
+  for (size_t i = 0; i < table_count; i++) {
+    if (!load_table(pins_layout[i], table_storage[i])) return false;
+    if (table_storage[i] == keort) extend_cross_sunday();
+    if (table_storage[i] == ksee) {
       memset(an_pasx, 0, sizeof an_pasx);
       memcpy(an_pasx, ksee, easter_distance_rows * sizeof ksee[0]);
     }
