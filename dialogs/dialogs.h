@@ -1,5 +1,8 @@
 // Dialogs, menus and input fields: what other folders may call.
 // Each section belongs to one area and is kept in the .cpp file its banner names.
+// Internal to the folder: message_box.h (the boxes' shared pieces),
+// field_engine.h (the one-line fields' engine) and list_pager.h (the rows,
+// pages and scroll bar of a list window).
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,16 @@
 // The font chooser: a modal list of the 48 font names, each drawn in its own
 // font, ten rows of 40 pixels a page, with sort and direction buttons, an OK
-// icon, a move icon and a scroll bar outside the window's right edge.
+// icon, a move icon and a scroll bar outside the window's right edge. The
+// rows' pages, moves and scroll bar are the list pager's (list_pager.h).
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 #include "dialogs/dialogs.h"
+#include "dialogs/list_pager.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "model/text.h"
@@ -37,12 +40,10 @@ constexpr rgb_triple BLACK_RGB = {0, 0, 0};
 constexpr rgb_triple LIST_INK = {255, 255, 255};       // chxr while open
 constexpr rgb_triple LIST_BACK = {30, 30, 30};         // bkxr while open
 constexpr rgb_triple LIST_SEL = {0, 60, 0};            // slxr while open
-constexpr rgb_triple BAR_FRAME = {0, 255, 0};
-constexpr rgb_triple BAR_THUMB = {255, 165, 0};
 
 enum icon_id { HAND, OK, SORT_ASC, UNSORTED, DELETE, ARROWS, VICE, VERSA, SORT_DESC, ICON_COUNT };
 // In the order they are loaded.
-constexpr const char *ICON_FILES[ICON_COUNT] = {
+constexpr std::array<const char *, ICON_COUNT> ICON_FILES = {
     "ICD/hand_17.ico",     "ICD/Sym_OK_35.ico", "ICD/sortascend.ico", "ICD/unsorted.ico",
     "ICD/delete_35.ico",   "ICD/sort_arrows.ico", "ICD/Sort_vice.ico", "ICD/Sort_versa.ico",
     "ICD/sortdescend.ico"};
@@ -61,34 +62,27 @@ struct chooser {
   bool unload;
   rgb_triple fg, bg, sel;
 
-  // the list and its display order
+  // the list, its display order and its rows
   std::vector<const mytext *> items;
   int count = 0;
   block_ptr perm_block;
   uint16_t *perm = nullptr;
-  bool sorted = false, backward = false;
-  int top = 0, last = 0, rows = 0;   // display positions of the first and last row, rows drawn
+  bool sorted = false;
+  list_pager pager;
   int hl = -1, sel_row = -1;         // highlighted and selected rows, -1 none
   hot hover = hot::none;
   int last_x = -1000, last_y = -1000;
 
   // geometry, from xt and yt1
   int W = 0, xt = 0, yt1 = 0, xr = 0, yb = 0, lx1 = 0, lx2 = 0, ly1 = 0, ly2 = 0, sx = 0;
-  block_ptr under_window, under_bar;
+  block_ptr under_window;
   std::vector<uint32_t> under_ok;    // the screen under the OK icon, for its redraws
-  icon_ptr icon[ICON_COUNT];
+  std::array<icon_ptr, ICON_COUNT> icon;
   bool drawn = false;
-
-  // the scroll bar
-  bool bar_shown = false;
-  int bar_a = -1, bar_b = -1, thumb_t = 0, thumb_e = 0;
 
   int result = -1;
   bool closing = false;
 };
-
-int step_of(const chooser &c) { return c.backward ? -1 : 1; }
-int row_top(const chooser &c, int r) { return c.ly1 + ROW_H * r; }
 
 void set_geometry(chooser &c) {
   c.xr = c.xt + c.W - 1;
@@ -98,6 +92,9 @@ void set_geometry(chooser &c) {
   c.ly1 = c.yt1 + 28;
   c.ly2 = c.ly1 + 401;
   c.sx = c.xt + (c.unload ? 66 : 13);
+  c.pager.left = c.lx1, c.pager.right = c.lx2;
+  c.pager.top_y = c.ly1, c.pager.bottom_y = c.ly2;
+  c.pager.bar_x = c.xr;
 }
 
 bool inside(int x, int y, int l, int t, int r, int b) { return x > l && x < r && y > t && y < b; }   // exclusive
@@ -110,7 +107,7 @@ hot hot_at(const chooser &c, int x, int y) {
   if (inside(x, y, c.sx + 56, c.yb - 40, c.sx + 91, c.yb - 9)) return hot::dir;
   if (inside(x, y, c.xr - 46, c.yb - 40, c.xr - 11, c.yb - 9)) return hot::ok;
   if (inside(x, y, c.xt, c.yt1 - 1, c.xt + 18, c.yt1 + 19)) return hot::move;
-  if (c.bar_shown && inside(x, y, c.xr, c.ly1, c.xr + 11, c.ly2)) return hot::bar;
+  if (c.pager.bar_shown && inside(x, y, c.xr, c.ly1, c.xr + 11, c.ly2)) return hot::bar;
   return hot::none;
 }
 
@@ -134,13 +131,13 @@ bool order_items(chooser &c, bool sorted) {
   return true;
 }
 
-/*=== rows and pages ===*/
+/*=== rows ===*/
 
-int slot_at_row(const chooser &c, int r) { return c.perm[c.top + step_of(c) * r]; }
+int slot_at_row(const chooser &c, int r) { return c.pager.item_at_row(r); }
 
 void draw_row(const chooser &c, int r, const rgb_triple &ink, const rgb_triple &back) {
   const int slot = slot_at_row(c, r);
-  const int y = row_top(c, r);
+  const int y = c.pager.row_top(r);
   _bareacls(c.lx1 + 1, y, c.lx2 - 1, y + ROW_H - 1, &back);
   _outmystr_center_col(std::min(slot, FONT_SLOTS - 1), c.items[slot], static_cast<uint16_t>(c.lx1 + 1),
                        static_cast<uint16_t>(y), static_cast<uint16_t>(c.lx2 - 1),
@@ -158,129 +155,14 @@ void end_marks(chooser &c, bool keep_selection) {
   refresh();
 }
 
-// The bar's track in black with the thumb's rows thumb_t..thumb_e - 1; no refresh.
-void draw_track(const chooser &c) {
-  _bareacls(c.xr + 2, c.ly1 + 1, c.xr + 9, c.ly2 - 1, &BLACK_RGB);
-  _bareacls(c.xr + 2, c.thumb_t, c.xr + 9, c.thumb_e - 1, &BAR_THUMB);
-}
-
-void draw_bar(chooser &c) {
-  const int span = c.ly2 - c.ly1 - 1;
-  c.thumb_t = c.ly1 + span * c.bar_a / c.count;
-  c.thumb_e = c.thumb_t + span * ROWS / c.count;
-  setcolor(COLOR(BAR_FRAME.r, BAR_FRAME.g, BAR_FRAME.b));
-  rectangle(c.xr + 1, c.ly1, c.xr + 10, c.ly2);
-  draw_track(c);
-  refresh();
-}
-
-// Items before the top and after the last row, in walking order.
-void update_bar(chooser &c, bool force) {
-  const int a = c.backward ? c.count - 1 - c.top : c.top;
-  const int b = c.backward ? c.last : c.count - 1 - c.last;
-  if (a == 0 && b == 0) {
-    if (c.bar_shown) {
-      putimage(c.xr + 1, c.ly1, c.under_bar.get(), COPY_PUT);
-      refresh();
-    }
-    c.bar_shown = false;
-    c.bar_a = c.bar_b = -1;
-    return;
-  }
-  if (c.bar_shown && a == c.bar_a && b == c.bar_b && !force) return;
-  c.bar_a = a, c.bar_b = b;
-  c.bar_shown = true;
-  draw_bar(c);
-}
-
-void clamp_top(chooser &c) {
-  if (!c.backward) {
-    if (c.top < 0) c.top = 0;
-    if (c.top + 9 > c.count - 1) c.top = c.count < 10 ? 0 : c.count - 10;
-  } else {
-    if (c.top > c.count - 1) c.top = c.count - 1;
-    if (c.top - 9 < 0) c.top = c.count < 10 ? c.count - 1 : 9;
-  }
-}
-
-void draw_page(chooser &c, bool with_bar = true, bool force_bar = false) {
-  clamp_top(c);
-  _bareacls(c.lx1, c.ly1, c.lx2, c.ly1 + 397, &bkxr);
-  c.rows = 0;
-  for (int p = c.top; c.rows < ROWS && p >= 0 && p < c.count; p += step_of(c)) {
-    plain_row(c, c.rows);
-    c.last = p;
-    c.rows++;
-  }
-  if (c.rows < ROWS) {
-    setcolor(COLOR(0, 0, 0));
-    line(c.lx1, c.ly1 + ROW_H * c.rows + 1, c.lx2, c.ly1 + ROW_H * c.rows + 1);
-  }
-  refresh();
-  if (with_bar) update_bar(c, force_bar);
-}
-
-/*=== moving through the list ===*/
-
-bool at_start(const chooser &c) { return c.top == (c.backward ? c.count - 1 : 0); }
-bool at_end(const chooser &c) { return c.last == (c.backward ? 0 : c.count - 1); }
-
-enum class move { line_down, line_up, page_down, page_up, wheel_down, wheel_up };
-
-void scroll(chooser &c, move m) {
+void scroll(chooser &c, list_pager::move m) {
   end_marks(c, false);
-  const int s = step_of(c);
-  const bool down = m == move::line_down || m == move::page_down || m == move::wheel_down;
-  if (down ? at_end(c) : at_start(c)) return;
-  switch (m) {
-    case move::line_down: c.top += s; break;
-    case move::line_up: c.top -= s; break;
-    case move::page_down: c.top = c.last + s; break;
-    case move::page_up: c.top -= ROWS * s; break;
-    case move::wheel_down: c.top += 3 * s; break;
-    case move::wheel_up: c.top -= 3 * s; break;
-  }
-  draw_page(c);
-}
-
-// Follows the pointer with the thumb from a left press on it until a button
-// is released; the page follows the thumb. Waits in the poll while the
-// pointer rests; an event of another kind ends a reading and is dropped.
-void drag_thumb(chooser &c, int press_y) {
-  const int span = c.ly2 - c.ly1 - 1;
-  int pointer_y = press_y;
-  for (;;) {
-    const bool released = read_drag_pointer(&pointer_y);
-    const int y = std::clamp(pointer_y, c.ly1 + 1, c.ly2 - 1);
-    const int d = y - (c.thumb_t + (c.thumb_e - c.thumb_t + 1) / 2);
-    if (d != 0) {
-      const int len = c.thumb_e - c.thumb_t;
-      c.thumb_t = std::max(c.thumb_t + d, c.ly1 + 1);
-      c.thumb_e = c.thumb_t + len;
-      if (c.thumb_e > c.ly2 - 1) {
-        c.thumb_e = c.ly2 - 1;
-        c.thumb_t = c.thumb_e - len;
-      }
-      draw_track(c);
-      refresh();
-    }
-    const int offset = c.count * (c.thumb_t - c.ly1) / span;
-    const int top = c.backward ? c.count - offset - 1 : offset;
-    if (released) {
-      c.top = top;
-      draw_page(c, true, true);   // the thumb settles where the new top puts it
-      return;
-    }
-    if (top != c.top) {
-      c.top = top;
-      draw_page(c, false);
-    }
-  }
+  c.pager.scroll(m);
 }
 
 /*=== icons and hover ===*/
 
-icon_id sort_icon(const chooser &c) { return !c.sorted ? UNSORTED : c.backward ? SORT_DESC : SORT_ASC; }
+icon_id sort_icon(const chooser &c) { return !c.sorted ? UNSORTED : c.pager.backward ? SORT_DESC : SORT_ASC; }
 
 void draw_sort_button(const chooser &c) { puticon(c.sx, c.yb - 50, c.icon[sort_icon(c)].get()); }
 
@@ -364,7 +246,7 @@ void on_motion(chooser &c, int x, int y) {
       return;
     }
     if (row > ROWS - 1 || row == c.hl) return;
-    if (row >= c.rows) {
+    if (row >= c.pager.rows) {
       if (c.hl >= 0) plain_row(c, c.hl);
       c.hl = -1;
       bgi_set_cursor(CURSOR_ARROW);
@@ -408,15 +290,15 @@ void accept(chooser &c) {
 void flip_direction(chooser &c) {
   end_marks(c, false);
   areacls(c.sx + 94, c.yb - 32, c.sx + 117, c.yb - 15, 0, 0, 0);
-  c.backward = !c.backward;
-  puticon(c.sx + 94, c.yb - 32, c.icon[c.backward ? VICE : VERSA].get());
+  c.pager.backward = !c.pager.backward;
+  puticon(c.sx + 94, c.yb - 32, c.icon[c.pager.backward ? VICE : VERSA].get());
   if (c.sorted) {
     _areacls(c.sx, c.yb - 50, c.sx + 45, c.yb - 10, 0, 0, 0);
     draw_sort_button(c);
   }
   refresh();
-  c.top = c.backward ? c.count - 1 : 0;
-  draw_page(c);
+  c.pager.top = c.pager.first_position();
+  c.pager.draw_page();
 }
 
 void flip_sorting(chooser &c) {
@@ -429,8 +311,8 @@ void flip_sorting(chooser &c) {
   *c.sort_flag = c.sorted ? 1 : 0;
   _areacls(c.sx, c.yb - 50, c.sx + 45, c.yb - 10, 0, 0, 0);
   draw_sort_button(c);
-  c.top = c.backward ? c.count - 1 : 0;
-  draw_page(c);
+  c.pager.top = c.pager.first_position();
+  c.pager.draw_page();
 }
 
 void unload_font(chooser &c) {
@@ -455,25 +337,25 @@ void move_window(chooser &c) {
   int x1 = c.xt, y1 = c.yt1, x2 = c.xr + 10, y2 = c.yb;
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
   block_ptr win(static_cast<unsigned char *>(block_alloc(imagesize(c.xt, c.yt1, c.xr, c.yb))));
-  block_ptr bar(static_cast<unsigned char *>(c.bar_shown ? block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
-  if (!win || (c.bar_shown && !bar)) {
+  block_ptr bar(static_cast<unsigned char *>(c.pager.bar_shown ? block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
+  if (!win || (c.pager.bar_shown && !bar)) {
     information(2 - keyb_gr, nullptr, nullptr);
     return;
   }
   getimage(c.xt, c.yt1, c.xr, c.yb, win.get());
   putimage(c.xt, c.yt1, c.under_window.get(), COPY_PUT);
-  if (c.bar_shown) {
+  if (c.pager.bar_shown) {
     getimage(c.xr + 1, c.ly1, c.xr + 10, c.ly2, bar.get());
-    putimage(c.xr + 1, c.ly1, c.under_bar.get(), COPY_PUT);
+    putimage(c.xr + 1, c.ly1, c.pager.under_bar.get(), COPY_PUT);
   }
   c.xt = x1, c.yt1 = y1;
   set_geometry(c);
   getimage(c.xt, c.yt1, c.xr, c.yb, c.under_window.get());
-  getimage(c.xr + 1, c.ly1, c.xr + 10, c.ly2, c.under_bar.get());
+  getimage(c.xr + 1, c.ly1, c.xr + 10, c.ly2, c.pager.under_bar.get());
   putimage(c.xt, c.yt1, win.get(), COPY_PUT);
-  if (c.bar_shown) {
+  if (c.pager.bar_shown) {
     putimage(c.xr + 1, c.ly1, bar.get(), COPY_PUT);
-    draw_bar(c);
+    c.pager.draw_bar();
   }
   fonts_show_place = {static_cast<uint16_t>(c.xt), c.yt1};
   refresh();
@@ -514,9 +396,9 @@ void on_press(chooser &c) {
     case hot::move: move_window(c); break;
     case hot::bar:
       end_marks(c, false);
-      if (y < c.thumb_t) scroll(c, move::page_up);
-      else if (y >= c.thumb_e) scroll(c, move::page_down);
-      else drag_thumb(c, y);
+      if (y < c.pager.thumb_t) scroll(c, list_pager::move::page_up);
+      else if (y >= c.pager.thumb_e) scroll(c, list_pager::move::page_down);
+      else c.pager.drag_thumb(y);
       break;
     case hot::none: break;
   }
@@ -526,10 +408,10 @@ void on_key(chooser &c) {
   hide_help(hdhlpxt, hdhlpyt);
   if (c.hl >= 0 || c.sel_row >= 0) end_marks(c, true);
   switch (sdlev.key.keysym.scancode) {
-    case SDL_SCANCODE_DOWN: scroll(c, move::line_down); break;
-    case SDL_SCANCODE_UP: scroll(c, move::line_up); break;
-    case SDL_SCANCODE_PAGEDOWN: scroll(c, move::page_down); break;
-    case SDL_SCANCODE_PAGEUP: scroll(c, move::page_up); break;
+    case SDL_SCANCODE_DOWN: scroll(c, list_pager::move::line_down); break;
+    case SDL_SCANCODE_UP: scroll(c, list_pager::move::line_up); break;
+    case SDL_SCANCODE_PAGEDOWN: scroll(c, list_pager::move::page_down); break;
+    case SDL_SCANCODE_PAGEUP: scroll(c, list_pager::move::page_up); break;
     case SDL_SCANCODE_RETURN: accept(c); break;
     case SDL_SCANCODE_ESCAPE:
       c.result = -2;
@@ -549,7 +431,7 @@ void close_window(chooser &c, bool wipe) {
     if (wipe) fidicls(c.xt, c.yt1, c.xr, c.yb, bkxr.r, bkxr.g, bkxr.b);
     putimage(c.xt, c.yt1, c.under_window.get(), COPY_PUT);
   }
-  if (c.bar_shown) putimage(c.xr + 1, c.ly1, c.under_bar.get(), COPY_PUT);
+  if (c.pager.bar_shown) putimage(c.xr + 1, c.ly1, c.pager.under_bar.get(), COPY_PUT);
   refresh();
 }
 
@@ -569,6 +451,11 @@ bool open_window(chooser &c, const char *title_utf8, const mytext *title, uint16
   c.perm_block.reset(static_cast<unsigned char *>(block_alloc(sizeof(uint16_t) * std::max(c.count, 1))));
   if (!c.perm_block) return false;
   c.perm = reinterpret_cast<uint16_t *>(c.perm_block.get());
+  c.pager.count = c.count;
+  c.pager.order = c.perm;
+  c.pager.page_rows = ROWS;
+  c.pager.row_h = ROW_H;
+  c.pager.draw_row = [&c](int r) { plain_row(c, r); };
   c.sorted = *c.sort_flag != 0;
   if (!order_items(c, c.sorted)) return false;
 
@@ -632,11 +519,11 @@ bool open_window(chooser &c, const char *title_utf8, const mytext *title, uint16
            c.under_ok.data());
   puticon(c.xr - 46, c.yb - 40, ok);
 
-  c.under_bar.reset(static_cast<unsigned char *>(block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2))));
-  if (!c.under_bar) return false;
-  getimage(c.xr + 1, c.ly1, c.xr + 10, c.ly2, c.under_bar.get());
-  c.top = 0;
-  draw_page(c);
+  c.pager.under_bar.reset(static_cast<unsigned char *>(block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2))));
+  if (!c.pager.under_bar) return false;
+  getimage(c.xr + 1, c.ly1, c.xr + 10, c.ly2, c.pager.under_bar.get());
+  c.pager.top = 0;
+  c.pager.draw_page();
   return true;
 }
 
@@ -676,8 +563,8 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
       case SDL_MOUSEMOTION: on_motion(c, sdlev.motion.x, sdlev.motion.y); break;
       case SDL_MOUSEBUTTONDOWN: on_press(c); break;
       case SDL_MOUSEWHEEL:
-        if (sdlev.wheel.y < 0) scroll(c, move::wheel_down);
-        else if (sdlev.wheel.y > 0) scroll(c, move::wheel_up);
+        if (sdlev.wheel.y < 0) scroll(c, list_pager::move::wheel_down);
+        else if (sdlev.wheel.y > 0) scroll(c, list_pager::move::wheel_up);
         break;
       case SDL_KEYDOWN: on_key(c); break;
       case SDL_WINDOWEVENT:
