@@ -10,19 +10,19 @@
 #include "model/text.h"
 
 mytext normdeigma[22] = {MY_END};
-unsigned char *inp_mem_ghost = NULL;
+unsigned char *inp_mem_ghost = nullptr;
 
 unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
                                  uint16_t *hits, int16_t *first) {
   (void)unused;
-  inp_mem_ghost = NULL;   // the notes editor has freed any earlier mask
+  inp_mem_ghost = nullptr;   // the notes editor has freed any earlier mask
   *first = 0;
   *hits = 0;
-  if (text[0] == MY_END) return NULL;
+  if (text[0] == MY_END) return nullptr;
   if (ask) {
-    if (input_dbsearch_text(normdeigma, -1) != 1) return NULL;
+    if (input_dbsearch_text(normdeigma, -1) != 1) return nullptr;
   }
-  if (normdeigma[0] == MY_END) return NULL;
+  if (normdeigma[0] == MY_END) return nullptr;
 
   mytext sample[22];
   int m = mystrcpy_lim(sample, normdeigma, 21);
@@ -31,8 +31,8 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
   int t = mylen(text);
   unsigned char *mask = static_cast<unsigned char *>(malloc(static_cast<size_t>(t) + 1));
   if (!mask) {
-    information(2 - keyb_gr, NULL, NULL);
-    return NULL;
+    information(2 - keyb_gr, nullptr, nullptr);
+    return nullptr;
   }
   mystrcpy(mask, text);
   atona(mask);
@@ -57,7 +57,7 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
   if (count == 0) {
     *first = 0;
     free(mask);
-    return NULL;
+    return nullptr;
   }
   inp_mem_ghost = mask;
   return mask;

@@ -6,6 +6,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/program.h"
+#include "model/expect.h"
 #include "model/text.h"
 #include "toolkit/fills.h"
 #include "toolkit/fonts.h"
@@ -78,6 +79,7 @@ struct menu {
   bool enabled(int r) const { return !flags || flags[r] != 0; }
 
   void draw_row(int r, row_state st) const {
+    expect(r >= 0 && r < n);
     const bool on = enabled(r);
     const row_look &rl = st == row_state::rest ? (on ? look.rest : look.rest_off)
                          : st == row_state::hl ? (on ? look.hl : look.hl_off)

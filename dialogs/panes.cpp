@@ -8,6 +8,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/colours.h"
+#include "model/expect.h"
 #include "toolkit/fills.h"
 #include "toolkit/fonts.h"
 #include "toolkit/rubber.h"
@@ -128,6 +129,7 @@ bool scroll_up(pane &p, int lines) {
   const int target = p.top - lines * p.line_h;
   int next = 0;   // just after the last entry above the target line
   for (int i = 0; i <= p.n && p.pos[i].y < target; i++) next = i + 1;
+  expect(next <= p.n);
   shift(p, p.top - p.pos[next].y);
   p.first = next;
   return true;
@@ -140,7 +142,10 @@ bool scroll_down(pane &p, int lines) {
   }
   const int target = p.top + lines * p.line_h;
   int i = top_line_start(p);
-  while (p.pos[i].y < target) i++;
+  while (p.pos[i].y < target) {
+    i++;
+    expect(i <= p.n);   // the end entry lies below the last line shown
+  }
   shift(p, -lines * p.line_h);
   p.first = i;
   return true;
@@ -152,7 +157,10 @@ bool page_down(pane &p) {
     return false;
   }
   int i = p.first;
-  while (p.pos[i].y < p.limit) i++;
+  while (p.pos[i].y < p.limit) {
+    i++;
+    expect(i <= p.n);
+  }
   shift(p, -p.lines * p.line_h);
   p.first = i;
   return true;

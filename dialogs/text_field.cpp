@@ -6,6 +6,7 @@
 #include <cstring>
 #include "dialogs/field_engine.h"
 #include "model/colours.h"
+#include "model/expect.h"
 #include "toolkit/fills.h"
 #include "toolkit/fonts.h"
 #include "toolkit/render.h"
@@ -23,6 +24,7 @@ int field_width(const field_engine &e, int glyph) { return e.font[glyph].width; 
 // Puts the end of the text after n glyphs: length n, 255 after them, end
 // position end_x, the entries after it (-1, -1).
 void field_set_end(field_engine &e, int n, int end_x) {
+  expect(n >= 0 && n <= e.maxlen);
   e.length = n;
   e.text[n] = MY_END;
   e.pos[n] = {end_x, e.y1};

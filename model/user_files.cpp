@@ -75,25 +75,25 @@ void read_notes(FILE *f) {
   int n = 0;
   int c = getc(f);
   while (c != EOF) {
-    if (c <= 163 || c == 200) notes_str[n++] = static_cast<mytext>(c);
+    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) notes_str[n++] = static_cast<mytext>(c);
     if (n == notes_max_glyphs) break;
     c = getc(f);
-    if (c == 255) break;
+    if (c == MY_END) break;
   }
-  notes_str[n] = 255;
+  notes_str[n] = MY_END;
 }
 
 std::vector<unsigned char> notes_bytes() {
   int end = 0;
-  while (end < notes_max_glyphs && notes_str[end] != 255) end++;
-  notes_str[end] = 255;
-  if (end == 0) return {255, 255};
+  while (end < notes_max_glyphs && notes_str[end] != MY_END) end++;
+  notes_str[end] = MY_END;
+  if (end == 0) return {MY_END, MY_END};
   return std::vector<unsigned char>(notes_str, notes_str + end + 1);
 }
 
 /*=== reminders ===*/
 
-bool text_ends(const mytext *text) { return memchr(text, 255, 70) != nullptr; }
+bool text_ends(const mytext *text) { return memchr(text, MY_END, 70) != nullptr; }
 
 bool record_is_sound(const reminder_record &r) {
   int day = r.date & 255, month = r.date >> 8;
@@ -176,7 +176,7 @@ void load_notes() {
     if (write_file_whole(path, bytes.data(), bytes.size()) != 0) box(path, check_disk_spaced);
     return;
   }
-  const unsigned char empty[2] = {255, 255};
+  const unsigned char empty[2] = {MY_END, MY_END};
   if (write_file_whole(path, empty, 2) != 0) puts(check_disk_console);
   set_default_notes();
 }

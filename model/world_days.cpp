@@ -6,6 +6,7 @@
 #include "model/world_days.h"
 
 #include <cstring>
+#include "model/expect.h"
 #include "model/text.h"
 
 /*=== storage ===*/
@@ -542,6 +543,7 @@ void put_text(mytext *slot, size_t size, const char *utf8) {
   text[len] = 0;
   memcpy(slot, text, len + 1);
   int n = normtext_tomy(static_cast<const char *>(text), glyphs);
+  expect(static_cast<size_t>(n) < size);   // the 255 stays inside the slot
   memcpy(slot, glyphs, static_cast<size_t>(n) + 1);
 }
 

@@ -71,7 +71,7 @@ void clrscr(void) { printf("\033[2J\033[0;0f"); }
 /*=== time texts ===*/
 
 void what_time(char *buf) {
-  loctime = time(NULL);
+  loctime = time(nullptr);
   diary = localtime(&loctime);
   write_diary(buf);
 }

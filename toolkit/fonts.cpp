@@ -7,6 +7,7 @@
 #include "toolkit/fonts.h"
 
 #include "model/program.h"
+#include "model/expect.h"
 #include "model/text.h"
 
 glyph_record myfont[FONT_SLOTS][FONT_GLYPHS + 1];
@@ -242,21 +243,22 @@ int info_dbfnt() {
     mytext name[sizeof myfont_name[0] + 2];
     normtext_tomy(myfont_name[s], name);
     int glyphs = 0;
-    while (glyphs < NAME_BYTES - 1 && name[glyphs] != 255) list[pos++] = name[glyphs++];
-    list[pos++] = 255;   // a longer name is cut, never left unended
+    while (glyphs < NAME_BYTES - 1 && name[glyphs] != MY_END) list[pos++] = name[glyphs++];
+    list[pos++] = MY_END;   // a longer name is cut, never left unended
     if (glyphs > dbfnt.max_glyphs) dbfnt.max_glyphs = static_cast<uint16_t>(glyphs);
   }
+  expect(pos + 1 < size_fnts);   // room for the closing 254
   if (pos > 0) {
     dbfnt.byte_count = static_cast<uint16_t>(pos);
-    list[pos] = 254;
+    list[pos] = MY_LIST_END;
   } else {
-    list[0] = 255;
-    list[1] = 254;
+    list[0] = MY_END;
+    list[1] = MY_LIST_END;
     dbfnt.byte_count = 0;
   }
   synolo_fnts = list;
   dbfnt.list = list;
-  dbfnt.chosen[0] = 255;
+  dbfnt.chosen[0] = MY_END;
   dbfnt.sort_flag = 1;
   return 1;
 }

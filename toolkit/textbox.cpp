@@ -7,6 +7,7 @@
 
 #include "bgi/graphics.h"
 #include "model/colours.h"
+#include "model/expect.h"
 #include "toolkit/fills.h"
 #include "toolkit/render.h"
 
@@ -79,6 +80,7 @@ void wrap_layout(const mytext *s, int n, int left, int top, int right, int line_
 
 void draw_wrapped(const mytext *s, int from, int n, const position_table &pos, int limit,
                   const glyph_record *font, const rgb_triple *fg, const rgb_triple *bg) {
+  expect(n < static_cast<int>(pos.size()));
   for (int i = from; i < n; i++) {
     if (s[i] == MY_NEWLINE) continue;
     if (pos[i].y >= limit) break;
