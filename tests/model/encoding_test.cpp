@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include "support/text_fixture.h"
+#include "toolkit/fonts.h"
 
 using textfix::codes;
 using textfix::my;
@@ -117,6 +118,43 @@ TEST_F(Encoding, InPlaceKeepsTheBytesBehindTheEnd) {
   ASSERT_EQ(normtext_tomy(buf, NULL), 3);
   const unsigned char expected[] = {95, 97, 92, 255, 0x78, 0};   // the old "x" and NUL stay
   EXPECT_EQ(0, memcmp(buf, expected, sizeof expected));
+}
+
+TEST_F(Encoding, PoliciesDecideWhatTheGlyphsCannotShow) {
+  // Each conversion of UTF-8 differs only by its policy: the program's texts,
+  // the message box (Greek and English) and the two kinds of field paste.
+  const utf8_policy box_greek = {beyond_ascii::greek_pair, MY_NEWLINE, MY_SPACE};
+  const utf8_policy box_english = {beyond_ascii::space_per_byte, MY_NEWLINE, MY_SPACE};
+  const utf8_policy paste_text = {beyond_ascii::greek, -1, MY_SPACE};
+  const utf8_policy paste_number = {beyond_ascii::dropped, -1, -1};
+  struct Case { const char *what; const utf8_policy &policy; const char *utf8; std::vector<int> glyphs; };
+  const Case cases[] = {
+      {"text: euro sign, a space a byte", TEXT_POLICY, "\xE2\x82\xAC\n\x7F", {0, 0, 0, 200, 0}},
+      {"box: an unknown pair is one space, even before a line break", box_greek, "\xE2\x82\xAC\n", {0, 0}},
+      {"box: a lead byte before ASCII takes it", box_greek, "\xCE" "A" "Ω", {0, 128}},
+      {"box: a lead byte at the end", box_greek, "a\xCE", {69, 0}},
+      {"box in English: a space a byte", box_english, "Ωa\n", {0, 0, 69, 200}},
+      {"paste: no line breaks", paste_text, "a\nΩ\x7F", {69, 128, 0}},
+      {"paste into a number: ASCII glyphs only", paste_number, "1\n,Ω\x7F-", {17, 12, 13}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<mytext> out(strlen(c.utf8) + 1, 0x77);
+    const int n = utf8_to_mytext(reinterpret_cast<const unsigned char *>(c.utf8), out.data(), c.policy);
+    EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + n), c.glyphs);
+    EXPECT_EQ(out[n], MY_END);
+  }
+}
+
+TEST_F(Encoding, ConversionsNeedNoLoadedFont) {
+  glyph_record *const saved_souv = souv, *const saved_gouv = gouv;
+  souv = gouv = nullptr;
+  std::vector<mytext> glyphs(32);
+  ASSERT_EQ(normtext_tomy("Az~ Ωώ\n", glyphs.data()), 7);
+  char back[32];
+  mytext_tonorm(glyphs.data(), back, 31);
+  EXPECT_STREQ(back, "Az~ Ωώ\n");
+  souv = saved_souv, gouv = saved_gouv;
 }
 
 /*=== mytext to UTF-8 ===*/

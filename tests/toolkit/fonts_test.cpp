@@ -203,7 +203,8 @@ TEST_F(GeneratedFonts, EveryFontHasAllGlyphsWithTheirKeys) {
     int widest = 0;
     for (int c = 0; c < FONT_GLYPHS; c++) {
       const glyph_record &g = myfont[s][c];
-      ASSERT_EQ(g.key_char, textfix::key_of(c)) << myfont_file[s] << " glyph " << c;
+      // The conversions read the key characters from their own table, not from a font.
+      ASSERT_EQ(g.key_char, key_character(c)) << myfont_file[s] << " glyph " << c;
       ASSERT_GT(g.width, 0) << myfont_file[s] << " glyph " << c;
       ASSERT_EQ(g.height, myfont_hei[s]) << myfont_file[s] << " glyph " << c;
       // Grey pixels c * 0x010101, and ink in every glyph but the space.
