@@ -436,8 +436,7 @@ void close_window(chooser &c, bool wipe) {
 }
 
 icon_ptr load_icon(const char *rel) {
-  const std::string path = std::string(path_name) + rel;
-  return icon_ptr(icontomem(path.c_str(), 255));
+  return icon_ptr(icontomem(program_path(rel).c_str(), 255));
 }
 
 // Opening steps 2..8; false after the failure's message box.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "toolkit/fonts.h"
 
 #include "model/program.h"
@@ -103,14 +104,12 @@ bool glyph_fits(const file_header &h, uint32_t block_size) {
   return end <= block_size;
 }
 
-// Reads Fonts/<file> of the program folder (path in file_1) into `records`. On success returns the pixel block and the
+// Reads Fonts/<file> of the program folder into `records`. On success returns the pixel block and the
 // widest glyph (signed, never below 0); the records are written only then.
 // `problem` is the line printed when the file is unreadable or malformed.
 uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *widest, const char *problem,
                          const char *name) {
-  // A path too long for file_1 cannot be opened either.
-  const int length = snprintf(file_1, sizeof file_1, "%sFonts/%s", path_name, file);
-  FILE *f = length < static_cast<int>(sizeof file_1) ? fopen(file_1, "rb") : nullptr;
+  FILE *f = fopen((program_path("Fonts/") + file).c_str(), "rb");
   if (!f) {
     puts("Disk I/O Problem ");
     return nullptr;

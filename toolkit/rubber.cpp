@@ -208,8 +208,7 @@ struct corner_mark {
 };
 
 icon16_ptr load_icon16(const char *rel) {
-  const std::string path = std::string(path_name) + rel;
-  return icon16_ptr(icWtomem(path.c_str()));
+  return icon16_ptr(icWtomem(program_path(rel).c_str()));
 }
 
 void not_enough_memory() {

@@ -87,7 +87,6 @@ TEST_F(FontFolder, LoadsGlyphsIntoTheSlot) {
   uint32_t *block = nullptr;
   EXPECT_EQ(printed([&] { block = pro_lumetafont(3, "ok.dat"); }), "");
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(std::string(file_1), dir_ + "Fonts/ok.dat");
   const glyph_record *g = myfont[3];
   EXPECT_EQ(g[0].key_char, 'a');
   EXPECT_EQ(g[0].width, 2);
