@@ -23,6 +23,6 @@ extern uint16_t nefro, gamos, aytism, lepra, epilhc, spaui, spanies, ebook, peso
     tuba, emporio, sklhr_plak, apostr_ast, surfing, admin, beer, geniada, ahelp, free_software,
     parhgoria, euronight, makedonikos_agonas, wine_tour, kyst_inosi;
 
-// Fills the table, the row globals, mother and father. Needs font slot 0
-// and the Greek letter table loaded. Cannot fail.
+// Fills the table, the row globals, mother and father. Needs the Greek
+// letter table loaded. Cannot fail.
 void build_world_day_table();

@@ -21,8 +21,8 @@ namespace {
 using bytes = std::vector<unsigned char>;
 
 /*=== program folder ===*/
-// The conversions need font slot 0, the current font and the Greek letter
-// table of the real program folder; the tables come from a temporary one.
+// The conversions need the Greek letter table of the real program folder;
+// the tables come from a temporary one.
 struct program_folder {
   std::string real = th::build_path("");
   std::string temp;
@@ -48,7 +48,7 @@ struct program_folder {
 void load_fonts_and_letters() {
   static bool done = false;
   if (done) return;
-  ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
+  ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
   done = true;
 }
 

@@ -63,7 +63,7 @@ class NameDaysTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     keyb_gr = 1;
-    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
+    ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
     // A refused table waits in its message box: the time limit turns that
     // into a failure that names the cause.
     th::open_window();

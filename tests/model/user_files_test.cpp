@@ -72,11 +72,10 @@ const bytes default_fonts = cat({le32(18), le32(43), le32(34), le32(16), le32(16
 
 class UserFiles : public testing::Test {
  protected:
-  // The default notes text is converted through font slot 0's key characters.
+  // The default notes text is converted through the Greek letter table.
   static void SetUpTestSuite() {
-    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
+    ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
   }
-  static void TearDownTestSuite() { free_font_table(); }
   fs::path home, settings;
   void SetUp() override {
     char tmpl[] = "/tmp/kalv_home_XXXXXX";

@@ -38,7 +38,7 @@ std::vector<int> rows_on(day_month d) {
 class WorldDaysTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
+    ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
     memset(pagk, 0x77, sizeof pagk);   // whatever was there: the build must not depend on zeros
     build_world_day_table();
   }

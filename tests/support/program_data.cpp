@@ -16,6 +16,11 @@ bool load_fonts() {
   return loaded;
 }
 
+bool load_letters() {
+  snprintf(path_name, sizeof path_name, "%s", build_path("").c_str());
+  return load_unico() == 1;
+}
+
 bool load_first_font_and_letters() {
   snprintf(path_name, sizeof path_name, "%s", build_path("").c_str());
   free_font_table();
