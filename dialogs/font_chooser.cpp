@@ -20,7 +20,6 @@
 #include "toolkit/render.h"
 #include "toolkit/rubber.h"
 #include "toolkit/sorting.h"
-#include "toolkit/toolkit.h"
 #include "toolkit/tooltips.h"
 #include "toolkit/ui_state.h"
 

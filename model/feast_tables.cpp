@@ -9,12 +9,12 @@
 #include "model/feast_tables.h"
 
 #include <bit>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <iterator>
 #include <string>
+#include <vector>
 #include "model/memory.h"
 #include "model/pins_layout.h"
 #include "model/program.h"
