@@ -6,6 +6,7 @@
 #include "model/world_days.h"
 
 #include <cstring>
+#include <span>
 #include "model/expect.h"
 #include "model/text.h"
 
@@ -534,17 +535,18 @@ static_assert(fixed_row_count + movable_row_count <= world_day_slots);
 // 255. A glyph takes at least one input byte, so the glyphs and their 255
 // fit where the text and its NUL were; the UTF-8 bytes behind the 255 stay,
 // unread.
-void put_text(mytext *slot, size_t size, const char *utf8) {
+void put_text(std::span<mytext> slot, const char *utf8) {
+  expect(slot.size() <= world_day_bytes);
   char text[world_day_bytes];
   mytext glyphs[world_day_bytes];
   size_t len = strlen(utf8);
-  if (len >= size) len = size - 1;  // never with these texts (the longest has 208 bytes)
+  if (len >= slot.size()) len = slot.size() - 1;  // never with these texts (the longest has 208 bytes)
   memcpy(text, utf8, len);
   text[len] = 0;
-  memcpy(slot, text, len + 1);
+  memcpy(slot.data(), text, len + 1);
   int n = normtext_tomy(static_cast<const char *>(text), glyphs);
-  expect(static_cast<size_t>(n) < size);   // the 255 stays inside the slot
-  memcpy(slot, glyphs, static_cast<size_t>(n) + 1);
+  expect(static_cast<size_t>(n) < slot.size());   // the 255 stays inside the slot
+  memcpy(slot.data(), glyphs, static_cast<size_t>(n) + 1);
 }
 
 }  // namespace
@@ -553,18 +555,18 @@ void put_text(mytext *slot, size_t size, const char *utf8) {
 void build_world_day_table() {
   int row = 0;
   for (const fixed_world_day &r : fixed_rows) {
-    put_text(pagk[row], world_day_bytes, r.text);
+    put_text(pagk[row], r.text);
     gsee = static_cast<day_month>(r.day | r.month << 8);
     pagk_dm[row] = gsee;
     row++;
   }
   for (const movable_world_day &r : movable_rows) {
     *r.index = static_cast<uint16_t>(row);
-    put_text(pagk[row], world_day_bytes, r.text);
+    put_text(pagk[row], r.text);
     pagk_dm[row] = 0;  // no day until the main window dates it for a year
     row++;
   }
   ar_pagk_1 = row;
-  put_text(mother, sizeof mother, "Ημέρα της Μητέρας");
-  put_text(father, sizeof father, "Ημέρα του Πατέρα");
+  put_text(mother, "Ημέρα της Μητέρας");
+  put_text(father, "Ημέρα του Πατέρα");
 }
