@@ -6,22 +6,19 @@
 #include <cstdlib>
 #include <memory>
 #include "engine/engine.h"
+#include "model/colours.h"
+#include "model/program.h"
 
 namespace {
 
-// Fonts and letters for the conversions, the tables, the world days, the
-// month names; a window for the loaders' message boxes.
+// The Greek letters for the conversions, the tables, the world days and the
+// month names (a loader's report goes to standard output).
 void load_once() {
   static bool loaded = false;
   if (loaded) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
   snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
   keyb_gr = 1;
-  build_font_table();
-  mem_Font[0] = pro_lumetafont(0, myfont_file[0]);
-  gouv = souv;
-  setwinoptions("bench", -1, -1, -1);
-  if (!mem_Font[0] || load_unico() != 1 || initwindow(1280, 760) < 0 || !load_calendar_tables()) abort();
+  if (load_unico() != 1 || !load_calendar_tables()) abort();
   set_menu_captions();
   build_world_day_table();
   loaded = true;

@@ -108,8 +108,14 @@ void bgi_set_test_modstate(int mod);            // makes the modifier seam test-
 void bgi_set_test_mouse(int x, int y, Uint32 buttons);  // makes the mouse seam test-driven
 void bgi_clear_test_input();                    // back to SDL's real state
 
-// System cursors, created once and reused: 0 arrow, 1 I-beam, 3 crosshair,
-// 9 size-all, 11 hand (SDL_SystemCursor numbers).
+// System cursors, created once and reused; the ids are SDL_SystemCursor numbers.
+enum bgi_cursor {
+  CURSOR_ARROW = SDL_SYSTEM_CURSOR_ARROW,          // 0
+  CURSOR_IBEAM = SDL_SYSTEM_CURSOR_IBEAM,          // 1
+  CURSOR_CROSSHAIR = SDL_SYSTEM_CURSOR_CROSSHAIR,  // 3
+  CURSOR_SIZE_ALL = SDL_SYSTEM_CURSOR_SIZEALL,     // 9
+  CURSOR_HAND = SDL_SYSTEM_CURSOR_HAND,            // 11
+};
 void bgi_set_cursor(int id);
 
 /*=== direct access for tests and benchmarks (input.cpp) ===*/

@@ -1,7 +1,26 @@
 // Main calendar window and calendar computations: what other folders may call.
+// Each section belongs to one area and is kept in the .cpp file its banner names.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include <cstdint>
+#include "bgi/graphics.h"
+
+/*=== the main window and its state (window.cpp) ===*/
+// Window state that start-up sets and the main window keeps up to date.
+extern viewporttype info_2, info_3;     // the year-table window's viewport; the main window's saved one
+extern viewporttype *info_p, *info_p2, *info_p3;   // &info, &info_2, &info_3
+extern int32_t size_info;               // bytes of one viewporttype copy (20)
+extern int32_t Xx, Yy;                  // the display size, then the main window's top-left corner
+extern int32_t win_id;                  // the graphics library's number of the main window
+extern uint32_t sdlwin1;                // SDL window id of the main window
+extern uint32_t pran;                   // SDL window id of the active window (0 before the window exists)
+constexpr const char *main_window_title = "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5";
+constexpr int main_window_width = 1280;
+inline int main_window_height(int notes_area) { return notes_area ? 760 : 537; }
+
+// Creates the main window for the current inpbox, centred on the display,
+// fills it and sets win_id, sdlwin1, pran, info, Xx and Yy.
+void create_main_window();
 
 /*=== main calendar window (main_window.cpp) ===*/
 // Runs the main window's event loop until the window is closed, SDL reports

@@ -5,7 +5,9 @@
 // the menu draw into it once they exist.
 #include "calendar/calendar.h"
 
-#include "startup/startup.h"
+#include "model/colours.h"
+#include "toolkit/fonts.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -43,6 +45,6 @@ void lumeta_calendar(int16_t /*unused*/) {
   bkxr = bkxr1;
   chxr = chxr1;
   slxr = slxr1;
-  bgi_set_cursor(SDL_SYSTEM_CURSOR_ARROW);
+  bgi_set_cursor(CURSOR_ARROW);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 }

@@ -1,8 +1,14 @@
 // The yes/no box `alert`: the message box's layout with a warning emblem and
 // the three-cell answer strip in place of the OK sign.
 #include <cstdio>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/icons.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 /*=== answer strip ===*/
 
@@ -38,7 +44,7 @@ int answer_strip_hover::cell_at(int x, int y) const {
 }
 
 void answer_strip_hover::show(int cell, pointer_shape &pointer) {
-  if (cell >= 0) pointer.set(POINTER_HAND);
+  if (cell >= 0) pointer.set(CURSOR_HAND);
   if (tinted == cell) return;
   if (tinted >= 0) answer_strip_paint(strip, sx, sy, tinted, UNTINT);
   if (cell >= 0) answer_strip_paint(strip, sx, sy, cell, TINT);
@@ -60,12 +66,12 @@ int alert(int msg_no, const char *text1, const char *text2) {
   const int X = box.X, Y = box.Y;
   const int SX = X + 92, SY = Y + 219;
 
-  icon_ptr emblem(icontomem(program_file("ICD/notif_1.ico"), 255));
-  icon_ptr strip(icontomem(program_file("ICD/Alert_sub_1.ico"), 255));
+  icon_ptr emblem(icontomem(program_path("ICD/notif_1.ico").c_str(), 255));
+  icon_ptr strip(icontomem(program_path("ICD/Alert_sub_1.ico").c_str(), 255));
   if (!emblem || !strip) {  // the loader has shown the path; put the screen back
     putimage(X, Y, box.save.get(), COPY_PUT);
     refresh();
-    bgi_set_cursor(POINTER_ARROW);
+    bgi_set_cursor(CURSOR_ARROW);
     return 0;
   }
 
@@ -104,8 +110,8 @@ int alert(int msg_no, const char *text1, const char *text2) {
     if (cell >= 0)
       result = cell;
     else
-      pointer.set(POINTER_ARROW);
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
+      pointer.set(CURSOR_ARROW);
+    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND)) break;
   }
 
   if (result == 1) hover.flash_yes();

@@ -1,11 +1,17 @@
 // Dialogs, menus and input fields: what other folders may call.
 // Each section belongs to one area and is kept in the .cpp file its banner names.
+// Internal to the folder: message_box.h (the boxes' shared pieces),
+// field_engine.h (the one-line fields' engine) and list_pager.h (the rows,
+// pages and scroll bar of a list window).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "toolkit/toolkit.h"
+#include "bgi/graphics.h"
+#include "model/types.h"
+#include "toolkit/fonts.h"
 
 /*=== message catalogue and information box (messages.cpp) ===*/
 // The numbered texts of Errors.inp: entry 2m - 1 is the Greek and entry 2m the
@@ -17,6 +23,9 @@ char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a co
 // and up to two UTF-8 caller texts ('\n' breaks a line, NULL = none). Waits for
 // a click on OK or Return and leaves the screen as it found it.
 void information(int msg_no, const char *text1, const char *text2);
+// Makes `information` the box through which the layers below report
+// (model/program.h, message_box_hook). Start-up calls it first of all.
+void install_message_box();
 
 /*=== alert box (alert.cpp) ===*/
 // The modal yes/no box, laid out like `information`: 1 yes (Return or cell 1),
@@ -122,6 +131,30 @@ int txt_scroll_min(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t
 int txt_scrollsearch(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                      uint16_t maxlen, int32_t *font_request, const rgb_triple *ink, const rgb_triple *background,
                      const rgb_triple *panel);
+
+/*=== font chooser window (font_chooser.cpp) ===*/
+// The modal list of the font names, each in its own font. Result: the chosen
+// slot (its name copied into `chosen` and put on the clipboard), -1 closed
+// without a choice, -2 Escape. With allow_unload a confirmed deletion also
+// returns the slot, with chosen[0] = 255. The place is kept for the next opening.
+int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint16_t nbytes, uint16_t maxlen,
+               const mytext *title, int16_t *sort_flag, int16_t allow_unload, const rgb_triple *fg,
+               const rgb_triple *bg, const rgb_triple *sel);
+// The window's width for names of maxlen glyphs in the widest font.
+int fonts_show_width(int maxlen);
+// Its remembered top-left corner; (0, 0) places it in the middle of `info`.
+struct font_chooser_place { uint16_t xt; int yt1; };
+extern font_chooser_place fonts_show_place;
+
+/*=== the notes editor's hit search (hit_search.cpp) ===*/
+extern mytext normdeigma[22];          // the notes editor's search sample, at most 20 glyphs
+extern unsigned char *inp_mem_ghost;   // hit mask of the last successful convertinp_strstr, or NULL
+// Asks for the sample when ask != 0 (the search-text dialog), then marks every
+// hit of normdeigma in text, blind to case and accents. Returns the mask (text
+// length + 1 bytes, 1 inside a hit), also kept in inp_mem_ghost, or NULL when
+// nothing was found.
+unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
+                                 uint16_t *hits, int16_t *first);
 
 /*=== pipe runner (pipe_runner.cpp) ===*/
 // Outside programs are named by full path and get an argument list; no shell

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include "dialogs/field_engine.h"
+#include "model/colours.h"
+#include "model/text.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -38,28 +41,11 @@ void remove_range(field_engine &e, int first, int last) {
   e.cursor = first;
 }
 
-// The glyph of one clipboard character at p, and how many bytes it used;
-// glyph -1 when the character is skipped.
-struct pasted { int glyph, used; };
-
-pasted text_glyph(const field_engine &e, const unsigned char *p) {
-  if (*p >= 0x80) {   // a Greek letter takes two bytes; anything else gives a space a byte
-    const int code = unico_lookup(unico_key(p[0], p[1]));   // p[1] may be the closing NUL
-    return code >= 0 ? pasted{code, 2} : pasted{MY_SPACE, 1};
-  }
-  if (*p == '\n') return {-1, 1};
-  for (int g = 0; g <= 94; g++)
-    if (e.font[g].key_char == *p) return {g, 1};
-  return {MY_SPACE, 1};
-}
-
-// Number fields keep only the ASCII bytes that a glyph of 0..94 carries.
-pasted number_glyph(const field_engine &e, const unsigned char *p) {
-  if (*p >= 0x80 || *p == '\n') return {-1, 1};
-  for (int g = 0; g <= 94; g++)
-    if (e.font[g].key_char == *p) return {g, 1};
-  return {-1, 1};
-}
+// What a paste makes of the clipboard: text fields drop line breaks and
+// give a space for what no glyph shows (one a byte outside the Greek table);
+// number fields keep only the ASCII bytes that a glyph of 0..94 carries.
+constexpr utf8_policy PASTE_TEXT_POLICY = {beyond_ascii::greek, -1, MY_SPACE};
+constexpr utf8_policy PASTE_NUMBER_POLICY = {beyond_ascii::dropped, -1, -1};
 
 /*=== painting the selection ===*/
 
@@ -141,7 +127,7 @@ void field_copy(field_engine &e) {
   field_hide_cursor(e);
   int bytes = 0;
   for (int k = e.sel_first; k <= e.sel_last; k++) bytes += e.text[k] >= MY_GREEK_FIRST ? 2 : 1;   // Greek: two bytes
-  box_buffer buf(static_cast<unsigned char *>(box_alloc(static_cast<size_t>(bytes) + 1)));
+  block_ptr buf(static_cast<unsigned char *>(block_alloc(static_cast<size_t>(bytes) + 1)));
   if (!buf) {
     puts("Out of Memory ");
     fflush(stdout);
@@ -186,8 +172,8 @@ void field_paste(field_engine &e) {
 
   int written = 0;
   for (const unsigned char *p = reinterpret_cast<const unsigned char *>(clip); *p && written < room;) {
-    const pasted c = e.number ? number_glyph(e, p) : text_glyph(e, p);
-    p += c.used;
+    const utf8_char c = utf8_glyph(p, e.number ? PASTE_NUMBER_POLICY : PASTE_TEXT_POLICY);
+    p += c.bytes;
     if (c.glyph < 0) continue;
     const int place = cursor + written;
     if (e.number) {

@@ -7,6 +7,8 @@
 #include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/types.h"
+#include "toolkit/fonts.h"
 
 struct field_pos { int32_t x, y; };   // top-left corner of a glyph, or the end position
 
@@ -31,7 +33,7 @@ struct field_engine {
   bool cursor_shown = false;
   int shown_x = 0, shown_y = 0; // where the shown cursor stands
   Uint32 blink_at = 0;          // SDL_GetTicks of the last blink step
-  box_buffer strip;             // what the shown cursor covers
+  block_ptr strip;             // what the shown cursor covers
   typing_state keys;            // layout, CapsLock, pending accents (text fields)
   pointer_shape pointer;        // the system pointer last set
 };

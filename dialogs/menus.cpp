@@ -5,6 +5,14 @@
 #include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/program.h"
+#include "model/expect.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/render.h"
+#include "toolkit/tooltips.h"
+#include "toolkit/ui_state.h"
 
 /*=== looks of the two variants ===*/
 
@@ -71,6 +79,7 @@ struct menu {
   bool enabled(int r) const { return !flags || flags[r] != 0; }
 
   void draw_row(int r, row_state st) const {
+    expect(r >= 0 && r < n);
     const bool on = enabled(r);
     const row_look &rl = st == row_state::rest ? (on ? look.rest : look.rest_off)
                          : st == row_state::hl ? (on ? look.hl : look.hl_off)
@@ -126,7 +135,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   const int w = look.caption_font == 14 ? maxlen * 2 * myfont_wid[14] / 3 : maxlen * myfont_wid[0];
   m.W = width_for(w);
 
-  box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, m.W - 1, n * ROW_H + 38))));
+  block_ptr save(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, m.W - 1, n * ROW_H + 38))));
   if (!save) {
     information(2 - keyb_gr, nullptr, nullptr);
     gouv = kept_font;
@@ -179,14 +188,14 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
           }
           if (!outside) {
             outside = true;
-            bgi_set_cursor(POINTER_ARROW);
+            bgi_set_cursor(CURSOR_ARROW);
           }
         } else {
           outside = false;
           key_choice = -1;
           cur = (my - m.lty()) / ROW_H;
           if (cur != hl) {
-            bgi_set_cursor(POINTER_HAND);
+            bgi_set_cursor(CURSOR_HAND);
             if (hl != NO_ROW) m.draw_row(hl, row_state::rest);
             m.draw_row(cur, row_state::hl);
             refresh();
@@ -205,7 +214,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
           } else if (seen_motion && abs(bx - last_x) <= 35 && abs(by - last_y) <= 35 && hl != NO_ROW &&
                      cur == hl) {
             // a click counts only near where the pointer was last seen moving
-            bgi_set_cursor(POINTER_HAND);
+            bgi_set_cursor(CURSOR_HAND);
             m.draw_row(hl, row_state::pressed);
             refresh();
             result = hl, done = true;
@@ -218,7 +227,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
         refresh();
         break;
       default:
-        bgi_set_cursor(POINTER_ARROW);
+        bgi_set_cursor(CURSOR_ARROW);
         break;
     }
   }

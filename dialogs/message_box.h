@@ -1,33 +1,18 @@
 // Pieces shared inside dialogs/ by the message box (messages.cpp), the yes/no
 // box (alert.cpp), the search-text dialog and the pop-up menus: the framed
 // box, the catalogue look-up, the box texts, the entry wait and the menus'
-// press drain, the answer strip and one allocation point that tests can make
-// fail.
+// press drain, and the answer strip.
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include "dialogs/dialogs.h"
+#include "model/memory.h"
+#include "model/types.h"
+#include "toolkit/icons.h"
 
-/*=== allocation (messages.cpp) ===*/
-struct free_delete {
-  void operator()(void *p) const noexcept { free(p); }
-};
-using box_buffer = std::unique_ptr<unsigned char, free_delete>;
-
-// Every screen save and text buffer of the boxes and menus comes from here.
-void *box_alloc(size_t n);
-// Test seams: fail_alloc_at = k makes the k-th box_alloc from now return NULL
-// (0 = never); fail_catalogue_read makes sfalmata's text read report an error.
-struct box_fault_plan {
-  int fail_alloc_at;
-  bool fail_catalogue_read;
-};
-extern box_fault_plan box_faults;
-
-// Builds path_name + rel in file_1 and returns it (path_name holds at most 799 bytes).
-const char *program_file(const char *rel);
+/*=== test seam (messages.cpp) ===*/
+// catalogue_read_fails makes sfalmata's text read report an error once.
+extern bool catalogue_read_fails;
 
 /*=== catalogue look-up and box texts (messages.cpp) ===*/
 // Index in sfalma of the first text byte of entry k, or -1 (k <= 0, no
@@ -37,7 +22,7 @@ int catalogue_entry(int k);
 // A caller's UTF-8 text converted for a box: glyphs, 200 for '\n', then 255.
 // ok is false only when the buffer could not be had; a NULL text gives none.
 struct box_text {
-  box_buffer glyphs;
+  block_ptr glyphs;
   bool ok = true;
 };
 box_text convert_box_text(const char *utf8);
@@ -71,7 +56,7 @@ void box_title_lines(int X, int Y, int c);
 // nothing is drawn. Otherwise X, Y centre the box in `info` and the screen
 // under it is saved.
 struct box_start {
-  box_buffer save;
+  block_ptr save;
   box_text t1, t2;
   uint16_t X = 0, Y = 0;
 };
@@ -88,7 +73,6 @@ bool box_poll();
 bool event_pointer(const SDL_Event &ev, int *x, int *y);
 
 // The system pointer a box or field shows, set only when it changes.
-constexpr int POINTER_ARROW = 0, POINTER_IBEAM = 1, POINTER_HAND = 11;
 struct pointer_shape {
   int shown = -1;   // -1: not set yet
   void set(int id) {

@@ -6,25 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/icons.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 char *sfalma = nullptr;
 uint16_t sfalma_len = 0;
 
-/*=== allocation ===*/
-
-box_fault_plan box_faults = {0, false};
-
-void *box_alloc(size_t n) {
-  if (box_faults.fail_alloc_at > 0 && --box_faults.fail_alloc_at == 0) return nullptr;
-  return malloc(n ? n : 1);
-}
-
-const char *program_file(const char *rel) {
-  snprintf(file_1, sizeof file_1, "%.800s%s", path_name, rel);
-  return file_1;
-}
+bool catalogue_read_fails = false;
 
 /*=== catalogue ===*/
 
@@ -36,50 +32,37 @@ constexpr unsigned char TEXT_END = 255;    // ends the whole catalogue
 }  // namespace
 
 char *sfalmata() {
-  FILE *f = fopen(program_file("Errors.inp"), "rb");
-  if (!f) {
-    printf("Missing File ( %s ) \n", file_1);
+  const std::string path = program_path("Errors.inp");
+  file_ptr f(fopen(path.c_str(), "rb"));
+  auto fail = [&path](const char *what) {   // the console line of a failure
+    printf("%s ( %s ) \n", what, path.c_str());
     fflush(stdout);
     return nullptr;
-  }
+  };
+  if (!f) return fail("Missing File");
   for (uint32_t want : catalogue_signature) {
     uint32_t got = 0;
-    if (fread(&got, sizeof got, 1, f) != 1 || got != want) {
-      printf("Bad File ( %s ) \n", file_1);
-      fflush(stdout);
-      fclose(f);
-      return nullptr;
-    }
+    if (fread(&got, sizeof got, 1, f.get()) != 1 || got != want) return fail("Bad File");
   }
   uint16_t n = 0;
-  if (fread(&n, sizeof n, 1, f) != 1) {  // the file ends inside its header
-    printf("Bad File ( %s ) \n", file_1);
-    fflush(stdout);
-    fclose(f);
-    return nullptr;
-  }
-  char *text = static_cast<char *>(box_alloc(n));
+  if (fread(&n, sizeof n, 1, f.get()) != 1)  // the file ends inside its header
+    return fail("Bad File");
+  malloc_ptr<char> text(static_cast<char *>(block_alloc(n)));
   if (!text) {
     puts("Error Alerts Reading - Out of memory !! ");
     fflush(stdout);
-    fclose(f);
     return nullptr;
   }
-  size_t got = fread(text, 1, n, f);
-  if (ferror(f) || box_faults.fail_catalogue_read) {
-    box_faults.fail_catalogue_read = false;
-    clearerr(f);
-    fclose(f);
-    printf("Probably Disk Error ( %s ) \n", file_1);
-    fflush(stdout);
-    free(text);
-    return nullptr;
+  size_t got = fread(text.get(), 1, n, f.get());
+  if (ferror(f.get()) || catalogue_read_fails) {
+    catalogue_read_fails = false;
+    clearerr(f.get());
+    return fail("Probably Disk Error");
   }
-  fclose(f);
   // A file shorter than its length field keeps only what was read: every
   // look-up is bounded by sfalma_len, never by the announced N.
   sfalma_len = static_cast<uint16_t>(got);
-  return text;
+  return text.release();
 }
 
 int catalogue_entry(int k) {
@@ -106,49 +89,22 @@ int catalogue_entry(int k) {
 
 /*=== box texts ===*/
 
+// A caller's text in a box: a Greek letter is two bytes taken together (an
+// unknown pair is one space), in English every byte of one is a space.
+constexpr utf8_policy BOX_POLICY_GREEK = {beyond_ascii::greek_pair, MY_NEWLINE, MY_SPACE};
+constexpr utf8_policy BOX_POLICY_ENGLISH = {beyond_ascii::space_per_byte, MY_NEWLINE, MY_SPACE};
+
 box_text convert_box_text(const char *utf8) {
   box_text out;
   if (!utf8) return out;
   size_t len = strlen(utf8);
-  out.glyphs.reset(static_cast<unsigned char *>(box_alloc(len + 10)));
+  out.glyphs.reset(static_cast<unsigned char *>(block_alloc(len + 10)));
   if (!out.glyphs) {
     out.ok = false;
     return out;
   }
-  const unsigned char *s = reinterpret_cast<const unsigned char *>(utf8);
-  unsigned char *d = out.glyphs.get();
-  size_t i = 0;
-  while (s[i]) {
-    unsigned char b = s[i];
-    if (b >= 0x80) {
-      // Greek letters are two bytes; in English every byte of one is a space.
-      if (keyb_gr != 1) {
-        *d++ = 0;
-        i++;
-        continue;
-      }
-      if (!s[i + 1]) {  // a lead byte at the very end: one space, and the text ends
-        *d++ = 0;
-        break;
-      }
-      int code = unico_lookup(unico_key(b, s[i + 1]));
-      *d++ = code < 0 ? 0 : static_cast<unsigned char>(code);
-      i += 2;
-    } else if (b == '\n') {
-      *d++ = MY_NEWLINE;
-      i++;
-    } else {
-      unsigned char code = 0;
-      for (int g = 0; g <= 94; g++)
-        if (souv && souv[g].key_char == b) {
-          code = static_cast<unsigned char>(g);
-          break;
-        }
-      *d++ = code;
-      i++;
-    }
-  }
-  *d = MY_END;
+  utf8_to_mytext(reinterpret_cast<const unsigned char *>(utf8), out.glyphs.get(),
+                 keyb_gr == 1 ? BOX_POLICY_GREEK : BOX_POLICY_ENGLISH);
   return out;
 }
 
@@ -218,14 +174,6 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 
 namespace {
 
-// What a box does when no window exists yet: its caller texts go to standard
-// output (a modal box there would wait forever for events).
-void print_without_window(const char *text1, const char *text2) {
-  if (text1) puts(text1);
-  if (text2) puts(text2);
-  fflush(stdout);
-}
-
 // sdlev holds a button or key press whose button or key is down right now.
 bool opening_press_held() {
   if (sdlev.type == SDL_MOUSEBUTTONDOWN)
@@ -275,11 +223,11 @@ void box_title_lines(int X, int Y, int c) {
 
 bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line) {
   if (!bgi_window()) {  // no window yet: a box would wait forever for events
-    print_without_window(text1, text2);
+    print_message(0, text1, text2);
     return false;
   }
   wait_opening_release();
-  box.save.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 399, 299))));
+  box.save.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, 399, 299))));
   if (box.save) box.t1 = convert_box_text(text1);
   if (box.save && box.t1.ok) box.t2 = convert_box_text(text2);
   if (!box.save || !box.t1.ok || !box.t2.ok) {
@@ -297,7 +245,7 @@ void box_close(const box_start &box) {
   fidicls(box.X, box.Y, box.X + 399, box.Y + 299, 65, 80, 225);
   putimage(box.X, box.Y, box.save.get(), COPY_PUT);
   refresh();
-  bgi_set_cursor(POINTER_ARROW);
+  bgi_set_cursor(CURSOR_ARROW);
 }
 
 bool box_poll() {
@@ -323,10 +271,6 @@ bool event_pointer(const SDL_Event &ev, int *x, int *y) {
 
 namespace {
 
-// Set while the box loads its own icons: the loader reports a failure through
-// this very box, and that nested report is dropped instead of recursing.
-bool loading_own_icons = false;
-
 // The OK sign with its green channel taken out, over rows 0..73 and columns
 // 0..width-2 of every pixel that is not fully transparent.
 void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
@@ -341,16 +285,21 @@ void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
 
 }  // namespace
 
+void install_message_box() { message_box_hook = information; }
+
 void information(int msg_no, const char *text1, const char *text2) {
-  if (loading_own_icons) return;
   box_start box;
   if (!box_open(box, text1, text2, "Information Function - Out of memory !! ")) return;
   const int X = box.X, Y = box.Y;
 
-  loading_own_icons = true;
-  icon_ptr emblem(icontomem(program_file("ICD/info.ico"), 255));
-  icon_ptr ok_sign(icontomem(program_file("ICD/Sym_OK.ico"), 255));
-  loading_own_icons = false;
+  // The icon loader reports a missing icon through this very box: while the
+  // box loads its own, such a report goes to standard output instead.
+  icon_ptr emblem, ok_sign;
+  {
+    const message_box_opening opening;
+    emblem.reset(icontomem(program_path("ICD/info.ico").c_str(), 255));
+    ok_sign.reset(icontomem(program_path("ICD/Sym_OK.ico").c_str(), 255));
+  }
 
   const rgb_triple body = {21, 30, 41};
   const int OX = X + 162, OY = Y + 219;
@@ -394,13 +343,13 @@ void information(int msg_no, const char *text1, const char *text2) {
         refresh();
       }
       tinted = true;
-      pointer.set(POINTER_HAND);
+      pointer.set(CURSOR_HAND);
     } else {
       if (tinted && ok_sign) puticon(OX, OY, ok_sign.get(), 255);
       tinted = false;
-      pointer.set(POINTER_ARROW);
+      pointer.set(CURSOR_ARROW);
     }
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == POINTER_HAND)) break;
+    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND)) break;
   }
 
   box_close(box);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include "dialogs/field_engine.h"
+#include "model/program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <sys/wait.h>
 #include <cstring>
-#include "startup/startup.h"
+#include "model/program.h"
 
 namespace {
 

@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
-#include "startup/startup.h"
+#include "model/colours.h"
+#include "model/expect.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/rubber.h"
+#include "toolkit/textbox.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -29,7 +35,7 @@ struct pane {
   position_table pos;
   int first = 0;
   bar_state bar = bar_state::none;
-  box_buffer under_bar;                // the screen under the bar frame
+  block_ptr under_bar;                // the screen under the bar frame
   int above = 0, below = 0;            // overflow amounts A and B, in pixels
   int thumb_top = 0, thumb_bottom = 0;
   int area_right = 0;                  // the pane's area: left .. area_right by top .. bottom
@@ -123,6 +129,7 @@ bool scroll_up(pane &p, int lines) {
   const int target = p.top - lines * p.line_h;
   int next = 0;   // just after the last entry above the target line
   for (int i = 0; i <= p.n && p.pos[i].y < target; i++) next = i + 1;
+  expect(next <= p.n);
   shift(p, p.top - p.pos[next].y);
   p.first = next;
   return true;
@@ -135,7 +142,10 @@ bool scroll_down(pane &p, int lines) {
   }
   const int target = p.top + lines * p.line_h;
   int i = top_line_start(p);
-  while (p.pos[i].y < target) i++;
+  while (p.pos[i].y < target) {
+    i++;
+    expect(i <= p.n);   // the end entry lies below the last line shown
+  }
   shift(p, -lines * p.line_h);
   p.first = i;
   return true;
@@ -147,7 +157,10 @@ bool page_down(pane &p) {
     return false;
   }
   int i = p.first;
-  while (p.pos[i].y < p.limit) i++;
+  while (p.pos[i].y < p.limit) {
+    i++;
+    expect(i <= p.n);
+  }
   shift(p, -p.lines * p.line_h);
   p.first = i;
   return true;
@@ -319,7 +332,7 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   if (p.right + 17 > info.right) {
     p.bar = bar_state::no_room;
   } else {
-    p.under_bar.reset(static_cast<unsigned char *>(box_alloc(imagesize(p.right + 6, p.top - 1, p.right + 17, p.bottom))));
+    p.under_bar.reset(static_cast<unsigned char *>(block_alloc(imagesize(p.right + 6, p.top - 1, p.right + 17, p.bottom))));
     if (!p.under_bar) {
       printf("Memory Problem");
       fflush(stdout);

@@ -2,8 +2,17 @@
 // the caller's search sample in a one-line field and answers through the
 // three-cell answer strip (1 accept, 2 cancel, 0 the third cell or failure).
 #include <cstring>
+#include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "model/colours.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/icons.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -90,7 +99,7 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
   wait_opening_release();
   chxr = INK;
 
-  box_buffer save(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, BOX_W - 1, BOX_H - 1))));
+  block_ptr save(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, BOX_W - 1, BOX_H - 1))));
   if (!save) {
     information(2 - keyb_gr, nullptr, nullptr);
     colours.restore();
@@ -102,8 +111,8 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
   const int SX = X + 142, SY = Y + 219;
   getimage(X, Y, X + BOX_W - 1, Y + BOX_H - 1, save.get());
 
-  icon_ptr emblem(icontomem(program_file("ICD/File_cab_90.ico"), 255));
-  icon_ptr strip(icontomem(program_file("ICD/Alert_sub_1.ico"), 255));
+  icon_ptr emblem(icontomem(program_path("ICD/File_cab_90.ico").c_str(), 255));
+  icon_ptr strip(icontomem(program_path("ICD/Alert_sub_1.ico").c_str(), 255));
   int result = 0;
   if (!emblem || !strip) {
     information(2 - keyb_gr, nullptr, nullptr);   // the loader has shown the path
@@ -135,18 +144,18 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
         result = cell;
       } else if (X + 8 <= x && x < X + 490 && Y + 182 <= y && y < Y + 204) {   // the field's zone
         if (!click) {
-          pointer.set(POINTER_HAND);
+          pointer.set(CURSOR_HAND);
         } else {
           run_field(sample, X, Y, true);
           pointer.shown = -1;   // the field set its own pointers
-          pointer.set(POINTER_ARROW);
+          pointer.set(CURSOR_ARROW);
           pending = true;   // the event that ended the field is the next event
           continue;
         }
       } else {
-        pointer.set(POINTER_ARROW);
+        pointer.set(CURSOR_ARROW);
       }
-      if (by_key || (click && pointer.shown == POINTER_HAND)) break;
+      if (by_key || (click && pointer.shown == CURSOR_HAND)) break;
     }
 
     if (result == 1) hover.flash_yes();
@@ -155,7 +164,7 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
 
   putimage(X, Y, save.get(), COPY_PUT);
   refresh();
-  bgi_set_cursor(POINTER_ARROW);
+  bgi_set_cursor(CURSOR_ARROW);
   colours.restore();
   gouv = caller_font;
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);

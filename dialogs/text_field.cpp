@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include "dialogs/field_engine.h"
+#include "model/colours.h"
+#include "model/expect.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -18,6 +24,7 @@ int field_width(const field_engine &e, int glyph) { return e.font[glyph].width; 
 // Puts the end of the text after n glyphs: length n, 255 after them, end
 // position end_x, the entries after it (-1, -1).
 void field_set_end(field_engine &e, int n, int end_x) {
+  expect(n >= 0 && n <= e.maxlen);
   e.length = n;
   e.text[n] = MY_END;
   e.pos[n] = {end_x, e.y1};
@@ -243,7 +250,7 @@ bool inside(const field_engine &e, int x, int y) { return e.x1 <= x && x <= e.x2
 
 step on_motion(field_engine &e) {
   if (!e.leaves) {
-    e.pointer.set(strictly_inside(e, sdlev.motion.x, sdlev.motion.y) ? POINTER_IBEAM : POINTER_ARROW);
+    e.pointer.set(strictly_inside(e, sdlev.motion.x, sdlev.motion.y) ? CURSOR_IBEAM : CURSOR_ARROW);
     return step::go_on;
   }
   // Only the newest of the queued motions counts; the first event of another
@@ -253,11 +260,11 @@ step on_motion(field_engine &e) {
   sdlev = last;
   const int x = last.motion.x, y = last.motion.y;
   if (strictly_inside(e, x, y)) {
-    e.pointer.set(POINTER_IBEAM);
+    e.pointer.set(CURSOR_IBEAM);
   } else if (!inside(e, x, y)) {
     return step::end;
   } else {
-    e.pointer.set(POINTER_ARROW);
+    e.pointer.set(CURSOR_ARROW);
   }
   return step::go_on;
 }
@@ -349,7 +356,7 @@ int field_run(field_engine &e) {
     number_leading_comma(e);
   else
     typing_end(e.keys);
-  bgi_set_cursor(POINTER_ARROW);
+  bgi_set_cursor(CURSOR_ARROW);
   refresh();
   return e.tab ? -9 : e.length;
 }
@@ -372,7 +379,7 @@ bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, 
   setrgbpalette(insert_entry + 1, 255 - (chxr.r + slxr.r) / 2, 255 - (chxr.g + slxr.g) / 2,
                 255 - (chxr.b + slxr.b) / 2);
   if (maxlen < 1) return false;
-  e.strip.reset(static_cast<unsigned char *>(box_alloc(imagesize(0, 0, 1, e.maxh - 1))));
+  e.strip.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, 1, e.maxh - 1))));
   if (!e.strip) {
     fputs(leaves ? "Out of Memory \n" : "Out of memory", stdout);
     fflush(stdout);

@@ -4,6 +4,8 @@
 // typing_state, shared by the one-line fields and the notes editor.
 #include "dialogs/dialogs.h"
 
+#include "model/program.h"
+
 uint8_t langex = 0;
 
 namespace {

@@ -12,12 +12,6 @@ constexpr uint16_t no_typed_day = 40;
 
 long clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-std::string format(const char *pattern, auto value) {
-  char buf[32];
-  snprintf(buf, sizeof buf, pattern, value);
-  return buf;
-}
-
 }  // namespace
 
 /*=== field values and their shown forms ===*/
@@ -33,9 +27,9 @@ int32_t add_days_field_value(long typed) {
   return static_cast<int32_t>(clamp(typed, -add_days_limit, add_days_limit));
 }
 
-std::string year_field_text(uint16_t v) { return format("%04u", unsigned{v}); }
-std::string two_digit_field_text(uint16_t v) { return format("%02u", unsigned{v}); }
-std::string add_days_field_text(int32_t v) { return format(v < 0 ? "%07d" : "%06d", int{v}); }
+std::string year_field_text(uint16_t v) { return text_printf("%04u", unsigned{v}); }
+std::string two_digit_field_text(uint16_t v) { return text_printf("%02u", unsigned{v}); }
+std::string add_days_field_text(int32_t v) { return text_printf(v < 0 ? "%07d" : "%06d", int{v}); }
 
 /*=== GO TO ===*/
 go_to_outcome go_to(selected_date &sel, go_to_fields &f, uint16_t &julian_day) {

@@ -22,8 +22,11 @@
 
 #include <cstdint>
 #include <string>
-#include "startup/startup.h"
-#include "toolkit/toolkit.h"
+#include "model/feast_tables.h"
+#include "model/text.h"
+#include "model/types.h"
+#include "model/user_files.h"
+#include "model/world_days.h"
 
 /*=== dates, weekdays and the month grid (dates.cpp) ===*/
 // Weekdays are 1 Sunday .. 7 Saturday everywhere.

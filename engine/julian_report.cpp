@@ -19,12 +19,6 @@ int julian_month_length(int year, int month) {
   return month == 2 ? julian_february(year) : lengths[month];
 }
 
-std::string format(const char *pattern, auto... values) {
-  char buf[512];
-  snprintf(buf, sizeof buf, pattern, values...);
-  return buf;
-}
-
 }  // namespace
 
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day) {
@@ -62,14 +56,14 @@ julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_d
   const char *name = weekday_name(out.weekday, greek);
   const unsigned d = out.day, m = out.month, y = out.year;
   if (greek) {
-    out.clipboard_line = format("Ελλάδα, %02u-%02u-%04u ημέρα %s", d, m, y, name);
-    out.message_1 = format("ΆΤΥΠΗ ΑΝΑΦΟΡΑ !!\nΕλλάδα, %02u-%02u-%04u ..", d, m, y);
-    out.message_2 = format(
+    out.clipboard_line = text_printf("Ελλάδα, %02u-%02u-%04u ημέρα %s", d, m, y, name);
+    out.message_1 = text_printf("ΆΤΥΠΗ ΑΝΑΦΟΡΑ !!\nΕλλάδα, %02u-%02u-%04u ..", d, m, y);
+    out.message_2 = text_printf(
         "..ήταν ημέρα %s !\nΤυπικά..δεν χρησιμοιείται!\nΔεν καταχωρείται! Γράφτηκε στο clipboard.", name);
   } else {
-    out.clipboard_line = format("(Julian) %02u-%02u-%04u : %s", m, d, y, name);
-    out.message_1 = format("ATYPICAL REPORT !!\n%02u-%02u-%04u ..", m, d, y);
-    out.message_2 = format("..was %s !\nTypically..it is not usable!\nCan't save! Just copied to  clipboard.", name);
+    out.clipboard_line = text_printf("(Julian) %02u-%02u-%04u : %s", m, d, y, name);
+    out.message_1 = text_printf("ATYPICAL REPORT !!\n%02u-%02u-%04u ..", m, d, y);
+    out.message_2 = text_printf("..was %s !\nTypically..it is not usable!\nCan't save! Just copied to  clipboard.", name);
   }
   return out;
 }

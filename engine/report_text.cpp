@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include "engine/engine.h"
+#include "model/colours.h"
 #include "model/expect.h"
+#include "model/program.h"
 
 namespace {
 
@@ -37,12 +39,6 @@ void underlined(std::string &out, const std::string &line, char mark) {
   out += '\n';
 }
 
-std::string format(const char *pattern, auto... values) {
-  char buf[512];
-  snprintf(buf, sizeof buf, pattern, values...);
-  return buf;
-}
-
 /*=== one day ===*/
 struct day_context {
   uint16_t year, month;
@@ -52,7 +48,7 @@ struct day_context {
 
 void day_block(std::string &out, const day_context &c, int d, int weekday) {
   const unsigned short year = c.year;
-  underlined(out, format("- Ημέρα %s , %d-%s%hu", weekday_name(weekday, keyb_gr), d, omonth[c.month], year), '*');
+  underlined(out, text_printf("- Ημέρα %s , %d-%s%hu", weekday_name(weekday, keyb_gr), d, omonth[c.month], year), '*');
 
   sunrise_sunset(c.year, c.month, static_cast<uint16_t>(d), c.sky);
   out += sun_line(c.sky) + "\n";
@@ -101,7 +97,7 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
     if (!reminder_usable(r) || pers1[i] != date || r.first_year > c.year) continue;
     if (!reminder_heading) {
       out += "\n";
-      underlined(out, format("-> Προσωπικές Υπομνήσεις - Επέτειοι (%d/%hu/%hu)", d, c.month, year), '-');
+      underlined(out, text_printf("-> Προσωπικές Υπομνήσεις - Επέτειοι (%d/%hu/%hu)", d, c.month, year), '-');
       reminder_heading = true;
     }
     out += utf8_of(r.text, reminder_budget) + "\n";
@@ -132,7 +128,7 @@ std::string monthly_report_text(uint16_t year, uint16_t month, const month_table
   const unsigned short y = year;
   std::string out;
   out.reserve(64 * 1024);
-  underlined(out, format(">> Kalvento v.2.2 - Μ Η Ν Ι Α Ι Α    Α Ν Α Φ Ο Ρ Α   %s / %hu", omonth[month], y), '-');
+  underlined(out, text_printf(">> Kalvento v.2.2 - Μ Η Ν Ι Α Ι Α    Α Ν Α Φ Ο Ρ Α   %s / %hu", omonth[month], y), '-');
   out += "\n";
 
   sky_day sky;
@@ -142,6 +138,6 @@ std::string monthly_report_text(uint16_t year, uint16_t month, const month_table
     day_block(out, c, d, weekday);
     weekday = next_weekday(weekday);
   }
-  out += format("- Τέλος Αναφοράς για το Mήνα %s του έτους %hu -\n", omonth[month], y);
+  out += text_printf("- Τέλος Αναφοράς για το Mήνα %s του έτους %hu -\n", omonth[month], y);
   return out;
 }

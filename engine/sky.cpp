@@ -197,8 +197,8 @@ void walk_moon_day(uint16_t Y, uint16_t M, uint16_t D, Found found) {
 }
 
 template <size_t N>
-void put_text(char (&dst)[N], const char *pattern, auto... values) {
-  snprintf(dst, N, pattern, values...);
+void put_text(char (&dst)[N], const std::string &text) {
+  snprintf(dst, N, "%s", text.c_str());
 }
 
 }  // namespace
@@ -289,22 +289,22 @@ int moonPhases(int Y, int M, int D, sky_day &out) {
 
   const bool plus = fraction > 0.9;
   switch (age) {
-    case 0: put_text(out.MoonStr, plus ? "Νέα Σελήνη (+)" : "Νέα Σελήνη"); break;
-    case 7: put_text(out.MoonStr, plus ? "Σελήνη 1 τετ-7ημ.(+)" : "Σελήνη 1 τετ-7ημ."); break;
-    case 14: put_text(out.MoonStr, plus ? "Πανσέληνος (+)" : "Πανσέληνος"); break;
-    case 21: put_text(out.MoonStr, plus ? "Σελήνη 3 τετ-21ημ.(+)" : "Σελήνη 3 τετ-21ημ."); break;
-    default: put_text(out.MoonStr, plus ? "Σελήνη %d ημ.(+)" : "Σελήνη %d ημ.", age); break;
+    case 0: put_text(out.MoonStr, text_printf(plus ? "Νέα Σελήνη (+)" : "Νέα Σελήνη")); break;
+    case 7: put_text(out.MoonStr, text_printf(plus ? "Σελήνη 1 τετ-7ημ.(+)" : "Σελήνη 1 τετ-7ημ.")); break;
+    case 14: put_text(out.MoonStr, text_printf(plus ? "Πανσέληνος (+)" : "Πανσέληνος")); break;
+    case 21: put_text(out.MoonStr, text_printf(plus ? "Σελήνη 3 τετ-21ημ.(+)" : "Σελήνη 3 τετ-21ημ.")); break;
+    default: put_text(out.MoonStr, text_printf(plus ? "Σελήνη %d ημ.(+)" : "Σελήνη %d ημ.", age)); break;
   }
   return age;
 }
 
 void moonPhaseText(int age, sky_day &out) {
   switch (age) {
-    case 0: put_text(out.MoonStr, "Νέα Σελήνη"); break;
-    case 14: put_text(out.MoonStr, "Πανσέληνος"); break;
-    case 7: put_text(out.MoonStr, "Σελήνη %2d ημ. (1o/4o)", age); break;
-    case 21: put_text(out.MoonStr, "Σελήνη %2d ημ. (3o/4o)", age); break;
-    default: put_text(out.MoonStr, "Σελήνη %2d ημ.", age); break;
+    case 0: put_text(out.MoonStr, text_printf("Νέα Σελήνη")); break;
+    case 14: put_text(out.MoonStr, text_printf("Πανσέληνος")); break;
+    case 7: put_text(out.MoonStr, text_printf("Σελήνη %2d ημ. (1o/4o)", age)); break;
+    case 21: put_text(out.MoonStr, text_printf("Σελήνη %2d ημ. (3o/4o)", age)); break;
+    default: put_text(out.MoonStr, text_printf("Σελήνη %2d ημ.", age)); break;
   }
 }
 
@@ -318,21 +318,21 @@ void moonrise_moonset(uint16_t Y, uint16_t M, uint16_t D, const month_table mont
     if (kind == 1 && !rose) {
       rose = true;
       if (out.moon_ord == 0) out.moon_ord = 1;
-      if (marked) put_text(out.moonrise_txt, "Ανατ.Σελήν. %02d:%02d*", e.hour, e.minute);
-      else put_text(out.moonrise_txt, "Ανατ. Σελήν. %02d:%02d", e.hour, e.minute);
+      if (marked) put_text(out.moonrise_txt, text_printf("Ανατ.Σελήν. %02d:%02d*", e.hour, e.minute));
+      else put_text(out.moonrise_txt, text_printf("Ανατ. Σελήν. %02d:%02d", e.hour, e.minute));
     }
     if (kind == 2 && !went_down) {
       went_down = true;
       if (out.moon_ord == 0) out.moon_ord = 2;
-      if (marked) put_text(out.moonset_txt, "Δύση Σελήν. %02d:%02d*", e.hour, e.minute);
-      else put_text(out.moonset_txt, "Δύση Σελήν. %02d:%02d", e.hour, e.minute);
+      if (marked) put_text(out.moonset_txt, text_printf("Δύση Σελήν. %02d:%02d*", e.hour, e.minute));
+      else put_text(out.moonset_txt, text_printf("Δύση Σελήν. %02d:%02d", e.hour, e.minute));
     }
     return true;
   });
   if (!rose && !went_down) {
     out.moon_ord = 1;
-    put_text(out.moonrise_txt, "Ανατ.Σελήν. -");
-    put_text(out.moonset_txt, "Δύση Σελήν. -");
+    put_text(out.moonrise_txt, text_printf("Ανατ.Σελήν. -"));
+    put_text(out.moonset_txt, text_printf("Δύση Σελήν. -"));
     return;
   }
   uint16_t nY = Y, nM = M, nD = D;
@@ -354,10 +354,10 @@ void sec_moonrise_moonset(uint16_t Y, uint16_t M, uint16_t D, uint16_t kind, sky
   expect(kind == 1 || kind == 2);
   char(&text)[64] = kind == 1 ? out.moonrise_txt : out.moonset_txt;
   const char *none = kind == 1 ? "Ανατ. Σελήν. -" : "Δύση Σελήν. -";
-  put_text(text, "%s", none);
+  put_text(text, text_printf("%s", none));
   walk_moon_day(Y, M, D, [&](int k, const hour_event &e) {
     if (k != kind) return true;
-    if (e.hour >= 0 && e.hour <= 6) put_text(text, "Βλέπε %02d/%02d/%04d", D, M, Y);
+    if (e.hour >= 0 && e.hour <= 6) put_text(text, text_printf("Βλέπε %02d/%02d/%04d", D, M, Y));
     return false;
   });
 }

@@ -6,15 +6,14 @@
 #include <cstdlib>
 #include "calendar/calendar.h"
 #include "dialogs/dialogs.h"
-
-viewporttype info_2, info_3;
-viewporttype *info_p, *info_p2, *info_p3;
-int32_t size_info;
-SDL_DisplayMode DM;
-int32_t Xx, Yy;
-int32_t win_id;
-uint32_t sdlwin1;
-uint32_t pran;
+#include "model/colours.h"
+#include "model/feast_tables.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "model/user_files.h"
+#include "model/world_days.h"
+#include "toolkit/fonts.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -79,26 +78,10 @@ void load_everything() {
 
 }  // namespace
 
-/*=== main window ===*/
-
-void create_main_window() {
-  int height = main_window_height(inpbox);
-  Xx = (DM.w - main_window_width) / 2;
-  Yy = (DM.h - height) / 2;
-  setwinoptions(main_window_title, Xx, Yy, -1);
-  initwindow(main_window_width, height);
-  sdlbgifast();
-  win_id = getcurrentwindow();
-  sdlwin1 = SDL_GetWindowID(bgi_window());
-  pran = sdlwin1;
-  getviewsettings(&info);
-  setblendmode(1);
-  qcls(159, 155, 116);
-}
-
 /*=== entry and exit ===*/
 
 void kalvento_main() {
+  install_message_box();
   start_video();
   prepare();
   create_main_window();

@@ -7,16 +7,9 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <cstring>
+#include <string>
 #include "dialogs/dialogs.h"
-
-int16_t run_kind;
-char eggr_str[40];
-char picts_str[40];
-int32_t fsel_code;
-char efarm_path[26];
-int32_t nofire = 1, nochrom = 1;
-int16_t ORL;
-const char *probe_root = "";
+#include "model/program.h"
 
 namespace {
 
@@ -57,11 +50,6 @@ void copy_limited(char *dst, size_t size, const char *src) {
 
 }  // namespace
 
-bool outside_program_exists(const char *path) {
-  std::string full = std::string(probe_root) + path;
-  return access(full.c_str(), F_OK) == 0;
-}
-
 /*=== outside-tool paths ===*/
 
 void probe_outside_tools() {
@@ -93,8 +81,6 @@ bool split_program_path(const char *path, size_t len, char *folder, char *file) 
   file[end - slash] = 0;
   return true;
 }
-
-std::string program_path(const char *rel) { return std::string(path_name) + rel; }
 
 int16_t run_kind_of(const char *folder) {
   if (strstr(folder, "AppDir")) return 2;

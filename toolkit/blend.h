@@ -3,7 +3,8 @@
 // colour over another, and the screen pixel read back as a colour.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "bgi/graphics.h"
+#include "model/types.h"
 
 // The colour of ink laid over `under` at coverage alpha (0..255): per
 // component under * (1 - a) + ink * a, a = alpha / 255, in single precision

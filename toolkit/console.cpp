@@ -2,7 +2,8 @@
 // terminal cursor control, and the date and time as a short text.
 #include <cstdio>
 #include <cstring>
-#include "toolkit/toolkit.h"
+#include "toolkit/console.h"
+#include "model/program.h"
 
 int my_esc = 0;
 time_t loctime;
@@ -70,7 +71,7 @@ void clrscr(void) { printf("\033[2J\033[0;0f"); }
 /*=== time texts ===*/
 
 void what_time(char *buf) {
-  loctime = time(NULL);
+  loctime = time(nullptr);
   diary = localtime(&loctime);
   write_diary(buf);
 }

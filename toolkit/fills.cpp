@@ -3,9 +3,12 @@
 // diagonal fill). Every pixel goes through _putpixel in the current drawing
 // colour; pixels outside the window are dropped there, so nothing here clips.
 #include <cstdlib>
-#include "startup/startup.h"
+#include "toolkit/fills.h"
+
+#include "bgi/graphics.h"
+#include "model/colours.h"
 #include "toolkit/blend.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 

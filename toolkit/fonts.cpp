@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "dialogs/dialogs.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/fonts.h"
+
+#include "model/program.h"
+#include "model/expect.h"
+#include "model/text.h"
 
 glyph_record myfont[FONT_SLOTS][FONT_GLYPHS + 1];
 int16_t myfont_wid[FONT_SLOTS];
@@ -101,13 +104,11 @@ bool glyph_fits(const file_header &h, uint32_t block_size) {
   return end <= block_size;
 }
 
-// Reads Fonts/<file> of the program folder (path in file_1) into `records`. On success returns the pixel block and the
+// Reads Fonts/<file> of the program folder into `records`. On success returns the pixel block and the
 // widest glyph (signed, never below 0); the records are written only then.
 // `problem` is the line printed when the file is unreadable or malformed.
 uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *widest, const std::string &problem) {
-  // A path too long for file_1 cannot be opened either.
-  const int length = snprintf(file_1, sizeof file_1, "%sFonts/%s", path_name, file);
-  FILE *f = length < static_cast<int>(sizeof file_1) ? fopen(file_1, "rb") : nullptr;
+  FILE *f = fopen((program_path("Fonts/") + file).c_str(), "rb");
   if (!f) {
     puts("Disk I/O Problem ");
     return nullptr;
@@ -201,7 +202,7 @@ int load_font_files() {
 
 int build_font_list() {
   if (!info_dbfnt()) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    report_message(2 - keyb_gr, nullptr, nullptr);
     return 0;
   }
   normtext_tomy(keyb_gr == 1 ? "Επιλέξατε Γραμματοσειρά" : "Choose Character Font", dbfnt.title);
@@ -240,21 +241,22 @@ int info_dbfnt() {
     mytext name[sizeof myfont_name[0] + 2];
     normtext_tomy(myfont_name[s], name);
     int glyphs = 0;
-    while (glyphs < NAME_BYTES - 1 && name[glyphs] != 255) list[pos++] = name[glyphs++];
-    list[pos++] = 255;   // a longer name is cut, never left unended
+    while (glyphs < NAME_BYTES - 1 && name[glyphs] != MY_END) list[pos++] = name[glyphs++];
+    list[pos++] = MY_END;   // a longer name is cut, never left unended
     if (glyphs > dbfnt.max_glyphs) dbfnt.max_glyphs = static_cast<uint16_t>(glyphs);
   }
+  expect(pos + 1 < size_fnts);   // room for the closing 254
   if (pos > 0) {
     dbfnt.byte_count = static_cast<uint16_t>(pos);
-    list[pos] = 254;
+    list[pos] = MY_LIST_END;
   } else {
-    list[0] = 255;
-    list[1] = 254;
+    list[0] = MY_END;
+    list[1] = MY_LIST_END;
     dbfnt.byte_count = 0;
   }
   synolo_fnts = list;
   dbfnt.list = list;
-  dbfnt.chosen[0] = 255;
+  dbfnt.chosen[0] = MY_END;
   dbfnt.sort_flag = 1;
   return 1;
 }

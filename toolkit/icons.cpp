@@ -6,23 +6,15 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
-#include "dialogs/dialogs.h"
-#include "toolkit/blend.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/icons.h"
 
-void block_free::operator()(void *p) const noexcept { free(p); }
+#include "bgi/graphics.h"
+#include "model/program.h"
+#include "toolkit/blend.h"
 
 namespace {
 
 /*=== file reading ===*/
-
-// Closes its file on every path out of a loader or converter.
-struct file_closer {
-  FILE *f;
-  ~file_closer() {
-    if (f) fclose(f);
-  }
-};
 
 // Bytes left in f after the current position, or -1 when unknown.
 long long bytes_left(FILE *f) {
@@ -47,20 +39,9 @@ size_t checked_pixel_count(unsigned long long w, unsigned long long h, size_t wo
   return static_cast<size_t>(count);
 }
 
-// Reports an icon file that could not be read. The message box draws icons
-// of its own; should one of them fail while a report is on screen, that
-// failure goes to standard output instead of opening box after box.
-bool reporting_icon_failure = false;
-
-void report_unreadable(const char *path) {
-  if (reporting_icon_failure) {
-    printf("Icon file missing or unreadable ( %s )\n", path);
-    return;
-  }
-  reporting_icon_failure = true;
-  information(6 - keyb_gr, path, nullptr);
-  reporting_icon_failure = false;
-}
+// Reports an icon file that could not be read (the message box, whose own
+// icons come through here too, keeps such a report from opening a box in it).
+void report_unreadable(const char *path) { report_message(6 - keyb_gr, path, nullptr); }
 
 /*=== pixels ===*/
 
@@ -149,15 +130,15 @@ int bmp_to_block_file(const char *path, long long file_size, long long w, long l
   const size_t words = static_cast<size_t>(w * h) + 2;
   Word *block = static_cast<Word *>(malloc(words * sizeof(Word)));
   if (!block) return 0;
-  std::unique_ptr<Word, block_free> hold(block);
+  malloc_ptr<Word> hold(block);
   {
-    file_closer in{fopen(path, "rb")};
-    if (!in.f || fseek(in.f, static_cast<long>(file_size - n), SEEK_SET) != 0) return 0;
+    file_ptr in(fopen(path, "rb"));
+    if (!in || fseek(in.get(), static_cast<long>(file_size - n), SEEK_SET) != 0) return 0;
     block[0] = static_cast<Word>(w);
     block[1] = static_cast<Word>(h);
     for (long long r = h; r >= 1; r--) {
       Word *row = block + 2 + (r - 1) * w;
-      if (fread(row, sizeof(Word), static_cast<size_t>(w), in.f) != static_cast<size_t>(w)) return 0;
+      if (fread(row, sizeof(Word), static_cast<size_t>(w), in.get()) != static_cast<size_t>(w)) return 0;
       if (order == word_order::rotate_alpha)
         for (long long c = 0; c < w; c++) {
           const uint32_t v = row[c];
@@ -183,16 +164,16 @@ int bmp_to_block_file(const char *path, long long file_size, long long w, long l
 /*=== loaders ===*/
 
 uint32_t *icontomem(const char *path, int) {
-  file_closer in{fopen(path, "rb")};
-  if (!in.f) {
+  file_ptr in(fopen(path, "rb"));
+  if (!in) {
     report_unreadable(path);
     return nullptr;
   }
   uint32_t size[2];
-  bool ok = fread(size, sizeof(uint32_t), 2, in.f) == 2;
-  const size_t count = ok ? checked_pixel_count(size[0], size[1], sizeof(uint32_t), in.f, &ok) : 0;
+  bool ok = fread(size, sizeof(uint32_t), 2, in.get()) == 2;
+  const size_t count = ok ? checked_pixel_count(size[0], size[1], sizeof(uint32_t), in.get(), &ok) : 0;
   if (!ok) {  // short header, pixel count beyond memory or beyond the file
-    clearerr(in.f);
+    clearerr(in.get());
     report_unreadable(path);
     return nullptr;
   }
@@ -200,8 +181,8 @@ uint32_t *icontomem(const char *path, int) {
   if (!block) return nullptr;  // the caller reports the lack of memory
   block[0] = size[0];
   block[1] = size[1];
-  if (fread(block + 2, sizeof(uint32_t), count, in.f) != count || ferror(in.f)) {
-    clearerr(in.f);
+  if (fread(block + 2, sizeof(uint32_t), count, in.get()) != count || ferror(in.get())) {
+    clearerr(in.get());
     free(block);
     report_unreadable(path);
     return nullptr;
@@ -210,21 +191,21 @@ uint32_t *icontomem(const char *path, int) {
 }
 
 uint16_t *icWtomem(const char *path) {
-  file_closer in{fopen(path, "rb")};
-  if (!in.f) return nullptr;
+  file_ptr in(fopen(path, "rb"));
+  if (!in) return nullptr;
   uint16_t size[2];
-  bool ok = fread(size, sizeof(uint16_t), 2, in.f) == 2;
-  const size_t count = ok ? checked_pixel_count(size[0], size[1], sizeof(uint16_t), in.f, &ok) : 0;
+  bool ok = fread(size, sizeof(uint16_t), 2, in.get()) == 2;
+  const size_t count = ok ? checked_pixel_count(size[0], size[1], sizeof(uint16_t), in.get(), &ok) : 0;
   uint16_t *block = nullptr;
   if (ok) {
     block = static_cast<uint16_t *>(malloc((count + 2) * sizeof(uint16_t)));
     if (!block) return nullptr;
     block[0] = size[0];
     block[1] = size[1];
-    ok = fread(block + 2, sizeof(uint16_t), count, in.f) == count && !ferror(in.f);
+    ok = fread(block + 2, sizeof(uint16_t), count, in.get()) == count && !ferror(in.get());
   }
   if (!ok) {
-    clearerr(in.f);
+    clearerr(in.get());
     puts("File Read Problem !");
     free(block);
     return nullptr;

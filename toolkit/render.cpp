@@ -4,8 +4,13 @@
 // them clips, so callers keep texts inside their boxes through the limits.
 #include <algorithm>
 #include <cstring>
+#include "toolkit/render.h"
+
+#include "bgi/graphics.h"
+#include "model/colours.h"
 #include "toolkit/blend.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/fills.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -38,7 +43,7 @@ template <class Draw>
 line_end draw_line(const glyph_record *font, const mytext *s, uint16_t x, uint16_t xmax, bool inclusive,
                    Draw draw, uint16_t *end_x = nullptr) {
   line_end how = ENDED;
-  for (; *s <= 163; s++) {
+  for (; *s <= MY_GREEK_LAST; s++) {
     const glyph_record &g = font[*s];
     const int right = inclusive ? x + g.width - 1 : x + g.width;
     if (right > xmax) {
@@ -54,7 +59,7 @@ line_end draw_line(const glyph_record *font, const mytext *s, uint16_t x, uint16
 
 float text_width(const glyph_record *font, const mytext *s) {
   float w = 0;
-  for (; *s <= 163; s++) w += font[*s].width;
+  for (; *s <= MY_GREEK_LAST; s++) w += font[*s].width;
   return w;
 }
 
@@ -92,7 +97,7 @@ void _outdarun_col(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t x
 void _outdarun_center_col(int font, const mytext *s, uint16_t x1, uint16_t y, uint16_t x2) {
   const font_scope scope(font);
   const auto w = static_cast<uint16_t>(x2 - x1 + 1);
-  if (w < myfont_wid[font] || s[0] == 255) return;
+  if (w < myfont_wid[font] || s[0] == MY_END) return;
   const uint16_t x = centred(x1, w, text_width(gouv, s));
   draw_line(gouv, s, x, x2, false, [&](const glyph_record &g, int gx) { _draw_glyph_blended(g, gx, y, chxr, bkxr); });
 }
@@ -118,7 +123,7 @@ int _outmystr_center_col(int font, const mytext *s, uint16_t x1, uint16_t y1, ui
                          const rgb_triple *fg, const rgb_triple *bg) {
   const auto w = static_cast<uint16_t>(x2 - x1 + 1);
   const auto h = static_cast<uint16_t>(y2 - y1 + 1);
-  if (w < myfont_wid[font] || h < myfont_hei[font] || s[0] == 255) return 0;
+  if (w < myfont_wid[font] || h < myfont_hei[font] || s[0] == MY_END) return 0;
   const font_scope scope(font);
   const uint16_t x = centred(x1, w, text_width(gouv, s));
   const auto y = static_cast<uint16_t>(y1 + (h - myfont_hei[font]) / 2);
@@ -209,9 +214,9 @@ bool lay_out(int x, int y, const char *text, int greek, const pen &pen, int *y_o
         from = k + 1;
         break;
       }
-    for (int i = from; i <= 163; i++) {
+    for (int i = from; i <= MY_GREEK_LAST; i++) {
       if (font[i].key_char != c || c == '*') continue;
-      if (j + 1 < length && text[j + 1] == '\'' && is_accent_vowel(static_cast<char>(c)) && i + 1 <= 163) {
+      if (j + 1 < length && text[j + 1] == '\'' && is_accent_vowel(static_cast<char>(c)) && i + 1 <= MY_GREEK_LAST) {
         if (!place(i + 1)) return false;
         j++;     // the apostrophe became the accent
         i++;

@@ -2,22 +2,16 @@
 // the user moves or resizes a window, drawn over the screen and taken away
 // again. The screen under the band is saved and put back at every change, so
 // nothing is drawn by exclusive-or.
+#include "toolkit/rubber.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include "dialogs/dialogs.h"
-#include "toolkit/toolkit.h"
-
-/*=== screen-save allocation ===*/
-
-int window_alloc_fail_at = 0;
-
-void *window_alloc(size_t n) {
-  if (window_alloc_fail_at > 0 && --window_alloc_fail_at == 0) return nullptr;
-  return malloc(n);
-}
+#include "bgi/graphics.h"
+#include "model/memory.h"
+#include "model/program.h"
+#include "toolkit/icons.h"
+#include "toolkit/ui_state.h"
 
 namespace {
 
@@ -28,7 +22,6 @@ struct band {
   bool operator==(const band &) const = default;
 };
 
-constexpr int CURSOR_ARROW = 0, CURSOR_CROSSHAIR = 3, CURSOR_SIZE_ALL = 9, CURSOR_HAND = 11;
 constexpr int PAL_RED = 2, PAL_YELLOW = 3;   // change_pos draws through these palette entries
 
 // change_pos selects its colours from the palette, the others by value.
@@ -100,9 +93,9 @@ void wait_for(Uint32 type) {
 template <class Rule>
 bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule rule) {
   bgi_set_cursor(cursor);
-  save_ptr save(static_cast<unsigned char *>(window_alloc(save_bytes)));
+  block_ptr save(static_cast<unsigned char *>(block_alloc(save_bytes)));
   if (!save) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    report_message(2 - keyb_gr, nullptr, nullptr);
     bgi_set_cursor(CURSOR_ARROW);
     return false;
   }
@@ -203,7 +196,7 @@ constexpr int MARK_W = 94, MARK_H = 58;
 
 struct corner_mark {
   icon16_ptr icon;
-  save_ptr under;   // the area under the drawn icon
+  block_ptr under;   // the area under the drawn icon
   int x = 0, y = 0;    // its top-left corner
 
   void draw(int px, int py) {
@@ -215,8 +208,7 @@ struct corner_mark {
 };
 
 icon16_ptr load_icon16(const char *rel) {
-  const std::string path = std::string(path_name) + rel;
-  return icon16_ptr(icWtomem(path.c_str()));
+  return icon16_ptr(icWtomem(program_path(rel).c_str()));
 }
 
 void not_enough_memory() {
@@ -229,7 +221,7 @@ void not_enough_memory() {
 int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
   corner_mark mark;
   mark.icon = load_icon16("ICD/New_pos.icw");
-  mark.under.reset(static_cast<unsigned char *>(window_alloc(imagesize(0, 0, MARK_W - 1, MARK_H - 1))));
+  mark.under.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, MARK_W - 1, MARK_H - 1))));
   if (!mark.icon || !mark.under) {
     not_enough_memory();
     bgi_set_cursor(CURSOR_ARROW);
@@ -271,7 +263,7 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
   // The second corner: a band from the first corner, right of and below it.
   wait_for(SDL_MOUSEBUTTONUP);
   bgi_set_cursor(CURSOR_SIZE_ALL);
-  save_ptr under_band;
+  block_ptr under_band;
   band b = {cx, cy, cx, cy};
   for (;;) {
     bgi_pollevent(&sdlev);
@@ -287,7 +279,7 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
             mark.take_away();
           }
           getimage(next.x2, next.y2, next.x2 + MARK_W - 1, next.y2 + MARK_H - 1, mark.under.get());
-          under_band.reset(static_cast<unsigned char *>(window_alloc(imagesize(next.x1, next.y1, next.x2, next.y2))));
+          under_band.reset(static_cast<unsigned char *>(block_alloc(imagesize(next.x1, next.y1, next.x2, next.y2))));
           if (!under_band) {
             puts("Memory Problem ");
             bgi_set_cursor(CURSOR_ARROW);

@@ -6,7 +6,9 @@
 // stopping on keys equal to the pivot) decides the order in which rows with
 // equal keys are shown, so it is kept as it is.
 #include <utility>
-#include "toolkit/toolkit.h"
+#include "toolkit/sorting.h"
+
+#include "model/program.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ template <> bool below<sort_key24>(const sort_key24 &a, const sort_key24 &b) {
 
 /*=== the worker ===*/
 
-// Sorts keys[lo..hi]; rows, when not NULL, follow every exchange.
+// Sorts keys[lo..hi]; rows, when not nullptr, follow every exchange.
 template <typename K> void quick_sort(K *keys, uint16_t *rows, int lo, int hi) {
   int i = lo, j = hi;
   const K pivot = keys[lo + (hi - lo) / 2];
@@ -93,5 +95,5 @@ void pro_sort_signedlong(int64_t *keys, uint16_t *rows, int n) { start_sort(keys
 void qui_sort_signedlong(int64_t *keys, uint16_t *rows, int lo, int hi) { quick_sort(keys, rows, lo, hi); }
 void pro_sort_double(double *keys, uint16_t *rows, int n) { start_sort(keys, rows, n); }
 void qui_sort_double(double *keys, uint16_t *rows, int lo, int hi) { quick_sort(keys, rows, lo, hi); }
-void pro_sort_usint(uint16_t *keys, int n) { start_sort<uint16_t>(keys, NULL, n); }
-void qui_sort_usint(uint16_t *keys, int lo, int hi) { quick_sort<uint16_t>(keys, NULL, lo, hi); }
+void pro_sort_usint(uint16_t *keys, int n) { start_sort<uint16_t>(keys, nullptr, n); }
+void qui_sort_usint(uint16_t *keys, int lo, int hi) { quick_sort<uint16_t>(keys, nullptr, lo, hi); }

@@ -3,8 +3,13 @@
 // glyph, with arrows beside the box while text is hidden above or below.
 // The layout and drawing pieces are shared with the scrolling text panes.
 #include <algorithm>
-#include "startup/startup.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/textbox.h"
+
+#include "bgi/graphics.h"
+#include "model/colours.h"
+#include "model/expect.h"
+#include "toolkit/fills.h"
+#include "toolkit/render.h"
 
 /*=== metrics and cutting ===*/
 
@@ -75,6 +80,7 @@ void wrap_layout(const mytext *s, int n, int left, int top, int right, int line_
 
 void draw_wrapped(const mytext *s, int from, int n, const position_table &pos, int limit,
                   const glyph_record *font, const rgb_triple *fg, const rgb_triple *bg) {
+  expect(n < static_cast<int>(pos.size()));
   for (int i = from; i < n; i++) {
     if (s[i] == MY_NEWLINE) continue;
     if (pos[i].y >= limit) break;

@@ -2,8 +2,15 @@
 // slot 9, drawn over the screen after saving what it covers.
 #include <cstdlib>
 #include <cstring>
-#include "startup/startup.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/tooltips.h"
+
+#include "bgi/graphics.h"
+#include "model/colours.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "toolkit/fonts.h"
+#include "toolkit/render.h"
+#include "toolkit/ui_state.h"
 
 void *mem_small = nullptr;
 uint16_t hdhlpxt, hdhlpyt;

@@ -119,30 +119,36 @@ def sort_key(glyphs):
 
 
 #=== table layout ===
-FIXED_ROWS, DATED_ROWS, MOVABLE_ROWS = 688, 647, 43
-FIXED_NAMES, MOVABLE_NAMES = 3290, 308
-EASTER_ROWS = 38            # rows 0..37 of the movable table are Easter offsets
-CROSS_ROW, CROSS_MAX = 12, 43  # the program appends 26 glyphs to this row
-TITLE_MAX, NAME_MAX = 69, 19
-MONTH_DAYS = (0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31)
+# The fourteen table files as the program's loader reads them: one row each
+# of model/pins_layout.h, which states the layout for both.
+LAYOUT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'model', 'pins_layout.h')
+LAYOUT_ROW = re.compile(r'\{"(PIN_\w+\.dat)", (\d+), (\d+), pins_kind::(\w+), (?:nullptr|"PIN_\w+\.dat")\}')
+
+
+def read_layout(path):
+    """(file, row bytes, rows, kind) of every table, in loading order; the
+    kinds 'text', 'date' and 'int' (a value or a link)."""
+    with open(path, encoding='utf-8') as f:
+        rows = LAYOUT_ROW.findall(f.read())
+    if len(rows) != 14:
+        sys.exit(f'{path}: {len(rows)} tables, expected 14')
+    return tuple((name, int(size), int(count), 'int' if kind in ('value', 'link') else kind)
+                 for name, size, count, kind in rows)
+
 
 # file, row bytes, rows, kind
-TABLES = (
-    ('PIN_SEORTES.dat', 70, FIXED_ROWS, 'text'),
-    ('PIN_SSEE.dat', 2, FIXED_ROWS, 'date'),
-    ('PIN_KEORTES.dat', 70, MOVABLE_ROWS, 'text'),
-    ('PIN_KSEE.dat', 2, MOVABLE_ROWS, 'int'),
-    ('PIN_SONOMA.dat', 20, FIXED_NAMES, 'text'),
-    ('PIN_SANTIST.dat', 2, FIXED_NAMES, 'int'),
-    ('PIN_SONOMA_AT.dat', 20, FIXED_NAMES, 'text'),
-    ('PIN_KONOMA.dat', 20, MOVABLE_NAMES, 'text'),
-    ('PIN_KANTIST.dat', 2, MOVABLE_NAMES, 'int'),
-    ('PIN_KONOMA_AT.dat', 20, MOVABLE_NAMES, 'text'),
-    ('PIN_SEORT_SONOMA.dat', 20, FIXED_NAMES, 'text'),
-    ('PIN_SEORT_AA.dat', 2, FIXED_NAMES, 'int'),
-    ('PIN_KEORT_KONOMA.dat', 20, MOVABLE_NAMES, 'text'),
-    ('PIN_KEORT_AA.dat', 2, MOVABLE_NAMES, 'int'),
-)
+TABLES = read_layout(LAYOUT_FILE)
+_LAYOUT = {name: (size, rows) for name, size, rows, _ in TABLES}
+TITLE_BYTES, FIXED_ROWS = _LAYOUT['PIN_SEORTES.dat']
+MOVABLE_ROWS = _LAYOUT['PIN_KEORTES.dat'][1]
+NAME_BYTES, FIXED_NAMES = _LAYOUT['PIN_SONOMA.dat']
+MOVABLE_NAMES = _LAYOUT['PIN_KONOMA.dat'][1]
+DATED_ROWS = 647
+EASTER_ROWS = 38            # rows 0..37 of the movable table are Easter offsets
+CROSS_ROW, CROSS_MAX = 12, 43  # the program appends 26 glyphs to this row
+TITLE_MAX, NAME_MAX = TITLE_BYTES - 1, NAME_BYTES - 1
+MONTH_DAYS = (0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31)
+
 CATALOGUES = ('ONOM_A_M.inp', 'ONOM_N_V.inp')
 INP_SIGNATURE = (22111963, 404976, 99, 167330)
 MU, NU, OMEGA_ACUTE = 112, 113, 129   # Μ, Ν, Ώ: the catalogues split at Ν
@@ -581,21 +587,21 @@ def build(src):
             raise SourceError(f'{got} {what}, the table holds {want}')
 
     out = {}
-    out['PIN_SEORTES.dat'] = b''.join(text_row(t, 70) for _, _, t in feasts)
+    out['PIN_SEORTES.dat'] = b''.join(text_row(t, TITLE_BYTES) for _, _, t in feasts)
     out['PIN_SSEE.dat'] = b''.join(u16(day_month(d, m)) for d, m, _ in feasts)
-    out['PIN_KEORTES.dat'] = b''.join(text_row(t, 70) for _, t in movable)
+    out['PIN_KEORTES.dat'] = b''.join(text_row(t, TITLE_BYTES) for _, t in movable)
     out['PIN_KSEE.dat'] = b''.join(
         i16(v) if i < EASTER_ROWS else u16(v) for i, (v, _) in enumerate(movable))
     for prefix, link, names in (('S', 'SANTIST', by_name(fixed_names)),
                                 ('K', 'KANTIST', by_name(movable_names))):
-        rows = [text_row(name, 20) for name, _ in names]
+        rows = [text_row(name, NAME_BYTES) for name, _ in names]
         out[f'PIN_{prefix}ONOMA.dat'] = b''.join(rows)
         out[f'PIN_{link}.dat'] = b''.join(i16(f) for _, f in names)
         out[f'PIN_{prefix}ONOMA_AT.dat'] = b''.join(
             fold_row(r) for r in rows)
     for prefix, names in (('S', fixed_names), ('K', movable_names)):
         g = grouped(names)
-        out[f'PIN_{prefix}EORT_{prefix}ONOMA.dat'] = b''.join(text_row(n, 20) for n, _ in g)
+        out[f'PIN_{prefix}EORT_{prefix}ONOMA.dat'] = b''.join(text_row(n, NAME_BYTES) for n, _ in g)
         out[f'PIN_{prefix}EORT_AA.dat'] = b''.join(i16(f) for _, f in g)
 
     distinct = {}

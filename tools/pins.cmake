@@ -21,7 +21,7 @@ add_custom_command(
   OUTPUT ${PINS_OUTPUTS}
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make_pins.py
           ${CMAKE_SOURCE_DIR}/data/src ${PROGRAM_DIR}/PINS
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_pins.py ${PINS_SOURCES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_pins.py ${CMAKE_SOURCE_DIR}/model/pins_layout.h ${PINS_SOURCES}
   COMMENT "Writing and checking the feast and name tables in PINS/"
   VERBATIM)
 add_custom_target(pins_data ALL DEPENDS ${PINS_OUTPUTS})

@@ -7,6 +7,7 @@
 // The program folder (ending in '/') defaults to the build folder.
 #include <cstdio>
 #include <cstdlib>
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <dirent.h>
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace {

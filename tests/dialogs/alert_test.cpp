@@ -127,13 +127,14 @@ TEST_F(Alert, Layout) {
 TEST_F(Alert, OutOfMemoryAnswersZeroAndLeavesTheScreen) {
   for (int fail_at : {1, 2, 3}) {  // the screen save, text1, text2
     SCOPED_TRACE(fail_at);
-    box_faults.fail_alloc_at = fail_at;
+    block_alloc_fail_at = fail_at;
     th::TimeLimit limit(10);
     testing::internal::CaptureStdout();
     EXPECT_EQ(alert(0, "first", "second"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Alert Function - Out of memory !! \n");
     EXPECT_EQ(th::snapshot(), before_);
-    box_faults = {0, false};
+    block_alloc_fail_at = 0;
+    catalogue_read_fails = false;
   }
 }
 

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/modal.h"
 #include "support/pixels.h"
@@ -76,7 +76,8 @@ class BoxTest : public ::testing::Test {
     ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
     snprintf(path_name, sizeof path_name, "%s", dir_.c_str());
     keyb_gr = 1;
-    box_faults = {0, false};
+    block_alloc_fail_at = 0;
+    catalogue_read_fails = false;
     reset_events();
     th::fill_pattern();
     refresh();
@@ -85,7 +86,8 @@ class BoxTest : public ::testing::Test {
 
   void TearDown() override {
     th::flush_events();
-    box_faults = {0, false};
+    block_alloc_fail_at = 0;
+    catalogue_read_fails = false;
   }
 
   // No queued events and no press left in sdlev for the next entry drain.

@@ -212,7 +212,7 @@ TEST_F(Menus, WindowEventHidesTheTooltip) {
 
 TEST_F(Menus, OutOfMemoryShowsTheMessageAndGivesMinusOne) {
   catalogue cat(entries({{43}, {44}}));
-  box_faults.fail_alloc_at = 1;  // the menu's screen save
+  block_alloc_fail_at = 1;  // the menu's screen save
   std::vector<uint32_t> shot;
   th::Script s;
   s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);

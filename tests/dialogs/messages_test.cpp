@@ -42,14 +42,15 @@ TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
   struct Case {
     const char *what;
     std::vector<unsigned char> bytes;  // empty: no file at all
-    box_fault_plan faults;
+    int fail_alloc_at;    // the block_alloc call that fails, 0 none
+    bool read_fails;
     std::string line;
   } cases[] = {
-      {"missing", {}, {0, false}, "Missing File ( " + file + " ) \n"},
-      {"wrong signature", header({358910, 762343, 4444, 2330}, 3), {0, false}, "Bad File ( " + file + " ) \n"},
-      {"ends in the signature", header({358910, 762343}, -1), {0, false}, "Bad File ( " + file + " ) \n"},
-      {"out of memory", good, {1, false}, "Error Alerts Reading - Out of memory !! \n"},
-      {"read error", good, {0, true}, "Probably Disk Error ( " + file + " ) \n"},
+      {"missing", {}, 0, false, "Missing File ( " + file + " ) \n"},
+      {"wrong signature", header({358910, 762343, 4444, 2330}, 3), 0, false, "Bad File ( " + file + " ) \n"},
+      {"ends in the signature", header({358910, 762343}, -1), 0, false, "Bad File ( " + file + " ) \n"},
+      {"out of memory", good, 1, false, "Error Alerts Reading - Out of memory !! \n"},
+      {"read error", good, 0, true, "Probably Disk Error ( " + file + " ) \n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,12 +61,14 @@ TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
       fclose(f);
     }
     snprintf(path_name, sizeof path_name, "%s", dir.c_str());
-    box_faults = c.faults;
+    block_alloc_fail_at = c.fail_alloc_at;
+    catalogue_read_fails = c.read_fails;
     testing::internal::CaptureStdout();
     char *text = sfalmata();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
     EXPECT_EQ(text, nullptr);
-    box_faults = {0, false};
+    block_alloc_fail_at = 0;
+    catalogue_read_fails = false;
   }
 }
 
@@ -376,13 +379,14 @@ TEST_F(Information, OkSignLosesItsGreenUnderThePointer) {
 TEST_F(Information, OutOfMemoryLeavesTheScreenAndSaysSo) {
   for (int fail_at : {1, 2, 3}) {  // the screen save, text1, text2
     SCOPED_TRACE(fail_at);
-    box_faults.fail_alloc_at = fail_at;
+    block_alloc_fail_at = fail_at;
     th::TimeLimit limit(10);
     testing::internal::CaptureStdout();
     information(2, "first", "second");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Information Function - Out of memory !! \n");
     EXPECT_EQ(th::snapshot(), before_);
-    box_faults = {0, false};
+    block_alloc_fail_at = 0;
+    catalogue_read_fails = false;
   }
 }
 

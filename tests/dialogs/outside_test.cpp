@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "dialogs/dialogs.h"
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/processes.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <functional>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
-#include "startup/startup.h"
+#include "model/model.h"
 #include "toolkit/wrap_fixture.h"
 
 using namespace wrapfix;
@@ -38,7 +38,8 @@ class Pane : public ::testing::Test {
   }
   void TearDown() override {
     th::flush_events();
-    box_faults = {0, false};
+    block_alloc_fail_at = 0;
+    catalogue_read_fails = false;
   }
 
   // Runs a pane on the text while the script pushes its events.
@@ -340,7 +341,7 @@ TEST_F(Pane, TextLongerThanMaxlenIsCut) {
 }
 
 TEST_F(Pane, NoMemoryForTheBarDrawsNothing) {
-  box_faults.fail_alloc_at = 1;
+  block_alloc_fail_at = 1;
   th::Script s;
   testing::internal::CaptureStdout();
   EXPECT_EQ(run(s, TWELVE, 8), 1);

@@ -189,7 +189,7 @@ TEST_F(SearchTest, LabelNamesTheSearchSubject) {
 
 TEST_F(SearchTest, FailuresAnswerZeroAndPutEverythingBack) {
   // No memory for the screen save: the message box, then 0.
-  box_faults.fail_alloc_at = 1;
+  block_alloc_fail_at = 1;
   auto sample = fieldfix::my("ab", 21);
   th::Script s;
   s.wait(300).key(SDLK_RETURN);

@@ -61,12 +61,12 @@ TEST_F(FieldTest, EntryChecksAndPresetTexts) {
 
   // No memory for the cursor strip: a console line and 0.
   for (bool leaves : {false, true}) {
-    box_faults.fail_alloc_at = 1;
+    block_alloc_fail_at = 1;
     testing::internal::CaptureStdout();
     const int r = leaves ? qtext_input(buf.data(), X1, Y1, X2, Y2, 20) : text_input(buf.data(), X1, Y1, X2, Y2, 20);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), leaves ? "Out of Memory \n" : "Out of memory");
     EXPECT_EQ(r, 0);
-    box_faults.fail_alloc_at = 0;
+    block_alloc_fail_at = 0;
   }
 
   // Line breaks and codes without a glyph become spaces; a longer text is cut.

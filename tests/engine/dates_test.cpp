@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "model/colours.h"
+#include "model/program.h"
 
 namespace {
 

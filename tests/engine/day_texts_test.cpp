@@ -5,6 +5,8 @@
 
 #include <memory>
 #include "engine/engine.h"
+#include "model/colours.h"
+#include "model/program.h"
 #include "engine/tables_fixture.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include "engine/engine.h"
+#include "model/colours.h"
+#include "model/program.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 

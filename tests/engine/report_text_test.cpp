@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 #include "engine/engine.h"
+#include "model/colours.h"
+#include "model/program.h"
 #include "engine/tables_fixture.h"
 #include "support/harness.h"
 

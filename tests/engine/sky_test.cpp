@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 #include "engine/engine.h"
+#include "model/colours.h"
+#include "model/program.h"
 #include "support/harness.h"
 
 namespace {

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "calendar/calendar.h"
+#include "model/model.h"
 #include "startup/startup.h"
+#include "toolkit/toolkit.h"
 #include "support/harness.h"
 
 namespace {

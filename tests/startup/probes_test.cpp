@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <pwd.h>
 #include <cstring>
+#include "model/model.h"
 #include "startup/startup.h"
 #include "support/harness.h"
 #include "support/processes.h"

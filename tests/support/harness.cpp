@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "model/model.h"
+#include "dialogs/dialogs.h"
 #include "toolkit/toolkit.h"
 
 namespace th {
@@ -15,6 +17,7 @@ std::string source_path(const std::string &rel) { return std::string(KALV_SOURCE
 int open_window(int w, int h) {
   if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  install_message_box();   // reports open the message box, as in the program
   setwinoptions("test", -1, -1, -1);
   int id = initwindow(w, h);
   getviewsettings(&info);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include "bgi/graphics.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace th {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "support/harness.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace th {
@@ -13,6 +14,11 @@ bool load_fonts() {
   const bool loaded = load_font_files() == 1;
   gouv = myfont[1];
   return loaded;
+}
+
+bool load_letters() {
+  snprintf(path_name, sizeof path_name, "%s", build_path("").c_str());
+  return load_unico() == 1;
 }
 
 bool load_first_font_and_letters() {

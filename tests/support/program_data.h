@@ -10,6 +10,10 @@ namespace th {
 // font did not load.
 bool load_fonts();
 
+// Points path_name at the build folder and loads only the Greek letter table
+// GrUni.txt: what the text conversions need. Returns false when it did not load.
+bool load_letters();
+
 // Points path_name at the build folder and loads only font slot 0 (gouv at
 // it) and the Greek letter table GrUni.txt: what the table loaders and the
 // text conversions need. Safe to call again. Returns false when either did

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace {

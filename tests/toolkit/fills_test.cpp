@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 #include <gtest/gtest.h>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/pixels.h"
 #include "toolkit/toolkit.h"

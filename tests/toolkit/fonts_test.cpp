@@ -11,8 +11,9 @@
 #include <vector>
 #include "support/harness.h"
 #include "support/program_data.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace {
 
@@ -86,7 +87,6 @@ TEST_F(FontFolder, LoadsGlyphsIntoTheSlot) {
   uint32_t *block = nullptr;
   EXPECT_EQ(printed([&] { block = pro_lumetafont(3, "ok.dat"); }), "");
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(std::string(file_1), dir_ + "Fonts/ok.dat");
   const glyph_record *g = myfont[3];
   EXPECT_EQ(g[0].key_char, 'a');
   EXPECT_EQ(g[0].width, 2);
@@ -202,7 +202,8 @@ TEST_F(GeneratedFonts, EveryFontHasAllGlyphsWithTheirKeys) {
     int widest = 0;
     for (int c = 0; c < FONT_GLYPHS; c++) {
       const glyph_record &g = myfont[s][c];
-      ASSERT_EQ(g.key_char, textfix::key_of(c)) << myfont_file[s] << " glyph " << c;
+      // The conversions read the key characters from their own table, not from a font.
+      ASSERT_EQ(g.key_char, key_character(c)) << myfont_file[s] << " glyph " << c;
       ASSERT_GT(g.width, 0) << myfont_file[s] << " glyph " << c;
       ASSERT_EQ(g.height, myfont_hei[s]) << myfont_file[s] << " glyph " << c;
       // Grey pixels c * 0x010101, and ink in every glyph but the space.

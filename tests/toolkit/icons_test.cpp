@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include "support/harness.h"
 #include "support/pixels.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include <vector>
 #include "support/harness.h"
 #include "support/pixels.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace {
 

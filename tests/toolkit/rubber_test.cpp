@@ -8,7 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
@@ -36,7 +36,7 @@ class Rubber : public ::testing::Test {
     before_ = th::snapshot();
   }
   void TearDown() override {
-    window_alloc_fail_at = 0;
+    block_alloc_fail_at = 0;
     th::flush_events();
   }
   template <class Fn>
@@ -219,7 +219,7 @@ TEST_F(Rubber, NoMemoryLeavesTheCornersAndTheScreen) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    window_alloc_fail_at = 1;
+    block_alloc_fail_at = 1;
     int x1 = 100, y1 = 100, x2 = 199, y2 = 149;
     th::Script s;
     s.wait(300).key(SDLK_RETURN);   // closes the message box
@@ -262,7 +262,7 @@ TEST_F(Rubber, CursorWhileFollowingAndAfter) {
     th::flush_events();
   }
   // No memory: the arrow too.
-  window_alloc_fail_at = 1;
+  block_alloc_fail_at = 1;
   bgi_set_cursor(1);
   int x2 = 199, y2 = 149;
   th::Script s;
@@ -399,7 +399,7 @@ TEST_F(Rubber, PickFailures) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     if (!c.folder.empty()) snprintf(path_name, sizeof path_name, "%s", c.folder.c_str());
-    window_alloc_fail_at = c.fail_at;
+    block_alloc_fail_at = c.fail_at;
     int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
     th::Script s;
     s.wait(100).then(c.events).wait(100);
@@ -412,7 +412,7 @@ TEST_F(Rubber, PickFailures) {
     EXPECT_EQ(th::snapshot(), before_);
     EXPECT_EQ(bgi_current_cursor(), ARROW_CURSOR);
     snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    window_alloc_fail_at = 0;
+    block_alloc_fail_at = 0;
     th::flush_events();
   }
   fs::remove_all(only_first);

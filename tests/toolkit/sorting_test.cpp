@@ -4,7 +4,7 @@
 #include <numeric>
 #include <random>
 #include <set>
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 using textfix::codes;
 using textfix::mybuf;

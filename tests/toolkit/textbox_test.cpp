@@ -2,7 +2,7 @@
 // and the boxes read back pixel by pixel: the top line for a first glyph,
 // whole lines only, the hidden-text arrows and their wiped places, the cut.
 #include <gtest/gtest.h>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "wrap_fixture.h"
 
 using namespace wrapfix;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "startup/startup.h"
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/pixels.h"
 #include "support/program_data.h"

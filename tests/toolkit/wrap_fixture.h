@@ -9,6 +9,7 @@
 #include <vector>
 #include "support/harness.h"
 #include "support/pixels.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace wrapfix {

@@ -1,0 +1,60 @@
+// Program-wide state that is not UI: the language, the program and home
+// folders, what start-up's probes found, and the shared scratch buffers.
+// Defined in program.cpp; start-up fills them and everything may read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <SDL2/SDL.h>
+
+/*=== language and folders ===*/
+extern int keyb_gr;               // language: 1 Greek, 0 English
+extern char path_name[1024];      // the program folder, ending in '/' (at most 799 bytes used)
+extern char user_path[512];       // the home folder, ending in '/'
+
+// path_name + rel: a file of the program folder, in a string of its own (the
+// shared path buffers may be in use by a message box meanwhile).
+std::string program_path(const char *rel);
+
+/*=== what the probes found ===*/
+extern int16_t run_kind;          // 2 started from an "AppDir" folder, 1 from a "tmp" one, 0 otherwise
+extern char eggr_str[40];         // "Έγγραφα/", "Documents/" or empty
+extern char picts_str[40];        // "Εικόνες/", "Pictures/" or empty
+extern int32_t fsel_code;         // file-dialog program: 0 none, 1 yad, 2 kdialog, 3 zenity
+extern char efarm_path[26];       // its full path
+extern int32_t nofire, nochrom;   // 1 when that browser is missing or the limited mode is on
+extern int16_t ORL;               // 1 when a text editor for the monthly report exists
+extern SDL_DisplayMode DM;        // display 0 at start-up
+// Prefix put before every fixed outside-program path ("" in the program);
+// tests point it at a folder of fake programs.
+extern const char *probe_root;
+
+bool outside_program_exists(const char *path);   // probe_root + path exists
+
+/*=== reports ===*/
+// How a failure found below the dialogs is shown: catalogue message msg_no
+// (0: none) and up to two UTF-8 texts ('\n' breaks a line, NULL: none).
+// Start-up installs the message box `information` here
+// (install_message_box); until then the texts go to standard output, as a
+// box prints them before the window exists. Tests put their own here.
+using message_box_fn = void (*)(int msg_no, const char *text1, const char *text2);
+extern message_box_fn message_box_hook;
+void print_message(int msg_no, const char *text1, const char *text2);   // the texts to standard output
+// Shows a report through the hook; while a message box is opening (and
+// loading its own icons) the report goes to standard output instead, so a box
+// never opens inside a box.
+void report_message(int msg_no, const char *text1, const char *text2);
+// Held by the message box while it opens (see report_message).
+class message_box_opening {
+ public:
+  message_box_opening();
+  ~message_box_opening();
+  message_box_opening(const message_box_opening &) = delete;
+  message_box_opening &operator=(const message_box_opening &) = delete;
+};
+
+/*=== scratch buffers ===*/
+// Shared, never holding a value from one call to the next.
+extern char file_1[1024], file_2[1024];   // paths
+extern char str1024[1024], str1kb[1386];  // texts
+extern char big_char[8192];               // texts and command lines

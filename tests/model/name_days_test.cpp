@@ -1,0 +1,309 @@
+// Well-known name days and feasts, looked up in the real tables of the build
+// folder the way the calendar finds them: a name, its feast row, that
+// feast's date (or distance from Easter), the names panel of that feast,
+// and the name's search form.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "model/model.h"
+#include "support/harness.h"
+#include "support/program_data.h"
+
+namespace {
+
+using glyphs = std::vector<mytext>;
+
+glyphs to_mytext(const char *utf8) {
+  mytext buf[256];
+  int n = normtext_tomy(utf8, buf);
+  return glyphs(buf, buf + n);
+}
+
+glyphs row_of(const mytext *row) {
+  glyphs g;
+  while (*row != 255) g.push_back(*row++);
+  return g;
+}
+
+std::string utf8_of(const mytext *s) {
+  char buf[512];
+  mytext_tonorm(s, buf, 500);
+  return buf;
+}
+
+glyphs folded(glyphs g) {
+  g.push_back(255);
+  atona(g.data());
+  g.pop_back();
+  return g;
+}
+
+// The names the panel shows for a feast: the first run of its row in the
+// grouped table.
+std::vector<glyphs> panel(const int16_t *aa, const mytext (*names)[name_row_bytes], int rows, int feast) {
+  std::vector<glyphs> out;
+  int k = 0;
+  while (k < rows && aa[k] != feast) k++;
+  for (; k < rows && aa[k] == feast; k++) out.push_back(row_of(names[k]));
+  return out;
+}
+
+bool contains(const std::vector<glyphs> &v, const glyphs &g) {
+  for (const glyphs &x : v)
+    if (x == g) return true;
+  return false;
+}
+
+day_month dm(int day, int month) { return static_cast<day_month>(day | (month << 8)); }
+
+class NameDaysTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keyb_gr = 1;
+    ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
+    // A refused table waits in its message box: the time limit turns that
+    // into a failure that names the cause.
+    th::open_window();
+    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
+    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
+    dbbut_init();
+    ASSERT_TRUE(load_name_lists());
+  }
+  static void TearDownTestSuite() {
+    dbbut_free();
+    th::close_window();
+  }
+};
+
+/*=== fixed feasts ===*/
+TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
+  struct fixed_case {
+    const char *name;
+    int day, month;
+  };
+  const fixed_case cases[] = {
+      {"Βασίλειος", 1, 1},      {"Θεοφάνης", 6, 1},       {"Ιωάννης", 7, 1},
+      {"Αντώνιος", 17, 1},      {"Αθανάσιος", 18, 1},     {"Ευθύμιος", 20, 1},
+      {"Ξένια", 24, 1},         {"Γρηγόριος", 25, 1},     {"Τρύφων", 1, 2},
+      {"Χαράλαμπος", 10, 2},    {"Ευάγγελος", 25, 3},     {"Ευαγγελία", 25, 3},
+      {"Ειρήνη", 5, 5},         {"Κωνσταντίνος", 21, 5},  {"Ελένη", 21, 5},
+      {"Πέτρος", 29, 6},        {"Παύλος", 29, 6},        {"Κυριακή", 7, 7},
+      {"Μαρίνα", 17, 7},        {"Ηλίας", 20, 7},         {"Χριστίνα", 24, 7},
+      {"Άννα", 25, 7},          {"Παρασκευή", 26, 7},     {"Παντελεήμων", 27, 7},
+      {"Μαρία", 15, 8},         {"Παναγιώτης", 15, 8},    {"Δέσποινα", 15, 8},
+      {"Σταύρος", 14, 9},       {"Σοφία", 17, 9},         {"Ελπίδα", 17, 9},
+      {"Αγάπη", 17, 9},         {"Ευστάθιος", 20, 9},     {"Διονύσιος", 3, 10},
+      {"Λουκάς", 18, 10},       {"Γεράσιμος", 20, 10},    {"Ιάκωβος", 23, 10},
+      {"Δημήτριος", 26, 10},    {"Κοσμάς", 1, 11},        {"Μιχαήλ", 8, 11},
+      {"Γαβριήλ", 8, 11},       {"Φίλιππος", 14, 11},     {"Ματθαίος", 16, 11},
+      {"Αικατερίνη", 25, 11},   {"Ανδρέας", 30, 11},      {"Βαρβάρα", 4, 12},
+      {"Σάββας", 5, 12},        {"Νικόλαος", 6, 12},      {"Σπυρίδων", 12, 12},
+      {"Αναστασία", 22, 12},    {"Χρήστος", 25, 12},      {"Στέφανος", 27, 12},
+      {"Αθανάσιος", 2, 5},      {"Θανάσης", 2, 5},        {"Αθανασία", 2, 5},
+      {"Ζωή", 2, 5},            {"Πελαγία", 4, 5},        {"Μόνικα", 4, 5},
+      {"Μαργαρίτα", 17, 7},     {"Σουσάννα", 15, 12},     {"Σουζάνα", 15, 12},
+      {"Ελισάβετ", 5, 9},       {"Αυξέντιος", 14, 2},     {"Γαβριήλ", 26, 3},
+  };
+  for (const fixed_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const glyphs name = to_mytext(c.name);
+    int found = -1;
+    for (int i = 0; i < fixed_name_rows && found < 0; i++)
+      if (row_of(sonoma[i]) == name && ssee[santist[i]] == dm(c.day, c.month)) found = i;
+    ASSERT_GE(found, 0) << "no row of this name on " << c.day << "/" << c.month;
+    EXPECT_EQ(row_of(sonoma_a[found]), folded(name)) << "search form";
+    EXPECT_TRUE(contains(panel(ase_aa, ase_sonoma, fixed_name_rows, santist[found]), name))
+        << "names panel of " << utf8_of(seort[santist[found]]);
+  }
+}
+
+TEST_F(NameDaysTest, GreatFixedFeastsStandOnTheirDates) {
+  struct feast_case {
+    int day, month;
+    const char *word;   // in the title of one of the day's feasts
+  };
+  const feast_case cases[] = {
+      {1, 1, "Περιτομή"}, {6, 1, "Θεοφάνεια"}, {2, 2, "Υπαπαντή"}, {25, 3, "Ευαγγελισμός"},
+      {6, 8, "Μεταμόρφωση"}, {15, 8, "Κοίμηση"}, {29, 8, "Αποτομή"}, {8, 9, "Θεοτόκου"},
+      {14, 9, "Ύψωση"}, {21, 11, "Εισόδια"}, {25, 12, "Γέννηση"},
+  };
+  for (const feast_case &c : cases) {
+    bool found = false;
+    for (int i = 0; i < fixed_feast_rows && !found; i++)
+      found = ssee[i] == dm(c.day, c.month) && utf8_of(seort[i]).find(c.word) != std::string::npos;
+    EXPECT_TRUE(found) << c.word << " on " << c.day << "/" << c.month;
+  }
+}
+
+// Second titles once written from the name list rather than from a saint of
+// the day, and names on days that are not theirs: none of them may come back.
+TEST_F(NameDaysTest, MadeUpTitlesAndMisplacedNamesAreGone) {
+  const char *removed_titles[] = {
+      "Αγίου Θεοδούλου", "Αγίων Θύρσου και Φαβιανού", "Αγίας Μαργαρίτας", "Αγίου Πλωτίνου",
+      "Αγίων Παρασκευής και Χαρισίου", "Αγίου Σάββα του Στρατηλάτου και Αγίου Αχιλλέως",
+      "Αγίας Νίκης", "Αγίου Μάγνου", "Αγίου Φίληκος", "Αγίας Αμαλίας",
+      "Αγίων Αλεξάνδρας και Αλίκης", "Αγίου Ευστρατίου του Θαυματουργού",
+      "Οσίου Ηλαρίωνος του Νέου", "Αγίων Ιερωνύμου, Αυγουστίνου και Μόνικας",
+      "Αγίων Ιουλιανού και Βασιλίσσης, Αγάθωνος, Κελσίου και Παρθένας",
+      "Αγίων Νεοφύτου, Ευγενίου, Αγνής και Πατρόκλου", "Αγίων Βαβύλα, Ζωσιμά και Φίλωνος",
+      "Αγίου Ιππολύτου Πάπα Ρώμης και Αγίων Αύρας, Μαύρου και Χρυσής",
+      "Οσίων Θαλασσίου και Λιμναίου και Αγίας Ανθούσης", "Αγίων Ασκληπιού και Νησίου",
+      "Αγίων Ευλογίου και Αρχελάου", "Αγίων Κλαυδίας, Ροδιανού και Μύρωνος",
+      "Αγίων Κοδράτου και Συλά", "Αγίων Τερεντίου, Πομπηίου και της συνοδείας αυτών",
+      "Αγίων Αρτέμωνος και Γεροντίου", "Αγίου Μελιτίου και της συνοδείας αυτού",
+      "Αγίων Ιουλίας, Φαεινής και Γαλατείας", "Αγίων Θεογνώστου και Μενάνδρου",
+      "Αγίων Αιμιλίου και Κόδρου", "Αγίων Μελετίου, Φωτεινής, Παλλαδίας και Μαρκιανής",
+      "Αγίου Ιωάννου του Ρώσου και Αγίου Αλυπίου",
+      "Αγίων Πύρρου, Ιέρακος, Ευελπίστου και Θεσπεσίου", "Αγίων Ιερίας και Υπατίας",
+      "Αγίων Ζηναΐδος και Σεβαστιανής και Οσίου Παναγή του Μπασιά",
+      "Αγίων Καλλιόπης και Ναυκρατίου", "Αγίας Ιωάννας της Μυροφόρου και Αγίου Πιερίου",
+      "Αγίου Παππίου και Οσίου Γερμανού", "Αγίου Μελίτωνος και Αγίου Γερβασίου του εν Πάτραις",
+      "Οσίου Πέτρου του Πατρικίου και Αγίου Μαυρικίου", "Αγίων Λουκίας, Σατύρου και Λυκίας",
+      "Αγίων Ιππολύτου και Ήρωνος",
+      "Οσίου Ποιμένος και Αγίων Λιβερίου και Αρκαδίου", "Αγίου Δάμωνος του Μάρτυρος",
+      "Αγίου Ευλαλίου και Αγίου Φαντίνου", "Αγίας Πουλχερίας και Αγίων Κλήμεντος και Εράστου",
+      "Αγίας Θεοπίστης", "Αγίων Αποστόλων Μάρκου, Ζήνωνος και Αγίας Επιχάριδος",
+      "Αγίας Ιούστας", "Αγίου Σωκράτους και Αγίου Χριστοδούλου", "Αγίας Σεβαστιανής",
+      "Οσίου Θεοδούλου και Αγίου Γλυκερίου", "Αγίας Ζωΐλας",
+      "Αγίων Δόμνης, Θεοφίλης και Μυγδονίου", "Οσίου Μαρκέλλου και Αγίου Βενιαμίν",
+  };
+  for (const char *title : removed_titles)
+    for (int i = 0; i < fixed_feast_rows; i++) EXPECT_NE(utf8_of(seort[i]), title) << "row " << i;
+
+  // Two titles left a day that is not theirs and stay on their own.
+  struct moved_title {
+    const char *title;
+    int from_day, from_month, day, month;
+  };
+  const moved_title moved[] = {
+      {"Αγίου Μαρίνου", 2, 6, 17, 3},
+      {"Οσίου Αρσενίου του εν Πάρω", 18, 8, 31, 1},
+  };
+  for (const moved_title &t : moved) {
+    bool on_own_day = false;
+    for (int i = 0; i < fixed_feast_rows; i++) {
+      if (utf8_of(seort[i]) != t.title) continue;
+      EXPECT_NE(ssee[i], dm(t.from_day, t.from_month)) << t.title;
+      on_own_day |= ssee[i] == dm(t.day, t.month);
+    }
+    EXPECT_TRUE(on_own_day) << t.title;
+  }
+
+  struct misplaced {
+    const char *name;
+    int day, month;   // 0: on no fixed feast at all
+  };
+  const misplaced gone[] = {
+      {"Διονύσιος", 10, 4}, {"Μάξιμος", 10, 4}, {"Τιμόθεος", 10, 4}, {"Περικλής", 10, 4},
+      {"Μόνικα", 15, 6},    {"Γεσθημανή", 0, 0}, {"Ιεσθημανή", 0, 0},
+  };
+  for (const misplaced &m : gone) {
+    const glyphs name = to_mytext(m.name);
+    for (int i = 0; i < fixed_name_rows; i++) {
+      if (row_of(sonoma[i]) == name) {
+        EXPECT_TRUE(m.day != 0 && ssee[santist[i]] != dm(m.day, m.month)) << m.name << " row " << i;
+      }
+    }
+  }
+  // The ancient names without a saint of their own celebrate on All Saints'
+  // Sunday; the names cut short in the name list are whole again.
+  auto on_movable = [](const char *n) {
+    for (int i = 0; i < movable_name_rows; i++)
+      if (row_of(konoma[i]) == to_mytext(n)) return kantist[i];
+    return static_cast<int16_t>(-1);
+  };
+  EXPECT_EQ(an_pasx[on_movable("Περικλής")], 56);
+  EXPECT_EQ(on_movable("Γόλης"), 11);
+  EXPECT_EQ(on_movable("Τόμας"), 26);
+  EXPECT_EQ(on_movable("Γόλη"), -1);
+  EXPECT_EQ(on_movable("Τόμα"), -1);
+}
+
+/*=== movable feasts ===*/
+constexpr int by_easter = -1;
+
+TEST_F(NameDaysTest, NamesOfMovableFeastsFollowEasterOrTheirRule) {
+  struct movable_case {
+    const char *name;
+    int rule_row;   // 38 St George, 40 the Sunday of Chloe, 41 St Mark; by_easter otherwise
+    int offset;     // days from Easter
+  };
+  const movable_case cases[] = {
+      {"Θεόδωρος", by_easter, -43},  {"Λάζαρος", by_easter, -8},  {"Βάιος", by_easter, -7},
+      {"Αναστάσιος", by_easter, 0},  {"Λάμπρος", by_easter, 0},   {"Ζωή", by_easter, 5},
+      {"Θωμάς", by_easter, 7},       {"Τριάδα", by_easter, 50},   {"Γεώργιος", 38, 0},
+      {"Γιώργος", 38, 0},            {"Γεωργία", 38, 0},          {"Χλόη", 40, 0},
+      {"Μάρκος", 41, 0},
+  };
+  for (const movable_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const glyphs name = to_mytext(c.name);
+    int found = -1;
+    for (int i = 0; i < movable_name_rows && found < 0; i++) {
+      if (row_of(konoma[i]) != name) continue;
+      int feast = kantist[i];
+      bool right = c.rule_row == by_easter ? feast < 38 && an_pasx[feast] == c.offset : feast == c.rule_row;
+      if (right) found = i;
+    }
+    ASSERT_GE(found, 0) << "no movable row of this name where it belongs";
+    EXPECT_EQ(row_of(konoma_a[found]), folded(name)) << "search form";
+    EXPECT_TRUE(contains(panel(ake_aa, ake_konoma, movable_name_rows, kantist[found]), name))
+        << "names panel of " << utf8_of(keort[kantist[found]]);
+  }
+}
+
+TEST_F(NameDaysTest, MovableFeastsKeepTheirDistanceFromEaster) {
+  struct movable_feast_case {
+    int offset;
+    const char *word;
+  };
+  const movable_feast_case cases[] = {
+      {-70, "Τελώνου"}, {-48, "Καθαρά Δευτέρα"}, {-42, "Ορθοδοξίας"}, {-8, "Λαζάρου"},
+      {-2, "Μεγάλη Παρασκευή"}, {0, "Πάσχα"}, {7, "Θωμά"}, {39, "Ανάληψη"}, {49, "Πεντηκοστή"},
+      {56, "Αγίων Πάντων"},
+  };
+  for (const movable_feast_case &c : cases) {
+    bool found = false;
+    for (int i = 0; i < 38 && !found; i++)
+      found = an_pasx[i] == c.offset && utf8_of(keort[i]).find(c.word) != std::string::npos;
+    EXPECT_TRUE(found) << c.word << " at " << c.offset;
+  }
+  EXPECT_EQ(an_pasx[12], -28);
+  const std::string cross = utf8_of(keort[12]);
+  const std::string suffix = " (Kυρ. Σταυροπροσκηνύσεως)";
+  ASSERT_GT(cross.size(), suffix.size());
+  EXPECT_EQ(cross.substr(cross.size() - suffix.size()), suffix);
+  EXPECT_NE(utf8_of(keort[38]).find("Γεωργίου"), std::string::npos);
+  EXPECT_NE(utf8_of(keort[41]).find("Μάρκου"), std::string::npos);
+}
+
+/*=== name catalogues ===*/
+TEST_F(NameDaysTest, EachCatalogueHoldsTheNamesOfItsHalfOfTheAlphabet) {
+  auto items = [](const named_button &b) {
+    std::vector<glyphs> out;
+    glyphs cur;
+    for (int i = 0; i < b.list_bytes; i++) {
+      if (b.list[i] == 255) {
+        out.push_back(cur);
+        cur.clear();
+      } else {
+        cur.push_back(b.list[i]);
+      }
+    }
+    return out;
+  };
+  const std::vector<glyphs> am = items(dbbut[0]), nv = items(dbbut[1]);
+  for (const char *n : {"Αθανάσιος", "Γεώργιος", "Ελένη", "Κωνσταντίνος", "Μαρία", "Λάζαρος"}) {
+    EXPECT_TRUE(contains(am, to_mytext(n))) << n;
+    EXPECT_FALSE(contains(nv, to_mytext(n))) << n;
+  }
+  for (const char *n : {"Νικόλαος", "Ξένια", "Παναγιώτης", "Σοφία", "Χρήστος", "Ολυμπία"}) {
+    EXPECT_TRUE(contains(nv, to_mytext(n))) << n;
+    EXPECT_FALSE(contains(am, to_mytext(n))) << n;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Program-wide services of the data layer: reports through the message-box
+// hook, the one allocation point with its fault seam, and loud invariants.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "model/expect.h"
+#include "model/memory.h"
+#include "model/program.h"
+#include "model/text.h"
+
+namespace {
+
+struct shown { int msg_no; std::string text1, text2; };
+std::vector<shown> boxes;
+
+void record_box(int msg_no, const char *text1, const char *text2) {
+  boxes.push_back({msg_no, text1 ? text1 : "-", text2 ? text2 : "-"});
+}
+
+class Reports : public testing::Test {
+ protected:
+  void SetUp() override { boxes.clear(); }
+  void TearDown() override { message_box_hook = print_message; }
+};
+
+TEST_F(Reports, GoToStandardOutputUntilABoxIsInstalled) {
+  message_box_hook = print_message;
+  testing::internal::CaptureStdout();
+  report_message(6, "/no/such/file", nullptr);
+  report_message(2, nullptr, "second\nline");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/no/such/file\nsecond\nline\n");
+}
+
+TEST_F(Reports, ABoxOpeningSendsNestedReportsToStandardOutput) {
+  message_box_hook = record_box;
+  report_message(5, "before", nullptr);
+  testing::internal::CaptureStdout();
+  {
+    const message_box_opening opening;
+    report_message(6, "ICD/info.ico", nullptr);   // the box's own icon, missing
+    {
+      const message_box_opening nested;
+      report_message(6, "deeper", nullptr);
+    }
+    report_message(6, "still opening", nullptr);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ICD/info.ico\ndeeper\nstill opening\n");
+  report_message(7, "after", "two");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].msg_no, 5);
+  EXPECT_EQ(boxes[1].msg_no, 7);
+  EXPECT_EQ(boxes[1].text2, "two");
+}
+
+TEST(BlockAlloc, TheFaultSeamFailsExactlyTheKthCall) {
+  block_alloc_fail_at = 3;
+  block_ptr first(static_cast<unsigned char *>(block_alloc(0)));   // never NULL for an empty block
+  block_ptr second(static_cast<unsigned char *>(block_alloc(16)));
+  block_ptr third(static_cast<unsigned char *>(block_alloc(16)));
+  block_ptr fourth(static_cast<unsigned char *>(block_alloc(16)));
+  EXPECT_TRUE(first && second && fourth);
+  EXPECT_FALSE(third);
+  EXPECT_EQ(block_alloc_fail_at, 0);
+}
+
+TEST(ExpectDeathTest, NamesTheBrokenInvariantAndStops) {
+  EXPECT_DEATH(key_character(MY_NEWLINE), "broken invariant: code >= 0 && code < MY_GLYPHS");
+  const int row = 3;
+  EXPECT_DEATH(expect(row < 2), "program_test.cpp:[0-9]+: broken invariant: row < 2");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// mytext copying, comparing, substring search, the search fold, list
+// look-up and the C-string helpers.
+#include <gtest/gtest.h>
+#include "support/text_fixture.h"
+
+using textfix::codes;
+using textfix::my;
+using textfix::mybuf;
+using textfix::until_end;
+
+namespace {
+
+class Strings : public ::testing::Test {
+ protected:
+  textfix::TextFixture fix;
+};
+
+/*=== copying and comparing ===*/
+
+TEST_F(Strings, CopyWithAndWithoutLimit) {
+  std::vector<mytext> ten = codes({43, 44, 45, 46, 47, 48, 49, 50, 51, 52});
+  std::vector<mytext> empty = codes({});
+  struct Case { const std::vector<mytext> *src; int lim; int copied; };   // lim -1: mystrcpy
+  const Case cases[] = {
+      {&empty, -1, 0}, {&ten, -1, 10}, {&ten, 0, 0}, {&ten, 3, 3}, {&ten, 25, 10}, {&empty, 5, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "lim " << c.lim << " of " << c.src->size() - 1);
+    std::vector<mytext> dst(30, 0x77);
+    int n = c.lim < 0 ? mystrcpy(dst.data(), c.src->data()) : mystrcpy_lim(dst.data(), c.src->data(), c.lim);
+    EXPECT_EQ(n, c.copied);
+    EXPECT_TRUE(std::equal(dst.begin(), dst.begin() + n, c.src->begin()));
+    EXPECT_EQ(dst[n], MY_END);
+    EXPECT_EQ(dst[n + 1], 0x77);
+  }
+}
+
+TEST_F(Strings, CompareTellsOnlyEqualOrNot) {
+  struct Case { std::vector<mytext> a, b; int result; };
+  const Case cases[] = {
+      {codes({}), codes({}), 0},
+      {codes({43, 44}), codes({43, 44}), 0},
+      {codes({43, 44}), codes({43, 44, 45}), 1},
+      {codes({43, 44, 45}), codes({43, 44}), 1},
+      {codes({43}), codes({44}), 1},
+      {codes({44}), codes({43}), 1},
+      {codes({95, 200, 0}), codes({95, 200, 0}), 0},
+  };
+  for (const Case &c : cases) EXPECT_EQ(mystrcmp(c.a.data(), c.b.data()), c.result);
+}
+
+/*=== searching ===*/
+
+TEST_F(Strings, SubstringSearch) {
+  struct Case { const char *hay, *needle; int found; };
+  const Case cases[] = {
+      {"abc", "", 1}, {"", "", 1},        {"", "a", 0},         {"ab", "abc", 0},
+      {"abc", "bc", 1}, {"abc", "abc", 1}, {"aab", "ab", 1},    {"abab", "ba", 1},
+      {"abc", "ac", 0}, {"αβγ", "βγ", 1},  {"Αβγ", "α", 0},     {"ab\ncd", "b\nc", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.hay << " / " << c.needle);
+    EXPECT_EQ(mystrstr(mybuf(c.hay).data(), mybuf(c.needle).data()), c.found);
+  }
+}
+
+TEST_F(Strings, SearchFoldWithGreekInterface) {
+  keyb_gr = 1;
+  std::vector<mytext> s = mybuf(
+      "ΆΈΉΊΪΐΌΎΫΰΏ άέήίϊόύϋώ αβγδεζηθικλμνξοπρσςτυφχψω ΑΒΩ abz ABZ 09,.!?\n");
+  atona(s.data());
+  EXPECT_EQ(until_end(s.data()),
+            my("ΑΕΗΙΙΙΟΥΥΥΩ ΑΕΗΙΙΟΥΥΩ ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΣΤΥΦΧΨΩ ΑΒΩ ABZ ABZ 09,.!?\n"));
+
+  // Single codes named by number: ΐ, ς, ά, ψ; codes without glyph untouched.
+  std::vector<mytext> c = codes({109, 130, 132, 161, 164, 199, 201, 254});
+  atona(c.data());
+  EXPECT_EQ(until_end(c.data()), (std::vector<int>{106, 119, 95, 127, 164, 199, 201, 254}));
+}
+
+TEST_F(Strings, SearchFoldWithEnglishInterfaceTouchesOnlyLatin) {
+  keyb_gr = 0;
+  const char *greek = "ΆΈΉΊΪΐΌΎΫΰΏάέήίϊόύϋώαβγδεζηθικλμνξοπρσςτυφχψω";
+  std::vector<mytext> s = mybuf(greek);
+  atona(s.data());
+  EXPECT_EQ(until_end(s.data()), my(greek));
+  std::vector<mytext> latin = mybuf("azAZ 19");
+  atona(latin.data());
+  EXPECT_EQ(until_end(latin.data()), my("AZAZ 19"));
+}
+
+/*=== lists and C strings ===*/
+
+TEST_F(Strings, ListLookup) {
+  // Items "AB", "A", "BAB", "AB" closed by 254.
+  const std::vector<mytext> list = {43, 44, 255, 43, 255, 44, 43, 44, 255, 43, 44, 255, 254};
+  const std::vector<mytext> empty_first = {255, 43, 255, 254};
+  struct Case { const std::vector<mytext> *list; std::vector<mytext> key; int result; };
+  const Case cases[] = {
+      {&list, codes({43, 44}), 0},       {&list, codes({43}), 1},
+      {&list, codes({44, 43, 44}), 2},   {&list, codes({44}), -3},   // "B" only ends an item
+      {&list, codes({43, 44, 45}), -3},  {&list, codes({}), -2},
+      {&empty_first, codes({43}), -1},   {&empty_first, codes({}), -1},
+  };
+  for (const Case &c : cases) EXPECT_EQ(mypolystr(c.list->data(), c.key.data()), c.result);
+}
+
+TEST_F(Strings, CStringHelpers) {
+  struct Case { const char *str, *prefix; int result; };
+  const Case cases[] = {
+      {"https://x", "https://", 1}, {"http", "", 1},   {"", "", 1},      {"http", "https", 0},
+      {"ftp://", "http", 0},        {"", "a", 0},      {"abc", "abc", 1},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Start_strstr(c.str, c.prefix), c.result) << c.str << " / " << c.prefix;
+
+  char buf[8];
+  memset(buf, 'x', sizeof buf);
+  fill_char(buf, 3, "-*");
+  EXPECT_EQ(std::string(buf, 5), std::string("---\0x", 5));
+  fill_char(buf, 0, "*");
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[1], '-');
+  fill_char(buf, -2, "*");
+  EXPECT_EQ(buf[0], 0);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Mouse-driven moving and resizing, and the reading of a thumb drag
+// (rubber.cpp).
+#pragma once
+
+// Rubber bands, called while the button that pressed a move or resize control
+// is held: each waits for its release, follows the pointer inside `info` and
+// ends at the next press, whose position counts. The screen is left as it was.
+// 1 done (the corners written), -1 no memory (message box, nothing written).
+int change_pos(int *x1, int *y1, int *x2, int *y2);   // moves; the size stays
+int change_dim(int x1, int y1, int *x2, int *y2);     // the bottom-right corner
+int change_hei(int x1, int y1, int x2, int *y2);      // the bottom edge; empties the queue at the end
+// Picks a new rectangle: an icon follows the pointer to the top-left corner
+// (press), then a band is dragged to the bottom-right corner (press).
+// 1 both corners written (the second taken right of and below the first,
+// then clamped into info); 0 no band was drawn, the first
+// corner in both; -1 an icon or a buffer could not be had (a line on
+// standard output; the first corner may be written).
+int pontik_rec(int *x1, int *y1, int *x2, int *y2);
+// One reading of a thumb drag: queued pointer motions are run through to the
+// newest, moving *y; a button release moves *y and ends the reading with
+// true; an event of another kind ends it and is dropped. An empty queue
+// waits briefly in the poll and leaves *y as it was.
+bool read_drag_pointer(int *y);

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Finds files that include each other through a circle.
+
+  include_cycles.py <source root> [folder ...]
+
+Reads the quoted #include lines of every .h and .cpp in the given folders of
+the source tree (by default the program's own), and exits with status 1,
+naming each circle, when a file can reach itself through them. An include is
+resolved the way the compiler does: beside the including file first, then
+from the root of the tree.
+"""
+import os
+import re
+import sys
+
+FOLDERS = ('bgi', 'model', 'engine', 'toolkit', 'dialogs', 'lists', 'spare', 'editor', 'reminders',
+           'calendar', 'startup')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def include_graph(root, folders):
+    """{file: [files it includes]}, paths relative to root."""
+    graph = {}
+    for folder in folders:
+        base = os.path.join(root, folder)
+        if not os.path.isdir(base):
+            continue
+        for name in sorted(os.listdir(base)):
+            if not name.endswith(('.h', '.cpp')):
+                continue
+            rel = f'{folder}/{name}'
+            with open(os.path.join(root, rel), encoding='utf-8') as f:
+                text = f.read()
+            targets = []
+            for inc in INCLUDE.findall(text):
+                beside = os.path.normpath(f'{folder}/{inc}')
+                if os.path.isfile(os.path.join(root, beside)):
+                    targets.append(beside)
+                elif os.path.isfile(os.path.join(root, inc)):
+                    targets.append(os.path.normpath(inc))
+            graph[rel] = targets
+    return graph
+
+
+def circles(graph):
+    """Every strongly connected group of more than one file, and every file
+    that includes itself (Tarjan's algorithm)."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on_stack.add(v)
+        for w in graph.get(v, ()):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                group.append(w)
+                if w == v:
+                    break
+            if len(group) > 1 or v in graph.get(v, ()):
+                found.append(sorted(group))
+
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return found
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    graph = include_graph(argv[1], argv[2:] or FOLDERS)
+    found = circles(graph)
+    for group in found:
+        print('include circle: ' + ' <-> '.join(group), file=sys.stderr)
+    return 1 if found else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
