@@ -234,13 +234,14 @@ void scroll(chooser &c, move m) {
 }
 
 // Follows the pointer with the thumb from a left press on it until a button
-// is released; the page follows the thumb. Waits in the poll while the
-// pointer rests; an event of another kind ends a reading and is dropped.
+// is released; the page follows the thumb. The first pass goes by the press
+// and what is already queued; then it waits while the pointer rests. Events
+// of other kinds during the drag are taken and ignored.
 void drag_thumb(chooser &c, int press_y) {
   const int span = c.ly2 - c.ly1 - 1;
   int pointer_y = press_y;
-  for (;;) {
-    const bool released = read_drag_pointer(&pointer_y);
+  for (bool first = true;; first = false) {
+    const bool released = read_drag_pointer(&pointer_y, !first);
     const int y = std::clamp(pointer_y, c.ly1 + 1, c.ly2 - 1);
     const int d = y - (c.thumb_t + (c.thumb_e - c.thumb_t + 1) / 2);
     if (d != 0) {
@@ -661,7 +662,7 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   }
 
   while (!c.closing) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!bgi_waitevent(&sdlev)) continue;
     switch (sdlev.type) {
       case SDL_MOUSEMOTION: on_motion(c, sdlev.motion.x, sdlev.motion.y); break;
       case SDL_MOUSEBUTTONDOWN: on_press(c); break;
@@ -679,8 +680,7 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   }
 
   // The release of the closing click or key is taken here, not by the caller.
-  while (!(bgi_pollevent(&sdlev) && sdlev.type != SDL_MOUSEBUTTONDOWN && sdlev.type != SDL_KEYDOWN)) {
-  }
+  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
   hide_help(hdhlpxt, hdhlpyt);
   close_window(c, true);
   gouv = saved_gouv;
