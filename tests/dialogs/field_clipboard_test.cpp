@@ -13,6 +13,13 @@ int x_of(const std::vector<mytext> &t, int k) {
 }
 int mid_left(const std::vector<mytext> &t, int k) { return x_of(t, k) + 1; }   // nearest index: k
 
+std::string clipboard() {
+  char *text = SDL_GetClipboardText();
+  std::string s = text;
+  SDL_free(text);
+  return s;
+}
+
 // A pixel of glyph k's cell that the glyph leaves transparent: the row under the glyph.
 uint32_t cell_bottom(const std::vector<mytext> &t, int k) { return at(x_of(t, k) + 1, Y1 + 17); }
 
@@ -102,9 +109,7 @@ TEST_F(FieldTest, CopyAndPasteRoundTrip) {
   s.keys("x");                   // typed at the start of the pasted text
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 7);
-  char clip[64];
-  snprintf(clip, sizeof clip, "%s", SDL_GetClipboardText());
-  EXPECT_STREQ(clip, "βγ o");
+  EXPECT_EQ(clipboard(), "βγ o");
   EXPECT_EQ(utf8(buf.data()), "αχβγ ok") << "langex 2: x is the Greek χ";
   EXPECT_EQ(copied, rgb({std::min(255, SL.r + 70), std::min(255, SL.g + 50), std::min(255, SL.b + 40)}));
 }
@@ -120,7 +125,7 @@ TEST_F(FieldTest, CtrlWithShiftTypesTheKeyAndDropsTheSelection) {
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 3);
   EXPECT_EQ(utf8(buf.data()), "cab");
-  EXPECT_STREQ(SDL_GetClipboardText(), "zz") << "nothing copied";
+  EXPECT_EQ(clipboard(), "zz") << "nothing copied";
 }
 
 // Pastes clip into a field holding `start` with the cursor moved by `moves`.
