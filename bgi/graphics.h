@@ -124,8 +124,8 @@ int bgi_waitinput(Uint64 wake_at);
 void bgi_delay(Uint32 ms);
 
 // How long a loop waits for the release of a press, or for the event after
-// a closing press, before it goes on without it: a release lost on the way
-// (another program grabbed the pointer, say) must not hold a window open.
+// a closing press, before it goes on without it: a release that never reaches
+// the program must not hold a window open.
 constexpr Uint32 BGI_RELEASE_WAIT_MS = 2000;
 // The one drain of presses: takes events into *ev until it has taken one that
 // is neither a key press nor a mouse-button press (the release of a closing

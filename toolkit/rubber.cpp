@@ -111,8 +111,8 @@ bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule 
   _draw_first(b, look, save.get());
   refresh();
 
-  // The release is the first event followed; a release that never comes
-  // leaves the band to the next event.
+  // The release of the caller's press is the first pointer event followed;
+  // when it has not come within the time limit, the band follows what does.
   bool have = wait_for(SDL_MOUSEBUTTONUP, bgi_ticks() + BGI_RELEASE_WAIT_MS);
   for (;;) {
     if (!have) bgi_waitevent(&sdlev);
