@@ -1,6 +1,7 @@
 #include "support/modal.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace th {
 

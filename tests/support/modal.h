@@ -14,7 +14,8 @@
 // - Each input call is one arrival: its events (a key's press and release, a
 //   click's press and release) are queued together when the loop next waits
 //   with nothing queued. Events that must wait in the queue together, such as
-//   a burst of motions the loop reads through, go in one burst().
+//   a burst of motions the loop reads through, go in one burst(); events
+//   pushed (th::push_...) before the call are queued when it starts.
 // - check() runs when the loop waits for what follows it: every event before
 //   it has been taken and handled and the screen shows the outcome. Read
 //   pixels and state there and assert. What the call leaves behind is
@@ -41,7 +42,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-#include <gtest/gtest.h>
 #include "support/harness.h"
 
 namespace th {
