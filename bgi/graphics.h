@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 /*=== colours (colours.cpp) ===*/
 // The 16 standard colours, with the classic EGA RGB values.
@@ -92,11 +93,46 @@ void putimage(int left, int top, void *bitmap, int op);
 // returns 1 when the whole file was written, 0 otherwise.
 int writeimagefile(const char *file, int left, int top, int right, int bottom);
 
-/*=== events, input state and cursors (input.cpp) ===*/
-// The one poll that every event loop uses. Takes the next event into *ev and
-// returns 1; when the queue is empty it waits a few milliseconds, leaves *ev
-// as it was (the last event) and returns 0, so an idle loop does not spin.
+/*=== events, the clock and input state (input.cpp) ===*/
+// The one clock of every time-based behaviour (cursor blink, pauses, time
+// limits), in milliseconds. A test may set it and move it on.
+Uint64 bgi_ticks();
+constexpr Uint64 BGI_NO_TIMER = UINT64_MAX;   // a loop with nothing due at any time
+
+// The one wait of every event loop. Takes the next event into *ev and
+// returns 1; returns 0 with *ev as it was once the clock reaches wake_at (the
+// loop's next timer: a blink, a time limit). Blocks until one of the two, so
+// an idle loop takes no processor time; with BGI_NO_TIMER it waits for an
+// event alone.
+int bgi_waitevent(SDL_Event *ev, Uint64 wake_at = BGI_NO_TIMER);
+// An event already queued, taken into *ev (1), or 0 at once with *ev as it
+// was: for reading through a burst of queued events.
 int bgi_pollevent(SDL_Event *ev);
+// The next queued event copied into *ev and left queued; 0 when none is.
+int bgi_peekevent(SDL_Event *ev);
+// Takes the queued events of *ev's type that come right behind it, so that
+// *ev holds the newest of a burst (of motions, of wheel turns); the first
+// event of another kind stays queued: a click or key behind a burst is never
+// lost.
+void bgi_newest_of_burst(SDL_Event *ev);
+// Waits until more input has come or the clock reaches wake_at, and takes
+// no event: every event stays queued, in order, for the loop to take later.
+// 1 when input came (the keyboard and mouse state may have changed), 0 at
+// wake_at. For loops that wait on the keyboard or mouse state.
+int bgi_waitinput(Uint64 wake_at);
+// Holds the program for ms milliseconds of the clock; takes no event.
+void bgi_delay(Uint32 ms);
+
+// How long a loop waits for the release of a press, or for the event after
+// a closing press, before it goes on without it: a release that never reaches
+// the program must not hold a window open.
+constexpr Uint32 BGI_RELEASE_WAIT_MS = 2000;
+// The one drain of presses: takes events into *ev until it has taken one that
+// is neither a key press nor a mouse-button press (the release of a closing
+// click or key, whose repeats it takes too). With nothing queued it waits
+// for the next event until wait_ms have passed since the call; 0 takes only
+// what is already queued.
+void bgi_drain_presses(SDL_Event *ev, Uint32 wait_ms);
 
 // Keyboard, modifier and mouse state, read through a seam: a test sets the
 // state it wants (pushed events do not change SDL's own state).
@@ -121,3 +157,19 @@ void bgi_set_cursor(int id);
 /*=== direct access for tests and benchmarks (input.cpp) ===*/
 const uint32_t *bgi_pixels(int *width, int *height);  // the current window's framebuffer
 int bgi_current_cursor();                  // the id of the last bgi_set_cursor (0 before any)
+
+// A test's event source in place of the user: whenever a wait finds SDL's
+// queue empty and its timer not due (and while a pause lasts), it calls
+// `next`, on the same thread, in place of blocking. `next` does the test's
+// next step: queues events (SDL_PushEvent), changes the input seams or the
+// test clock, or reads the screen; a source with nothing left to do throws,
+// which unwinds the loop. An empty function goes back to waiting for the user.
+enum class bgi_wait_kind {
+  event,   // bgi_waitevent: for the next event or the timer
+  input,   // bgi_waitinput: for any input, events left queued
+  pause,   // bgi_delay: for the clock alone
+};
+void bgi_set_test_source(std::function<void(bgi_wait_kind)> next);
+void bgi_set_test_clock(Uint64 ms);        // the clock stands at ms until moved
+void bgi_advance_test_clock(Uint64 ms);    // moves a test clock on
+void bgi_clear_test_clock();               // back to SDL's own clock

@@ -1,12 +1,12 @@
-// The one event poll, the keyboard/modifier/mouse seams and the cursors.
-#include <atomic>
+// The one event wait and poll, the clock, the drain of presses, the test
+// event source, the keyboard/modifier/mouse seams and the cursors.
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <vector>
 #include "internal.h"
 
 namespace {
-
-// How long one empty poll waits for an event, in milliseconds.
-constexpr int IDLE_WAIT_MS = 4;
 
 // State a test sets in place of SDL's own; each part is used once set.
 struct test_input {
@@ -27,9 +27,8 @@ struct cursor_cache {
 cursor_cache cursors;
 
 // The id last asked for, kept even when the driver has no cursors (the dummy
-// driver of the tests); atomic because a test's helper thread reads it while
-// a modal loop sets it.
-std::atomic<int> cursor_asked{0};
+// driver of the tests).
+int cursor_asked = 0;
 
 }  // namespace
 
@@ -40,15 +39,154 @@ void bgi::drop_cursors() {
   cursors = cursor_cache{};
 }
 
-/*=== event poll ===*/
+/*=== the clock ===*/
+
+namespace {
+
+// What a test puts in place of the user and of time.
+struct test_time {
+  std::function<void(bgi_wait_kind)> source;   // empty: events come from SDL
+  bool clock_set = false;
+  Uint64 clock = 0;
+};
+test_time test;
+
+}  // namespace
+
+Uint64 bgi_ticks() { return test.clock_set ? test.clock : SDL_GetTicks64(); }
+
+void bgi_delay(Uint32 ms) {
+  if (!test.clock_set) {
+    SDL_Delay(ms);
+    return;
+  }
+  const Uint64 until = test.clock + ms;
+  if (!test.source) {
+    test.clock = until;
+    return;
+  }
+  // The test's steps go on while the program pauses, until one moves the
+  // clock to the end of the pause.
+  while (test.clock < until) test.source(bgi_wait_kind::pause);
+}
+
+/*=== the queue ===*/
+
+namespace {
+
+int queued_count() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+// SDL's wait in milliseconds from now until wake_at; -1 for no limit.
+int timeout_ms(Uint64 now, Uint64 wake_at) {
+  if (wake_at == BGI_NO_TIMER) return -1;
+  return static_cast<int>(std::min<Uint64>(wake_at - now, INT_MAX));
+}
+
+// Every queued event, taken off the queue in order.
+void take_all(std::vector<SDL_Event> &out) {
+  const int n = queued_count();
+  if (n <= 0) return;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(n));
+  const int got = SDL_PeepEvents(out.data() + at, n, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  out.resize(at + static_cast<size_t>(std::max(got, 0)));
+}
+
+}  // namespace
 
 int bgi_pollevent(SDL_Event *ev) {
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, IDLE_WAIT_MS)) {
+  for (;;) {
+    if (SDL_PollEvent(&e)) {
+      if (ev) *ev = e;
+      return 1;
+    }
+    // SDL's poll stops at the mark that ends one pump of the system's
+    // events, even when events queued since then wait behind it.
+    if (queued_count() <= 0) return 0;
+  }
+}
+
+int bgi_peekevent(SDL_Event *ev) {
+  SDL_PumpEvents();
+  SDL_Event e;
+  if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
+  if (ev) *ev = e;
+  return 1;
+}
+
+void bgi_newest_of_burst(SDL_Event *ev) {
+  SDL_Event next;
+  while (bgi_peekevent(&next) && next.type == ev->type) bgi_pollevent(ev);
+}
+
+/*=== the wait ===*/
+
+int bgi_waitevent(SDL_Event *ev, Uint64 wake_at) {
+  for (;;) {
+    if (bgi_pollevent(ev)) return 1;
+    const Uint64 now = bgi_ticks();
+    if (now >= wake_at) return 0;
+    if (test.source) {
+      test.source(bgi_wait_kind::event);
+      continue;
+    }
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeout_ms(now, wake_at))) return 0;
     if (ev) *ev = e;
     return 1;
   }
-  return 0;
+}
+
+int bgi_waitinput(Uint64 wake_at) {
+  const Uint64 now = bgi_ticks();
+  if (now >= wake_at) return 0;
+  if (test.source) {
+    test.source(bgi_wait_kind::input);
+    return 1;
+  }
+  // Input the caller has not seen yet may already be on its way: the pump
+  // queues it and updates the keyboard and mouse state at once.
+  const int before = queued_count();
+  SDL_PumpEvents();
+  if (queued_count() > before) return 1;
+  // SDL can only wait by taking an event: the queued ones are set aside,
+  // the wait takes the next, and all go back in their order.
+  std::vector<SDL_Event> kept;
+  take_all(kept);
+  SDL_Event e;
+  const int got = SDL_WaitEventTimeout(&e, timeout_ms(now, wake_at));
+  if (got) kept.push_back(e);
+  take_all(kept);   // what the wait's own pump queued behind it
+  if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
+  return got;
+}
+
+/*=== the drain of presses ===*/
+
+void bgi_drain_presses(SDL_Event *ev, Uint32 wait_ms) {
+  const Uint64 until = bgi_ticks() + wait_ms;
+  SDL_Event e;
+  while (wait_ms ? bgi_waitevent(&e, until) : bgi_pollevent(&e)) {
+    if (ev) *ev = e;
+    if (e.type != SDL_KEYDOWN && e.type != SDL_MOUSEBUTTONDOWN) return;
+  }
+}
+
+/*=== test event source and clock ===*/
+
+void bgi_set_test_source(std::function<void(bgi_wait_kind)> next) { test.source = std::move(next); }
+
+void bgi_set_test_clock(Uint64 ms) {
+  test.clock_set = true;
+  test.clock = ms;
+}
+
+void bgi_advance_test_clock(Uint64 ms) { test.clock += ms; }
+
+void bgi_clear_test_clock() {
+  test.clock_set = false;
+  test.clock = 0;
 }
 
 /*=== input seams ===*/

@@ -17,13 +17,6 @@ bool ends_loop(const SDL_Event &ev) {
          ev.window.windowID == sdlwin1;
 }
 
-// Presses still queued when the window returns must not reach the caller.
-void drain_presses() {
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
-  SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
-}
-
 }  // namespace
 
 void lumeta_calendar(int16_t /*unused*/) {
@@ -35,12 +28,12 @@ void lumeta_calendar(int16_t /*unused*/) {
   refresh();
 
   for (;;) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!bgi_waitevent(&sdlev)) continue;
     if (ends_loop(sdlev)) break;
     if (sdlev.type == SDL_WINDOWEVENT && sdlev.window.event == SDL_WINDOWEVENT_EXPOSED) refresh();
   }
 
-  drain_presses();
+  bgi_drain_presses(&sdlev, 0);   // presses still queued must not reach the caller
   gouv = gouv_at_entry;
   bkxr = bkxr1;
   chxr = chxr1;

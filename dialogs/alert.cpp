@@ -55,7 +55,7 @@ void answer_strip_hover::show(int cell, pointer_shape &pointer) {
 void answer_strip_hover::flash_yes() {
   answer_strip_paint(strip, sx, sy, 1, FLASH);
   refresh();
-  SDL_Delay(500);
+  bgi_delay(500);
 }
 
 /*=== alert ===*/

@@ -89,7 +89,7 @@ void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
 
   // Drag until the button is released; the highlight follows at once.
   for (;;) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!bgi_waitevent(&sdlev)) continue;
     const Uint32 type = sdlev.type;
     int x = 0, y = 0;
     if (type == SDL_MOUSEMOTION) {

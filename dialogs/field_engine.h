@@ -32,7 +32,7 @@ struct field_engine {
   int cursor_entry = 0;         // the one in use
   bool cursor_shown = false;
   int shown_x = 0, shown_y = 0; // where the shown cursor stands
-  Uint32 blink_at = 0;          // SDL_GetTicks of the last blink step
+  Uint64 blink_at = 0;          // bgi_ticks of the last blink step
   block_ptr strip;             // what the shown cursor covers
   typing_state keys;            // layout, CapsLock, pending accents (text fields)
   pointer_shape pointer;        // the system pointer last set

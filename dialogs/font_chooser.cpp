@@ -556,7 +556,7 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   }
 
   while (!c.closing) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!bgi_waitevent(&sdlev)) continue;
     switch (sdlev.type) {
       case SDL_MOUSEMOTION: on_motion(c, sdlev.motion.x, sdlev.motion.y); break;
       case SDL_MOUSEBUTTONDOWN: on_press(c); break;
@@ -574,8 +574,7 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   }
 
   // The release of the closing click or key is taken here, not by the caller.
-  while (!(bgi_pollevent(&sdlev) && sdlev.type != SDL_MOUSEBUTTONDOWN && sdlev.type != SDL_KEYDOWN)) {
-  }
+  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
   hide_help(hdhlpxt, hdhlpyt);
   close_window(c, true);
   gouv = saved_gouv;

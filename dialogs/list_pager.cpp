@@ -105,13 +105,14 @@ void list_pager::update_bar(bool force) {
   draw_bar();
 }
 
-// Waits in the poll while the pointer rests; an event of another kind ends a
-// reading and is dropped.
+// The first pass goes by the press and what is already queued; then it waits
+// while the pointer rests. Events of other kinds during the drag are taken
+// and ignored.
 void list_pager::drag_thumb(int press_y) {
   const int span = bottom_y - top_y - 1;
   int pointer_y = press_y;
-  for (;;) {
-    const bool released = read_drag_pointer(&pointer_y);
+  for (bool first = true;; first = false) {
+    const bool released = read_drag_pointer(&pointer_y, !first);
     const int y = std::clamp(pointer_y, top_y + 1, bottom_y - 1);
     const int d = y - (thumb_t + (thumb_e - thumb_t + 1) / 2);
     if (d != 0) {

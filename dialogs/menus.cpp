@@ -154,7 +154,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   bool outside = true, seen_motion = false;
   int last_x = 0, last_y = 0;
   for (bool done = false; !done;) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!bgi_waitevent(&sdlev)) continue;
     switch (sdlev.type) {
       case SDL_KEYDOWN: {
         SDL_Scancode sc = sdlev.key.keysym.scancode;
@@ -232,7 +232,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
     }
   }
 
-  drain_presses();
+  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);   // the release of the choosing press
   putimage(m.px, m.py, save.get(), COPY_PUT);
   save.reset();
   refresh();

@@ -1,7 +1,7 @@
 // Pieces shared inside dialogs/ by the message box (messages.cpp), the yes/no
 // box (alert.cpp), the search-text dialog and the pop-up menus: the framed
-// box, the catalogue look-up, the box texts, the entry wait and the menus'
-// press drain, and the answer strip.
+// box, the catalogue look-up, the box texts, the entry wait and the answer
+// strip.
 #pragma once
 
 #include <cstddef>
@@ -36,12 +36,10 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 // The entry wait of the message box, the yes/no box and the search-text
 // dialog: takes events off the queue while sdlev holds a press whose button
 // or key is still down (read through the input seam), so a box opened by a
-// click or a key waits for its release. A press whose release was already
-// taken elsewhere is not waited on: the user's first click then reaches the box.
+// click or a key waits for its release (at most BGI_RELEASE_WAIT_MS). A press
+// whose release was already taken elsewhere is not waited on: the user's
+// first click then reaches the box.
 void wait_opening_release();
-// The menus' closing drain: polls at least once, then until sdlev is neither a
-// button press nor a key press, so the release of the choosing press is taken.
-void drain_presses();
 // Yellow outer and inner lines, the orange band between them, the body colour
 // inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.
 void box_frame(int X, int Y, int w, int h, const rgb_triple *body);
@@ -65,8 +63,8 @@ bool box_open(box_start &box, const char *text1, const char *text2, const char *
 // screen put back and refreshed, the arrow pointer.
 void box_close(const box_start &box);
 
-// The next event of a box's loop, taken into sdlev: false when there was
-// none or it was a window event, which only refreshes the screen.
+// Waits for the next event of a box's loop, into sdlev: false when it was a
+// window event, which only refreshes the screen.
 bool box_poll();
 // The pointer position an event carries (motion, button press or release);
 // false for every other event.
@@ -99,5 +97,5 @@ struct answer_strip_hover {
   // The pointer on `cell`: the tint moves there and the hand pointer shows.
   // Off the strip (-1) the tint is taken off; the pointer there is the box's.
   void show(int cell, pointer_shape &pointer);
-  void flash_yes();      // cell 1 in cyan, refreshed and held 500 ms before the box closes
+  void flash_yes();      // cell 1 in cyan, refreshed and held 500 ms of the clock before the box closes
 };

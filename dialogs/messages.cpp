@@ -189,13 +189,9 @@ bool opening_press_held() {
 }  // namespace
 
 void wait_opening_release() {
-  while (opening_press_held()) bgi_pollevent(&sdlev);
-}
-
-void drain_presses() {
-  do {
-    bgi_pollevent(&sdlev);
-  } while (sdlev.type == SDL_MOUSEBUTTONDOWN || sdlev.type == SDL_KEYDOWN);
+  const Uint64 until = bgi_ticks() + BGI_RELEASE_WAIT_MS;
+  while (opening_press_held() && bgi_waitevent(&sdlev, until)) {
+  }
 }
 
 void box_frame(int X, int Y, int w, int h, const rgb_triple *body) {
@@ -249,7 +245,7 @@ void box_close(const box_start &box) {
 }
 
 bool box_poll() {
-  if (!bgi_pollevent(&sdlev)) return false;
+  if (!bgi_waitevent(&sdlev)) return false;
   if (sdlev.type != SDL_WINDOWEVENT) return true;
   refresh();
   return false;

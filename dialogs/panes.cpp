@@ -178,12 +178,13 @@ int thumb_middle(const pane &p) { return p.thumb_top + (p.thumb_bottom - p.thumb
 
 // Follows the pointer from a left press on the thumb until a button is
 // released: the text moves by the lines that the thumb's distance from the
-// pointer stands for. Waits in the poll while the pointer rests.
+// pointer stands for. The first pass goes by the press and what is already
+// queued; then it waits while the pointer rests.
 void drag_thumb(pane &p, int press_y) {
   int middle = thumb_middle(p);
   int pointer_y = press_y;
-  for (;;) {
-    const bool released = read_drag_pointer(&pointer_y);
+  for (bool first = true;; first = false) {
+    const bool released = read_drag_pointer(&pointer_y, !first);
     const int y = std::clamp(pointer_y, p.top, p.bottom);
     if (y != middle) {
       const int d = y - middle;
@@ -221,18 +222,16 @@ enum class outcome { go_on, end, end_negated };
 
 // Motion: the newest of a burst of queued motions counts.
 outcome on_motion(const pane &p) {
-  SDL_Event newest = sdlev;
-  while (bgi_pollevent(&sdlev) && sdlev.type == SDL_MOUSEMOTION) newest = sdlev;
-  const int x = newest.motion.x, y = newest.motion.y;
+  bgi_newest_of_burst(&sdlev);
+  const int x = sdlev.motion.x, y = sdlev.motion.y;
   if (off_info(x, y)) return outcome::go_on;
   return in_area(p, x, y) ? outcome::go_on : outcome::end;
 }
 
-// Wheel: everything queued is taken; the newest wheel turn counts, by up to three lines.
+// Wheel: the newest of a burst of queued wheel turns counts, by up to three lines.
 void on_wheel(pane &p) {
-  int amount = sdlev.wheel.y;
-  while (bgi_pollevent(&sdlev))
-    if (sdlev.type == SDL_MOUSEWHEEL) amount = sdlev.wheel.y;
+  bgi_newest_of_burst(&sdlev);
+  const int amount = sdlev.wheel.y;
   const int lines = std::min(3, p.lines);
   if (amount > 0) step(p, scroll_up(p, lines));
   else if (amount < 0) step(p, scroll_down(p, lines));
@@ -284,7 +283,7 @@ outcome on_event(pane &p, int32_t *font_request) {
 // An empty text draws nothing and waits for the pointer to leave the frame.
 int wait_empty(int x1, int y1, int x2, int y2) {
   for (;;) {
-    if (!bgi_pollevent(&sdlev) || sdlev.type != SDL_MOUSEMOTION) continue;
+    if (!bgi_waitevent(&sdlev) || sdlev.type != SDL_MOUSEMOTION) continue;
     const int x = sdlev.motion.x, y = sdlev.motion.y;
     if (off_info(x, y)) continue;
     if (x < x1 || x > x2 || y < y1 || y > y2) return 1;
@@ -364,7 +363,7 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   refresh();
 
   for (;;) {
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!bgi_waitevent(&sdlev)) continue;
     const outcome o = on_event(p, font_request);
     if (o == outcome::go_on) continue;
     const int result = finish(p);

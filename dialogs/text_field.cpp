@@ -55,8 +55,9 @@ void show_cursor(field_engine &e) {
 }
 
 // The blink is time-based: the loop waits when idle, so passes are no clock.
+// The loop's wait wakes it at blink_at + FIELD_BLINK_MS.
 void blink(field_engine &e) {
-  const Uint32 now = SDL_GetTicks();
+  const Uint64 now = bgi_ticks();
   if (now - e.blink_at < FIELD_BLINK_MS) return;
   e.blink_at = now;
   if (e.cursor_shown)
@@ -253,12 +254,9 @@ step on_motion(field_engine &e) {
     e.pointer.set(strictly_inside(e, sdlev.motion.x, sdlev.motion.y) ? CURSOR_IBEAM : CURSOR_ARROW);
     return step::go_on;
   }
-  // Only the newest of the queued motions counts; the first event of another
-  // kind ends the draining and is dropped, and sdlev keeps the last motion.
-  SDL_Event last = sdlev, next;
-  while (bgi_pollevent(&next) && next.type == SDL_MOUSEMOTION) last = next;
-  sdlev = last;
-  const int x = last.motion.x, y = last.motion.y;
+  // Only the newest of the queued motions counts; sdlev keeps it.
+  bgi_newest_of_burst(&sdlev);
+  const int x = sdlev.motion.x, y = sdlev.motion.y;
   if (strictly_inside(e, x, y)) {
     e.pointer.set(CURSOR_IBEAM);
   } else if (!inside(e, x, y)) {
@@ -320,10 +318,10 @@ void field_hide_cursor(field_engine &e) {
 /*=== event loop ===*/
 
 int field_run(field_engine &e) {
-  e.blink_at = SDL_GetTicks();
+  e.blink_at = bgi_ticks();
   for (;;) {
     blink(e);
-    if (!bgi_pollevent(&sdlev)) continue;
+    if (!bgi_waitevent(&sdlev, e.blink_at + FIELD_BLINK_MS)) continue;
     step s = step::go_on;
     switch (sdlev.type) {
       case SDL_WINDOWEVENT:
@@ -398,6 +396,15 @@ bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, 
 
 namespace {
 
+bool modifier_held() {
+  static constexpr SDL_Scancode held[] = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LALT,
+                                          SDL_SCANCODE_RALT,   SDL_SCANCODE_LCTRL,  SDL_SCANCODE_RCTRL};
+  const Uint8 *keys = bgi_keyboard_state(nullptr);
+  for (SDL_Scancode s : held)
+    if (keys[s]) return true;
+  return false;
+}
+
 int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool leaves) {
   field_engine e;
   e.keys = typing_start(0);   // the layout now; CapsLock once the modifiers are up
@@ -407,17 +414,11 @@ int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool le
   if (!field_start(e, text, x1, y1, x2, y2, maxlen, leaves, INSERT_CURSOR)) return 0;
   areacls(x1, y1, x2, y2, bkxr.r, bkxr.g, bkxr.b);
 
-  // CapsLock is read once Shift, Ctrl and Alt are all up, so that the key
-  // that opened the field does not count.
-  static const SDL_Scancode held[] = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LALT,
-                                      SDL_SCANCODE_RALT,   SDL_SCANCODE_LCTRL,  SDL_SCANCODE_RCTRL};
-  for (;;) {
-    const Uint8 *keys = bgi_keyboard_state(nullptr);
-    bool any = false;
-    for (SDL_Scancode s : held) any = any || keys[s];
-    if (!any) break;
-    SDL_PumpEvents();
-    SDL_Delay(5);
+  // CapsLock is read once Shift, Ctrl and Alt are all up (or have been held
+  // for the release time limit), so that the key that opened the field does
+  // not count. The events meanwhile stay queued for the field.
+  const Uint64 until = bgi_ticks() + BGI_RELEASE_WAIT_MS;
+  while (modifier_held() && bgi_waitinput(until)) {
   }
   e.keys.caps = caps_lock_state(bgi_modstate());
 

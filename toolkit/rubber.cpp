@@ -80,10 +80,12 @@ void pointer_position(const SDL_Event &e, int *x, int *y) {
   else *x = e.button.x, *y = e.button.y;
 }
 
-// Takes events until one of the given type comes; the others are dropped.
-void wait_for(Uint32 type) {
-  while (!(bgi_pollevent(&sdlev) && sdlev.type == type)) {
-  }
+// Takes events until one of the given type comes (true) or the clock reaches
+// until (false); the others are dropped.
+bool wait_for(Uint32 type, Uint64 until) {
+  while (bgi_waitevent(&sdlev, until))
+    if (sdlev.type == type) return true;
+  return false;
 }
 
 // The common course: save and draw the band, wait for the release of the
@@ -102,22 +104,27 @@ bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule 
   _draw_first(b, look, save.get());
   refresh();
 
-  wait_for(SDL_MOUSEBUTTONUP);
-
+  // The release of the caller's press is the first pointer event followed;
+  // when it has not come within the time limit, the band follows what does.
+  bool have = wait_for(SDL_MOUSEBUTTONUP, bgi_ticks() + BGI_RELEASE_WAIT_MS);
   for (;;) {
-    // An empty poll keeps the event of the pass before; a burst of queued
-    // motions is run through to its last event before anything is drawn.
-    bgi_pollevent(&sdlev);
-    while (sdlev.type == SDL_MOUSEMOTION && bgi_pollevent(&sdlev)) {
-    }
-    if (is_pointer_event(sdlev)) {
-      int px, py;
-      pointer_position(sdlev, &px, &py);
-      const band next = rule(b, px, py);
-      if (!(next == b)) {
-        draw_moved(b, next, look, save.get());
-        b = next;
+    if (!have) bgi_waitevent(&sdlev);
+    have = false;
+    // A burst of queued events is run through before anything is drawn: each
+    // pointer event moves the band in turn, and a press ends the burst, so
+    // the events behind it stay for the caller.
+    band next = b;
+    for (;;) {
+      if (is_pointer_event(sdlev)) {
+        int px, py;
+        pointer_position(sdlev, &px, &py);
+        next = rule(next, px, py);
       }
+      if (sdlev.type == SDL_MOUSEBUTTONDOWN || !bgi_pollevent(&sdlev)) break;
+    }
+    if (!(next == b)) {
+      draw_moved(b, next, look, save.get());
+      b = next;
     }
     if (sdlev.type == SDL_MOUSEBUTTONDOWN) break;
   }
@@ -176,10 +183,9 @@ int change_hei(int x1, int y1, int x2, int *y2) {
   };
   const size_t bytes = imagesize(x1, y1, x2, std::max(*y2, info.bottom));
   if (!follow(b, bytes, CURSOR_SIZE_ALL, band_look{false}, rule)) return -1;
-  // The release of the final press, when it has already come, stays here.
-  for (;;) {
-    bgi_pollevent(&sdlev);
-    if (!bgi_pollevent(&sdlev)) break;
+  // The release of the final press, when it has already come, stays here:
+  // everything queued is taken.
+  while (bgi_pollevent(&sdlev)) {
   }
   *y2 = b.y2;
   finish();
@@ -228,12 +234,13 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
     return -1;
   }
 
-  // The first corner: the icon follows the pointer, clamped into info, until a press.
-  wait_for(SDL_MOUSEMOTION);
+  // The first corner: the icon follows the pointer, clamped into info, from
+  // the first motion until a press.
+  wait_for(SDL_MOUSEMOTION, BGI_NO_TIMER);
   bgi_set_cursor(CURSOR_CROSSHAIR);
   bool shown = false;
-  for (;;) {
-    bgi_pollevent(&sdlev);   // an empty poll keeps the event of the pass before
+  for (bool have = true;; have = false) {
+    if (!have) bgi_waitevent(&sdlev);
     if (is_pointer_event(sdlev)) {
       int px, py;
       pointer_position(sdlev, &px, &py);
@@ -260,13 +267,14 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
     return -1;
   }
 
-  // The second corner: a band from the first corner, right of and below it.
-  wait_for(SDL_MOUSEBUTTONUP);
+  // The second corner: a band from the first corner, right of and below it,
+  // from the release of the first corner's press on.
+  bool have = wait_for(SDL_MOUSEBUTTONUP, bgi_ticks() + BGI_RELEASE_WAIT_MS);
   bgi_set_cursor(CURSOR_SIZE_ALL);
   block_ptr under_band;
   band b = {cx, cy, cx, cy};
-  for (;;) {
-    bgi_pollevent(&sdlev);
+  for (;; have = false) {
+    if (!have) bgi_waitevent(&sdlev);
     if (is_pointer_event(sdlev)) {
       int px, py;
       pointer_position(sdlev, &px, &py);
@@ -309,17 +317,17 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
 
 /*=== thumb drags ===*/
 
-bool read_drag_pointer(int *y) {
-  while (bgi_pollevent(&sdlev)) {
-    if (sdlev.type == SDL_MOUSEMOTION) {
-      *y = sdlev.motion.y;
-      continue;
-    }
+bool read_drag_pointer(int *y, bool wait) {
+  if (!(wait ? bgi_waitevent(&sdlev) : bgi_pollevent(&sdlev))) return false;
+  for (;;) {
     if (sdlev.type == SDL_MOUSEBUTTONUP) {
       *y = sdlev.button.y;
       return true;
     }
-    break;   // another kind of event ends the reading and is dropped
+    if (sdlev.type == SDL_MOUSEMOTION) *y = sdlev.motion.y;
+    // Queued motions, and a release behind them, belong to this reading.
+    SDL_Event next;
+    if (!bgi_peekevent(&next) || (next.type != SDL_MOUSEMOTION && next.type != SDL_MOUSEBUTTONUP)) return false;
+    bgi_pollevent(&sdlev);
   }
-  return false;
 }

@@ -16,8 +16,9 @@ int change_hei(int x1, int y1, int x2, int *y2);      // the bottom edge; emptie
 // corner in both; -1 an icon or a buffer could not be had (a line on
 // standard output; the first corner may be written).
 int pontik_rec(int *x1, int *y1, int *x2, int *y2);
-// One reading of a thumb drag: queued pointer motions are run through to the
-// newest, moving *y; a button release moves *y and ends the reading with
-// true; an event of another kind ends it and is dropped. An empty queue
-// waits briefly in the poll and leaves *y as it was.
-bool read_drag_pointer(int *y);
+// One reading of a thumb drag into sdlev: the next event (waited for when
+// `wait`, else only one already queued) and the pointer motions queued behind
+// it are run through, each moving *y to its position; a button release moves
+// *y and ends the reading with true. An event of another kind is taken and
+// leaves *y as it was; so does an empty queue when not waiting.
+bool read_drag_pointer(int *y, bool wait);

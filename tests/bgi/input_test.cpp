@@ -1,5 +1,5 @@
-// The event poll every loop uses, the keyboard/modifier/mouse seams and the
-// cursors.
+// The event wait and poll every loop uses, the clock, the drain of presses,
+// the keyboard/modifier/mouse seams and the cursors.
 #include <gtest/gtest.h>
 #include "support/harness.h"
 
@@ -15,43 +15,134 @@ class Input : public ::testing::Test {
   }
 };
 
-TEST_F(Input, PollTakesEventsInOrderAndKeepsTheLastOneWhenIdle) {
+TEST_F(Input, PollTakesWhatIsQueuedInOrderAndNeverWaits) {
   th::push_key(SDLK_b);
   th::push_click(10, 20);
   SDL_Event ev{};
-  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  ASSERT_EQ(bgi_peekevent(&ev), 1);
   EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYDOWN));
+  EXPECT_EQ(th::queued(), 3) << "a peek leaves the event queued";
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
   EXPECT_EQ(ev.key.keysym.sym, SDLK_b);
   ASSERT_EQ(bgi_pollevent(&ev), 1);
   EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_MOUSEBUTTONDOWN));
   ASSERT_EQ(bgi_pollevent(&ev), 1);
   EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_MOUSEBUTTONUP));
-  EXPECT_EQ(ev.button.x, 10);
-  EXPECT_EQ(ev.button.y, 20);
 
-  // An empty queue: the last event stays as it was, and the poll waits a
-  // little instead of returning at once (an idle loop must not spin).
-  const SDL_Event last = ev;
-  Uint32 start = SDL_GetTicks();
-  for (int i = 0; i < 10; i++) ASSERT_EQ(bgi_pollevent(&ev), 0);
-  Uint32 spent = SDL_GetTicks() - start;
-  EXPECT_EQ(ev.type, last.type);
+  // Nothing queued: 0 at once, and the event stays as it was. A source that
+  // is never asked proves that no wait happened.
+  bgi_set_test_source([](bgi_wait_kind) { FAIL() << "a poll must not wait"; });
+  EXPECT_EQ(bgi_pollevent(&ev), 0);
+  EXPECT_EQ(bgi_peekevent(&ev), 0);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_MOUSEBUTTONUP));
   EXPECT_EQ(ev.button.x, 10);
-  EXPECT_EQ(ev.button.button, last.button.button);
-  EXPECT_GE(spent, 10u);
-  EXPECT_LT(spent, 500u);
+  bgi_set_test_source({});
 }
 
-TEST_F(Input, PollSeesAnEventPushedWhileItWaits) {
-  th::TimeLimit limit(10, "poll");
-  th::Script script;
-  script.wait(30).key(SDLK_x);
-  script.start();
+TEST_F(Input, NewestOfABurstLeavesTheNextKindQueued) {
+  th::push_motion(5, 5);
+  th::push_motion(6, 7);
+  th::push_key(SDLK_a);
+  th::push_motion(9, 9);
   SDL_Event ev{};
-  while (!bgi_pollevent(&ev)) {
-  }
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  bgi_newest_of_burst(&ev);
+  EXPECT_EQ(ev.motion.x, 6);
+  EXPECT_EQ(ev.motion.y, 7);
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYDOWN)) << "the key behind the burst is not lost";
+}
+
+// The wait asks the test source whenever the queue is empty, and wakes at
+// the loop's timer by the test clock.
+TEST_F(Input, WaitTakesTheSourcesEventsAndWakesAtTheTimer) {
+  bgi_set_test_clock(5000);
+  int asked = 0;
+  bgi_set_test_source([&](bgi_wait_kind) {
+    asked++;
+    if (asked == 1) bgi_advance_test_clock(300);   // a step that brings no event
+    if (asked == 2) th::tap_key(SDLK_x);
+    if (asked >= 3) bgi_advance_test_clock(100);
+  });
+  SDL_Event ev{};
+  ASSERT_EQ(bgi_waitevent(&ev), 1);
   EXPECT_EQ(ev.key.keysym.sym, SDLK_x);
-  script.join();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(bgi_ticks(), 5300u);
+
+  // A timer at 5550: due after the third step of 100 ms, not before.
+  ev.type = 0;
+  EXPECT_EQ(bgi_waitevent(&ev, 5550), 1) << "the queued key-up comes first";
+  EXPECT_EQ(bgi_waitevent(&ev, 5550), 0);
+  EXPECT_EQ(bgi_ticks(), 5600u);
+  EXPECT_EQ(asked, 5);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYUP)) << "a timer leaves the event as it was";
+  EXPECT_EQ(bgi_waitevent(&ev, 5600), 0) << "a timer already due";
+  EXPECT_EQ(asked, 5);
+
+  // A pause asks the source until a step moves the clock past its end.
+  int paused = 0;
+  bgi_set_test_source([&](bgi_wait_kind kind) {
+    EXPECT_EQ(kind, bgi_wait_kind::pause);
+    if (++paused == 3) bgi_advance_test_clock(250);
+  });
+  bgi_delay(250);
+  EXPECT_EQ(paused, 3);
+  EXPECT_EQ(bgi_ticks(), 5850u);
+  bgi_set_test_source({});
+  bgi_delay(150);
+  EXPECT_EQ(bgi_ticks(), 6000u) << "without a source a pause moves a test clock on by itself";
+  bgi_clear_test_clock();
+}
+
+TEST_F(Input, WaitForInputLeavesEveryEventQueuedInOrder) {
+  // Under the test source: one step, and what it queues goes behind.
+  bgi_set_test_clock(100);
+  th::push_key(SDLK_a);
+  bgi_set_test_source([](bgi_wait_kind) { th::push_key(SDLK_b); });
+  EXPECT_EQ(bgi_waitinput(200), 1);
+  bgi_set_test_source({});
+  EXPECT_EQ(bgi_waitinput(100), 0) << "the time is up";
+  bgi_clear_test_clock();
+  // Waiting on SDL itself: the events are set aside while it waits and put
+  // back in their order.
+  th::push_key(SDLK_c);
+  EXPECT_EQ(bgi_waitinput(bgi_ticks() + 1), 0);
+  std::vector<SDL_Keycode> order;
+  SDL_Event ev;
+  while (bgi_pollevent(&ev))
+    if (ev.type == SDL_KEYDOWN) order.push_back(ev.key.keysym.sym);
+  EXPECT_EQ(order, (std::vector<SDL_Keycode>{SDLK_a, SDLK_b, SDLK_c}));
+}
+
+TEST_F(Input, DrainOfPressesTakesPressesUpToTheFirstOtherEvent) {
+  // A held key's repeats and then its release: all taken, the release last.
+  for (int i = 0; i < 3; i++) th::push_key(SDLK_RETURN);
+  th::push_key(SDLK_RETURN, false);
+  th::push_click(4, 4);
+  SDL_Event ev{};
+  bgi_drain_presses(&ev, 0);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYUP));
+  EXPECT_EQ(th::queued(), 2) << "the click after the release is left";
+  bgi_drain_presses(&ev, 0);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_MOUSEBUTTONUP));
+  EXPECT_EQ(th::queued(), 0);
+
+  // Nothing queued: 0 takes nothing; a time limit waits for the next event,
+  // and gives up once the clock reaches it.
+  bgi_set_test_clock(0);
+  int asked = 0;
+  bgi_set_test_source([&](bgi_wait_kind) {
+    if (++asked == 1) th::push_button(1, 1, true);
+    else bgi_advance_test_clock(1000);
+  });
+  bgi_drain_presses(&ev, 0);
+  EXPECT_EQ(asked, 0);
+  bgi_drain_presses(&ev, BGI_RELEASE_WAIT_MS);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_MOUSEBUTTONDOWN)) << "the press came, its release never did";
+  EXPECT_EQ(bgi_ticks(), BGI_RELEASE_WAIT_MS);
+  bgi_set_test_source({});
+  bgi_clear_test_clock();
 }
 
 TEST_F(Input, SeamsReturnTheTestStateUntilCleared) {

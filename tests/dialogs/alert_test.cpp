@@ -23,26 +23,23 @@ class Alert : public BoxTest {};
 TEST_F(Alert, AnswerForEachKeyAndButton) {
   struct Case {
     const char *what;
-    std::function<void()> answer;
+    std::function<void(th::Events &)> answer;
     int result;
   } cases[] = {
-      {"Return", [] { th::tap_key(SDLK_RETURN); }, 1},
-      {"Escape", [] { th::tap_key(SDLK_ESCAPE); }, 2},
-      {"left click on cell 0", [] { th::push_click(cell_x(0), SY + 30); }, 0},
-      {"left click on cell 1", [] { th::push_click(cell_x(1), SY + 30); }, 1},
-      {"right click on cell 2", [] { th::push_click(cell_x(2), SY + 30, SDL_BUTTON_RIGHT); }, 2},
-      {"middle click on cell 1", [] { th::push_click(cell_x(1), SY + 30, SDL_BUTTON_MIDDLE); }, 1},
+      // A yes holds its flash for half a second before the box closes.
+      {"Return", [](th::Events &s) { s.key(SDLK_RETURN).advance(500); }, 1},
+      {"Escape", [](th::Events &s) { s.key(SDLK_ESCAPE); }, 2},
+      {"left click on cell 0", [](th::Events &s) { s.click(cell_x(0), SY + 30); }, 0},
+      {"left click on cell 1", [](th::Events &s) { s.click(cell_x(1), SY + 30).advance(500); }, 1},
+      {"right click on cell 2", [](th::Events &s) { s.click(cell_x(2), SY + 30, SDL_BUTTON_RIGHT); }, 2},
+      {"middle click on cell 1", [](th::Events &s) { s.click(cell_x(1), SY + 30, SDL_BUTTON_MIDDLE).advance(500); }, 1},
       {"Return with the pointer resting on cell 2",
-       [] {
-         th::push_motion(cell_x(2), SY + 30);
-         th::tap_key(SDLK_RETURN);
-       },
-       1},
+       [](th::Events &s) { s.move(cell_x(2), SY + 30).key(SDLK_RETURN).advance(500); }, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    th::Script s;
-    s.wait(300).then(c.answer);
+    th::Events s;
+    c.answer(s);
     EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), c.result);
     EXPECT_EQ(th::snapshot(), before_);
     reset_events();
@@ -50,34 +47,30 @@ TEST_F(Alert, AnswerForEachKeyAndButton) {
 }
 
 TEST_F(Alert, OtherEventsDoNotAnswer) {
-  std::atomic<bool> answering{false};
-  th::Script s;
-  s.wait(300)
-      .click(X + 20, Y + 280)               // in the box, off the strip
-      .click(SX + 180, SY + 30)             // just past the strip (strict bounds)
-      .click(cell_x(1), SY)                 // on its top edge
+  // None of these answers: the script would be left over.
+  th::Events s;
+  s.click(X + 20, Y + 280)     // in the box, off the strip
+      .click(SX + 180, SY + 30)  // just past the strip (strict bounds)
+      .click(cell_x(1), SY)      // on its top edge
       .key(SDLK_SPACE)
-      .then([] { th::push_wheel(-1); })
-      .then([] { th::push_quit(); })
-      .wait(200)
-      .then([&] {
-        answering = true;
-        th::tap_key(SDLK_ESCAPE);
-      });
+      .wheel(-1)
+      .quit()
+      .key(SDLK_ESCAPE);
   EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 2);
-  EXPECT_TRUE(answering);
   EXPECT_EQ(th::snapshot(), before_);
 }
 
 TEST_F(Alert, TintFollowsThePointerAndYesFlashes) {
-  std::vector<uint32_t> on1, on2, off, flash;
-  th::Script s;
-  s.wait(300).move(cell_x(1), SY + 30).wait(150).then([&] { on1 = th::snapshot(); });
-  s.move(cell_x(2), SY + 30).wait(150).then([&] { on2 = th::snapshot(); });
-  s.move(SX - 20, SY + 30).wait(150).then([&] { off = th::snapshot(); });
-  s.key(SDLK_RETURN).wait(250).then([&] { flash = th::snapshot(); });
+  std::vector<uint32_t> on1, on2, off, flash, late_flash;
+  th::Events s;
+  s.move(cell_x(1), SY + 30).check([&] { on1 = th::snapshot(); });
+  s.move(cell_x(2), SY + 30).check([&] { on2 = th::snapshot(); });
+  s.move(SX - 20, SY + 30).check([&] { off = th::snapshot(); });
+  s.key(SDLK_RETURN).check([&] { flash = th::snapshot(); });
+  s.advance(499).check([&] { late_flash = th::snapshot(); }).advance(1);   // then the box closes
   EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 1);
-  ASSERT_FALSE(flash.empty());
+  ASSERT_FALSE(late_flash.empty());
+  EXPECT_EQ(key_of(late_flash, 1), FLASH) << "the flash is held half a second";
   EXPECT_EQ(key_of(on1, 0), KEY);
   EXPECT_EQ(key_of(on1, 1), TINT);
   EXPECT_EQ(key_of(on1, 2), KEY);
@@ -95,8 +88,8 @@ TEST_F(Alert, Layout) {
     SCOPED_TRACE(greek);
     keyb_gr = greek;
     std::vector<uint32_t> shot;
-    th::Script s;
-    s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+    th::Events s;
+    s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
     run(s, [] { return alert(0, "First line", "Second"); });
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(at(shot, X, Y), bgi_argb(YELLOW) & 0xFFFFFF);
@@ -149,8 +142,8 @@ TEST_F(Alert, MissingIconIsReportedOnceAndAnswersZero) {
       if (strcmp(icon, missing)) fs::copy_file(dir_ + "ICD/" + icon, dir + "ICD/" + icon);
     snprintf(path_name, sizeof path_name, "%s", dir.c_str());
     std::vector<uint32_t> shot;
-    th::Script s;  // the loader's message box, closed with Return
-    s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+    th::Events s;  // the loader's message box, closed with Return
+    s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
     EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 0);
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));  // it was the message box

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -105,11 +104,10 @@ class BoxTest : public ::testing::Test {
     fclose(f);
   }
 
-  // Runs a modal call while the script pushes its events; the script starts
-  // after a pause so that the entry drain has finished.
+  // Runs a modal call with the script as its user.
   template <typename Fn>
-  auto run(th::Script &script, Fn call) {
-    return th::run_modal(script, call, "modal box test");
+  auto run(th::Events &script, Fn call) {
+    return th::run_modal(script, call);
   }
 
   static std::string dir_;

@@ -1,7 +1,7 @@
 // Test support for the one-line fields: a headless window with the fonts,
 // the Greek letter table and the key tables of the build folder, the input
-// seams under the test's control, and helpers to run a field while a script
-// types into it.
+// seams under the test's control, and helpers to run a field with a script
+// as its user.
 #pragma once
 
 #include <cstring>
@@ -40,41 +40,13 @@ inline std::vector<int> codes(const mytext *s) {
   return v;
 }
 
-// Waits (on the script's thread) until the field has taken every queued
-// event, and a little more for it to act on the last one.
-inline void settle() {
-  for (int i = 0; i < 400 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; i++)
-    SDL_Delay(5);
-  SDL_Delay(30);
-}
-
-// Script steps: a key typed with a modifier state held, which the field reads
-// through the seam when it takes the key; settling on both sides keeps the
-// other keys from seeing it.
-inline th::Script &with_mod(th::Script &s, SDL_Keycode k, int mod) {
-  return s.then([=] {
-    settle();
-    bgi_set_test_modstate(mod);
-    th::tap_key(k);
-    settle();
-    bgi_set_test_modstate(0);
-  });
-}
-inline th::Script &keys(th::Script &s, const char *ascii) {
-  for (const char *p = ascii; *p; p++) s.key(static_cast<SDL_Keycode>(*p));
-  return s;
-}
+// Script steps: a key typed while a modifier state is held, which the field
+// reads through the seam when it takes the key.
+inline th::Events &with_mod(th::Events &s, SDL_Keycode k, int mod) { return s.mods(mod).key(k).mods(0); }
 // Alt+Shift held, then a key press (the one that completes the switch).
-inline th::Script &alt_shift(th::Script &s) {
-  return s.then([] {
-    settle();
-    bgi_set_test_key(SDL_SCANCODE_LALT, true);
-    bgi_set_test_key(SDL_SCANCODE_LSHIFT, true);
-    th::tap_key(SDLK_LSHIFT);
-    settle();
-    bgi_set_test_key(SDL_SCANCODE_LALT, false);
-    bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);
-  });
+inline th::Events &alt_shift(th::Events &s) {
+  s.hold(SDL_SCANCODE_LALT).hold(SDL_SCANCODE_LSHIFT).key(SDLK_LSHIFT);
+  return s.hold(SDL_SCANCODE_LALT, false).hold(SDL_SCANCODE_LSHIFT, false);
 }
 
 class FieldTest : public ::testing::Test {
@@ -107,13 +79,12 @@ class FieldTest : public ::testing::Test {
   static bool fonts_ok_;
 
  public:
-  // Runs the field call while the script types; the script starts after a
-  // pause so that the field has drawn itself.
+  // Runs the field call with the script as its user.
   template <typename Fn>
-  int run(th::Script &script, Fn call) {
-    return th::run_modal(script, call, "field test");
+  int run(th::Events &script, Fn call) {
+    return th::run_modal(script, call);
   }
-  int text(th::Script &script, mytext *buf, int maxlen = 20, bool leaves = false) {
+  int text(th::Events &script, mytext *buf, int maxlen = 20, bool leaves = false) {
     return run(script, [&] {
       return leaves ? qtext_input(buf, X1, Y1, X2, Y2, maxlen) : text_input(buf, X1, Y1, X2, Y2, maxlen);
     });

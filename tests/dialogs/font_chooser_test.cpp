@@ -11,6 +11,7 @@
 #include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "support/harness.h"
+#include "support/modal.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
 
@@ -63,37 +64,25 @@ class FontChooser : public ::testing::Test {
     memset(&sdlev, 0, sizeof sdlev);
   }
 
-  int open(th::Script &s, int16_t sort_flag = 0, int16_t allow_unload = 0) {
+  int open(th::Events &s, int16_t sort_flag = 0, int16_t allow_unload = 0, const char *caption = nullptr) {
     sort_flag_ = sort_flag;
-    th::TimeLimit limit(30, "font chooser");
-    s.start();
     const rgb_triple fg = {255, 255, 0}, bg = {90, 0, 0}, sel = {0, 0, 160};
-    const int r = fonts_show(nullptr, dbfnt.list, chosen_, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
-                             &sort_flag_, allow_unload, &fg, &bg, &sel);
-    s.join();
-    return r;
+    return th::run_modal(s, [&] {
+      return fonts_show(caption, dbfnt.list, chosen_, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title, &sort_flag_,
+                        allow_unload, &fg, &bg, &sel);
+    });
   }
 
+  using step = std::function<void(th::Events &)>;
   // Pointer onto row r (highlight), then a single click there.
-  std::function<void()> pick(int r) const {
-    const geometry g = g_;
-    return [g, r] {
-      th::push_motion(g.row_x(), g.row_y(r));
-      SDL_Delay(60);
-      th::push_click(g.row_x(), g.row_y(r));
-    };
+  step pick(int r) const { return click_at(g_.row_x(), g_.row_y(r)); }
+  static step click_at(int x, int y) {
+    return [x, y](th::Events &s) { s.move(x, y).click(x, y); };
   }
-  std::function<void()> click_at(int x, int y) const {
-    return [x, y] {
-      th::push_motion(x, y);
-      SDL_Delay(60);
-      th::push_click(x, y);
-    };
-  }
-  std::function<void()> direction() const { return click_at(g_.sx() + 70, g_.yb() - 25); }
-  std::function<void()> sort_button() const { return click_at(g_.sx() + 20, g_.yb() - 30); }
-  static std::function<void()> key(SDL_Keycode k) { return [k] { th::tap_key(k); }; }
-  static std::function<void()> wheel(int dy) { return [dy] { th::push_wheel(dy); }; }
+  step direction() const { return click_at(g_.sx() + 70, g_.yb() - 25); }
+  step sort_button() const { return click_at(g_.sx() + 20, g_.yb() - 30); }
+  static step key(SDL_Keycode k) { return [k](th::Events &s) { s.key(k); }; }
+  static step wheel(int dy) { return [dy](th::Events &s) { s.wheel(dy); }; }
 
   static uint32_t at(const std::vector<uint32_t> &shot, int x, int y) { return shot[y * SCREEN_W + x] & 0xFFFFFF; }
 
@@ -114,9 +103,8 @@ class FontChooser : public ::testing::Test {
 };
 bool FontChooser::fonts_ok_ = false;
 
-void run_steps(th::Script &s, const std::vector<std::function<void()>> &steps) {
-  s.wait(400);
-  for (const auto &f : steps) s.then(f).wait(80);
+void run_steps(th::Events &s, const std::vector<std::function<void(th::Events &)>> &steps) {
+  for (const auto &f : steps) f(s);
 }
 
 /*=== order, direction, paging ===*/
@@ -126,7 +114,7 @@ TEST_F(FontChooser, OrderDirectionAndPaging) {
   struct Case {
     const char *what;
     int16_t sorted;
-    std::vector<std::function<void()>> steps;   // then Return
+    std::vector<step> steps;   // then Return
     int slot;
   } cases[] = {
       {"slot order, first row", 0, {pick(0)}, 0},
@@ -153,7 +141,7 @@ TEST_F(FontChooser, OrderDirectionAndPaging) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    th::Script s;
+    th::Events s;
     run_steps(s, c.steps);
     s.key(SDLK_RETURN);
     EXPECT_EQ(open(s, c.sorted), c.slot);
@@ -167,7 +155,7 @@ TEST_F(FontChooser, OrderDirectionAndPaging) {
 }
 
 TEST_F(FontChooser, SortFlagIsWrittenBack) {
-  th::Script s;
+  th::Events s;
   run_steps(s, {sort_button()});
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(open(s, 0), -2);
@@ -175,23 +163,16 @@ TEST_F(FontChooser, SortFlagIsWrittenBack) {
 }
 
 TEST_F(FontChooser, NoMemoryWhileOpenKeepsTheListAndThePlace) {
-  // While open, the next screen saves come from window_alloc calls 4 on
+  // While open, the next screen saves come from block_alloc calls 4 on
   // (the order, the screen and the bar's place took 1..3).
   const geometry g = g_;
-  auto drag_window = [g] {
-    th::push_motion(g.xt + 8, g.yt1 + 8);
-    SDL_Delay(60);
-    th::push_button(g.xt + 8, g.yt1 + 8, true);
-    SDL_Delay(60);
-    th::push_button(g.xt + 8, g.yt1 + 8, false);
-    SDL_Delay(80);
-    th::push_motion(100, 60);
-    SDL_Delay(80);
-    th::push_click(100, 60);
+  auto drag_window = [g](th::Events &s) {
+    s.move(g.xt + 8, g.yt1 + 8).press(g.xt + 8, g.yt1 + 8).release(g.xt + 8, g.yt1 + 8);
+    s.move(100, 60).click(100, 60);
   };
   struct Case {
     const char *what;
-    std::function<void()> act;
+    step act;
     int fail_at;
     int16_t flag;   // the sort flag after
   } cases[] = {
@@ -201,9 +182,9 @@ TEST_F(FontChooser, NoMemoryWhileOpenKeepsTheListAndThePlace) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     block_alloc_fail_at = c.fail_at;
-    th::Script s;
+    th::Events s;
     run_steps(s, {c.act});
-    s.wait(300).key(SDLK_RETURN);   // closes the message box
+    s.key(SDLK_RETURN);   // closes the message box
     run_steps(s, {pick(1), key(SDLK_RETURN)});
     EXPECT_EQ(open(s, 0), 1);       // row 1 is still slot 1, where it was
     EXPECT_EQ(sort_flag_, c.flag);
@@ -222,7 +203,7 @@ TEST_F(FontChooser, SelectionModel) {
   const geometry g = g_;
   struct Case {
     const char *what;
-    std::vector<std::function<void()>> steps;
+    std::vector<step> steps;
     int result;
   } cases[] = {
       {"Return with nothing selected", {key(SDLK_RETURN)}, -1},
@@ -233,36 +214,23 @@ TEST_F(FontChooser, SelectionModel) {
       {"a second click on the selected row clears it", {pick(2), pick(2), key(SDLK_RETURN)}, -1},
       {"while selected, another row does nothing", {pick(2), pick(4), key(SDLK_RETURN)}, 2},
       {"a double click accepts at once",
-       {[g] {
-          th::push_motion(g.row_x(), g.row_y(6));
-          SDL_Delay(60);
-          th::push_click(g.row_x(), g.row_y(6));
-          SDL_Delay(60);
-          th::push_click(g.row_x(), g.row_y(6), SDL_BUTTON_LEFT, 2);
-        }},
+       {[g](th::Events &s) {
+         s.move(g.row_x(), g.row_y(6)).click(g.row_x(), g.row_y(6));
+         s.click(g.row_x(), g.row_y(6), SDL_BUTTON_LEFT, 2);
+       }},
        6},
       {"a press more than 35 pixels from the last motion is ignored",
-       {[g] {
-          th::push_motion(g.lx1() + 10, g.row_y(1));
-          SDL_Delay(60);
-          th::push_click(g.lx1() + 46, g.row_y(1));
-        },
-        key(SDLK_RETURN)},
+       {[g](th::Events &s) { s.move(g.lx1() + 10, g.row_y(1)).click(g.lx1() + 46, g.row_y(1)); }, key(SDLK_RETURN)},
        -1},
       {"35 pixels away still counts",
-       {[g] {
-          th::push_motion(g.lx1() + 10, g.row_y(1));
-          SDL_Delay(60);
-          th::push_click(g.lx1() + 45, g.row_y(1));
-        },
-        key(SDLK_RETURN)},
+       {[g](th::Events &s) { s.move(g.lx1() + 10, g.row_y(1)).click(g.lx1() + 45, g.row_y(1)); }, key(SDLK_RETURN)},
        1},
       {"a scroll ends the selection", {pick(2), key(SDLK_DOWN), key(SDLK_RETURN)}, -1},
       {"another key ends it", {pick(2), key(SDLK_a), key(SDLK_RETURN)}, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    th::Script s;
+    th::Events s;
     run_steps(s, c.steps);
     EXPECT_EQ(open(s), c.result);
     EXPECT_EQ(th::snapshot(), before_);
@@ -273,7 +241,7 @@ TEST_F(FontChooser, SelectionModel) {
 
 TEST_F(FontChooser, ChosenNameGoesToTheClipboard) {
   SDL_SetClipboardText("");
-  th::Script s;
+  th::Events s;
   run_steps(s, {pick(7), key(SDLK_RETURN)});
   EXPECT_EQ(open(s), 7);
   char *clip = SDL_GetClipboardText();
@@ -287,11 +255,12 @@ TEST_F(FontChooser, UnloadingAskedFor) {
   const int del_x = g.xt + 25, del_y = g.yb() - 25;
   struct Case {
     const char *what;
-    std::vector<std::function<void()>> steps;
+    std::vector<step> steps;
     int result;
     bool emptied;
   } cases[] = {
-      {"confirmed: the slot, with chosen emptied", {pick(2), click_at(del_x, del_y), key(SDLK_RETURN)}, 2, true},
+      {"confirmed: the slot, with chosen emptied",
+       {pick(2), click_at(del_x, del_y), key(SDLK_RETURN), [](th::Events &s) { s.advance(500); }}, 2, true},
       {"declined: the window stays", {pick(2), click_at(del_x, del_y), key(SDLK_ESCAPE), key(SDLK_ESCAPE)}, -2, false},
       {"nothing selected: a message, the window stays", {click_at(del_x, del_y), key(SDLK_RETURN), key(SDLK_ESCAPE)}, -2,
        false},
@@ -301,7 +270,7 @@ TEST_F(FontChooser, UnloadingAskedFor) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     memset(chosen_, 0xAA, sizeof chosen_);
-    th::Script s;
+    th::Events s;
     run_steps(s, c.steps);
     EXPECT_EQ(open(s, 0, 1), c.result);
     EXPECT_EQ(chosen_[0] == MY_END, c.emptied);
@@ -316,36 +285,33 @@ TEST_F(FontChooser, PointerShapes) {
   constexpr int ARROW = 0, HAND = 11;
   struct Step {
     const char *what;
-    std::function<void()> act;
+    step act;
     int cursor;
   };
   const Step steps[] = {
-      {"on a row", [g] { th::push_motion(g.row_x(), g.row_y(2)); }, HAND},
-      {"on the body", [g] { th::push_motion(g.xt + 3, g.yt1 + 22); }, ARROW},
-      {"on the sort button", [g] { th::push_motion(g.sx() + 20, g.yb() - 30); }, HAND},
-      {"on the move icon", [g] { th::push_motion(g.xt + 8, g.yt1 + 8); }, HAND},
-      {"on the scroll bar", [g] { th::push_motion(g.xr() + 5, g.ly1() + 200); }, HAND},
-      {"beside the window", [g] { th::push_motion(g.xt - 20, g.yt1 + 200); }, ARROW},
+      {"on a row", [g](th::Events &s) { s.move(g.row_x(), g.row_y(2)); }, HAND},
+      {"on the body", [g](th::Events &s) { s.move(g.xt + 3, g.yt1 + 22); }, ARROW},
+      {"on the sort button", [g](th::Events &s) { s.move(g.sx() + 20, g.yb() - 30); }, HAND},
+      {"on the move icon", [g](th::Events &s) { s.move(g.xt + 8, g.yt1 + 8); }, HAND},
+      {"on the scroll bar", [g](th::Events &s) { s.move(g.xr() + 5, g.ly1() + 200); }, HAND},
+      {"beside the window", [g](th::Events &s) { s.move(g.xt - 20, g.yt1 + 200); }, ARROW},
       {"a row selected, the pointer still on it",
-       [g, select = pick(2)] {
-         select();
-         SDL_Delay(60);
-         th::push_motion(g.row_x() + 5, g.row_y(2));
+       [g, select = pick(2)](th::Events &s) {
+         select(s);
+         s.move(g.row_x() + 5, g.row_y(2));
        },
        HAND},
-      {"then another row", [g] { th::push_motion(g.row_x(), g.row_y(4)); }, ARROW},
-      {"back on the selected one", [g] { th::push_motion(g.row_x() + 10, g.row_y(2)); }, HAND},
-      {"an event of another kind", [] { th::push_text("x"); }, ARROW},
+      {"then another row", [g](th::Events &s) { s.move(g.row_x(), g.row_y(4)); }, ARROW},
+      {"back on the selected one", [g](th::Events &s) { s.move(g.row_x() + 10, g.row_y(2)); }, HAND},
+      {"an event of another kind", [](th::Events &s) { s.text("x"); }, ARROW},
   };
-  std::vector<std::function<void()>> script;
   std::vector<int> seen(std::size(steps), -1);
+  th::Events s;
   for (size_t i = 0; i < std::size(steps); i++) {
-    script.push_back(steps[i].act);
-    script.push_back([&seen, i] { seen[i] = bgi_current_cursor(); });
+    steps[i].act(s);
+    s.check([&seen, i] { seen[i] = bgi_current_cursor(); });
   }
-  script.push_back(key(SDLK_ESCAPE));
-  th::Script s;
-  run_steps(s, script);
+  s.key(SDLK_ESCAPE);
   EXPECT_EQ(open(s), -2);
   for (size_t i = 0; i < std::size(steps); i++) EXPECT_EQ(seen[i], steps[i].cursor) << steps[i].what;
 }
@@ -358,8 +324,8 @@ TEST_F(FontChooser, ListColoursComeBackFromTheSavedCopies) {
   glyph_record *const gouv_before = myfont[5];
   gouv = gouv_before;
   rgb_triple during{};
-  th::Script s;
-  s.wait(400).then([&] { during = chxr; }).key(SDLK_ESCAPE);
+  th::Events s;
+  s.check([&] { during = chxr; }).key(SDLK_ESCAPE);
   EXPECT_EQ(open(s), -2);
   EXPECT_EQ(during.r, 255);   // its own colours while open
   EXPECT_EQ(chxr.r, 1);
@@ -375,15 +341,9 @@ TEST_F(FontChooser, CaptionFromUtf8OrTheListTitle) {
   for (const std::string &caption : {std::string("Γραμματοσειρά Εορτολογίου"), std::string(400, 'W'), std::string()}) {
     SCOPED_TRACE(caption.size());
     std::vector<uint32_t> shot;
-    th::Script s;
-    s.wait(400).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
-    th::TimeLimit limit(30, "font chooser caption");
-    s.start();
-    const rgb_triple fg = {255, 255, 0}, bg = {90, 0, 0}, sel = {0, 0, 160};
-    EXPECT_EQ(fonts_show(caption.empty() ? nullptr : caption.c_str(), dbfnt.list, chosen_, dbfnt.byte_count,
-                         dbfnt.max_glyphs, dbfnt.title, &sort_flag_, 0, &fg, &bg, &sel),
-              -2);
-    s.join();
+    th::Events s;
+    s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+    EXPECT_EQ(open(s, 0, 0, caption.empty() ? nullptr : caption.c_str()), -2);
     ASSERT_FALSE(shot.empty());
     int ink = 0;   // black caption pixels on the title bar
     for (int x = g_.xt + 20; x < g_.xr() - 1; x++)
@@ -397,8 +357,8 @@ TEST_F(FontChooser, CaptionFromUtf8OrTheListTitle) {
 
 TEST_F(FontChooser, LayoutAndScrollBar) {
   std::vector<uint32_t> shot;
-  th::Script s;
-  s.wait(400).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+  th::Events s;
+  s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
   open(s);
   ASSERT_FALSE(shot.empty());
   const geometry g = g_;
@@ -431,20 +391,15 @@ TEST_F(FontChooser, ThumbDragPagesThrough) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::function<void()>> steps;
+    std::vector<step> steps;
     if (c.backward) steps.push_back(direction());
-    steps.push_back([=] {
-      th::push_motion(bx, g.ly1() + 40);
-      SDL_Delay(60);
-      th::push_button(bx, g.ly1() + 40, true);
-      SDL_Delay(60);
-      th::push_motion(bx, c.to_y, SDL_BUTTON_LMASK);
-      SDL_Delay(60);
-      th::push_button(bx, c.to_y, false);
+    steps.push_back([=](th::Events &s) {
+      s.move(bx, g.ly1() + 40).press(bx, g.ly1() + 40);
+      s.move(bx, c.to_y, SDL_BUTTON_LMASK).release(bx, c.to_y);
     });
     steps.push_back(pick(0));
     steps.push_back(key(SDLK_RETURN));
-    th::Script s;
+    th::Events s;
     run_steps(s, steps);
     EXPECT_EQ(open(s), c.slot);
     th::flush_events();
@@ -456,18 +411,11 @@ TEST_F(FontChooser, ThumbDragPagesThrough) {
 
 TEST_F(FontChooser, MovedWindowKeepsItsPlace) {
   const geometry g = g_;
-  th::Script s;
-  s.wait(400).move(g.xt + 8, g.yt1 + 8).wait(60);
-  s.then([g] { th::push_button(g.xt + 8, g.yt1 + 8, true); }).wait(60);   // the move icon
-  s.then([g] { th::push_button(g.xt + 8, g.yt1 + 8, false); }).wait(80);
-  s.move(100, 60).wait(80).click(100, 60).wait(150);
+  th::Events s;
+  s.move(g.xt + 8, g.yt1 + 8).press(g.xt + 8, g.yt1 + 8).release(g.xt + 8, g.yt1 + 8);   // the move icon
+  s.move(100, 60).click(100, 60);
   const geometry moved = {100, 60, g.W};
-  run_steps(s, {[moved] {
-                  th::push_motion(moved.row_x(), moved.row_y(3));
-                  SDL_Delay(60);
-                  th::push_click(moved.row_x(), moved.row_y(3));
-                },
-                key(SDLK_RETURN)});
+  run_steps(s, {click_at(moved.row_x(), moved.row_y(3)), key(SDLK_RETURN)});
   EXPECT_EQ(open(s), 3);
   EXPECT_EQ(fonts_show_place.xt, 100);
   EXPECT_EQ(fonts_show_place.yt1, 60);
@@ -475,8 +423,8 @@ TEST_F(FontChooser, MovedWindowKeepsItsPlace) {
 
   // The next opening comes up there.
   std::vector<uint32_t> shot;
-  th::Script t;
-  t.wait(400).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+  th::Events t;
+  t.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
   EXPECT_EQ(open(t), -2);
   EXPECT_EQ(at(shot, 100 + 100, 60 + 1), 0x848200u);
 }
@@ -484,8 +432,8 @@ TEST_F(FontChooser, MovedWindowKeepsItsPlace) {
 TEST_F(FontChooser, PlaceNearTheBottomIsPulledUp) {
   fonts_show_place = {100, 700};
   std::vector<uint32_t> shot;
-  th::Script s;
-  s.wait(400).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+  th::Events s;
+  s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
   EXPECT_EQ(open(s), -2);
   EXPECT_EQ(fonts_show_place.yt1, 759 - 485);
   EXPECT_EQ(at(shot, 150, 759 - 485 + 1), 0x848200u);
@@ -496,8 +444,8 @@ TEST_F(FontChooser, FirstOpeningLeavesRoomForTheScrollBar) {
   // 10; the bar's column needs W + 11, so the window moves one to the left.
   const viewporttype saved = info;
   info.right = g_.W + 20;
-  th::Script s;
-  s.wait(400).key(SDLK_ESCAPE);
+  th::Events s;
+  s.key(SDLK_ESCAPE);
   EXPECT_EQ(open(s), -2);
   info = saved;
   EXPECT_EQ(fonts_show_place.xt, 9);
@@ -526,7 +474,7 @@ TEST_F(FontChooser, FailuresCloseWithMinusOne) {
   const std::string empty_dir = std::string(mkdtemp(tmpl)) + "/";
   struct Case {
     const char *what;
-    int fail_at;             // window_alloc call to fail, 0 none
+    int fail_at;             // block_alloc call to fail, 0 none
     bool icons_missing;
     int boxes;               // message boxes to close
   } cases[] = {
@@ -540,8 +488,8 @@ TEST_F(FontChooser, FailuresCloseWithMinusOne) {
     chxr = {11, 12, 13};
     block_alloc_fail_at = c.fail_at;
     if (c.icons_missing) snprintf(path_name, sizeof path_name, "%s", empty_dir.c_str());
-    th::Script s;
-    for (int i = 0; i < c.boxes; i++) s.wait(400).key(SDLK_RETURN);
+    th::Events s;
+    for (int i = 0; i < c.boxes; i++) s.key(SDLK_RETURN);
     EXPECT_EQ(open(s), -1);
     EXPECT_EQ(th::snapshot(), before_);
     EXPECT_EQ(chxr.r, chxr1.r);

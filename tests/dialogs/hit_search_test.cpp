@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "support/text_fixture.h"
 #include "dialogs/dialogs.h"
+#include "support/modal.h"
 #include "support/program_data.h"
 
 using textfix::mybuf;
@@ -78,7 +79,6 @@ TEST_F(HitSearchTest, NothingFound) {
 
 // With ask != 0 the sample is asked for first; only an accepted dialog searches.
 TEST(HitSearchAsking, SearchesOnlyWhenTheDialogAccepts) {
-  th::TimeLimit limit(30, "hit search with the search-text dialog");
   glyph_record *saved_gouv = gouv;
   th::open_window(1280, 760);
   ASSERT_TRUE(th::load_fonts());
@@ -94,13 +94,13 @@ TEST(HitSearchAsking, SearchesOnlyWhenTheDialogAccepts) {
     const bool found = cell == 1;
     normtext_tomy("ab", normdeigma);
     th::flush_events();
-    th::Script script;
+    th::Events script;
     const int x = strip_x + 60 * cell + 30;
-    script.wait(300).move(x, strip_y).wait(100).click(x, strip_y).start();
+    script.move(x, strip_y).click(x, strip_y);
+    if (found) script.advance(500);   // the flash of yes
     uint16_t hits = 99;
     int16_t first = 99;
-    unsigned char *mask = convertinp_strstr(1, text.data(), 0, &hits, &first);
-    script.join();
+    unsigned char *mask = th::run_modal(script, [&] { return convertinp_strstr(1, text.data(), 0, &hits, &first); });
     EXPECT_EQ(mask != nullptr, found);
     EXPECT_EQ(mask, inp_mem_ghost);
     EXPECT_EQ(hits, found ? 2 : 0);

@@ -27,10 +27,10 @@ class Menus : public BoxTest {
     BoxTest::TearDown();
   }
 
-  int opt(th::Script &s, short n = 5, short x = PX, short y = PY) {
+  int opt(th::Events &s, short n = 5, short x = PX, short y = PY) {
     return run(s, [&] { return fastmenu_show_opt(n, flags_, caps_, title(), x, y); });
   }
-  int plain(th::Script &s, short n = 5) {
+  int plain(th::Events &s, short n = 5) {
     return run(s, [&] { return fastmenu_show(n, caps_, title(), PX, PY); });
   }
   const char *title() const { return reinterpret_cast<const char *>(title_); }
@@ -39,14 +39,14 @@ class Menus : public BoxTest {
   // must give; the screen is put back every time.
   struct choice_case {
     const char *what;
-    std::function<void()> events;
+    std::function<void(th::Events &)> events;
     int result;
   };
   void expect_choices(std::initializer_list<choice_case> cases) {
     for (const choice_case &c : cases) {
       SCOPED_TRACE(c.what);
-      th::Script s;
-      s.wait(200).then(c.events);
+      th::Events s;
+      c.events(s);
       EXPECT_EQ(opt(s), c.result);
       EXPECT_EQ(th::snapshot(), before_);
       reset_events();
@@ -61,8 +61,8 @@ class Menus : public BoxTest {
 
 TEST_F(Menus, KeyboardChoices) {
   auto keys = [](std::initializer_list<SDL_Keycode> list) {
-    return [ks = std::vector<SDL_Keycode>(list)] {
-      for (SDL_Keycode k : ks) th::tap_key(k);
+    return [ks = std::vector<SDL_Keycode>(list)](th::Events &s) {
+      for (SDL_Keycode k : ks) s.key(k);
     };
   };
   expect_choices({
@@ -78,37 +78,66 @@ TEST_F(Menus, KeyboardChoices) {
 }
 
 TEST_F(Menus, PointerChoices) {
+  using E = th::Events;
   expect_choices({
-      {"click on entry 3", [] { th::push_motion(ROW_X, row_y(3)), th::push_click(ROW_X, row_y(3)); }, 3},
+      {"click on entry 3", [](E &s) { s.move(ROW_X, row_y(3)).click(ROW_X, row_y(3)); }, 3},
       {"Return under the pointer does nothing",
-       [] { th::push_motion(ROW_X, row_y(3)), th::tap_key(SDLK_RETURN), th::tap_key(SDLK_ESCAPE); }, -2},
-      {"right click on an entry", [] { th::push_motion(ROW_X, row_y(2)), th::push_click(ROW_X, row_y(2), 3); }, -2},
-      {"left click outside the menu", [] { th::push_motion(ROW_X, row_y(2)), th::push_click(PX - 1, row_y(2)); }, -2},
-      {"a click before any motion is ignored", [] { th::push_click(ROW_X, row_y(2)), th::tap_key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, -2},
+      {"right click on an entry", [](E &s) { s.move(ROW_X, row_y(2)).click(ROW_X, row_y(2), 3); }, -2},
+      {"left click outside the menu", [](E &s) { s.move(ROW_X, row_y(2)).click(PX - 1, row_y(2)); }, -2},
+      {"a click before any motion is ignored", [](E &s) { s.click(ROW_X, row_y(2)).key(SDLK_ESCAPE); }, -2},
       {"a click far from the last motion is ignored",
-       [] { th::push_motion(ROW_X - 40, row_y(1)), th::push_click(ROW_X, row_y(1)), th::tap_key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.move(ROW_X - 40, row_y(1)).click(ROW_X, row_y(1)).key(SDLK_ESCAPE); }, -2},
       {"a middle click does nothing",
-       [] { th::push_motion(ROW_X, row_y(1)), th::push_click(ROW_X, row_y(1), 2), th::tap_key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.move(ROW_X, row_y(1)).click(ROW_X, row_y(1), 2).key(SDLK_ESCAPE); }, -2},
       {"leaving the rows keeps the keyboard choice",
-       [] { th::tap_key(SDLK_DOWN), th::tap_key(SDLK_DOWN), th::push_motion(ROW_X, PY + 10),
-            th::tap_key(SDLK_RETURN); }, 1},
+       [](E &s) { s.key(SDLK_DOWN).key(SDLK_DOWN).move(ROW_X, PY + 10).key(SDLK_RETURN); }, 1},
       {"moving over the rows drops the keyboard choice",
-       [] { th::tap_key(SDLK_DOWN), th::push_motion(ROW_X, row_y(3)), th::tap_key(SDLK_RETURN),
-            th::tap_key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.key(SDLK_DOWN).move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, -2},
       {"a window event only redraws",
-       [] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED), th::tap_key(SDLK_UP), th::tap_key(SDLK_RETURN); }, 4},
+       [](E &s) { s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_UP).key(SDLK_RETURN); }, 4},
+      {"a click queued behind a burst of motions counts",
+       [](E &s) { s.burst([](E &b) { b.move(ROW_X, row_y(1)).move(ROW_X, row_y(2)).click(ROW_X, row_y(2)); }); }, 2},
   });
+}
+
+// The choosing press's release is taken by the menu, not by its caller; a
+// release that never comes holds the menu no longer than the time limit.
+TEST_F(Menus, ClosingTakesTheReleaseOfTheChoosingPress) {
+  struct Case {
+    const char *what;
+    std::function<void(th::Events &)> events;
+    int result;
+    int left_queued;
+  } cases[] = {
+      {"a click: its release goes with the menu",
+       [](th::Events &s) { s.move(ROW_X, row_y(1)).burst([](th::Events &b) { b.click(ROW_X, row_y(1)).key(SDLK_a); }); },
+       1, 2},
+      {"a held key's repeats and its release", [](th::Events &s) {
+         s.key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_up(SDLK_ESCAPE);
+       }, -2, 0},
+      {"a release that never comes", [](th::Events &s) { s.move(ROW_X, row_y(1)).press(ROW_X, row_y(1)).advance(BGI_RELEASE_WAIT_MS); },
+       1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Events s;
+    c.events(s);
+    EXPECT_EQ(opt(s), c.result);
+    EXPECT_EQ(th::queued(), c.left_queued);
+    EXPECT_EQ(th::snapshot(), before_);
+    reset_events();
+  }
 }
 
 TEST_F(Menus, RowLooksOfTheOptionMenu) {
   flags_[3] = 0;  // entry 3 disabled
   std::vector<uint32_t> rest, hl2, hl3, pressed;
-  th::Script s;
-  s.wait(200).then([&] { rest = th::snapshot(); });
-  s.move(ROW_X, row_y(2)).wait(100).then([&] { hl2 = th::snapshot(); });
-  s.move(ROW_X, row_y(3)).wait(100).then([&] { hl3 = th::snapshot(); });
-  s.then([] { th::push_button(ROW_X, row_y(3), true); }).wait(150).then([&] { pressed = th::snapshot(); });
-  s.then([] { th::push_button(ROW_X, row_y(3), false); });
+  th::Events s;
+  s.check([&] { rest = th::snapshot(); });
+  s.move(ROW_X, row_y(2)).check([&] { hl2 = th::snapshot(); });
+  s.move(ROW_X, row_y(3)).check([&] { hl3 = th::snapshot(); });
+  s.press(ROW_X, row_y(3)).check([&] { pressed = th::snapshot(); }).release(ROW_X, row_y(3));
   EXPECT_EQ(opt(s), 3) << "a disabled entry can still be chosen";
   ASSERT_FALSE(pressed.empty());
   auto bar = [](const std::vector<uint32_t> &shot, int r) { return at(shot, LX + 2, LTY + 20 * r + 1); };
@@ -128,10 +157,9 @@ TEST_F(Menus, RowLooksOfTheOptionMenu) {
 
 TEST_F(Menus, LooksOfThePlainMenu) {
   std::vector<uint32_t> hl, pressed;
-  th::Script s;
-  s.wait(200).move(ROW_X, row_y(1)).wait(100).then([&] { hl = th::snapshot(); });
-  s.then([] { th::push_button(ROW_X, row_y(1), true); }).wait(150).then([&] { pressed = th::snapshot(); });
-  s.then([] { th::push_button(ROW_X, row_y(1), false); });
+  th::Events s;
+  s.move(ROW_X, row_y(1)).check([&] { hl = th::snapshot(); });
+  s.press(ROW_X, row_y(1)).check([&] { pressed = th::snapshot(); }).release(ROW_X, row_y(1));
   EXPECT_EQ(plain(s), 1);
   ASSERT_FALSE(pressed.empty());
   EXPECT_EQ(at(hl, PX, PY), bgi_argb(MAGENTA) & 0xFFFFFF);
@@ -159,8 +187,8 @@ TEST_F(Menus, PlacedInsideTheWindow) {
     SCOPED_TRACE(c.what);
     info.bottom = c.bottom;
     std::vector<uint32_t> shot;
-    th::Script s;
-    s.wait(200).then([&] { shot = th::snapshot(); }).move(c.px + 125, c.py + 39).click(c.px + 125, c.py + 39);
+    th::Events s;
+    s.check([&] { shot = th::snapshot(); }).move(c.px + 125, c.py + 39).click(c.px + 125, c.py + 39);
     EXPECT_EQ(opt(s, c.n, c.x, c.y), 0);
     info.bottom = 759;
     ASSERT_FALSE(shot.empty());
@@ -188,8 +216,8 @@ TEST_F(Menus, WidthFollowsTheWidestCaption) {
     (c.plain ? myfont_wid[0] : myfont_wid[14]) = static_cast<int16_t>(c.widest);
     snprintf(caps_[1], sizeof caps_[1], "%s", std::string(c.glyphs, 'i').c_str());
     std::vector<uint32_t> shot;
-    th::Script s;
-    s.wait(200).then([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
+    th::Events s;
+    s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
     EXPECT_EQ(c.plain ? plain(s, 2) : opt(s, 2), -2);
     myfont_wid[14] = kept14, myfont_wid[0] = kept0;
     ASSERT_FALSE(shot.empty());
@@ -203,8 +231,8 @@ TEST_F(Menus, WidthFollowsTheWidestCaption) {
 TEST_F(Menus, WindowEventHidesTheTooltip) {
   show_help("Tip", 900, 50, &hdhlpxt, &hdhlpyt);
   ASSERT_NE(mem_small, nullptr);
-  th::Script s;
-  s.wait(200).then([] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED); }).key(SDLK_ESCAPE);
+  th::Events s;
+  s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_ESCAPE);
   EXPECT_EQ(opt(s), -2);
   EXPECT_EQ(mem_small, nullptr);
   EXPECT_EQ(th::snapshot(), before_);
@@ -214,8 +242,8 @@ TEST_F(Menus, OutOfMemoryShowsTheMessageAndGivesMinusOne) {
   catalogue cat(entries({{43}, {44}}));
   block_alloc_fail_at = 1;  // the menu's screen save
   std::vector<uint32_t> shot;
-  th::Script s;
-  s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+  th::Events s;
+  s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
   EXPECT_EQ(opt(s), -1);
   ASSERT_FALSE(shot.empty());
   EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));  // the message box, not the menu

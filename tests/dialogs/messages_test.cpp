@@ -212,12 +212,9 @@ class Information : public BoxTest {};
 TEST_F(Information, LayoutFrameTitleAndWrapLimits) {
   catalogue cat(entries({repeat(M, 200), {43}}));
   std::vector<uint32_t> shot;
-  th::Script s;
-  s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
-  run(s, [&] {
-    information(1, std::string(200, 'M').c_str(), "second");
-    return 0;
-  });
+  th::Events s;
+  s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+  run(s, [&] { information(1, std::string(200, 'M').c_str(), "second"); });
   ASSERT_FALSE(shot.empty());
 
   const uint32_t yellow = bgi_argb(YELLOW) & 0xFFFFFF, orange = rgb(255, 165, 0);
@@ -270,12 +267,9 @@ TEST_F(Information, CatalogueTextStopsAtTheLoadedLength) {
   catalogue cat(bytes);
   sfalma_len = 5;
   std::vector<uint32_t> shot;
-  th::Script s;
-  s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
-  run(s, [&] {
-    information(1, nullptr, nullptr);
-    return 0;
-  });
+  th::Events s;
+  s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+  run(s, [&] { information(1, nullptr, nullptr); });
   ASSERT_FALSE(shot.empty());
   ink_box b = find_ink(shot, X + 6, Y + 38, X + 393, Y + 293, CAT_INK);
   ASSERT_FALSE(b.empty());
@@ -300,12 +294,9 @@ TEST_F(Information, CallerTextsStartWhereTheCatalogueLeavesRoom) {
     SCOPED_TRACE(c.what);
     keyb_gr = c.greek;
     std::vector<uint32_t> shot;
-    th::Script s;
-    s.wait(300).then([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
-    run(s, [&] {
-      information(c.msg_no, "AAA", "BBB\nCCC");
-      return 0;
-    });
+    th::Events s;
+    s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+    run(s, [&] { information(c.msg_no, "AAA", "BBB\nCCC"); });
     ASSERT_FALSE(shot.empty());
     EXPECT_TRUE(find_ink(shot, X + 6, Y + 6, X + 393, Y + 293, CAT_INK).empty());
     // text1, then text2 over two lines; below a catalogue number only two
@@ -327,34 +318,25 @@ TEST_F(Information, CallerTextsStartWhereTheCatalogueLeavesRoom) {
 TEST_F(Information, OnlyTheOkSignOrReturnCloses) {
   struct Case {
     const char *what;
-    std::function<void()> close;
+    std::function<void(th::Events &)> close;
   } cases[] = {
-      {"Return", [] { th::tap_key(SDLK_RETURN); }},
-      {"left click on OK", [] { th::push_click(OX + 30, OY + 30); }},
-      {"right click on OK", [] { th::push_click(OX + 30, OY + 30, SDL_BUTTON_RIGHT); }},
+      {"Return", [](th::Events &s) { s.key(SDLK_RETURN); }},
+      {"left click on OK", [](th::Events &s) { s.click(OX + 30, OY + 30); }},
+      {"right click on OK", [](th::Events &s) { s.click(OX + 30, OY + 30, SDL_BUTTON_RIGHT); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    std::atomic<bool> closing{false};
-    th::Script s;
-    s.wait(300)
-        .click(X + 20, Y + 280)          // inside the box, off the OK sign
-        .click(OX + 75, OY + 30)         // just past its right edge (strict bounds)
+    // None of these closes the box: the script would be left over.
+    th::Events s;
+    s.click(X + 20, Y + 280)     // inside the box, off the OK sign
+        .click(OX + 75, OY + 30)  // just past its right edge (strict bounds)
         .key(SDLK_ESCAPE)
         .key(SDLK_SPACE)
-        .then([] { th::push_wheel(1); })
-        .then([] { th::push_quit(); })
-        .then([] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED); })
-        .wait(200)
-        .then([&] {
-          closing = true;
-          c.close();
-        });
-    run(s, [&] {
-      information(0, "x", nullptr);
-      return 0;
-    });
-    EXPECT_TRUE(closing);
+        .wheel(1)
+        .quit()
+        .window(SDL_WINDOWEVENT_EXPOSED);
+    c.close(s);
+    run(s, [&] { information(0, "x", nullptr); });
     EXPECT_EQ(th::snapshot(), before_);
     reset_events();
   }
@@ -362,13 +344,10 @@ TEST_F(Information, OnlyTheOkSignOrReturnCloses) {
 
 TEST_F(Information, OkSignLosesItsGreenUnderThePointer) {
   std::vector<uint32_t> over, away;
-  th::Script s;
-  s.wait(300).move(OX + 30, OY + 30).wait(150).then([&] { over = th::snapshot(); });
-  s.move(X + 20, Y + 20).wait(150).then([&] { away = th::snapshot(); }).key(SDLK_RETURN);
-  run(s, [&] {
-    information(0, nullptr, nullptr);
-    return 0;
-  });
+  th::Events s;
+  s.move(OX + 30, OY + 30).check([&] { over = th::snapshot(); });
+  s.move(X + 20, Y + 20).check([&] { away = th::snapshot(); }).key(SDLK_RETURN);
+  run(s, [&] { information(0, nullptr, nullptr); });
   ASSERT_FALSE(over.empty());
   ASSERT_FALSE(away.empty());
   EXPECT_EQ(at(over, OX + 40, OY + 40), rgb(10, 0, 30));
@@ -393,18 +372,10 @@ TEST_F(Information, OutOfMemoryLeavesTheScreenAndSaysSo) {
 TEST_F(Information, MissingOwnIconsOpenNoFurtherBox) {
   const th::fake_root folder;   // a program folder without ICD/
   snprintf(path_name, sizeof path_name, "%s/", folder.root.c_str());
-  std::atomic<bool> closing{false};
   std::vector<uint32_t> shot;
-  th::Script s;
-  s.wait(300).then([&] { shot = th::snapshot(); }).then([&] {
-    closing = true;
-    th::tap_key(SDLK_RETURN);
-  });
-  run(s, [&] {
-    information(0, "no icons", nullptr);
-    return 0;
-  });
-  EXPECT_TRUE(closing);
+  th::Events s;
+  s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
+  run(s, [&] { information(0, "no icons", nullptr); });
   ASSERT_FALSE(shot.empty());
   EXPECT_EQ(at(shot, X, Y), bgi_argb(YELLOW) & 0xFFFFFF);  // the box itself is drawn
   EXPECT_EQ(at(shot, X + 7, Y + 7), rgb(BODY));              // without its emblem

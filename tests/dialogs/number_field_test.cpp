@@ -11,7 +11,7 @@ constexpr int NX2 = 300;   // the number box: X1..NX2 by Y1..Y2
 class NumberTest : public FieldTest {
  public:
   // Runs num_input (or qnum_input) on start; the result and the text after it.
-  std::pair<int, std::string> num(th::Script &s, const char *start, int mode, int maxlen = 10, bool q = false,
+  std::pair<int, std::string> num(th::Events &s, const char *start, int mode, int maxlen = 10, bool q = false,
                                   int x2 = NX2) {
     memset(&sdlev, 0, sizeof sdlev);
     buf_ = my(start, maxlen + 1);
@@ -30,26 +30,26 @@ class NumberTest : public FieldTest {
 using result = std::pair<int, std::string>;
 
 TEST_F(NumberTest, ModeZeroTakesDigitsOnly) {
-  th::Script s;
-  keys(s, "a-,");
+  th::Events s;
+  s.keys("a-,");
   with_mod(s, '1', KMOD_LSHIFT);   // '!' is refused
   s.key(SDLK_KP_5).key(SDLK_END).key(SDLK_7).key(SDLK_RETURN);
   EXPECT_EQ(num(s, "12a3", 0), result(3, "127")) << "the preset text is kept up to the letter";
-  th::Script s2;
+  th::Events s2;
   s2.key(SDLK_RETURN);
   EXPECT_EQ(num(s2, "12", 7), result(0, "")) << "an unknown mode accepts nothing";
-  th::Script s3;
+  th::Events s3;
   s3.key(SDLK_RETURN);
   EXPECT_EQ(num(s3, "", 0), result(0, ""));
   EXPECT_EQ(buf_[0], MY_END);
-  th::Script s4;
-  keys(s4, "42").key(SDLK_TAB);
+  th::Events s4;
+  s4.keys("42").key(SDLK_TAB);
   EXPECT_EQ(num(s4, "", 1), result(-9, "42"));
 }
 
 TEST_F(NumberTest, ModeTwoTakesALeadingMinus) {
-  th::Script s;
-  keys(s, "-5");
+  th::Events s;
+  s.keys("-5");
   s.key(SDLK_HOME).key(SDLK_MINUS)         // a second minus in front: refused
       .key(SDLK_RIGHT).key(SDLK_MINUS)     // a minus at 1: refused
       .key(SDLK_HOME).key(SDLK_7)          // insert mode: nothing in front of the minus
@@ -59,37 +59,34 @@ TEST_F(NumberTest, ModeTwoTakesALeadingMinus) {
 }
 
 TEST_F(NumberTest, ModeThreeTakesOneCommaInItsPlace) {
-  th::Script s;
-  keys(s, ",-,5,3,");                          // only -, 5, the first comma after 5, 3
+  th::Events s;
+  s.keys(",-,5,3,");                          // only -, 5, the first comma after 5, 3
   s.key(SDLK_LEFT).key(SDLK_BACKSPACE);        // the comma removed: -53
   s.key(SDLK_COMMA).key(SDLK_RETURN);          // and a new one accepted
   EXPECT_EQ(num(s, "", 3), result(4, "-5,3"));
 }
 
 TEST_F(NumberTest, LeadingCommaGetsAZeroWhenTheFieldEnds) {
-  th::Script s;
+  th::Events s;
   s.key(SDLK_RIGHT).key(SDLK_BACKSPACE).key(SDLK_RETURN);   // 5,3 -> ,3
   EXPECT_EQ(num(s, "5,3", 3), result(3, "0,3"));
 
   // At full length the 0 takes the place of the last glyph: never more than maxlen.
-  th::Script s2;
+  th::Events s2;
   s2.key(SDLK_DELETE).key(SDLK_END).key(SDLK_7).key(SDLK_RETURN);   // ,34 then ,347
   EXPECT_EQ(num(s2, "5,34", 3, 4), result(4, "0,34"));
   EXPECT_EQ(buf_[4], MY_END);
 
   // A deleted selection gets its 0 at once.
-  th::Script s3;
-  s3.then([] {
-    th::push_button(X1 + 1, Y1 + 5, true);
-    th::push_button(X1 + 2, Y1 + 5, false);   // press on 5: cursor 0
-  });
+  th::Events s3;
+  s3.press(X1 + 1, Y1 + 5).release(X1 + 2, Y1 + 5);   // press on 5: cursor 0
   s3.key(SDLK_DELETE).key(SDLK_END).key(SDLK_9).key(SDLK_RETURN);
   EXPECT_EQ(num(s3, "5,3", 3, 4), result(4, "0,39"));
 }
 
 TEST_F(NumberTest, BackspaceOnASelectionWritesItsTraceLine) {
-  th::Script s;
-  s.then([] { th::push_click(X1 + 3, Y1 + 5, SDL_BUTTON_LEFT, 2); });
+  th::Events s;
+  s.click(X1 + 3, Y1 + 5, SDL_BUTTON_LEFT, 2);
   s.key(SDLK_BACKSPACE).key(SDLK_RETURN);
   testing::internal::CaptureStdout();
   const result r = num(s, "123", 0);
@@ -108,7 +105,7 @@ TEST_F(NumberTest, PasteKeepsWhatTheModeAccepts) {
   };
   for (const row &r : rows) {
     SDL_SetClipboardText(r.clip);
-    th::Script s;
+    th::Events s;
     for (SDL_Keycode k : r.moves) s.key(k);
     with_mod(s, 'v', KMOD_LCTRL);
     s.key(SDLK_RETURN);
@@ -124,12 +121,13 @@ TEST_F(NumberTest, EntryChecks) {
 }
 
 TEST_F(NumberTest, NarrowBoxWarnsOncePerBox) {
-  // With the warning box up, the first Return closes it and the field then
-  // types 1: result 1. Without a warning that Return ends the field: 0.
+  // With the warning box up, the box takes the 1 (it closes only on Return),
+  // the Return closes it and the field then ends on the next Return, empty:
+  // result 0. Without a warning the field types 1: result 1.
   auto warned = [&](int x2, bool q = false) {
-    th::Script s;
-    s.wait(400).key(SDLK_RETURN).wait(300).key(SDLK_1).key(SDLK_RETURN);
-    return num(s, "", 0, 7, q, x2).first == 1;
+    th::Events s;
+    s.key(SDLK_1).key(SDLK_RETURN).keep_answering(SDLK_RETURN);
+    return num(s, "", 0, 7, q, x2).first == 0;
   };
   const int narrow = X1 + 20, other = X1 + 21;
   EXPECT_TRUE(warned(narrow));
@@ -141,7 +139,7 @@ TEST_F(NumberTest, NarrowBoxWarnsOncePerBox) {
 }
 
 TEST_F(NumberTest, MotionVariantEndsWhenThePointerLeaves) {
-  th::Script s;
+  th::Events s;
   s.key(SDLK_4).move(X1 + 5, Y1 + 5).move(NX2 + 5, Y1 + 5);
   EXPECT_EQ(num(s, "", 0, 4, true), result(1, "4"));
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "dialogs/dialogs.h"
@@ -25,8 +27,18 @@ struct fake_programs : th::fake_root {
                             ".tmp; done; mv " + (root / "log").string() + ".tmp " + (root / "log").string() +
                             "\n" + body);
   }
+  // The lines of root/log; a detached logger may still be running, so this
+  // waits (up to wait_ms, woken by the file system) for it to move the log in.
   args log(int wait_ms = 3000) const {
-    for (int waited = 0; !fs::exists(root / "log") && waited < wait_ms; waited += 10) usleep(10000);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, root.c_str(), IN_MOVED_TO | IN_CREATE);
+    while (!fs::exists(root / "log")) {
+      pollfd p = {watch, POLLIN, 0};
+      if (poll(&p, 1, wait_ms) <= 0) break;
+      char changes[4096];
+      if (read(watch, changes, sizeof changes) < 0) break;
+    }
+    close(watch);
     std::ifstream in(root / "log");
     args lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -128,7 +140,6 @@ TEST(Outside, ReportEditorChoiceAndStart) {
     EXPECT_EQ(Open_Report_Link("/r.txt"), 1);
     EXPECT_EQ(fake.log(), args({"/r.txt"}));
     // The editor runs beside us and is never left as a zombie.
-    usleep(100000);
     EXPECT_TRUE(no_children_left());
   }
   {

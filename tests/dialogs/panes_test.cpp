@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/model.h"
+#include "support/modal.h"
 #include "toolkit/wrap_fixture.h"
 
 using namespace wrapfix;
@@ -42,15 +43,13 @@ class Pane : public ::testing::Test {
     catalogue_read_fails = false;
   }
 
-  // Runs a pane on the text while the script pushes its events.
-  int run(th::Script &script, const char *text, uint16_t first = 0, bool search = false, uint16_t maxlen = 200) {
+  // Runs a pane on the text with the script as its user.
+  int run(th::Events &script, const char *text, uint16_t first = 0, bool search = false, uint16_t maxlen = 200) {
     text_ = text_of(text, 256);
-    th::TimeLimit limit(20, "scrolling pane");
-    script.start();
     auto *fn = search ? txt_scrollsearch : txt_scroll_min;
-    const int result = fn(text_.data(), first, X1, Y1, X2, Y2, maxlen, &request_, &WHITE_INK, &BLACK_BG, &PANEL);
-    script.join();
-    return result;
+    return th::run_modal(script, [&] {
+      return fn(text_.data(), first, X1, Y1, X2, Y2, maxlen, &request_, &WHITE_INK, &BLACK_BG, &PANEL);
+    });
   }
   static uint32_t at(const std::vector<uint32_t> &shot, int x, int y) { return shot[y * 640 + x] & 0xFFFFFF; }
   bool unchanged(int l, int t, int r, int b) const {
@@ -66,46 +65,46 @@ class Pane : public ::testing::Test {
   int32_t request_ = 0;
 };
 
-void leave() { th::push_motion(20, 20); }
+using script = std::function<void(th::Events &)>;
+void leave(th::Events &s) { s.move(20, 20); }
 
 /*=== results of the moving events ===*/
 
 TEST_F(Pane, ResultsAfterScrolling) {
+  using E = th::Events;
   struct Case {
     const char *what;
-    std::vector<std::function<void()>> events;   // 60 ms apart, then the pointer leaves
+    script events;   // then the pointer leaves
     int result;
-    char top_line;                              // drawn at the top when the pane ends
+    char top_line;   // drawn at the top when the pane ends
   } cases[] = {
-      {"nothing", {}, 1, 'a'},
-      {"wheel towards the user: three lines", {[] { th::push_wheel(-1); }}, 13, 'd'},
-      {"wheel down then up", {[] { th::push_wheel(-1); }, [] { th::push_wheel(2); }}, 1, 'a'},
-      {"Down twice", {[] { th::tap_key(SDLK_DOWN); }, [] { th::tap_key(SDLK_DOWN); }}, 9, 'c'},
-      {"Down then Up", {[] { th::tap_key(SDLK_DOWN); }, [] { th::tap_key(SDLK_UP); }}, 1, 'a'},
-      {"PageDown", {[] { th::tap_key(SDLK_PAGEDOWN); }}, 17, 'e'},
+      {"nothing", [](E &) {}, 1, 'a'},
+      {"wheel towards the user: three lines", [](E &s) { s.wheel(-1); }, 13, 'd'},
+      {"wheel down then up", [](E &s) { s.wheel(-1).wheel(2); }, 1, 'a'},
+      {"Down twice", [](E &s) { s.key(SDLK_DOWN).key(SDLK_DOWN); }, 9, 'c'},
+      {"Down then Up", [](E &s) { s.key(SDLK_DOWN).key(SDLK_UP); }, 1, 'a'},
+      {"PageDown", [](E &s) { s.key(SDLK_PAGEDOWN); }, 17, 'e'},
       {"PageDown to the end and once more",
-       {[] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_PAGEDOWN); }},
-       33, 'i'},
-      {"Down, then the wheel away with one line above: one line", {[] { th::tap_key(SDLK_DOWN); }, [] { th::push_wheel(1); }},
-       1, 'a'},
+       [](E &s) { s.key(SDLK_PAGEDOWN).key(SDLK_PAGEDOWN).key(SDLK_PAGEDOWN); }, 33, 'i'},
+      {"Down, then the wheel away with one line above: one line", [](E &s) { s.key(SDLK_DOWN).wheel(1); }, 1, 'a'},
       {"the wheel near the end is not shortened",
-       {[] { th::tap_key(SDLK_PAGEDOWN); }, [] { th::tap_key(SDLK_DOWN); }, [] { th::tap_key(SDLK_DOWN); },
-        [] { th::tap_key(SDLK_DOWN); }, [] { th::push_wheel(-1); }},
-       41, 'k'},
-      {"PageUp and the wheel at the top do nothing",
-       {[] { th::tap_key(SDLK_PAGEUP); }, [] { th::push_wheel(1); }}, 1, 'a'},
-      {"a left click on the text is ignored", {[] { th::push_click(120, 115); }}, 1, 'a'},
-      {"a window event changes nothing", {[] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED); }}, 1, 'a'},
-      {"a click below the thumb pages down", {[] { th::push_click(BAR_X, 130); }}, 17, 'e'},
-      {"twice below the thumb", {[] { th::push_click(BAR_X, 130); }, [] { th::push_click(BAR_X, 130); }}, 33, 'i'},
-      {"below, then above the thumb", {[] { th::push_click(BAR_X, 130); }, [] { th::push_click(BAR_X, 105); }}, 1, 'a'},
+       [](E &s) { s.key(SDLK_PAGEDOWN).key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_DOWN).wheel(-1); }, 41, 'k'},
+      {"PageUp and the wheel at the top do nothing", [](E &s) { s.key(SDLK_PAGEUP).wheel(1); }, 1, 'a'},
+      {"a left click on the text is ignored", [](E &s) { s.click(120, 115); }, 1, 'a'},
+      {"a window event changes nothing", [](E &s) { s.window(SDL_WINDOWEVENT_EXPOSED); }, 1, 'a'},
+      {"a click below the thumb pages down", [](E &s) { s.click(BAR_X, 130); }, 17, 'e'},
+      {"twice below the thumb", [](E &s) { s.click(BAR_X, 130).click(BAR_X, 130); }, 33, 'i'},
+      {"below, then above the thumb", [](E &s) { s.click(BAR_X, 130).click(BAR_X, 105); }, 1, 'a'},
+      {"a key queued behind a burst of motions is not lost",
+       [](E &s) { s.burst([](E &b) { b.move(120, 115).move(130, 120).key(SDLK_DOWN); }); }, 5, 'b'},
+      {"a click queued behind a burst of wheel turns is not lost",
+       [](E &s) { s.burst([](E &b) { b.wheel(-1).wheel(-1).click(BAR_X, 130); }); }, 29, 'h'},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    th::Script s;
-    s.wait(100);
-    for (const auto &e : c.events) s.then(e).wait(60);
-    s.then(leave);
+    th::Events s;
+    c.events(s);
+    leave(s);
     EXPECT_EQ(run(s, TWELVE), c.result);
     EXPECT_EQ(glyph_at(101, TOP), c.top_line);
     EXPECT_EQ(request_, 0);
@@ -115,37 +114,38 @@ TEST_F(Pane, ResultsAfterScrolling) {
 
 TEST_F(Pane, ABurstOfWheelTurnsIsOneStep) {
   for (int i = 0; i < 3; i++) th::push_wheel(-1);   // queued before the pane takes any
-  th::Script s;
-  s.wait(100).then(leave);
+  th::Events s;
+  leave(s);
   EXPECT_EQ(run(s, TWELVE), 13);
 }
 
 TEST_F(Pane, WaysToEnd) {
   struct Case {
     const char *what;
-    std::function<void()> end;
+    script end;
     int result;
     Uint32 last_event;   // left in sdlev
   } cases[] = {
-      {"pointer leaves", [] { th::push_motion(300, 120); }, 5, SDL_MOUSEMOTION},
-      {"pointer on the frame", [] { th::push_motion(X1, 120); }, 5, SDL_MOUSEMOTION},
-      {"Up at the first line", [] { th::tap_key(SDLK_UP); th::tap_key(SDLK_UP); }, 1, SDL_KEYDOWN},
-      {"a letter key", [] { th::tap_key(SDLK_a); }, 5, SDL_KEYDOWN},
-      {"a middle click", [] { th::push_click(120, 115, SDL_BUTTON_MIDDLE); }, 5, SDL_MOUSEBUTTONDOWN},
-      {"a left click outside", [] { th::push_click(300, 115); }, 5, SDL_MOUSEBUTTONDOWN},
-      {"a quit request", [] { th::push_quit(); }, 5, SDL_QUIT},
+      {"pointer leaves", [](th::Events &s) { s.move(300, 120); }, 5, SDL_MOUSEMOTION},
+      {"pointer on the frame", [](th::Events &s) { s.move(X1, 120); }, 5, SDL_MOUSEMOTION},
+      {"Up at the first line", [](th::Events &s) { s.key(SDLK_UP).key(SDLK_UP); }, 1, SDL_KEYDOWN},
+      {"a letter key", [](th::Events &s) { s.key(SDLK_a); }, 5, SDL_KEYDOWN},
+      {"a middle click", [](th::Events &s) { s.click(120, 115, SDL_BUTTON_MIDDLE); }, 5, SDL_MOUSEBUTTONDOWN},
+      {"a left click outside", [](th::Events &s) { s.click(300, 115); }, 5, SDL_MOUSEBUTTONDOWN},
+      {"a quit request", [](th::Events &s) { s.quit(); }, 5, SDL_QUIT},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    th::Script s;
-    s.wait(100).key(SDLK_DOWN).wait(60).then(c.end);
+    th::Events s;
+    s.key(SDLK_DOWN);
+    c.end(s);
     EXPECT_EQ(run(s, TWELVE), c.result);
     EXPECT_EQ(sdlev.type, c.last_event);
     th::flush_events();
   }
   // The key that ended the pane is there for the caller.
-  th::Script s;
-  s.wait(100).key(SDLK_x);
+  th::Events s;
+  s.key(SDLK_x);
   run(s, TWELVE);
   EXPECT_EQ(sdlev.key.keysym.scancode, SDL_SCANCODE_X);
 }
@@ -154,8 +154,8 @@ TEST_F(Pane, RightClickAsksForAFont) {
   for (bool search : {false, true}) {
     SCOPED_TRACE(search);
     request_ = 0;
-    th::Script s;
-    s.wait(100).key(SDLK_DOWN).wait(60).click(120, 115, SDL_BUTTON_RIGHT);
+    th::Events s;
+    s.key(SDLK_DOWN).click(120, 115, SDL_BUTTON_RIGHT);
     EXPECT_EQ(run(s, TWELVE, 0, search), 5);
     EXPECT_EQ(request_, 1);
     th::flush_events();
@@ -163,34 +163,34 @@ TEST_F(Pane, RightClickAsksForAFont) {
 }
 
 TEST_F(Pane, SearchPaneEndsOnALeftClickOnTheText) {
+  using E = th::Events;
   struct Case {
     const char *what;
-    std::vector<std::function<void()>> events;
+    script events;
     int result;
   } cases[] = {
-      {"on the text at the start", {[] { th::push_click(120, 115); }}, -1},
-      {"after Down", {[] { th::tap_key(SDLK_DOWN); }, [] { th::push_click(120, 115); }}, -5},
-      {"in the gap before the bar", {[] { th::push_click(203, 115); }}, -1},
-      {"the bar zone scrolls, then the text ends", {[] { th::push_click(BAR_X, 130); }, [] { th::push_click(120, 115); }}, -17},
+      {"on the text at the start", [](E &s) { s.click(120, 115); }, -1},
+      {"after Down", [](E &s) { s.key(SDLK_DOWN).click(120, 115); }, -5},
+      {"in the gap before the bar", [](E &s) { s.click(203, 115); }, -1},
+      {"the bar zone scrolls, then the text ends", [](E &s) { s.click(BAR_X, 130).click(120, 115); }, -17},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    th::Script s;
-    s.wait(100);
-    for (const auto &e : c.events) s.then(e).wait(60);
+    th::Events s;
+    c.events(s);
     EXPECT_EQ(run(s, TWELVE, 0, true), c.result);
     th::flush_events();
   }
 }
 
 TEST_F(Pane, FirstIndexInsideALineShowsThatLine) {
-  th::Script s;
-  s.wait(100).then(leave);
+  th::Events s;
+  leave(s);
   EXPECT_EQ(run(s, TWELVE, 9), 9);   // a glyph of "ccc": the result names its first glyph
   EXPECT_EQ(line_at(101, TOP, 3), "ccc");
   EXPECT_EQ(line_at(101, TOP + 30, 3), "fff");
-  th::Script t;
-  t.wait(100).then(leave);
+  th::Events t;
+  leave(t);
   EXPECT_EQ(run(t, TWELVE, 999), 45);   // past the end: the last glyph's line
   EXPECT_EQ(line_at(101, TOP, 3), "lll");
 }
@@ -199,40 +199,37 @@ TEST_F(Pane, FirstIndexInsideALineShowsThatLine) {
 
 // A press on the thumb's middle (row 107), a motion to row y with the button
 // held, and the release there.
-std::function<void()> drag_middle_to(int y) {
-  return [y] {
-    th::push_button(BAR_X, 107, true);
-    SDL_Delay(60);
-    th::push_motion(BAR_X, y, SDL_BUTTON_LMASK);
-    SDL_Delay(60);
-    th::push_button(BAR_X, y, false);
-  };
+script drag_middle_to(int y) {
+  return [y](th::Events &s) { s.press(BAR_X, 107).move(BAR_X, y, SDL_BUTTON_LMASK).release(BAR_X, y); };
 }
 
 TEST_F(Pane, ThumbDrag) {
+  using E = th::Events;
   struct Case {
     const char *what;
-    std::function<void()> drag;
+    script drag;
     int result;
   } cases[] = {
       // The thumb covers rows 101..112, its middle 107; 12 lines in 38 pixels.
       {"press on the middle, drag 12 rows down: three lines", drag_middle_to(119), 13},
       {"dragged far below the box counts as its bottom row", drag_middle_to(390), 41},
-      {"a click off the thumb's middle moves at once", [] { th::push_click(BAR_X, 112); }, 5},
-      {"a key during the drag is dropped",
-       [] {
-         th::push_button(BAR_X, 107, true);
-         SDL_Delay(60);
-         th::tap_key(SDLK_a);
-         SDL_Delay(60);
-         th::push_button(BAR_X, 107, false);
-       },
+      {"a click off the thumb's middle moves at once", [](E &s) { s.click(BAR_X, 112); }, 5},
+      {"a press off the middle moves before the pointer does",
+       [](E &s) { s.press(BAR_X, 112).check([] { EXPECT_EQ(glyph_at(101, TOP), 'b'); }).release(BAR_X, 112); }, 5},
+      {"a key during the drag is taken and ignored", [](E &s) { s.press(BAR_X, 107).key(SDLK_a).release(BAR_X, 107); },
        1},
+      {"a burst of motions moves once, to the newest",
+       [](E &s) {
+         s.press(BAR_X, 107).burst([](E &b) { b.move(BAR_X, 150, SDL_BUTTON_LMASK).move(BAR_X, 119, SDL_BUTTON_LMASK); });
+         s.release(BAR_X, 119);
+       },
+       13},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    th::Script s;
-    s.wait(100).then(c.drag).wait(60).then(leave);
+    th::Events s;
+    c.drag(s);
+    leave(s);
     EXPECT_EQ(run(s, TWELVE), c.result);
     th::flush_events();
   }
@@ -240,9 +237,9 @@ TEST_F(Pane, ThumbDrag) {
 
 TEST_F(Pane, ScrollBarAndThumbPixels) {
   std::vector<uint32_t> start, paged;
-  th::Script s;
-  s.wait(100).then([&] { start = th::snapshot(); }).key(SDLK_PAGEDOWN).wait(80).then([&] { paged = th::snapshot(); });
-  s.then(leave);
+  th::Events s;
+  s.check([&] { start = th::snapshot(); }).key(SDLK_PAGEDOWN).check([&] { paged = th::snapshot(); });
+  leave(s);
   run(s, TWELVE);
   ASSERT_FALSE(paged.empty());
   EXPECT_EQ(at(start, 207, 100), GREEN_FRAME);
@@ -257,8 +254,9 @@ TEST_F(Pane, ScrollBarAndThumbPixels) {
 /*=== the end: bar place and arrows ===*/
 
 TEST_F(Pane, ArrowsMarkHiddenTextAndTheBarPlaceIsRestored) {
-  th::Script s;
-  s.wait(100).key(SDLK_DOWN).wait(60).then(leave);
+  th::Events s;
+  s.key(SDLK_DOWN);
+  leave(s);
   run(s, TWELVE);
   // Both arrows: shafts in columns 212 and 213, heads from 208 and 217.
   for (int y = TOP - 1; y <= TOP + 10; y++) EXPECT_EQ(wrapfix::at(212, y), ARROW) << y;
@@ -274,9 +272,9 @@ TEST_F(Pane, ArrowsMarkHiddenTextAndTheBarPlaceIsRestored) {
 
 TEST_F(Pane, TextThatFitsHasNoBarAndWipedArrowPlaces) {
   std::vector<uint32_t> during;
-  th::Script s;
-  s.wait(100).then([&] { during = th::snapshot(); }).key(SDLK_DOWN).wait(60).key(SDLK_PAGEDOWN).wait(60);
-  s.then([] { th::push_wheel(-1); }).wait(60).move(205, 110);   // the bar's place is outside this pane
+  th::Events s;
+  s.check([&] { during = th::snapshot(); }).key(SDLK_DOWN).key(SDLK_PAGEDOWN);
+  s.wheel(-1).move(205, 110);   // the bar's place is outside this pane
   EXPECT_EQ(run(s, "aaa\nbbb"), 1);
   ASSERT_FALSE(during.empty());
   for (int y = 100; y <= 140; y++)
@@ -293,12 +291,12 @@ TEST_F(Pane, NoRoomForTheBarRightOfTheBox) {
   // scrolls without a bar and saves nothing there; its area ends at the box.
   text_ = text_of(TWELVE, 256);
   std::vector<uint32_t> during;
-  th::Script s;
-  s.wait(100).key(SDLK_PAGEDOWN).wait(60).then([&] { during = th::snapshot(); }).move(632, 120);
-  th::TimeLimit limit(20, "scrolling pane");
-  s.start();
-  EXPECT_EQ(txt_scroll_min(text_.data(), 0, 500, Y1, 630, Y2, 200, &request_, &WHITE_INK, &BLACK_BG, &PANEL), 17);
-  s.join();
+  th::Events s;
+  s.key(SDLK_PAGEDOWN).check([&] { during = th::snapshot(); }).move(632, 120);
+  EXPECT_EQ(th::run_modal(s, [&] {
+              return txt_scroll_min(text_.data(), 0, 500, Y1, 630, Y2, 200, &request_, &WHITE_INK, &BLACK_BG, &PANEL);
+            }),
+            17);
   ASSERT_FALSE(during.empty());
   EXPECT_EQ(glyph_at(501, TOP), 'e');
   for (int y = 100; y <= 140; y++)
@@ -307,8 +305,9 @@ TEST_F(Pane, NoRoomForTheBarRightOfTheBox) {
 
 TEST_F(Pane, LeavesThePointerShapeAlone) {
   bgi_set_cursor(1);
-  th::Script s;
-  s.wait(100).key(SDLK_PAGEDOWN).wait(60).click(BAR_X, 105).wait(60).move(150, 120).wait(60).then(leave);
+  th::Events s;
+  s.key(SDLK_PAGEDOWN).click(BAR_X, 105).move(150, 120);
+  leave(s);
   run(s, TWELVE);
   EXPECT_EQ(bgi_current_cursor(), 1);
   bgi_set_cursor(0);
@@ -319,9 +318,9 @@ TEST_F(Pane, LeavesThePointerShapeAlone) {
 TEST_F(Pane, EmptyTextSwallowsEverythingUntilThePointerLeaves) {
   for (const char *text : {"", "#abc"}) {
     SCOPED_TRACE(text);
-    th::Script s;
-    s.wait(100).key(SDLK_a).wait(30).key(SDLK_UP).wait(30).click(120, 115).wait(30);
-    s.click(120, 115, SDL_BUTTON_RIGHT).wait(30).move(X1, Y1).wait(30).move(X2 + 1, Y1);
+    th::Events s;
+    s.key(SDLK_a).key(SDLK_UP).click(120, 115);
+    s.click(120, 115, SDL_BUTTON_RIGHT).move(X1, Y1).move(X2 + 1, Y1);
     EXPECT_EQ(run(s, text), 1);
     EXPECT_EQ(sdlev.type, static_cast<Uint32>(SDL_MOUSEMOTION));
     EXPECT_EQ(request_, 0);
@@ -333,8 +332,8 @@ TEST_F(Pane, EmptyTextSwallowsEverythingUntilThePointerLeaves) {
 }
 
 TEST_F(Pane, TextLongerThanMaxlenIsCut) {
-  th::Script s;
-  s.wait(100).then(leave);
+  th::Events s;
+  leave(s);
   EXPECT_EQ(run(s, "abcdefgh", 0, false, 5), 1);
   EXPECT_EQ(text_[5], MY_END);
   EXPECT_EQ(line_at(101, TOP, 6), "abcde?");
@@ -342,7 +341,7 @@ TEST_F(Pane, TextLongerThanMaxlenIsCut) {
 
 TEST_F(Pane, NoMemoryForTheBarDrawsNothing) {
   block_alloc_fail_at = 1;
-  th::Script s;
+  th::Events s;
   testing::internal::CaptureStdout();
   EXPECT_EQ(run(s, TWELVE, 8), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory Problem");

@@ -1,6 +1,5 @@
 // The search-text dialog: its answers with the flash, the field inside it,
 // the label for each search subject, the screen put back, the failures.
-#include <atomic>
 #include "box_fixture.h"
 #include "field_fixture.h"
 
@@ -41,9 +40,15 @@ class SearchTest : public boxfix::BoxTest {
     bgi_clear_test_input();
   }
 
-  // Runs the dialog on sample; checks what every return must leave as it was.
-  int search(th::Script &s, mytext *sample, int16_t subject = -2) {
-    const int r = run(s, [&] { return input_dbsearch_text(sample, subject); });
+  // Runs the dialog on sample; checks what every return must leave as it
+  // was. paused_ is how long the dialog held the clock before it returned.
+  int search(th::Events &s, mytext *sample, int16_t subject = -2) {
+    const int r = run(s, [&] {
+      const Uint64 start = bgi_ticks();
+      const int answer = input_dbsearch_text(sample, subject);
+      paused_ = bgi_ticks() - start;
+      return answer;
+    });
     EXPECT_EQ(th::snapshot(), before_) << "the screen is put back";
     EXPECT_EQ(rgb(bkxr), rgb(1, 2, 3));
     EXPECT_EQ(rgb(chxr), rgb(4, 5, 6));
@@ -53,31 +58,30 @@ class SearchTest : public boxfix::BoxTest {
     reset_events();
     return r;
   }
+  Uint64 paused_ = 0;
 };
 
 TEST_F(SearchTest, ReturnAcceptsOnlyAfterPointerActivityAndFlashes) {
   auto sample = fieldfix::my("", 21);
-  std::atomic<uint32_t> flash{0};
-  th::Script s;
-  s.wait(300);
-  fieldfix::keys(s, "ab").key(SDLK_RETURN);   // ends the field only
-  s.wait(100).key(SDLK_RETURN);               // no pointer activity yet: dropped
-  s.wait(100).move(X + 30, Y + 120).wait(100).key(SDLK_RETURN);
-  s.wait(200).then([&] { flash = key_pixel(1); });
+  uint32_t flash = 0;
+  th::Events s;
+  s.keys("ab").key(SDLK_RETURN);   // ends the field only
+  s.key(SDLK_RETURN);              // no pointer activity yet: dropped
+  s.move(X + 30, Y + 120).key(SDLK_RETURN);
+  s.check([&] { flash = key_pixel(1); }).advance(500);
   EXPECT_EQ(search(s, sample.data()), 1);
   EXPECT_EQ(fieldfix::utf8(sample.data()), "ab");
-  EXPECT_EQ(flash.load(), rgb(FLASH)) << "cell 1 flashes before the box closes";
+  EXPECT_EQ(flash, rgb(FLASH)) << "cell 1 flashes before the box closes";
+  EXPECT_EQ(paused_, 500u);
 }
 
 TEST_F(SearchTest, EscapeCancelsWithoutAFlashAndKeepsTheEdits) {
   auto sample = fieldfix::my("xy", 21);
-  std::atomic<uint32_t> cell1{0};
-  th::Script s;
-  s.wait(300).key(SDLK_END).key(SDLK_z).key(SDLK_ESCAPE);
-  s.wait(100).move(X + 30, Y + 120).wait(100).key(SDLK_ESCAPE);
-  s.wait(30).then([&] { cell1 = key_pixel(1); });
+  th::Events s;
+  s.key(SDLK_END).key(SDLK_z).key(SDLK_ESCAPE);
+  s.move(X + 30, Y + 120).key(SDLK_ESCAPE);
   EXPECT_EQ(search(s, sample.data()), 2);
-  EXPECT_NE(cell1.load(), rgb(FLASH));
+  EXPECT_EQ(paused_, 0u) << "no flash is held";
   EXPECT_EQ(fieldfix::utf8(sample.data()), "xyz") << "cancelling does not undo the edits";
 }
 
@@ -85,8 +89,9 @@ TEST_F(SearchTest, PressOnACellWhileEditingAnswersAtOnce) {
   for (int cell : {0, 1, 2}) {
     SCOPED_TRACE(cell);
     auto sample = fieldfix::my("", 21);
-    th::Script s;
-    s.wait(300).key(SDLK_q).click(cell_x(cell), CELL_Y);
+    th::Events s;
+    s.key(SDLK_q).click(cell_x(cell), CELL_Y);
+    if (cell == 1) s.advance(500);   // the flash of yes
     EXPECT_EQ(search(s, sample.data()), cell);
     EXPECT_EQ(fieldfix::utf8(sample.data()), "q");
   }
@@ -98,8 +103,8 @@ TEST_F(SearchTest, FirstClickOnACellActsWithoutAMotionFirst) {
   auto sample = fieldfix::my("", 21);
   sdlev.type = SDL_MOUSEBUTTONDOWN;
   sdlev.button.button = SDL_BUTTON_LEFT;
-  th::Script s;
-  s.wait(300).click(cell_x(1), CELL_Y).wait(400).click(cell_x(2), CELL_Y);   // the second only if the first was lost
+  th::Events s;
+  s.click(cell_x(1), CELL_Y).advance(500);
   EXPECT_EQ(search(s, sample.data()), 1);
 }
 
@@ -110,51 +115,45 @@ TEST_F(SearchTest, WaitsForTheReleaseOfTheKeyThatOpenedIt) {
   sdlev.type = SDL_KEYDOWN;
   sdlev.key.keysym.scancode = SDL_SCANCODE_RETURN;
   bgi_set_test_key(SDL_SCANCODE_RETURN, true);
-  th::Script s;
-  s.wait(100).then([] {
-    th::push_key(SDLK_RETURN);
-    th::push_key(SDLK_RETURN);
-  });
-  s.wait(100).then([] {
-    bgi_set_test_key(SDL_SCANCODE_RETURN, false);
-    th::push_key(SDLK_RETURN, false);
-  });
-  s.wait(200).key(SDLK_a).key(SDLK_RETURN).move(X + 30, Y + 120).key(SDLK_RETURN);
+  th::Events s;
+  s.key_down(SDLK_RETURN).key_down(SDLK_RETURN);
+  s.hold(SDL_SCANCODE_RETURN, false).key_up(SDLK_RETURN);
+  s.key(SDLK_a).key(SDLK_RETURN).move(X + 30, Y + 120).key(SDLK_RETURN).advance(500);
   EXPECT_EQ(search(s, sample.data()), 1);
   EXPECT_EQ(fieldfix::utf8(sample.data()), "a");
 }
 
 TEST_F(SearchTest, PressOnTheFieldZoneEditsAgain) {
   auto sample = fieldfix::my("", 21);
-  th::Script s;
-  s.wait(300).key(SDLK_a);
+  th::Events s;
+  s.key(SDLK_a);
   s.click(X + 300, Y + 60);                         // elsewhere: ends the field only
-  s.wait(100).click(X + 300, Y + 60);               // and again: nothing
-  s.wait(100).click(X + 400, Y + 190);              // on the field: edit again, text as left
-  s.wait(100).key(SDLK_END).key(SDLK_b).move(X + 400, Y + 100);   // leaving ends the field
-  s.wait(100).click(cell_x(1), CELL_Y);
+  s.click(X + 300, Y + 60);               // and again: nothing
+  s.click(X + 400, Y + 190);              // on the field: edit again, text as left
+  s.key(SDLK_END).key(SDLK_b).move(X + 400, Y + 100);   // leaving ends the field
+  s.click(cell_x(1), CELL_Y).advance(500);
   EXPECT_EQ(search(s, sample.data()), 1);
   EXPECT_EQ(fieldfix::utf8(sample.data()), "ab");
 }
 
 TEST_F(SearchTest, HoverTintsOneCellAtATime) {
   auto sample = fieldfix::my("", 21);
-  std::atomic<uint32_t> on0[3], on2[3], off[3];
-  auto grab = [](std::atomic<uint32_t> *into) {
+  uint32_t on0[3], on2[3], off[3];
+  auto grab = [](uint32_t *into) {
     for (int c = 0; c < 3; c++) into[c] = key_pixel(c);
   };
-  th::Script s;
-  s.wait(300).key(SDLK_RETURN).wait(100);
-  s.move(cell_x(0), CELL_Y).wait(100).then([&] { grab(on0); });
-  s.move(cell_x(2), CELL_Y).wait(100).then([&] { grab(on2); });
-  s.move(X + 30, Y + 120).wait(100).then([&] { grab(off); });
+  th::Events s;
+  s.key(SDLK_RETURN);
+  s.move(cell_x(0), CELL_Y).check([&] { grab(on0); });
+  s.move(cell_x(2), CELL_Y).check([&] { grab(on2); });
+  s.move(X + 30, Y + 120).check([&] { grab(off); });
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(search(s, sample.data()), 2);
-  EXPECT_EQ(on0[0].load(), rgb(TINT));
-  EXPECT_EQ(on0[1].load(), rgb(UNTINT));
-  EXPECT_EQ(on2[0].load(), rgb(UNTINT));
-  EXPECT_EQ(on2[2].load(), rgb(TINT));
-  for (int c = 0; c < 3; c++) EXPECT_EQ(off[c].load(), rgb(UNTINT)) << c;
+  EXPECT_EQ(on0[0], rgb(TINT));
+  EXPECT_EQ(on0[1], rgb(UNTINT));
+  EXPECT_EQ(on2[0], rgb(UNTINT));
+  EXPECT_EQ(on2[2], rgb(TINT));
+  for (int c = 0; c < 3; c++) EXPECT_EQ(off[c], rgb(UNTINT)) << c;
 }
 
 TEST_F(SearchTest, LabelNamesTheSearchSubject) {
@@ -168,8 +167,8 @@ TEST_F(SearchTest, LabelNamesTheSearchSubject) {
       const int x1 = lang ? X + 135 : X + 125, x2 = lang ? X + 390 : X + 380;
       std::vector<uint32_t> shown;
       auto sample = fieldfix::my("", 21);
-      th::Script s;
-      s.wait(300).then([&] { shown = th::snapshot(); }).key(SDLK_ESCAPE).move(X + 30, Y + 120).key(SDLK_ESCAPE);
+      th::Events s;
+      s.check([&] { shown = th::snapshot(); }).key(SDLK_ESCAPE).move(X + 30, Y + 120).key(SDLK_ESCAPE);
       EXPECT_EQ(search(s, sample.data(), static_cast<int16_t>(subject)), 2);
 
       // The same label drawn on its own must give the same pixels.
@@ -191,15 +190,15 @@ TEST_F(SearchTest, FailuresAnswerZeroAndPutEverythingBack) {
   // No memory for the screen save: the message box, then 0.
   block_alloc_fail_at = 1;
   auto sample = fieldfix::my("ab", 21);
-  th::Script s;
-  s.wait(300).key(SDLK_RETURN);
+  th::Events s;
+  s.key(SDLK_RETURN);
   EXPECT_EQ(search(s, sample.data()), 0);
 
   // A missing emblem: the loader's box and the dialog's box, then 0.
   const std::string emblem = dir_ + "ICD/File_cab_90.ico";
   ASSERT_EQ(rename(emblem.c_str(), (emblem + ".away").c_str()), 0);
-  th::Script s2;
-  s2.wait(300).key(SDLK_RETURN).wait(300).key(SDLK_RETURN);
+  th::Events s2;
+  s2.key(SDLK_RETURN).key(SDLK_RETURN);
   EXPECT_EQ(search(s2, sample.data()), 0);
   rename((emblem + ".away").c_str(), emblem.c_str());
   EXPECT_EQ(fieldfix::utf8(sample.data()), "ab");

@@ -1,6 +1,5 @@
 // The one-line text field driven by pushed events: typing in both layouts,
 // editing keys, every ending and result code, the entry checks.
-#include <atomic>
 #include "dialogs/message_box.h"
 #include "field_fixture.h"
 
@@ -9,20 +8,21 @@ namespace {
 using namespace fieldfix;
 
 TEST_F(FieldTest, EveryEndingGivesItsResultAndKeepsTheEndingEvent) {
-  struct row { const char *name; std::function<void()> end; int result; Uint32 event; };
+  struct row { const char *name; std::function<void(th::Events &)> end; int result; Uint32 event; };
   const row rows[] = {
-      {"Return", [] { th::tap_key(SDLK_RETURN); }, 2, SDL_KEYDOWN},
-      {"keypad Enter", [] { th::tap_key(SDLK_KP_ENTER); }, 2, SDL_KEYDOWN},
-      {"Escape", [] { th::tap_key(SDLK_ESCAPE); }, 2, SDL_KEYDOWN},
-      {"Tab", [] { th::tap_key(SDLK_TAB); }, -9, SDL_KEYDOWN},
-      {"left press outside", [] { th::push_click(X2 + 1, Y1 + 5); }, 2, SDL_MOUSEBUTTONDOWN},
+      {"Return", [](th::Events &s) { s.key(SDLK_RETURN); }, 2, SDL_KEYDOWN},
+      {"keypad Enter", [](th::Events &s) { s.key(SDLK_KP_ENTER); }, 2, SDL_KEYDOWN},
+      {"Escape", [](th::Events &s) { s.key(SDLK_ESCAPE); }, 2, SDL_KEYDOWN},
+      {"Tab", [](th::Events &s) { s.key(SDLK_TAB); }, -9, SDL_KEYDOWN},
+      {"left press outside", [](th::Events &s) { s.click(X2 + 1, Y1 + 5); }, 2, SDL_MOUSEBUTTONDOWN},
   };
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
     langex = 1;
     auto buf = my("");
-    th::Script s;
-    keys(s, "ab").then(r.end);
+    th::Events s;
+    s.keys("ab");
+    r.end(s);
     EXPECT_EQ(text(s, buf.data()), r.result);
     EXPECT_EQ(utf8(buf.data()), "ab") << "every ending keeps the edits";
     EXPECT_EQ(sdlev.type, r.event);
@@ -31,13 +31,8 @@ TEST_F(FieldTest, EveryEndingGivesItsResultAndKeepsTheEndingEvent) {
   // Presses of other buttons, wheel and text events, and a left press on the
   // box's edge line, do not end the field.
   auto buf = my("x");
-  th::Script s;
-  s.then([] {
-     th::push_click(X2 + 50, Y1, SDL_BUTTON_RIGHT);
-     th::push_wheel(1);
-     th::push_text("q");
-     th::push_click(X2, Y2);
-   }).key(SDLK_RETURN);
+  th::Events s;
+  s.click(X2 + 50, Y1, SDL_BUTTON_RIGHT).wheel(1).text("q").click(X2, Y2).key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 1);
   EXPECT_EQ(sdlev.type, SDL_KEYDOWN);
 }
@@ -52,7 +47,7 @@ TEST_F(FieldTest, EntryChecksAndPresetTexts) {
   // A box exactly as high as the font and as wide as maxlen average glyphs is taken.
   int maxh = 0, sum = 0;
   for (int g = 0; g < FONT_GLYPHS; g++) maxh = std::max<int>(maxh, souv[g].height), sum += souv[g].width;
-  th::Script exact;
+  th::Events exact;
   exact.key(SDLK_RETURN);
   EXPECT_EQ(run(exact, [&] { return text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 1, Y1 + maxh - 1, 5); }),
             3);
@@ -71,14 +66,14 @@ TEST_F(FieldTest, EntryChecksAndPresetTexts) {
 
   // Line breaks and codes without a glyph become spaces; a longer text is cut.
   std::vector<mytext> odd = {43, 200, 44, 170, 45, 46, 47, 255, 0xEE};
-  th::Script s;
+  th::Events s;
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, odd.data(), 4), 4);
   EXPECT_EQ(codes(odd.data()), (std::vector<int>{43, 0, 44, 0}));
 
   // An empty text: Return gives 0 and the buffer stays {255}.
   auto empty = my("");
-  th::Script s2;
+  th::Events s2;
   s2.key(SDLK_RETURN);
   EXPECT_EQ(text(s2, empty.data()), 0);
   EXPECT_EQ(empty[0], MY_END);
@@ -89,7 +84,7 @@ TEST_F(FieldTest, WideTextIsCutAtTheBoxEdge) {
   auto buf = my(std::string(30, 'W'));
   const int w = souv[my("W")[0]].width;
   const int x2 = X1 + 199;
-  th::Script s;
+  th::Events s;
   s.key(SDLK_RETURN);
   const int n = run(s, [&] { return text_input(buf.data(), X1, Y1, x2, Y2, 20); });
   ASSERT_GT(n, 0);
@@ -100,8 +95,8 @@ TEST_F(FieldTest, WideTextIsCutAtTheBoxEdge) {
 TEST_F(FieldTest, TypesLatinAndDrawsIt) {
   langex = 1;   // US
   auto buf = my("");
-  th::Script s;
-  keys(s, "ab 1;,");
+  th::Events s;
+  s.keys("ab 1;,");
   with_mod(s, 'q', KMOD_RSHIFT);
   with_mod(s, 'q', KMOD_LSHIFT | KMOD_LCTRL);   // not a Shift state: plain q
   with_mod(s, 'q', KMOD_RALT);
@@ -121,18 +116,18 @@ TEST_F(FieldTest, TypesLatinAndDrawsIt) {
 TEST_F(FieldTest, TypesGreekWithAccentsAndSwitchesLayout) {
   // The first field after start-up is Greek (langex 0, keyb_gr 1).
   auto buf = my("");
-  th::Script s;
-  keys(s, "kalhm;era ");         // καλημέρα: the accent key, then the vowel
+  th::Events s;
+  s.keys("kalhm;era ");           // καλημέρα: the accent key, then the vowel
   with_mod(s, ';', KMOD_LSHIFT);  // dialytika ...
-  keys(s, ";i");                  // ... and tonos on i: ΐ
+  s.keys(";i");                   // ... and tonos on i: ΐ
   with_mod(s, ';', KMOD_LSHIFT);
-  keys(s, ";y");                  // ΰ
+  s.keys(";y");                   // ΰ
   with_mod(s, ';', KMOD_LSHIFT);
-  keys(s, "y");                   // ϋ
-  keys(s, ";u");                  // on a consonant: plain θ, the accent gone
-  keys(s, "a");
+  s.keys("y");                    // ϋ
+  s.keys(";u");                   // on a consonant: plain θ, the accent gone
+  s.keys("a");
   alt_shift(s);                   // to US: types nothing
-  keys(s, "a;");
+  s.keys("a;");
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 16);
   EXPECT_EQ(utf8(buf.data()), "καλημέρα ΐΰϋθαa;");
@@ -140,10 +135,10 @@ TEST_F(FieldTest, TypesGreekWithAccentsAndSwitchesLayout) {
 
   // The next field opens in US; Alt+Shift back to Greek carries over too.
   auto next = my("");
-  th::Script s2;
-  keys(s2, "b");
+  th::Events s2;
+  s2.keys("b");
   alt_shift(s2);
-  keys(s2, "b").key(SDLK_RETURN);
+  s2.keys("b").key(SDLK_RETURN);
   EXPECT_EQ(text(s2, next.data()), 2);
   EXPECT_EQ(utf8(next.data()), "bβ");
   EXPECT_EQ(langex, 2);
@@ -155,7 +150,7 @@ TEST_F(FieldTest, EditingKeysClearAPendingAccent) {
     SCOPED_TRACE(SDL_GetKeyName(k));
     langex = 2;
     auto buf = my("");
-    th::Script s;
+    th::Events s;
     s.key(SDLK_SEMICOLON).key(k).key(SDLK_a).key(SDLK_RETURN);
     EXPECT_EQ(text(s, buf.data()), 1);
     EXPECT_EQ(utf8(buf.data()), "α");
@@ -163,10 +158,8 @@ TEST_F(FieldTest, EditingKeysClearAPendingAccent) {
   // CapsLock, the Ctrl keys and a mouse press keep it.
   langex = 2;
   auto buf = my("");
-  th::Script s;
-  s.key(SDLK_SEMICOLON).key(SDLK_CAPSLOCK).key(SDLK_LCTRL).key(SDLK_CAPSLOCK).then([] {
-    th::push_click(X1 + 5, Y1 + 5);
-  });
+  th::Events s;
+  s.key(SDLK_SEMICOLON).key(SDLK_CAPSLOCK).key(SDLK_LCTRL).key(SDLK_CAPSLOCK).click(X1 + 5, Y1 + 5);
   s.key(SDLK_a).key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 1);
   EXPECT_EQ(utf8(buf.data()), "ά");
@@ -176,31 +169,39 @@ TEST_F(FieldTest, CapsLockFromTheModifiersAndItsKey) {
   langex = 1;
   bgi_set_test_modstate(KMOD_CAPS | KMOD_NUM);   // Caps Lock on when the field opens
   auto buf = my("");
-  th::Script s;
+  th::Events s;
   s.key(SDLK_a).key(SDLK_1);
   with_mod(s, 'b', KMOD_LSHIFT | KMOD_CAPS);
   s.key(SDLK_CAPSLOCK).key(SDLK_c).key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 4);
   EXPECT_EQ(utf8(buf.data()), "A1bc");
 
-  // The field waits for Shift, Ctrl and Alt to be released before it reads it.
+  // The field waits for Shift, Ctrl and Alt to be released before it reads
+  // it; a key typed meanwhile stays queued for the field.
   bgi_set_test_modstate(KMOD_CAPS | KMOD_LSHIFT);
   bgi_set_test_key(SDL_SCANCODE_LSHIFT, true);
   auto buf2 = my("");
-  th::Script s2;
-  s2.wait(150).then([] {
-    bgi_set_test_modstate(KMOD_CAPS);
-    bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);
-  });
-  s2.wait(100).key(SDLK_a).key(SDLK_RETURN);
-  EXPECT_EQ(text(s2, buf2.data()), 1);
-  EXPECT_EQ(utf8(buf2.data()), "A");
+  th::Events s2;
+  s2.key(SDLK_b).mods(KMOD_CAPS).hold(SDL_SCANCODE_LSHIFT, false).key(SDLK_a).key(SDLK_RETURN);
+  EXPECT_EQ(text(s2, buf2.data()), 2);
+  EXPECT_EQ(utf8(buf2.data()), "BA");
+
+  // A Shift that is never released: the field reads the state after the
+  // time limit, and does not hang.
+  bgi_set_test_modstate(0);
+  bgi_set_test_key(SDL_SCANCODE_LSHIFT, true);
+  auto buf3 = my("");
+  th::Events s3;
+  s3.advance(BGI_RELEASE_WAIT_MS - 1).mods(KMOD_CAPS).advance(1).key(SDLK_a).key(SDLK_RETURN);
+  EXPECT_EQ(text(s3, buf3.data()), 1);
+  EXPECT_EQ(utf8(buf3.data()), "A") << "the CapsLock state read at the limit, not before";
+  bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);
 }
 
 TEST_F(FieldTest, CursorKeysInsertOverwriteBackspaceDelete) {
   langex = 1;
   auto buf = my("abcd");
-  th::Script s;
+  th::Events s;
   s.key(SDLK_END).key(SDLK_BACKSPACE)        // abc
       .key(SDLK_HOME).key(SDLK_DELETE)       // bc, cursor 0
       .key(SDLK_RIGHT).key(SDLK_x)           // bxc, cursor 2
@@ -219,7 +220,7 @@ TEST_F(FieldTest, CursorKeysInsertOverwriteBackspaceDelete) {
 TEST_F(FieldTest, InsertRulesAtFullLengthAndBeforeAWord) {
   langex = 1;
   auto word = my("ab cd");
-  th::Script s;
+  th::Events s;
   s.key(SDLK_RIGHT).key(SDLK_RIGHT).key(SDLK_RIGHT).key(SDLK_x)   // a glyph in front of a word
       .key(SDLK_y)                                                 // cursor is before the new space
       .key(SDLK_RETURN);
@@ -228,7 +229,7 @@ TEST_F(FieldTest, InsertRulesAtFullLengthAndBeforeAWord) {
 
   // At maxlen nothing is typed, before the end or at it, in insert mode.
   auto full = my("abc");
-  th::Script s2;
+  th::Events s2;
   s2.key(SDLK_x).key(SDLK_END).key(SDLK_y).key(SDLK_RETURN);
   EXPECT_EQ(text(s2, full.data(), 3), 3);
   EXPECT_EQ(utf8(full.data()), "abc");
@@ -238,7 +239,7 @@ TEST_F(FieldTest, InsertRulesAtFullLengthAndBeforeAWord) {
   // A line that fills the box loses its last glyphs when one is typed in front.
   auto wide = my(std::string(12, 'W'));
   const int x2 = X1 + 12 * souv[my("W")[0]].width + 2;   // exactly 12 W's fit before x2 - 2
-  th::Script s3;
+  th::Events s3;
   s3.key(SDLK_w).key(SDLK_RETURN);
   const int n = run(s3, [&] { return text_input(wide.data(), X1, Y1, x2, Y2, 14); });
   EXPECT_LT(n, 13);
@@ -248,31 +249,40 @@ TEST_F(FieldTest, InsertRulesAtFullLengthAndBeforeAWord) {
 TEST_F(FieldTest, PointerLeavingEndsOnlyTheMotionVariant) {
   langex = 1;
   auto buf = my("ab");
-  th::Script s;
-  s.move(X1 + 20, Y1 + 5).move(X1, Y1 + 5).move(X1 + 20, Y1 + 5).move(X2 + 30, Y1 + 5).wait(100).key(SDLK_c)
-      .key(SDLK_RETURN);
+  th::Events s;
+  s.move(X1 + 20, Y1 + 5).move(X1, Y1 + 5).move(X1 + 20, Y1 + 5).move(X2 + 30, Y1 + 5).key(SDLK_c).key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data(), 20, false), 3) << "text_input keeps running when the pointer leaves";
   EXPECT_EQ(utf8(buf.data()), "cab");
 
-  th::Script s2;
+  th::Events s2;
   s2.key(SDLK_x).move(X1 + 20, Y1 + 5).move(X2 + 30, Y1 + 5);
   EXPECT_EQ(text(s2, buf.data(), 20, true), 4);
   EXPECT_EQ(sdlev.type, SDL_MOUSEMOTION);
   EXPECT_EQ(sdlev.motion.x, X2 + 30);
   EXPECT_EQ(utf8(buf.data()), "xcab");
+
+  // A burst of motions counts by its newest, and a key queued behind it is
+  // still typed: the field ends only when the newest is outside.
+  th::Events s3;
+  s3.burst([](th::Events &b) { b.move(X2 + 30, Y1 + 5).move(X1 + 20, Y1 + 5).key(SDLK_y); });
+  s3.move(X2 + 40, Y1 + 5);
+  EXPECT_EQ(text(s3, buf.data(), 20, true), 5);
+  EXPECT_EQ(utf8(buf.data()), "yxcab");
 }
 
-TEST_F(FieldTest, CursorBlinksAboutEveryHalfSecond) {
+TEST_F(FieldTest, CursorBlinksEveryHalfSecond) {
   langex = 1;
   auto buf = my("");
-  std::atomic<uint32_t> early{0}, shown{0};
-  th::Script s;
-  s.wait(150).then([&] { early = at(X1, Y1 + 3); }).wait(500).then([&] { shown = at(X1, Y1 + 3); });
+  const uint32_t insert_cursor = rgb({255 - (BK.r + SL.r) / 2, 255 - (BK.g + SL.g) / 2, 255 - (BK.b + SL.b) / 2});
+  std::vector<uint32_t> seen;
+  auto look = [&] { seen.push_back(at(X1, Y1 + 3)); };
+  th::Events s;
+  s.check(look).advance(499).check(look).advance(1).check(look);   // hidden, hidden, shown
+  s.advance(499).check(look).advance(1).check(look);                // shown, hidden
+  s.move(X1 + 5, Y1 + 5).advance(500).check(look);                  // events do not put the blink off
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 0);
-  const uint32_t insert_cursor = rgb({255 - (BK.r + SL.r) / 2, 255 - (BK.g + SL.g) / 2, 255 - (BK.b + SL.b) / 2});
-  EXPECT_EQ(early.load(), rgb(BK)) << "not shown at once";
-  EXPECT_EQ(shown.load(), insert_cursor);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{rgb(BK), rgb(BK), insert_cursor, insert_cursor, rgb(BK), insert_cursor}));
   EXPECT_EQ(at(X1, Y1 + 3), rgb(BK)) << "hidden at the end";
 }
 

@@ -14,6 +14,7 @@
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 #include "support/harness.h"
+#include "support/modal.h"
 #include "support/program_data.h"
 
 namespace {
@@ -256,12 +257,9 @@ TEST_F(TablesTest, RefusesAFileThatIsMissingMisSizedUnendedOrLinksOutOfRange) {
     }
     folder.use(folder.temp);
 
-    th::TimeLimit limit(20, "refused table");
-    th::Script box;
-    box.wait(300).key(SDLK_RETURN);
-    box.start();
-    EXPECT_FALSE(load_calendar_tables());
-    box.join();
+    th::Events box;
+    box.key(SDLK_RETURN);
+    EXPECT_FALSE(th::run_modal(box, [] { return load_calendar_tables(); }));
     th::flush_events();
 
     EXPECT_EQ(*static_cast<unsigned char *>(c.table), 0x5A) << "the refused table stays as it was";
@@ -390,15 +388,13 @@ TEST_F(CatalogueTest, NoCatalogueFromAWrongHeadAnEmptyTextOrAHeadAlone) {
 
 TEST_F(CatalogueTest, AMissingCatalogueShowsItsPathAndGivesNone) {
   th::open_window();
-  th::TimeLimit limit(20, "missing catalogue");
-  th::Script box;
-  box.wait(300).key(SDLK_RETURN);
-  box.start();
+  th::Events box;
+  box.key(SDLK_RETURN);
   named_button slot{};
   slot.max_glyphs = 50;
   uint16_t count = 5;
-  EXPECT_EQ(named_button_load(&slot, &count, (folder.temp + "none.inp").c_str()), nullptr);
-  box.join();
+  EXPECT_EQ(th::run_modal(box, [&] { return named_button_load(&slot, &count, (folder.temp + "none.inp").c_str()); }),
+            nullptr);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(slot.max_glyphs, 50);
   th::flush_events();

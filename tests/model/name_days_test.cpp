@@ -10,6 +10,7 @@
 #include <vector>
 #include "model/model.h"
 #include "support/harness.h"
+#include "support/modal.h"
 #include "support/program_data.h"
 
 namespace {
@@ -64,11 +65,11 @@ class NameDaysTest : public ::testing::Test {
   static void SetUpTestSuite() {
     keyb_gr = 1;
     ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
-    // A refused table waits in its message box: the time limit turns that
-    // into a failure that names the cause.
+    // A refused table would wait in its message box: with no script for it,
+    // that is a failure that names the cause.
     th::open_window();
-    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
-    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
+    th::Events no_box;
+    ASSERT_TRUE(th::run_modal(no_box, [] { return load_calendar_tables(); })) << "PINS/ of the build folder";
     dbbut_init();
     ASSERT_TRUE(load_name_lists());
   }

@@ -9,6 +9,7 @@
 #include "startup/startup.h"
 #include "toolkit/toolkit.h"
 #include "support/harness.h"
+#include "support/modal.h"
 
 namespace {
 
@@ -61,10 +62,9 @@ TEST_F(MainWindow, SizePlaceAndFirstClearFollowTheNotesFlag) {
 TEST_F(MainWindow, LoopEndsOnCloseOrQuitAndPutsStateBack) {
   inpbox = 1;
   create_main_window();
-  th::TimeLimit limit(10, "main window loop");
-  struct { const char *what; std::function<void()> ending; } cases[] = {
-    {"window closed", [] { th::push_window_event(SDL_WINDOWEVENT_CLOSE); }},
-    {"quit", [] { th::push_quit(); }},
+  struct { const char *what; std::function<void(th::Events &)> ending; } cases[] = {
+    {"window closed", [](th::Events &s) { s.window(SDL_WINDOWEVENT_CLOSE); }},
+    {"quit", [](th::Events &s) { s.quit(); }},
   };
   for (auto &c : cases) {
     glyph_record *font = myfont[3];
@@ -72,12 +72,12 @@ TEST_F(MainWindow, LoopEndsOnCloseOrQuitAndPutsStateBack) {
     bkxr = {1, 2, 3};
     chxr = {4, 5, 6};
     slxr = {7, 8, 9};
-    th::Script script;
-    script.wait(50).then([] { th::push_button(10, 10, true); })
-        .wait(50).then([&] { c.ending(); th::push_key(SDLK_a); th::push_button(20, 20, true); });
-    script.start();
-    lumeta_calendar(-1);
-    script.join();
+    th::Events script;
+    script.press(10, 10).window(SDL_WINDOWEVENT_EXPOSED).burst([&](th::Events &b) {
+      c.ending(b);
+      b.key_down(SDLK_a).press(20, 20);
+    });
+    th::run_modal(script, [] { lumeta_calendar(-1); });
     EXPECT_EQ(gouv, font) << c.what;
     EXPECT_EQ(bkxr.r + chxr.g + slxr.b, 1 + 5 + 9) << c.what;
     // Presses queued behind the ending event do not reach the caller.

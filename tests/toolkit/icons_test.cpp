@@ -1,16 +1,15 @@
 // Icons: the loaders with sound, short, corrupt and overflowing files, the
 // draw variants read back from the screen, and the BMP converters.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "support/harness.h"
+#include "support/modal.h"
 #include "support/pixels.h"
 #include "model/model.h"
 #include "toolkit/toolkit.h"
@@ -57,24 +56,16 @@ std::vector<uint8_t> read_file(const std::string &path) {
   return out;
 }
 
-// Answers message boxes with Return until stopped, as a user would.
-class box_answerer {
- public:
-  box_answerer() : thread_([this] {
-    while (!done_) {
-      SDL_Delay(80);
-      if (!done_) th::tap_key(SDLK_RETURN);
-    }
-  }) {}
-  ~box_answerer() {
-    done_ = true;
-    thread_.join();
-    th::flush_events();
-  }
- private:
-  std::atomic<bool> done_{false};
-  std::thread thread_;
-};
+// Runs the call with every message box it opens answered by Return, as a
+// user would.
+template <typename Fn>
+auto answering_boxes(Fn call) {
+  th::Events s;
+  s.keep_answering(SDLK_RETURN);
+  auto result = th::run_modal(s, call);
+  th::flush_events();
+  return result;
+}
 
 class Icons : public ::testing::Test {
  protected:
@@ -88,14 +79,9 @@ class Icons : public ::testing::Test {
   // Loads with icontomem while answering any message box; *box_shown tells
   // whether a box took events (a box is the only thing here that polls).
   uint32_t *load_reporting(const std::string &path, bool *box_shown) {
-    th::TimeLimit limit(30, "icontomem message box");
     th::flush_events();
     sdlev.type = 0;
-    uint32_t *icon;
-    {
-      box_answerer answer;
-      icon = icontomem(path.c_str(), 255);
-    }
+    uint32_t *icon = answering_boxes([&] { return icontomem(path.c_str(), 255); });
     *box_shown = sdlev.type != 0;
     return icon;
   }
@@ -292,15 +278,14 @@ TEST_F(Icons, ReadImageFileBlendsOverTheScreenAndRefreshes) {
   EXPECT_TRUE(mark.refreshed());
 
   // A missing file: the loader's box, nothing drawn, still a refresh.
-  th::TimeLimit limit(30, "My_readimagefile message box");
   th::fill_pattern();
   const auto before = th::snapshot();
   mark.put();
   sdlev.type = 0;
-  {
-    box_answerer answer;
+  answering_boxes([&] {
     My_readimagefile((temp_dir() + "no_sun.ico").c_str(), 1, 1);
-  }
+    return 0;
+  });
   EXPECT_NE(sdlev.type, 0u);
   EXPECT_TRUE(mark.refreshed());
   EXPECT_EQ(at(1, 1), before[1 * 640 + 1] & RGB_MASK);

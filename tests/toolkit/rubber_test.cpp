@@ -5,11 +5,11 @@
 // and the out-of-memory path; the two-corner pick of pontik_rec with its
 // icons; the pointer shape each operation shows and leaves.
 #include <gtest/gtest.h>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include "model/model.h"
 #include "support/harness.h"
+#include "support/modal.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
 
@@ -40,29 +40,16 @@ class Rubber : public ::testing::Test {
     th::flush_events();
   }
   template <class Fn>
-  int run(th::Script &s, Fn call) {
-    th::TimeLimit limit(20, "rubber band");
-    s.start();
-    const int r = call();
-    s.join();
-    return r;
+  int run(th::Events &s, Fn call) {
+    return th::run_modal(s, call);
   }
-  static int queued(Uint32 first = SDL_FIRSTEVENT, Uint32 last = SDL_LASTEVENT) {
-    SDL_PumpEvents();
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, first, last);
-  }
+  static int queued(Uint32 first = SDL_FIRSTEVENT, Uint32 last = SDL_LASTEVENT) { return th::queued(first, last); }
   static uint32_t at(const std::vector<uint32_t> &shot, int x, int y) { return shot[y * W + x] & 0xFFFFFF; }
   uint32_t was(int x, int y) const { return before_[y * W + x] & 0xFFFFFF; }
   std::vector<uint32_t> before_;
 };
 
-void release(int x, int y) { th::push_button(x, y, false); }
-
-// Pointer steps 50 ms apart, starting with the release the band waits for.
-void add_steps(th::Script &s, std::initializer_list<std::function<void()>> events) {
-  s.wait(100);
-  for (const auto &e : events) s.then(e).wait(50);
-}
+using script = std::function<void(th::Events &)>;
 
 /*=== change_pos ===*/
 
@@ -70,32 +57,39 @@ TEST_F(Rubber, MoveResults) {
   struct Case {
     const char *what;
     int x1, y1, x2, y2;
-    std::initializer_list<std::function<void()>> events;
+    script events;   // after the caller's button was pressed
     int ex1, ey1;
   } cases[] = {
       {"moved, then pressed", 100, 100, 199, 149,
-       {[] { release(105, 105); }, [] { th::push_motion(300, 200); }, [] { th::push_click(300, 200); }}, 300, 200},
+       [](th::Events &s) { s.release(105, 105).move(300, 200).click(300, 200); }, 300, 200},
       {"a press without motion counts at its own place", 100, 100, 199, 149,
-       {[] { release(105, 105); }, [] { th::push_click(250, 260); }}, 250, 260},
+       [](th::Events &s) { s.release(105, 105).click(250, 260); }, 250, 260},
       {"beyond the right edge: flush with it", 100, 100, 199, 149,
-       {[] { release(105, 105); }, [] { th::push_motion(900, 20); }, [] { th::push_click(900, 20); }}, 639 - 99, 20},
+       [](th::Events &s) { s.release(105, 105).move(900, 20).click(900, 20); }, 639 - 99, 20},
       {"beyond the bottom edge: flush with it", 100, 100, 199, 149,
-       {[] { release(105, 105); }, [] { th::push_click(10, 390); }}, 10, 399 - 49},
-      {"left of and above info", 100, 100, 199, 149,
-       {[] { release(105, 105); }, [] { th::push_click(-20, -5); }}, 0, 0},
+       [](th::Events &s) { s.release(105, 105).click(10, 390); }, 10, 399 - 49},
+      {"left of and above info", 100, 100, 199, 149, [](th::Events &s) { s.release(105, 105).click(-20, -5); }, 0, 0},
       {"wider than info: ends at info.right - w", 0, 0, 699, 49,
-       {[] { release(5, 5); }, [] { th::push_click(10, 10); }}, 639 - 699, 10},
+       [](th::Events &s) { s.release(5, 5).click(10, 10); }, 639 - 699, 10},
       {"keys, wheel and window events neither move nor end", 100, 100, 199, 149,
-       {[] { release(105, 105); }, [] { th::push_motion(300, 200); }, [] { th::tap_key(SDLK_a); },
-        [] { th::push_wheel(-1); }, [] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED); },
-        [] { th::tap_key(SDLK_ESCAPE); }, [] { th::push_click(310, 210); }},
+       [](th::Events &s) {
+         s.release(105, 105).move(300, 200).key(SDLK_a).wheel(-1).window(SDL_WINDOWEVENT_EXPOSED);
+         s.key(SDLK_ESCAPE).click(310, 210);
+       },
        310, 210},
+      {"a burst is run through to the press; the release stays queued", 100, 100, 199, 149,
+       [](th::Events &s) {
+         s.release(105, 105).burst([](th::Events &b) { b.move(200, 200).key(SDLK_a).move(220, 230).click(240, 250); });
+       },
+       240, 250},
+      {"the release never comes: the band follows after the time limit", 100, 100, 199, 149,
+       [](th::Events &s) { s.advance(BGI_RELEASE_WAIT_MS).move(300, 200).click(300, 200); }, 300, 200},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     int x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-    th::Script s;
-    add_steps(s, c.events);
+    th::Events s;
+    c.events(s);
     EXPECT_EQ(run(s, [&] { return change_pos(&x1, &y1, &x2, &y2); }), 1);
     EXPECT_EQ(x1, c.ex1);
     EXPECT_EQ(y1, c.ey1);
@@ -110,9 +104,9 @@ TEST_F(Rubber, MoveResults) {
 TEST_F(Rubber, BandOnTheScreen) {
   std::vector<uint32_t> first, moved;
   int x1 = 100, y1 = 100, x2 = 199, y2 = 149;
-  th::Script s;
-  s.wait(100).then([&] { first = th::snapshot(); }).then([] { release(105, 105); }).wait(50);
-  s.move(300, 200).wait(80).then([&] { moved = th::snapshot(); }).click(300, 200);
+  th::Events s;
+  s.check([&] { first = th::snapshot(); }).release(105, 105);
+  s.move(300, 200).check([&] { moved = th::snapshot(); }).click(300, 200);
   run(s, [&] { return change_pos(&x1, &y1, &x2, &y2); });
   ASSERT_FALSE(moved.empty());
   // At the start: the outline and dots every third pixel.
@@ -136,22 +130,21 @@ TEST_F(Rubber, BandOnTheScreen) {
 TEST_F(Rubber, ResizeResults) {
   struct Case {
     const char *what;
-    std::initializer_list<std::function<void()>> events;
+    script events;
     int ex2, ey2;
   } cases[] = {
-      {"dragged, then pressed",
-       {[] { release(199, 149); }, [] { th::push_motion(300, 250); }, [] { th::push_click(300, 250); }}, 300, 250},
+      {"dragged, then pressed", [](th::Events &s) { s.release(199, 149).move(300, 250).click(300, 250); }, 300, 250},
       {"a press left of x1 keeps the last valid corner",
-       {[] { release(199, 149); }, [] { th::push_motion(300, 250); }, [] { th::push_click(50, 300); }}, 300, 250},
+       [](th::Events &s) { s.release(199, 149).move(300, 250).click(50, 300); }, 300, 250},
       {"a press above y1 with no valid corner keeps the given one",
-       {[] { release(199, 149); }, [] { th::push_click(150, 60); }}, 199, 149},
-      {"clamped to info", {[] { release(199, 149); }, [] { th::push_click(900, 900); }}, 639, 399},
+       [](th::Events &s) { s.release(199, 149).click(150, 60); }, 199, 149},
+      {"clamped to info", [](th::Events &s) { s.release(199, 149).click(900, 900); }, 639, 399},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     int x2 = 199, y2 = 149;
-    th::Script s;
-    add_steps(s, c.events);
+    th::Events s;
+    c.events(s);
     EXPECT_EQ(run(s, [&] { return change_dim(100, 100, &x2, &y2); }), 1);
     EXPECT_EQ(x2, c.ex2);
     EXPECT_EQ(y2, c.ey2);
@@ -164,21 +157,25 @@ TEST_F(Rubber, ResizeResults) {
 TEST_F(Rubber, HeightResultsAndTheQueueEmptied) {
   struct Case {
     const char *what;
-    std::initializer_list<std::function<void()>> events;
+    script events;
     int ey2;
   } cases[] = {
       {"dragged, then pressed; x is not used",
-       {[] { release(150, 149); }, [] { th::push_motion(600, 300); }, [] { th::push_click(5, 300); }}, 300},
+       [](th::Events &s) { s.release(150, 149).move(600, 300).click(5, 300); }, 300},
       {"a press above y1 keeps the last valid edge",
-       {[] { release(150, 149); }, [] { th::push_motion(150, 300); }, [] { th::push_click(150, 50); }}, 300},
-      {"clamped to info.bottom", {[] { release(150, 149); }, [] { th::push_click(150, 600); }}, 399},
+       [](th::Events &s) { s.release(150, 149).move(150, 300).click(150, 50); }, 300},
+      {"clamped to info.bottom", [](th::Events &s) { s.release(150, 149).click(150, 600); }, 399},
+      {"the press with motions and keys queued behind it",
+       [](th::Events &s) {
+         s.release(150, 149).burst([](th::Events &b) { b.click(150, 300).move(150, 350).key(SDLK_a); });
+       },
+       300},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     int y2 = 149;
-    std::vector<uint32_t> during;
-    th::Script s;
-    add_steps(s, c.events);
+    th::Events s;
+    c.events(s);
     EXPECT_EQ(run(s, [&] { return change_hei(100, 100, 199, &y2); }), 1);
     EXPECT_EQ(y2, c.ey2);
     EXPECT_EQ(th::snapshot(), before_);
@@ -191,16 +188,16 @@ TEST_F(Rubber, GivenCornerBeyondInfoStillFitsTheSave) {
   // A caller's rectangle reaching past info: the save under the band covers
   // it, and the screen comes back whole.
   int x2 = 700, y2 = 450;
-  th::Script s;
-  add_steps(s, {[] { release(200, 200); }, [] { th::push_click(300, 250); }});
+  th::Events s;
+  s.release(200, 200).click(300, 250);
   EXPECT_EQ(run(s, [&] { return change_dim(100, 100, &x2, &y2); }), 1);
   EXPECT_EQ(x2, 300);
   EXPECT_EQ(y2, 250);
   EXPECT_EQ(th::snapshot(), before_);
   th::flush_events();
   int y3 = 480;
-  th::Script t;
-  add_steps(t, {[] { release(150, 200); }, [] { th::push_click(150, 300); }});
+  th::Events t;
+  t.release(150, 200).click(150, 300);
   EXPECT_EQ(run(t, [&] { return change_hei(100, 100, 199, &y3); }), 1);
   EXPECT_EQ(y3, 300);
   EXPECT_EQ(th::snapshot(), before_);
@@ -221,8 +218,8 @@ TEST_F(Rubber, NoMemoryLeavesTheCornersAndTheScreen) {
     SCOPED_TRACE(c.what);
     block_alloc_fail_at = 1;
     int x1 = 100, y1 = 100, x2 = 199, y2 = 149;
-    th::Script s;
-    s.wait(300).key(SDLK_RETURN);   // closes the message box
+    th::Events s;
+    s.key(SDLK_RETURN);   // closes the message box
     EXPECT_EQ(run(s, [&] { return c.call(&x1, &y1, &x2, &y2); }), -1);
     EXPECT_EQ(x1, 100);
     EXPECT_EQ(y1, 100);
@@ -252,10 +249,9 @@ TEST_F(Rubber, CursorWhileFollowingAndAfter) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     bgi_set_cursor(1);   // an I-beam left by someone else
-    std::atomic<int> during{-1};
-    th::Script s;
-    add_steps(s, {[] { release(150, 149); }, [] { th::push_motion(300, 250); },
-                  [&] { during = bgi_current_cursor(); }, [] { th::push_click(300, 250); }});
+    int during = -1;
+    th::Events s;
+    s.release(150, 149).move(300, 250).check([&] { during = bgi_current_cursor(); }).click(300, 250);
     EXPECT_EQ(run(s, c.call), 1);
     EXPECT_EQ(during, c.during);
     EXPECT_EQ(bgi_current_cursor(), ARROW_CURSOR);
@@ -265,8 +261,8 @@ TEST_F(Rubber, CursorWhileFollowingAndAfter) {
   block_alloc_fail_at = 1;
   bgi_set_cursor(1);
   int x2 = 199, y2 = 149;
-  th::Script s;
-  s.wait(300).key(SDLK_RETURN);
+  th::Events s;
+  s.key(SDLK_RETURN);
   EXPECT_EQ(run(s, [&] { return change_dim(100, 100, &x2, &y2); }), -1);
   EXPECT_EQ(bgi_current_cursor(), ARROW_CURSOR);
 }
@@ -276,41 +272,39 @@ TEST_F(Rubber, CursorWhileFollowingAndAfter) {
 TEST_F(Rubber, PickResults) {
   struct Case {
     const char *what;
-    std::initializer_list<std::function<void()>> events;   // after the caller's release
+    script events;   // after the caller's release
     int result, ex1, ey1, ex2, ey2;
   } cases[] = {
-      {"both corners", {[] { th::push_motion(50, 60); }, [] { th::push_click(50, 60); },
-                        [] { th::push_motion(200, 150); }, [] { th::push_click(200, 150); }},
+      {"both corners", [](th::Events &s) { s.move(50, 60).click(50, 60).move(200, 150).click(200, 150); },
        1, 50, 60, 200, 150},
-      {"the corner's press counts at its own place", {[] { th::push_motion(50, 60); }, [] { th::push_click(70, 80); },
-                                                       [] { th::push_click(200, 150); }},
-       1, 70, 80, 200, 150},
+      {"the corner's press counts at its own place",
+       [](th::Events &s) { s.move(50, 60).click(70, 80).click(200, 150); }, 1, 70, 80, 200, 150},
       {"a press left of the first corner keeps the last band",
-       {[] { th::push_motion(50, 60); }, [] { th::push_click(50, 60); }, [] { th::push_motion(200, 150); },
-        [] { th::push_click(20, 300); }},
-       1, 50, 60, 200, 150},
-      {"the second corner clamped to info",
-       {[] { th::push_motion(50, 60); }, [] { th::push_click(50, 60); }, [] { th::push_click(900, 900); }},
+       [](th::Events &s) { s.move(50, 60).click(50, 60).move(200, 150).click(20, 300); }, 1, 50, 60, 200, 150},
+      {"the second corner clamped to info", [](th::Events &s) { s.move(50, 60).click(50, 60).click(900, 900); },
        1, 50, 60, 639, 399},
       {"keys, wheel and window events are ignored",
-       {[] { th::push_motion(50, 60); }, [] { th::tap_key(SDLK_a); }, [] { th::push_wheel(1); },
-        [] { th::push_click(50, 60); }, [] { th::tap_key(SDLK_ESCAPE); },
-        [] { th::push_window_event(SDL_WINDOWEVENT_EXPOSED); }, [] { th::push_click(200, 150); }},
+       [](th::Events &s) {
+         s.move(50, 60).key(SDLK_a).wheel(1).click(50, 60).key(SDLK_ESCAPE).window(SDL_WINDOWEVENT_EXPOSED);
+         s.click(200, 150);
+       },
        1, 50, 60, 200, 150},
       {"no band before the press: the first corner twice",
-       {[] { th::push_motion(300, 200); }, [] { th::push_click(300, 200); }, [] { th::push_motion(250, 250); },
-        [] { th::push_click(250, 250); }},
-       0, 300, 200, 300, 200},
-      {"the first corner clamped into info",
-       {[] { th::push_motion(-20, -5); }, [] { th::push_click(-20, -5); }, [] { th::push_click(200, 150); }},
+       [](th::Events &s) { s.move(300, 200).click(300, 200).move(250, 250).click(250, 250); }, 0, 300, 200, 300, 200},
+      {"the first corner clamped into info", [](th::Events &s) { s.move(-20, -5).click(-20, -5).click(200, 150); },
        1, 0, 0, 200, 150},
+      {"the corner's release never comes: the band after the time limit",
+       [](th::Events &s) {
+         s.move(50, 60).press(50, 60).advance(BGI_RELEASE_WAIT_MS).move(200, 150).click(200, 150);
+       },
+       1, 50, 60, 200, 150},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
-    th::Script s;
-    s.wait(100).then([] { release(10, 10); }).wait(50);   // the caller's button, let go
-    for (const auto &e : c.events) s.then(e).wait(50);
+    th::Events s;
+    s.release(10, 10);   // the caller's button, let go
+    c.events(s);
     EXPECT_EQ(run(s, [&] { return pontik_rec(&x1, &y1, &x2, &y2); }), c.result);
     EXPECT_EQ(x1, c.ex1);
     EXPECT_EQ(y1, c.ey1);
@@ -324,14 +318,14 @@ TEST_F(Rubber, PickResults) {
 
 TEST_F(Rubber, PickShowsItsIconsAndTheBand) {
   std::vector<uint32_t> first, band;
-  std::atomic<int> first_cursor{-1}, band_cursor{-1};
+  int first_cursor = -1, band_cursor = -1;
   int x1, y1, x2, y2;
-  th::Script s;
-  s.wait(100).move(100, 100).wait(80).then([&] {
+  th::Events s;
+  s.move(100, 100).check([&] {
     first = th::snapshot();
     first_cursor = bgi_current_cursor();
   });
-  s.move(120, 110).wait(80).click(120, 110).wait(50).move(300, 250).wait(80).then([&] {
+  s.move(120, 110).click(120, 110).move(300, 250).check([&] {
     band = th::snapshot();
     band_cursor = bgi_current_cursor();
   });
@@ -376,24 +370,19 @@ TEST_F(Rubber, PickFailures) {
   fs::copy_file(th::build_path("ICD/New_pos.icw"), only_first / "ICD/New_pos.icw");
   const std::string no_icons = (only_first / "ICD/").string();   // a folder with no ICD/ inside
 
-  auto corner = [] {
-    th::push_motion(50, 60);
-    SDL_Delay(50);
-    th::push_click(50, 60);
-    SDL_Delay(50);
-    th::push_motion(200, 150);
-  };
+  auto corner = [](th::Events &s) { s.move(50, 60).click(50, 60).move(200, 150); };
+  auto corner_only = [](th::Events &s) { s.move(50, 60).click(50, 60); };
   struct Case {
     const char *what;
     std::string folder;           // the program folder
-    int fail_at;                  // window_alloc call that fails, 0 none
-    std::function<void()> events;
+    int fail_at;                  // block_alloc call that fails, 0 none
+    script events;
     const char *printed;
     int ex1;                      // -1: the first corner not written
   } cases[] = {
-      {"no memory for the icon's place", "", 1, [] {}, "Memory not enough", -1},
-      {"the first icon missing", no_icons, 0, [] {}, "Memory not enough", -1},
-      {"the drag icon missing", only_first.string() + "/", 0, corner, "Memory not enough", 50},
+      {"no memory for the icon's place", "", 1, [](th::Events &) {}, "Memory not enough", -1},
+      {"the first icon missing", no_icons, 0, [](th::Events &) {}, "Memory not enough", -1},
+      {"the drag icon missing", only_first.string() + "/", 0, corner_only, "Memory not enough", 50},
       {"no memory for the band", "", 2, corner, "Memory Problem \n", 50},
   };
   for (const Case &c : cases) {
@@ -401,8 +390,8 @@ TEST_F(Rubber, PickFailures) {
     if (!c.folder.empty()) snprintf(path_name, sizeof path_name, "%s", c.folder.c_str());
     block_alloc_fail_at = c.fail_at;
     int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
-    th::Script s;
-    s.wait(100).then(c.events).wait(100);
+    th::Events s;
+    c.events(s);
     testing::internal::CaptureStdout();
     EXPECT_EQ(run(s, [&] { return pontik_rec(&x1, &y1, &x2, &y2); }), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
