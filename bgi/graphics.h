@@ -123,6 +123,14 @@ int bgi_waitinput(Uint64 wake_at);
 // Holds the program for ms milliseconds of the clock; takes no event.
 void bgi_delay(Uint32 ms);
 
+// A quit request (the window manager's close of the last window, SIGTERM,
+// SIGINT) is never lost inside a modal window: once any wait or poll has
+// handed out an SDL_QUIT, this stays true. A modal loop that takes SDL_QUIT,
+// or finds this true, closes as its cancel; the main window then quits at
+// the top of its loop as if the request had reached it there.
+bool bgi_quit_requested();
+void bgi_clear_quit_request();   // for tests that deliver a quit and go on
+
 // How long a loop waits for the release of a press, or for the event after
 // a closing press, before it goes on without it: a release that never reaches
 // the program must not hold a window open.

@@ -92,12 +92,23 @@ void take_all(std::vector<SDL_Event> &out) {
   out.resize(at + static_cast<size_t>(std::max(got, 0)));
 }
 
+// Set once any wait or poll has handed out a quit request; see bgi_quit_requested.
+bool quit_taken = false;
+
+void note_taken(const SDL_Event &e) {
+  if (e.type == SDL_QUIT) quit_taken = true;
+}
+
 }  // namespace
+
+bool bgi_quit_requested() { return quit_taken; }
+void bgi_clear_quit_request() { quit_taken = false; }
 
 int bgi_pollevent(SDL_Event *ev) {
   SDL_Event e;
   for (;;) {
     if (SDL_PollEvent(&e)) {
+      note_taken(e);
       if (ev) *ev = e;
       return 1;
     }
@@ -133,6 +144,7 @@ int bgi_waitevent(SDL_Event *ev, Uint64 wake_at) {
     }
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeout_ms(now, wake_at))) return 0;
+    note_taken(e);
     if (ev) *ev = e;
     return 1;
   }

@@ -53,6 +53,25 @@ TEST_F(Input, NewestOfABurstLeavesTheNextKindQueued) {
   EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYDOWN)) << "the key behind the burst is not lost";
 }
 
+// A quit taken by any loop is remembered, so that the main window still
+// quits after a modal window closed on it; other events leave it alone.
+TEST_F(Input, AQuitTakenAnywhereStaysRequested) {
+  bgi_clear_quit_request();
+  th::push_motion(5, 5);
+  th::push_quit();
+  SDL_Event ev{};
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_FALSE(bgi_quit_requested());
+  ASSERT_EQ(bgi_waitevent(&ev, 0), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));
+  EXPECT_TRUE(bgi_quit_requested());
+  th::push_key(SDLK_a);
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_TRUE(bgi_quit_requested()) << "later events do not clear it";
+  bgi_clear_quit_request();
+  EXPECT_FALSE(bgi_quit_requested());
+}
+
 // The wait asks the test source whenever the queue is empty, and wakes at
 // the loop's timer by the test clock.
 TEST_F(Input, WaitTakesTheSourcesEventsAndWakesAtTheTimer) {
