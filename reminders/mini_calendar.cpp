@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
