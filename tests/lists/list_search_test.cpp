@@ -118,6 +118,35 @@ TEST_F(Search, MarksCountsAndPagesThroughTheHitsWithWrapping) {
   expect_put_back();
 }
 
+TEST_F(Search, WhereANewSearchTakesTheView) {
+  list_descriptor d = describe();
+  const list_geometry g = peek(d);
+  struct Case {
+    const char *what;
+    int downs;   // Down keys before the search
+    const char *keys;
+    int top;
+  } cases[] = {
+      {"the top row is a hit: it stays the top row", 3, "mar", 3},
+      {"the only hit lies above the top row: back to it, round the end", 29, "mari", 3},
+      {"the only hit lies in the last 15 rows: the last full page", 0, "smar", 29},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    langex = 2;
+    th::Events s;
+    for (int i = 0; i < c.downs; i++) s.key(SDLK_DOWN);
+    ask(s, g, c.keys);
+    s.check([&] {
+      EXPECT_EQ(hits().size(), std::string(c.keys) == "mar" ? 5u : 1u);
+      EXPECT_EQ(live->first_position(), c.top);
+    });
+    s.key(SDLK_ESCAPE);
+    EXPECT_EQ(run(s, d), list_escaped);
+    reset_events();
+  }
+}
+
 TEST_F(Search, FoldsCaseAccentsAndSigmas) {
   data = rows{};
   data.add("Σας").add("σάς").add("ΑΣΑ").add("xAby").add("ab").add("Ab").add("κενό").add("");
