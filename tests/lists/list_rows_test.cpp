@@ -191,6 +191,17 @@ TEST_F(Rows, DraggingTheThumb) {
   }
 }
 
+TEST_F(Rows, AQuitDuringADragEndsItAndClosesTheList) {
+  list_descriptor d = describe();
+  const list_geometry g = peek(d);
+  const int bar_x = g.x2 + 5;
+  th::Events s;
+  s.move(bar_x, g.ly1 + 2).press(bar_x, g.ly1 + 2).move(bar_x, g.ly1 + 100, SDL_BUTTON_LMASK).quit();
+  EXPECT_EQ(run(s, d), list_closed);
+  EXPECT_TRUE(bgi_quit_requested());
+  expect_put_back();
+}
+
 /*=== row looks ===*/
 
 TEST_F(Rows, HoveredAndClickedLooks) {

@@ -204,6 +204,58 @@ TEST_F(ListTest, AMissingIconShowsTwoMessagesAndPutsTheScreenBack) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(ListTest, FailuresWhileOpen) {
+  place = {100, 50, 0};
+  list_descriptor d = describe();
+  const list_geometry g = peek(d);
+  const point m = move_icon(g), h = height_icon(g);
+  const int W = fonts_show_width(dbfnt.max_glyphs);
+  const point chooser_row1 = {(SCREEN_W - 1 - W) / 2 + 69, (SCREEN_H - 1 - 481) / 2 + 28 + 60};
+  using script = std::function<void(th::Events &)>;
+  // fail_at counts the blocks taken from the press on: the band's own save
+  // comes first; the chooser takes three (its order, screen and strip).
+  struct Case {
+    const char *what;
+    point control;   // the pointer goes there first
+    int fail_at;
+    script steps;
+    int result;
+  } cases[] = {
+      {"no copy for a move: the window stays where it was", m, 2,
+       [&](th::Events &s) {
+         s.press(m.x, m.y).release(m.x, m.y).move(300, 120).click(300, 120);
+         tap_row(s, g, 1);
+       },
+       1},
+      {"no new screen save after a height change: closed", h, 2,
+       [&](th::Events &s) { s.press(h.x, h.y).release(h.x, h.y).click(h.x, g.y1 + 300); }, list_closed},
+      {"no new strip save after a height change: closed", h, 3,
+       [&](th::Events &s) { s.press(h.x, h.y).release(h.x, h.y).click(h.x, g.y1 + 300); }, list_closed},
+      {"no new screen save after a font change: closed", font_icon(g), 4,
+       [&](th::Events &s) {
+         s.click(font_icon(g).x, font_icon(g).y);
+         tap(s, chooser_row1).key(SDLK_RETURN);
+       },
+       list_closed},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    font = 2;
+    th::Events s;
+    s.move(c.control.x, c.control.y).check([&] { block_alloc_fail_at = c.fail_at; });
+    c.steps(s);
+    EXPECT_EQ(run(s, d), c.result);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].number, 1);
+    EXPECT_EQ(place.xt, 100) << "no move happened";
+    expect_put_back();
+    block_alloc_fail_at = 0;
+    reset_events();
+    place = {100, 50, static_cast<int16_t>(g.lines)};   // a font change moves the window up first
+  }
+}
+
 /*=== moving, height, font ===*/
 
 TEST_F(ListTest, MovesTheWindowWithItsScrollBar) {
