@@ -37,12 +37,9 @@ void clear_sort_icon(const list_window &w) {
 
 bool list_sort(list_window &w, int16_t m) {
   const list_descriptor &d = w.desc;
-  if (!d.sortable) {   // a list without sorting keeps its own order
-    expect(d.first_order == list_first_order::list_order);
-    m = 0;
-  }
+  if (!d.sortable) m = 0;   // a list without sorting keeps its own order
   if (m != 0) return sort_by<sort_key24>(w, [&w](int r) { return make_sort_key24(list_name(w, r)); }, pro_sort_24b);
-  switch (d.first_order) {
+  switch (d.sortable ? d.first_order : list_first_order::list_order) {
     case list_first_order::by_date:
       expect(static_cast<bool>(d.date16));
       return sort_by<int16_t>(w, d.date16, pro_sort_shoint);

@@ -596,6 +596,7 @@ void list_window::run() {
     if (sdlev.type == SDL_MOUSEMOTION) bgi_newest_of_burst(&sdlev);
     if (desc.before_event && desc.before_event(*this, sdlev)) continue;
     on_event(*this);
+    if (desc.after_event && !done) desc.after_event(*this, sdlev);
   }
 }
 

@@ -164,6 +164,9 @@ struct list_descriptor {
   // Sees every event first (motions already collapsed to the newest);
   // true when it handled it, and the engine then leaves it alone.
   std::function<bool(list_window &, const SDL_Event &)> before_event;
+  // Sees every event the engine has handled, while the window is still open
+  // (a tooltip of the row now hovered).
+  std::function<void(list_window &, const SDL_Event &)> after_event;
   // Draws the window's own controls after each drawing of the frame.
   std::function<void(list_window &)> draw_extras;
 };

@@ -2,7 +2,8 @@
 // cell, no sorting, the near icon layout, its width rule and margin, the
 // entry copied out), the delete icon and its click, colours and frame lines,
 // a 32-bit date key and a name that is not the first cell, marked rows,
-// events seen first by the window's own code, rows rebuilt while open, the
+// events seen by the window's own code before and after the engine, rows
+// rebuilt while open, the
 // window's own controls drawn with the frame, and the controls' hover looks.
 #include "list_fixture.h"
 
@@ -150,7 +151,7 @@ TEST_F(Hooks, MarkedRowsKeepTheirLook) {
   EXPECT_EQ(run(s, d), list_escaped);
 }
 
-TEST_F(Hooks, EventsSeenFirstAndRowsRebuiltWhileOpen) {
+TEST_F(Hooks, EventsSeenBeforeAndAfterTheEngineAndRowsRebuiltWhileOpen) {
   // A window's own code takes the right button on a row (a mark of a
   // multi-select list) and the Delete key (a row removed, as a reminder
   // list deletes one).
@@ -170,6 +171,10 @@ TEST_F(Hooks, EventsSeenFirstAndRowsRebuiltWhileOpen) {
     }
     return false;
   };
+  std::vector<int> hovered_after;   // the row hovered after each motion the engine handled
+  d.after_event = [&](list_window &w, const SDL_Event &e) {
+    if (e.type == SDL_MOUSEMOTION) hovered_after.push_back(w.hovered_row());
+  };
   const list_geometry g = peek(d);
   th::Events s;
   tap(s, {row_x(g), row_y(g, 5)}, SDL_BUTTON_RIGHT);
@@ -181,6 +186,7 @@ TEST_F(Hooks, EventsSeenFirstAndRowsRebuiltWhileOpen) {
   tap_row(s, g, 0);
   EXPECT_EQ(run(s, d), 0);
   EXPECT_EQ(right_clicked, std::vector<int>{5});
+  EXPECT_EQ(hovered_after, (std::vector<int>{5, 0}));
   EXPECT_EQ(mystrcmp(data.names[0].data(), my("Row 02").data()), 0);
   expect_put_back();
 }

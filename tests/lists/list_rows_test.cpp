@@ -28,8 +28,8 @@ TEST_F(Rows, KeysWheelAndThePageClamp) {
   ASSERT_EQ(g.lines, 15);
   ASSERT_EQ(g.rowh, 20);
   using script = std::function<void(th::Events &)>;
-  auto keys = [](std::initializer_list<SDL_Keycode> ks) {
-    return script([ks](th::Events &s) {
+  auto keys = [](std::initializer_list<SDL_Keycode> list) {
+    return script([ks = std::vector<SDL_Keycode>(list)](th::Events &s) {
       for (SDL_Keycode k : ks) s.key(k);
     });
   };
