@@ -3,8 +3,8 @@
 // entry copied out), the delete icon and its click, colours and frame lines,
 // a 32-bit date key and a name that is not the first cell, marked rows,
 // events seen by the window's own code before and after the engine, rows
-// rebuilt while open, the
-// window's own controls drawn with the frame, and the controls' hover looks.
+// rebuilt while open, the window's own controls drawn with the frame, and
+// the controls' hover looks.
 #include "list_fixture.h"
 
 namespace {
