@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "lists/list_engine.h"
 #include "model/colours.h"
+#include "model/expect.h"
 #include "model/program.h"
 #include "model/text.h"
 #include "toolkit/fills.h"
@@ -509,6 +510,8 @@ void list_window::accept(int r) {
 }
 
 bool list_window::open() {
+  expect(desc.text && desc.columns && desc.font && desc.place);
+  expect(desc.count <= 65536);   // display positions map to 16-bit data indices
   caller_gouv = gouv;
   font = std::clamp(static_cast<int>(*desc.font), 0, FONT_SLOTS - 1);
   gouv = myfont[font];
