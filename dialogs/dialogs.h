@@ -1,8 +1,9 @@
 // Dialogs, menus and input fields: what other folders may call.
 // Each section belongs to one area and is kept in the .cpp file its banner names.
-// Internal to the folder: message_box.h (the boxes' shared pieces),
-// field_engine.h (the one-line fields' engine) and list_pager.h (the rows,
-// pages and scroll bar of a list window).
+// Internal to the folder: message_box.h (the boxes' shared pieces) and
+// field_engine.h (the one-line fields' engine). list_pager.h (the rows,
+// pages and scroll bar of a list window) is shared by the font chooser and
+// the list windows' engine in lists/.
 #pragma once
 
 #include <cstdint>
