@@ -400,6 +400,13 @@ write_result write_beside(const std::string &copy, const std::string &path, cons
   return write_to(t, data.data(), data.size());
 }
 
+// The second text of a box about a copy beside the file the first text
+// names: the box has one line for it, so the copy goes by its name alone
+// (the console has its whole path).
+std::string beside_text(const char *what, const std::string &copy) {
+  return what + copy.substr(copy.rfind('/') + 1);
+}
+
 /*=== kept files ===*/
 
 // A file that start-up could not take whole; no save writes over it.
@@ -427,10 +434,7 @@ bool save_beside_kept(const std::string &path, kept_file &file, const bytes &dat
   }
   printf("%s: kept as it was found at start-up; this session's version is in %s\n", path.c_str(),
          file.copy.c_str());
-  if (first) {
-    std::string where = (keyb_gr ? "Οι αλλαγές σας σώθηκαν στο " : "Your changes were saved in ") + file.copy;
-    box(path, where.c_str());
-  }
+  if (first) box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", file.copy).c_str());
   return true;
 }
 
@@ -446,8 +450,7 @@ void keep_original_notes(const std::string &path, const bytes &original) {
     return;
   }
   printf("%s: damaged; the original is kept in %s\n", path.c_str(), copy.c_str());
-  std::string where = (keyb_gr ? "Το αρχικό αρχείο κρατήθηκε στο " : "The original file is kept in ") + copy;
-  box(path, where.c_str());
+  box(path, beside_text(keyb_gr ? "Αρχικό: " : "Original: ", copy).c_str());
 }
 
 void load_notes() {

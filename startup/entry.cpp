@@ -89,9 +89,11 @@ void kalvento_main() {
   // A quit asked while a start-up box was open has closed the box: the
   // program goes on to save and exit as it would from the idle window.
   if (!bgi_quit_requested()) lumeta_calendar(-1);
-  // That quit (or the one that closed the window) has done its work; a box
-  // of the save stays until the user answers it or a new quit (SIGTERM at
-  // logout) closes it. Every file is written before any box shows.
+  // That quit (or the close of the window, with the quit SDL queues behind
+  // it) has done its work: a box of the save stays until the user answers
+  // it or a new quit (SIGTERM at logout) closes it. Every file is written
+  // before any box shows, so a box left open holds nothing back.
+  SDL_FlushEvent(SDL_QUIT);
   bgi_clear_quit_request();
   save_user_files();
   exit_cleanup();

@@ -112,8 +112,11 @@ class UserFiles : public testing::Test {
   }
   fs::path home, settings;
   void SetUp() override {
-    char tmpl[] = "/tmp/kalv_home_XXXXXX";
-    home = mkdtemp(tmpl);
+    // In memory where the machine has it: every save syncs its file, which
+    // on a busy disk would make the fuzz below slow for nothing.
+    char shm[] = "/dev/shm/kalv_home_XXXXXX", tmp[] = "/tmp/kalv_home_XXXXXX";
+    const char *made = mkdtemp(shm);
+    home = made ? made : mkdtemp(tmp);
     settings = home / ".KALV_SETTINGS";
     snprintf(user_path, sizeof user_path, "%s/", home.c_str());
     keyb_gr = 1;
@@ -349,7 +352,7 @@ TEST_F(UserFiles, NotesThatLoseBytesInReadingAreKeptBesideBeforeTheFirstSave) {
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     EXPECT_EQ(boxes[0].msg, 5);
     EXPECT_EQ(boxes[0].text1, notes.string());
-    EXPECT_EQ(boxes[0].text2, "Το αρχικό αρχείο κρατήθηκε στο " + originals[0]);
+    EXPECT_EQ(boxes[0].text2, "Αρχικό: " + fs::path(originals[0]).filename().string());
     EXPECT_NE(console.find(originals[0]), std::string::npos);
 
     // The notes file then holds what the session loaded, the original beside it.
@@ -537,7 +540,7 @@ TEST_F(UserFiles, SavingRecreatesDeletedFilesAndSavesBesideWhatCannotBeWritten) 
   EXPECT_EQ(read_file(copies[0])[20], 20);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text1, (settings / "UserFonts.dat").string());
-  EXPECT_EQ(boxes[0].text2, "Οι αλλαγές σας σώθηκαν στο " + copies[0]);
+  EXPECT_EQ(boxes[0].text2, "Αλλαγές: " + fs::path(copies[0]).filename().string());
   EXPECT_EQ(listing(settings).size(), 6u);   // no temporary file left
 }
 
@@ -651,7 +654,7 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes[0].msg, 5);
     EXPECT_EQ(boxes[0].text1, kept.string());
-    EXPECT_EQ(boxes[0].text2, "Οι αλλαγές σας σώθηκαν στο " + copies[0]);
+    EXPECT_EQ(boxes[0].text2, "Αλλαγές: " + fs::path(copies[0]).filename().string());
 
     // Later saves of the same session write the same copy, without a box.
     finish();
