@@ -289,11 +289,11 @@ std::string folder_of(const std::string &path) { return path.substr(0, path.rfin
 // file stays locked until it has been renamed, so that start-up never takes
 // it for the leftover of a killed program (remove_stale_temporary_files).
 write_result write_to(const write_target &t, const void *data, size_t size) {
-  if (t.refused) return write_result::refused;
+  if (t.refused) return write_refused;
   const std::string folder = folder_of(t.path);
   std::string temp = folder + "." + t.path.substr(folder.size()) + temporary_tail;
   int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return write_result::no_temporary;
+  if (fd < 0) return write_no_temporary;
   flock(fd, LOCK_EX);
   bool ok = fchmod(fd, t.mode) == 0;
   const char *p = static_cast<const char *>(data);
@@ -312,14 +312,14 @@ write_result write_to(const write_target &t, const void *data, size_t size) {
   ok = ok && rename(temp.c_str(), t.path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
   close(fd);   // the data is synced: what close could still report is no news
-  if (!ok) return write_result::failed;
+  if (!ok) return write_failed;
   // The rename itself must reach the disk too.
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
   }
-  return write_result::done;
+  return write_done;
 }
 
 /*=== leftovers of a killed save ===*/
@@ -427,7 +427,7 @@ bool save_beside_kept(const std::string &path, kept_file &file, const bytes &dat
   }
   const bool first = file.copy.empty();
   if (first) file.copy = free_name_beside(path, ".session-");
-  if (write_beside(file.copy, path, data) != write_result::done) {
+  if (write_beside(file.copy, path, data) != write_done) {
     box(file.copy, check_disk);
     if (first) file.copy.clear();
     return false;
@@ -444,7 +444,7 @@ bool save_beside_kept(const std::string &path, kept_file &file, const bytes &dat
 // before anything is saved, and the report says where.
 void keep_original_notes(const std::string &path, const bytes &original) {
   std::string copy = free_name_beside(path, ".orig-");
-  if (write_beside(copy, path, original) != write_result::done) {
+  if (write_beside(copy, path, original) != write_done) {
     kept.notes.kept = true;   // no copy: the file itself stays as it is
     box(path, nullptr);
     return;
@@ -473,11 +473,11 @@ void load_notes() {
   if (old_file.state == file_state::read) {
     if (read_notes(old_file.data)) box(old, nullptr);
     bytes data = notes_bytes();
-    if (write_file_whole(path, data.data(), data.size()) != write_result::done) box(path, check_disk_spaced);
+    if (write_file_whole(path, data.data(), data.size()) != write_done) box(path, check_disk_spaced);
     return;
   }
   const unsigned char empty[2] = {MY_END, MY_END};
-  if (write_file_whole(path, empty, 2) != write_result::done) puts(check_disk_console);
+  if (write_file_whole(path, empty, 2) != write_done) puts(check_disk_console);
   set_default_notes();
 }
 
@@ -501,16 +501,16 @@ bool load_reminders() {
     if (!read_reminders(old_file.data, legacy_reminder_bytes)) box(old, nullptr);
     bytes data = reminder_bytes();
     write_result result = write_file_whole(path, data.data(), data.size());
-    if (result == write_result::failed) {
+    if (result == write_failed) {
       box(path, check_disk);
-    } else if (result != write_result::done) {   // no new file: start-up ends unless there was nothing to migrate
+    } else if (result != write_done) {   // no new file: start-up ends unless there was nothing to migrate
       report_unwritten(path);
       return ar_per == 0;
     }
     return true;
   }
   const unsigned char zero[2] = {0, 0};
-  if (write_file_whole(path, zero, 2) != write_result::done) report_unwritten(path);
+  if (write_file_whole(path, zero, 2) != write_done) report_unwritten(path);
   return true;
 }
 
@@ -532,7 +532,7 @@ void load_fonts() {
     return;
   }
   bytes data = font_bytes();
-  if (write_file_whole(path, data.data(), data.size()) != write_result::done) report_unwritten(path);
+  if (write_file_whole(path, data.data(), data.size()) != write_done) report_unwritten(path);
 }
 
 /*=== saving ===*/
@@ -550,16 +550,16 @@ bool save_file(const saved_file &file) {
   const bytes data = file.content();
   if (file.kept.kept) return save_beside_kept(path, file.kept, data);
   switch (write_file_whole(path, data.data(), data.size())) {
-    case write_result::done: return true;
-    case write_result::refused:
+    case write_done: return true;
+    case write_refused:
       // It stopped being a file we may write (a folder, a dangling link):
       // left alone from now on, and the session's version goes beside it.
       printf("%s: not a regular file, left as it is\n", path.c_str());
       file.kept.kept = true;
       file.kept.loaded.clear();
       return save_beside_kept(path, file.kept, data);
-    case write_result::no_temporary: box(path, file.open_text); return false;
-    case write_result::failed: box(path, file.write_text); return false;
+    case write_no_temporary: box(path, file.open_text); return false;
+    case write_failed: box(path, file.write_text); return false;
   }
   return false;
 }
@@ -633,6 +633,12 @@ bool load_user_files() {
 
 /*=== saving ===*/
 
+bool save_notes_box_file() {
+  const std::string path = settings_path("NotesBox.dat");
+  if (write_file_whole(path, &inpbox, 4) == write_done) return true;
+  box(path, check_disk);
+  return false;
+}
 bool save_notes_file() { return save_file(notes_file); }
 bool save_reminders_file() { return save_file(reminders_file); }
 bool save_fonts_file() { return save_file(fonts_file); }

@@ -66,6 +66,9 @@ bool load_user_files();
 // longer be written in place (it became a folder, its link now dangles).
 //
 // true when what the program holds is on disk, in the file or beside it.
+// NotesBox.dat has no kept form: the main window writes inpbox with
+// save_notes_box_file when the user switches the notes area.
+bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();
 bool save_fonts_file();
@@ -75,11 +78,11 @@ bool save_fonts_file();
 void save_user_files();
 
 /*=== the safe writer ===*/
-enum class write_result {
-  done,
-  no_temporary,   // no temporary file could be made beside the target
-  failed,         // writing, syncing or renaming failed; the old file is whole
-  refused,        // the path is not a regular file, nor a link to one: left alone
+enum write_result {
+  write_done = 0,
+  write_no_temporary,   // no temporary file could be made beside the target
+  write_failed,         // writing, syncing or renaming failed; the old file is whole
+  write_refused,        // the path is not a regular file, nor a link to one: left alone
 };
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary

@@ -613,7 +613,18 @@ TEST_F(UserFiles, EachFileHasASaveOfItsOwn) {
   mobeort_font = 1;
   EXPECT_TRUE(save_fonts_file());
   EXPECT_EQ(read_file(settings / "UserFonts.dat")[28], 1);
+  inpbox = 0;
+  EXPECT_TRUE(save_notes_box_file());
+  EXPECT_EQ(read_file(settings / "NotesBox.dat"), le32(0));
   EXPECT_TRUE(boxes.empty());
+
+  // A FIFO in its place is left alone and reported.
+  fs::remove(settings / "NotesBox.dat");
+  ASSERT_EQ(mkfifo((settings / "NotesBox.dat").c_str(), 0600), 0);
+  EXPECT_FALSE(save_notes_box_file());
+  EXPECT_TRUE(fs::is_fifo(settings / "NotesBox.dat"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, (settings / "NotesBox.dat").string());
 }
 
 TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {

@@ -97,6 +97,19 @@ rm "$copy/PINS/ONOM_N_V.inp"
 expect_box "missing name list"
 fresh_copy
 
+# A name list cut inside its head, a letter table with a letter that is no
+# two-byte character, a feast date that does not exist (31 April): each is
+# reported with its box before the program ends.
+truncate -s 10 "$copy/PINS/ONOM_A_M.inp"
+expect_box "name list cut to 10 bytes"
+fresh_copy
+printf 'AB' | dd of="$copy/GrUni.txt" bs=1 seek=20 conv=notrunc status=none
+expect_box "garbled GrUni.txt"
+fresh_copy
+printf '\037\004' | dd of="$copy/PINS/PIN_SSEE.dat" bs=1 seek=10 conv=notrunc status=none
+expect_box "PIN_SSEE.dat with 31 April"
+fresh_copy
+
 # A name list of another kind (wrong signature): no box, the program just ends.
 printf 'XXXX' | dd of="$copy/PINS/ONOM_A_M.inp" bs=1 count=4 conv=notrunc status=none
 start_program "$copy/kalvento"
