@@ -69,8 +69,8 @@ void box_close(const box_start &box);
 // Waits for the next event of a box's loop, into sdlev: false when it was a
 // window event, which only refreshes the screen.
 bool box_poll();
-// The box's loop took a quit request: the box closes as its cancel, and its
-// texts go to standard output, since nobody may have read them.
+// A quit request met by a box: it closes as its cancel (or does not open),
+// and its texts go to standard output, since nobody may have read them.
 void box_quit(const char *text1, const char *text2);
 // The pointer position an event carries (motion, button press or release);
 // false for every other event.

@@ -225,7 +225,7 @@ bool box_open(box_start &box, const char *text1, const char *text2, const char *
   wait_opening_release();
   if (bgi_quit_requested()) {
     box.quit = true;
-    print_message(0, text1, text2);
+    box_quit(text1, text2);
     return false;
   }
   box.save.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, 399, 299))));

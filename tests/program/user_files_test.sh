@@ -57,6 +57,20 @@ check_eq "SIGTERM in the start-up box: fonts saved" "$(file_bytes "$settings/Use
 check_eq "SIGTERM in the start-up box: its path on the console" \
   "$(grep -c -xF "$settings/UserToDo.dat" "$work/out" || true)" 1
 
+# Told to go during start-up, it does not wait in a box of the save either:
+# here nothing can be saved, since the folder went away meanwhile.
+fresh_settings
+{ printf '\001\000'; record; record; } >"$settings/UserToDo.dat"
+owned
+start_and_wait "SIGTERM in the start-up box, nothing saved"
+still_waiting "SIGTERM in the start-up box, nothing saved"
+mv "$settings" "$home/settings_elsewhere"
+kill -TERM "$prog_pid"
+wait_exit 20; check_eq "SIGTERM in the start-up box, nothing saved: exit status" "$exit_status" 0
+check_eq "SIGTERM in the start-up box, nothing saved: the notes' failure on the console" \
+  "$(grep -c -xF "$settings/draftnotes.dat" "$work/out" || true)" 1
+rm -rf "$home/settings_elsewhere"
+
 #=== SIGTERM while a box of the exit save is open ===
 fresh_settings
 owned
