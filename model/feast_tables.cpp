@@ -190,17 +190,20 @@ void extend_cross_sunday() {
 constexpr int32_t inp_signature[4] = {22111963, 404976, 99, 167330};
 constexpr size_t inp_head_bytes = sizeof inp_signature + 2;   // the signature, then a u16 length
 constexpr size_t list_bytes_limit = UINT16_MAX;               // a slot counts its list's bytes in 16 bits
+// Items are cut at 50 glyphs, so a file may be longer than its list, but a
+// file this large holds no catalogue: it is not read into memory.
+constexpr off_t catalogue_file_limit = 16 << 20;
 
 // The whole of a catalogue file, read at once with the size it has; false
-// when it cannot be read. Only a regular file is opened (a FIFO would
-// block), and without blocking.
+// when it cannot be read or is far too large. Only a regular file is opened
+// (a FIFO would block), and without blocking.
 bool read_catalogue_file(const char *path, std::vector<unsigned char> &out) {
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = false;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= catalogue_file_limit) {
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     for (;;) {

@@ -465,6 +465,10 @@ TEST_F(CatalogueTest, UnusableCataloguesAreReportedWithTheirPath) {
       {"a FIFO", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
       {"cut inside the signature", [&](const std::string &) { folder.write("cat.inp", cut_head); }},
       {"cut before the length", [&](const std::string &) { folder.write("cat.inp", head_without_length); }},
+      {"a file of 17 MB", [&](const std::string &p) {
+         folder.write("cat.inp", inp_head());
+         ASSERT_EQ(truncate(p.c_str(), 17 << 20), 0);
+       }},
       {"a list past 65,535 bytes", [&](const std::string &) {
          bytes file = inp_head();
          file.insert(file.end(), too_many.begin(), too_many.end());
