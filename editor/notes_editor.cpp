@@ -136,7 +136,12 @@ void save_closed_notes(const mytext *text, int length) {
 
 /*=== drawing the window ===*/
 
-void draw_title_bar(const notes_session &s) {
+void draw_title_bar(notes_session &s) {
+  s.move_icon = load_icon(MOVE_ICON);
+  s.link_icon = load_icon(LINK_ICON);
+  s.font_icon = load_icon(FONT_ICON);
+  s.search_icon = load_icon(SEARCH_ICON);
+  s.stats_icon = load_icon(STATS_ICON);
   _bareacls(s.L, s.T, s.R, s.T + 19, &TITLE_FILL);
   setcolor(COLOR(FRAME.r, FRAME.g, FRAME.b));
   rectangle(s.L, s.T, s.R, s.T + 19);
@@ -234,11 +239,6 @@ void place_top_line(notes_session &s, uint16_t start) {
 // Loads the images, saves the screen under the toolbar and draws it; false
 // (after a console line, with the screen put back) when a buffer is short.
 bool open_toolbar(notes_session &s) {
-  s.move_icon = load_icon(MOVE_ICON);
-  s.link_icon = load_icon(LINK_ICON);
-  s.font_icon = load_icon(FONT_ICON);
-  s.search_icon = load_icon(SEARCH_ICON);
-  s.stats_icon = load_icon(STATS_ICON);
   s.toolbar_image = load_icon(TOOLBAR_IMAGE);
   if (keyb_gr == 1) s.gr_flag_image = load_icon(GR_FLAG_IMAGE);
   s.usa_flag_image = load_icon(USA_FLAG_IMAGE);
