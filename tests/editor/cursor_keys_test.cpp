@@ -10,7 +10,7 @@ using namespace notesfix;
 
 constexpr int ROWS = 4;   // visible lines of the scrolling cases
 
-TEST_F(EditorTest, CursorKeysOverThePositionTable) {
+TEST_F(NotesEditor, CursorKeysOverThePositionTable) {
   // Lines of 10, 3 and 8 glyphs; a wrapped line; a line of narrow stops
   // whose places lie between the columns of the line above.
   const char *columns = "abcdefghij\nxyz\nklmnopqr";
@@ -63,7 +63,7 @@ TEST_F(EditorTest, CursorKeysOverThePositionTable) {
   }
 }
 
-TEST_F(EditorTest, KeysAtTheViewsEdgesScrollOneLine) {
+TEST_F(NotesEditor, KeysAtTheViewsEdgesScrollOneLine) {
   struct row {
     const char *name;
     int top_line;       // the line on top before the key
@@ -101,7 +101,7 @@ TEST_F(EditorTest, KeysAtTheViewsEdgesScrollOneLine) {
   }
 }
 
-TEST_F(EditorTest, PagesMoveWholeViews) {
+TEST_F(NotesEditor, PagesMoveWholeViews) {
   use_mono_font();
   const mono_box b = mono_box_for(12, ROWS);
   live_editor e(numbered_lines(30), b.L, b.T, b.R, b.B);
@@ -140,7 +140,7 @@ TEST_F(EditorTest, PagesMoveWholeViews) {
   EXPECT_EQ(e.cur(), ar);
 }
 
-TEST_F(EditorTest, PagesKeepABlockAndHitsAndArrowsDropThem) {
+TEST_F(NotesEditor, PagesKeepABlockAndHitsAndArrowsDropThem) {
   use_mono_font();
   const mono_box b = mono_box_for(12, ROWS);
   live_editor e(numbered_lines(30), b.L, b.T, b.R, b.B);
@@ -167,7 +167,7 @@ TEST_F(EditorTest, PagesKeepABlockAndHitsAndArrowsDropThem) {
   EXPECT_EQ(e.behind(hit), rgb(BK));
 }
 
-TEST_F(EditorTest, AOneLineScrollWithoutMemoryLeavesTheView) {
+TEST_F(NotesEditor, AOneLineScrollWithoutMemoryLeavesTheView) {
   use_mono_font();
   const mono_box b = mono_box_for(12, ROWS);
   const int l2 = numbered_line_start(2);

@@ -162,7 +162,7 @@ inline mono_box mono_box_for(int per_line, int lines, int extra = 0, int L = 100
   return {L, T, L + per_line * GW + 4 + extra, T + 21 + lines * GH};
 }
 
-class EditorTest : public ::testing::Test {
+class NotesEditor : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     fonts_ok_ = th::open_text_window(1280, 760);
@@ -200,6 +200,6 @@ class EditorTest : public ::testing::Test {
   static bool fonts_ok_;
 };
 
-inline bool EditorTest::fonts_ok_ = false;
+inline bool NotesEditor::fonts_ok_ = false;
 
 }  // namespace notesfix

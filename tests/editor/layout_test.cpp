@@ -13,7 +13,7 @@ struct place {
   int index, col, line;
 };
 
-TEST_F(EditorTest, WrapRules) {
+TEST_F(NotesEditor, WrapRules) {
   struct row {
     const char *name;
     int per_line, extra;
@@ -97,7 +97,7 @@ void cursor_on(live_editor &e, int i, int row) {
   repaint_text(s, top_line_start(s, i));
 }
 
-TEST_F(EditorTest, RelayoutOfAnEditEqualsAFreshLayout) {
+TEST_F(NotesEditor, RelayoutOfAnEditEqualsAFreshLayout) {
   std::mt19937 rng(20240521);
   live_editor e(random_text(rng, 700), NL, NT, NR, NB, 8000);
   ASSERT_TRUE(e.opened);
@@ -131,7 +131,7 @@ TEST_F(EditorTest, RelayoutOfAnEditEqualsAFreshLayout) {
 
 // The word that begins a line moves back up when a blank typed into it
 // lets its first part fit the line above; the re-layout starts on that line.
-TEST_F(EditorTest, ABlankTypedIntoAMovedWordLetsItsStartMoveUp) {
+TEST_F(NotesEditor, ABlankTypedIntoAMovedWordLetsItsStartMoveUp) {
   use_mono_font();
   const mono_box b = mono_box_for(12, 4);
   live_editor e("aaaaaa bbbbbbbb", b.L, b.T, b.R, b.B);   // the b's do not fit after the a's

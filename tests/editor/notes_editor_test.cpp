@@ -28,7 +28,7 @@ int slot_x(int k) { return TX + 45 * k + 22; }
 uint32_t image_pixel(const uint32_t *img, int col, int row) { return img[2 + row * img[0] + col] & 0xFFFFFF; }
 icon_ptr icon(const char *rel) { return icon_ptr(icontomem(program_path(rel).c_str())); }
 
-TEST_F(EditorTest, TheWindowOverTheNotesBox) {
+TEST_F(NotesEditor, TheWindowOverTheNotesBox) {
   auto buf = my_buffer("Σημειώσεις", 1000);
   const auto before = th::snapshot();
   const auto toolbar = icon("ICD/und_inp.ico"), flag = icon("ICD/gr_flag.ico"), hand = icon("ICD/hand_17.ico");
@@ -65,7 +65,7 @@ TEST_F(EditorTest, TheWindowOverTheNotesBox) {
   EXPECT_EQ(langex, 2) << "the layout the editor was left in";
 }
 
-TEST_F(EditorTest, TheRectangleIsKeptInsideTheDrawingArea) {
+TEST_F(NotesEditor, TheRectangleIsKeptInsideTheDrawingArea) {
   const int lh = wrap_metrics_of(gouv).height;
   struct row {
     const char *name;
@@ -102,7 +102,7 @@ TEST_F(EditorTest, TheRectangleIsKeptInsideTheDrawingArea) {
   EXPECT_TRUE(th::snapshot() == before);
 }
 
-TEST_F(EditorTest, ASetUpWithoutMemoryEndsWithNothingLeft) {
+TEST_F(NotesEditor, ASetUpWithoutMemoryEndsWithNothingLeft) {
   struct row {
     int failing;   // which screen buffer: screen, cursor, toolbar, close, resize, scroll bar
     const char *line;
@@ -123,7 +123,7 @@ TEST_F(EditorTest, ASetUpWithoutMemoryEndsWithNothingLeft) {
   }
 }
 
-TEST_F(EditorTest, WhereACallStarts) {
+TEST_F(NotesEditor, WhereACallStarts) {
   const std::string lines = numbered_lines(40);
   // A fresh start puts the start index's line on top, the cursor at its start.
   {
@@ -194,7 +194,7 @@ TEST_F(EditorTest, WhereACallStarts) {
 
 // The re-open protocol as the main window runs it: call again with the same
 // rectangle variables and start 0 while the result is negative.
-TEST_F(EditorTest, AReopenResumesAndAClosingGivesTheTopLine) {
+TEST_F(NotesEditor, AReopenResumesAndAClosingGivesTheTopLine) {
   const std::string lines = numbered_lines(60);
   auto buf = my_buffer(lines, 2000);
   const int l10 = numbered_line_start(10), l11 = numbered_line_start(11);
@@ -268,7 +268,7 @@ TEST_F(EditorTest, AReopenResumesAndAClosingGivesTheTopLine) {
   EXPECT_EQ(c.open(other, buf.data(), 2000, 0), 0);
 }
 
-TEST_F(EditorTest, EveryWayOfClosing) {
+TEST_F(NotesEditor, EveryWayOfClosing) {
   struct row {
     const char *name;
     std::function<void(th::Events &)> close;
@@ -309,7 +309,7 @@ TEST_F(EditorTest, EveryWayOfClosing) {
   EXPECT_TRUE(bgi_quit_requested()) << "the quit stays asked for the main window";
 }
 
-TEST_F(EditorTest, TheToolbarsLayoutFlag) {
+TEST_F(NotesEditor, TheToolbarsLayoutFlag) {
   for (int language : {1, 0}) {
     SCOPED_TRACE(language);
     notes_reset_for_tests();
@@ -325,7 +325,7 @@ TEST_F(EditorTest, TheToolbarsLayoutFlag) {
   }
 }
 
-TEST_F(EditorTest, AQuit) {
+TEST_F(NotesEditor, AQuit) {
   // Taken by the editor: it closes and the request stays.
   auto buf = my_buffer(numbered_lines(10), 1000);
   caller c;
@@ -343,10 +343,10 @@ TEST_F(EditorTest, AQuit) {
   EXPECT_EQ(notes_kept.wherp, 0);
 }
 
-class NotesOnDisk : public EditorTest {
+class NotesOnDisk : public NotesEditor {
  protected:
   void SetUp() override {
-    EditorTest::SetUp();
+    NotesEditor::SetUp();
     home_ = fs::temp_directory_path() / ("kalv_notes_" + std::to_string(getpid()));
     fs::remove_all(home_);
     fs::create_directories(home_ / ".KALV_SETTINGS");
@@ -358,7 +358,7 @@ class NotesOnDisk : public EditorTest {
     snprintf(user_path, sizeof user_path, "%s", saved_user_path_.c_str());
     memcpy(notes_str, saved_notes_.data(), sizeof notes_str);
     fs::remove_all(home_);
-    EditorTest::TearDown();
+    NotesEditor::TearDown();
   }
   std::vector<unsigned char> file() const {
     std::ifstream f(home_ / ".KALV_SETTINGS/draftnotes.dat", std::ios::binary);
@@ -414,7 +414,7 @@ TEST_F(NotesOnDisk, ANotesFileThatCannotBeReadIsLeftForTheExit) {
   EXPECT_TRUE(fs::is_directory(home_ / ".KALV_SETTINGS/draftnotes.dat"));
 }
 
-TEST_F(EditorTest, TheCursorBarBlinksOnTheClock) {
+TEST_F(NotesEditor, TheCursorBarBlinksOnTheClock) {
   auto buf = my_buffer("ab", 100);
   caller c;
   const int lh = wrap_metrics_of(gouv).height;
@@ -441,7 +441,7 @@ TEST_F(EditorTest, TheCursorBarBlinksOnTheClock) {
   c.open(s, buf.data(), 100);
 }
 
-TEST_F(EditorTest, TheTextWaitsForTheModifiersToBeReleased) {
+TEST_F(NotesEditor, TheTextWaitsForTheModifiersToBeReleased) {
   auto buf = my_buffer("abc", 100);
   caller c;
   const int x = NL + 1, y = NT + 21;
@@ -475,7 +475,7 @@ TEST_F(EditorTest, TheTextWaitsForTheModifiersToBeReleased) {
   }
 }
 
-TEST_F(EditorTest, TheScrollBarShowsWhileTextIsHidden) {
+TEST_F(NotesEditor, TheScrollBarShowsWhileTextIsHidden) {
   use_mono_font();
   langex = 1;
   const mono_box b = mono_box_for(12, 4);
@@ -543,7 +543,7 @@ TEST_F(EditorTest, TheScrollBarShowsWhileTextIsHidden) {
   EXPECT_TRUE(th::snapshot() == before) << "the scroll bar's place is put back";
 }
 
-TEST_F(EditorTest, PaletteEntriesFollowTheCallersColours) {
+TEST_F(NotesEditor, PaletteEntriesFollowTheCallersColours) {
   slxr = {250, 240, 10};
   bkxr = {200, 0, 100};
   chxr = {255, 255, 255};

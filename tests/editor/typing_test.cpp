@@ -20,7 +20,7 @@ struct typing_editor : live_editor {
   }
 };
 
-TEST_F(EditorTest, OnlyOneShiftOrOneCtrlKeyCounts) {
+TEST_F(NotesEditor, OnlyOneShiftOrOneCtrlKeyCounts) {
   struct row {
     const char *name;
     int mod;
@@ -63,7 +63,7 @@ TEST_F(EditorTest, OnlyOneShiftOrOneCtrlKeyCounts) {
   }
 }
 
-TEST_F(EditorTest, CapsLockInvertsShiftOnLettersOnly) {
+TEST_F(NotesEditor, CapsLockInvertsShiftOnLettersOnly) {
   langex = 1;
   bgi_set_test_modstate(KMOD_CAPS | KMOD_NUM);   // lit when the editor opens
   typing_editor e;
@@ -92,7 +92,7 @@ TEST_F(EditorTest, CapsLockInvertsShiftOnLettersOnly) {
   EXPECT_EQ(greek.text(), "Ας");
 }
 
-TEST_F(EditorTest, TheAccentKeyOnTheGreekLayout) {
+TEST_F(NotesEditor, TheAccentKeyOnTheGreekLayout) {
   struct row {
     const char *name;
     std::vector<press> keys;
@@ -131,7 +131,7 @@ TEST_F(EditorTest, TheAccentKeyOnTheGreekLayout) {
   }
 }
 
-TEST_F(EditorTest, AltShiftSwitchesTheLayoutOnly) {
+TEST_F(NotesEditor, AltShiftSwitchesTheLayoutOnly) {
   typing_editor e;
   ASSERT_TRUE(e.s.keys.greek);
   e.key(';');   // a pending tonos, which the switch clears
@@ -166,7 +166,7 @@ TEST_F(EditorTest, AltShiftSwitchesTheLayoutOnly) {
   EXPECT_FALSE(english.s.keys.greek);
 }
 
-TEST_F(EditorTest, InsertOverwriteAndEnter) {
+TEST_F(NotesEditor, InsertOverwriteAndEnter) {
   struct row {
     const char *name;
     const char *text;
@@ -208,7 +208,7 @@ TEST_F(EditorTest, InsertOverwriteAndEnter) {
   }
 }
 
-TEST_F(EditorTest, TheInsertKeySwitchesModeCursorAndLamp) {
+TEST_F(NotesEditor, TheInsertKeySwitchesModeCursorAndLamp) {
   langex = 1;
   live_editor e("ab cd", NL, NT, NR, NB);
   notes_kept.vam = {1, 1, 2};
@@ -229,7 +229,7 @@ TEST_F(EditorTest, TheInsertKeySwitchesModeCursorAndLamp) {
   EXPECT_EQ(lamp(), rgb(r, g, b));
 }
 
-TEST_F(EditorTest, AKeyThatTypesNothingStillDropsTheBlock) {
+TEST_F(NotesEditor, AKeyThatTypesNothingStillDropsTheBlock) {
   langex = 2;
   for (press p : {press{SDLK_LSHIFT, KMOD_LSHIFT}, press{SDLK_F1}}) {
     notes_reset_for_tests();
@@ -254,7 +254,7 @@ TEST_F(EditorTest, AKeyThatTypesNothingStillDropsTheBlock) {
   }
 }
 
-TEST_F(EditorTest, AFullTextTakesOnlyOverwriting) {
+TEST_F(NotesEditor, AFullTextTakesOnlyOverwriting) {
   langex = 1;
   const int max = notes_max_glyphs;
   std::string words;
@@ -286,7 +286,7 @@ TEST_F(EditorTest, AFullTextTakesOnlyOverwriting) {
   EXPECT_EQ(e.cur(), inside + 2);
 }
 
-TEST_F(EditorTest, AWrapOnTheBottomLineScrollsTheViewByOneLine) {
+TEST_F(NotesEditor, AWrapOnTheBottomLineScrollsTheViewByOneLine) {
   use_mono_font();
   langex = 1;
   mono_box b = mono_box_for(12, 4);
