@@ -208,6 +208,8 @@ TEST_F(NotesEditor, AReopenResumesAndAClosingGivesTheTopLine) {
         notes_kept.vam = {1, static_cast<uint16_t>(l11), static_cast<uint16_t>(l11 + 2)};
         notes_kept.pre_cur = static_cast<uint16_t>(l10);
         mark_block(*notes_running);
+        inp_mem_ghost = static_cast<unsigned char *>(calloc(static_cast<size_t>(notes_kept.ar) + 1, 1));
+        inp_mem_ghost[l10] = 1;   // a search hit
       })
       .click(NL + 8, NT + 8)
       .move(NL, 200)
@@ -227,6 +229,7 @@ TEST_F(NotesEditor, AReopenResumesAndAClosingGivesTheTopLine) {
     EXPECT_EQ(notes_kept.vam.flag, 1) << "the block";
     EXPECT_EQ(notes_kept.vam.first, l11);
     EXPECT_EQ(top_line_start(n, notes_kept.cur), l10) << "the top line";
+    EXPECT_NE(inp_mem_ghost, nullptr) << "the search hits";
     EXPECT_EQ(n.text_area.top, 221);
   });
   second.click(slot_x(4), c.y2 + 2 + 15).move(1100, 600).click(1100, 600);   // resized
@@ -244,6 +247,7 @@ TEST_F(NotesEditor, AReopenResumesAndAClosingGivesTheTopLine) {
   });
   third.key(SDLK_ESCAPE);
   EXPECT_EQ(c.open(third, buf.data(), 2000, 0), l10) << "closing gives the top line, not the cursor";
+  EXPECT_EQ(inp_mem_ghost, nullptr) << "the hits end with the close";
   EXPECT_EQ(notes_kept.ar, 0);
   EXPECT_EQ(notes_kept.ins, 0);
   EXPECT_EQ(notes_kept.vam.flag, 0);

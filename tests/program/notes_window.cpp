@@ -24,7 +24,7 @@ int main() {
   getviewsettings(&info);
   sdlbgifast();
   build_font_table();
-  if (load_font_files() != 1 || load_unico() != 1 || !sfalmata()) return 1;
+  if (load_font_files() != 1 || load_unico() != 1 || !(sfalma = sfalmata())) return 1;
   proinput();
   if (!load_user_files()) return 1;
 
@@ -44,7 +44,5 @@ int main() {
   mytext_tonorm(notes_str, utf8, sizeof utf8 - 1);
   printf("top %d\n%s\n", top, utf8);
   fflush(stdout);
-  restorecrtmode();
-  SDL_Quit();
-  return 0;
+  exit_cleanup();
 }
