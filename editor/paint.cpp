@@ -264,8 +264,8 @@ void draw_layout_flag(const notes_session &s) {
 
 void draw_caps_lamp(const notes_session &s) { draw_lamp(s, 48, 83, 0, s.keys.caps ? CAPS_LAMP_LIFT : 0); }
 
-// The overwrite lamp takes each pixel from the column left of it, so that
-// its picture moves by one pixel as well as lighting.
+// Each pixel of the overwrite lamp comes from the image column left of it,
+// lit or not.
 void draw_overwrite_lamp(const notes_session &s) {
   draw_lamp(s, 95, 128, 1, notes_kept.ins ? OVERWRITE_LAMP_LIFT : 0);
 }
