@@ -9,6 +9,8 @@ namespace {
 
 using namespace notesfix;
 
+constexpr int ROWS_SHOWN = 4;
+
 struct place {
   int index, col, line;
 };
@@ -154,6 +156,47 @@ TEST_F(NotesEditor, ABlankTypedIntoAMovedWordLetsItsStartMoveUp) {
   EXPECT_EQ(f.line_of(7), 0);
   EXPECT_EQ(f.line_of(11), 1);
   expect_as_fresh(f, "Enter in the word");
+}
+
+// The full re-layout after a change of the whole text (a block removed or
+// text pasted, by other keys and the menu): the anchor line on top, then
+// scrolled to the cursor, repainted; the anchors are used up.
+TEST_F(NotesEditor, AFullRelayoutKeepsItsAnchorLineOnTop) {
+  struct row {
+    const char *name;
+    int pre_cur_line, keep_top_line, cursor_line;
+    int top_line;
+  };
+  const row rows[] = {
+      {"the block's anchor", 6, 0, 7, 6},
+      {"the anchor before keep_top", 6, 9, 7, 6},
+      {"keep_top without a block anchor", 0, 9, 10, 9},
+      {"no anchor: the text's start", 0, 0, 2, 0},
+      {"the cursor below the view is scrolled to", 6, 0, 14, 11},
+      {"the cursor above the view is scrolled to", 6, 0, 3, 3},
+  };
+  use_mono_font();
+  mono_box b = mono_box_for(12, ROWS_SHOWN);
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.name);
+    notes_reset_for_tests();
+    live_editor e(numbered_lines(20), b.L, b.T, b.R, b.B);
+    // The whole text changes: its first line goes.
+    const int gone = numbered_line_start(1);
+    memmove(e.buf.data(), e.buf.data() + gone, static_cast<size_t>(e.ar() - gone) + 1);
+    notes_kept.ar = static_cast<uint16_t>(e.ar() - gone);
+    auto line = [&](int k) { return numbered_line_start(k + 1) - gone; };   // line k of the new text
+    notes_kept.pre_cur = static_cast<uint16_t>(r.pre_cur_line ? line(r.pre_cur_line) + 1 : 0);
+    e.s.keep_top = static_cast<uint16_t>(r.keep_top_line ? line(r.keep_top_line) + 2 : 0);
+    notes_kept.cur = static_cast<uint16_t>(line(r.cursor_line));
+    full_relayout(e.s);
+    EXPECT_EQ(e.top_line(), line(r.top_line));
+    EXPECT_TRUE(line_visible(e.s, e.s.cur_y));
+    EXPECT_EQ(e.s.cur_y, e.place(e.cur()).y);
+    EXPECT_EQ(notes_kept.pre_cur, 0);
+    EXPECT_EQ(e.s.keep_top, 0);
+    expect_as_fresh(e, "after the full re-layout");
+  }
 }
 
 }  // namespace

@@ -328,4 +328,47 @@ TEST_F(NotesEditor, AWrapOnTheBottomLineScrollsTheViewByOneLine) {
   EXPECT_TRUE(same_as_repaint(e.s));
 }
 
+// An edit inside the text whose cursor would move below the view, when the
+// one-line scroll cannot get its memory, is taken back whole.
+TEST_F(NotesEditor, AnEditInsideTheTextIsTakenBackWithoutMemory) {
+  struct row {
+    const char *name;
+    const char *text;   // the fourth line is the bottom line of the view
+    int cursor;
+    bool overwrite;
+    SDL_Keycode key;
+  };
+  const row rows[] = {
+      {"a glyph and its separating blank", "a\nb\nc\ndddddddddd b\nzz", 17, false, 'x'},
+      {"a line break written over", "a\nb\nc\ndddddddddddd\nzz", 18, true, 'x'},
+      {"Enter inserted", "a\nb\nc\ndddd\nzz", 8, false, SDLK_RETURN},
+  };
+  use_mono_font();
+  langex = 1;
+  mono_box b = mono_box_for(12, 4);
+  b.B += GH / 2;
+  for (const row &r : rows) {
+    SCOPED_TRACE(r.name);
+    notes_reset_for_tests();
+    live_editor e(r.text, b.L, b.T, b.R, b.B);
+    notes_kept.ins = r.overwrite ? 1 : 0;
+    e.cursor_at(r.cursor);
+    ASSERT_EQ(e.line_of(r.cursor), 3);
+    const auto before = text_pixels(e.s);
+    block_alloc_fail_at = 1;
+    testing::internal::CaptureStdout();
+    e.key(r.key);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory not Enough ");
+    EXPECT_EQ(e.text(), r.text);
+    EXPECT_EQ(e.cur(), r.cursor);
+    EXPECT_EQ(e.top_line(), 0);
+    EXPECT_TRUE(text_pixels(e.s) == before);
+    block_alloc_fail_at = 0;
+    e.key(r.key);   // with memory the edit goes through and the view follows
+    EXPECT_NE(e.text(), r.text);
+    EXPECT_EQ(e.top_line(), 2);
+    EXPECT_TRUE(same_as_repaint(e.s));
+  }
+}
+
 }  // namespace
