@@ -82,6 +82,11 @@ bool caps_lock_state(int mod);   // Caps Lock alone or with Num Lock
 // The state a text field opens with: the layout from langex (0 follows
 // keyb_gr), CapsLock from mod, no pending accents.
 typing_state typing_start(int mod);
+// Waits until Shift, Alt and Ctrl are all up, so that the keys that opened a
+// field or the notes editor do not count as typed; a release that never
+// comes holds it no longer than BGI_RELEASE_WAIT_MS. Events that come
+// meanwhile stay queued.
+void wait_for_modifier_release();
 void typing_end(const typing_state &st);   // langex := 1 (US) or 2 (Greek)
 // Alt+Shift (keyb_gr 1 only): flips the layout and clears the accents;
 // true when the key press was taken by the switch. keys: bgi_keyboard_state.

@@ -396,15 +396,6 @@ bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, 
 
 namespace {
 
-bool modifier_held() {
-  static constexpr SDL_Scancode held[] = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LALT,
-                                          SDL_SCANCODE_RALT,   SDL_SCANCODE_LCTRL,  SDL_SCANCODE_RCTRL};
-  const Uint8 *keys = bgi_keyboard_state(nullptr);
-  for (SDL_Scancode s : held)
-    if (keys[s]) return true;
-  return false;
-}
-
 int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool leaves) {
   field_engine e;
   e.keys = typing_start(0);   // the layout now; CapsLock once the modifiers are up
@@ -414,12 +405,9 @@ int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool le
   if (!field_start(e, text, x1, y1, x2, y2, maxlen, leaves, INSERT_CURSOR)) return 0;
   areacls(x1, y1, x2, y2, bkxr.r, bkxr.g, bkxr.b);
 
-  // CapsLock is read once Shift, Ctrl and Alt are all up (or have been held
-  // for the release time limit), so that the key that opened the field does
-  // not count. The events meanwhile stay queued for the field.
-  const Uint64 until = bgi_ticks() + BGI_RELEASE_WAIT_MS;
-  while (modifier_held() && bgi_waitinput(until)) {
-  }
+  // CapsLock is read once Shift, Ctrl and Alt are all up, so that the key
+  // that opened the field does not count.
+  wait_for_modifier_release();
   e.keys.caps = caps_lock_state(bgi_modstate());
 
   int n = 0;

@@ -109,3 +109,17 @@ int translate_number_key(int scancode, int mod) {
   if (scancode < 0 || scancode > LAST_TABLE_KEY) return -1;
   return engl.glyph_codes[scancode][shift_state(mod) ? 1 : 0];
 }
+
+void wait_for_modifier_release() {
+  static constexpr SDL_Scancode held[] = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LALT,
+                                          SDL_SCANCODE_RALT,   SDL_SCANCODE_LCTRL,  SDL_SCANCODE_RCTRL};
+  auto modifier_held = [] {
+    const Uint8 *keys = bgi_keyboard_state(nullptr);
+    for (SDL_Scancode k : held)
+      if (keys[k]) return true;
+    return false;
+  };
+  const Uint64 until = bgi_ticks() + BGI_RELEASE_WAIT_MS;
+  while (modifier_held() && bgi_waitinput(until)) {
+  }
+}

@@ -1,0 +1,148 @@
+// The notes editor: one keystroke in the middle of a 60,000-glyph text, as
+// the user types it -- the glyph inserted, the whole text laid out again,
+// the text area redrawn from the edited line and the window refreshed --
+// in the notes font over the main window's notes box. Also the cursor keys
+// that scroll by one line and by a page.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "bgi/graphics.h"
+#include "dialogs/dialogs.h"
+#include "editor/notes_state.h"
+#include "model/model.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int W = 1280, H = 760;
+constexpr int NOTES_FONT = 18;
+constexpr int NOTES_MAX = 60000;
+
+void open_once() {
+  static bool open = false;
+  if (open) return;
+  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  setwinoptions("bench", -1, -1, -1);
+  open = initwindow(W, H) >= 0;
+  if (!open) abort();
+  getviewsettings(&info);
+  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
+  build_font_table();
+  if (load_font_files() != 1 || load_unico() != 1) abort();
+  proinput();
+  langex = 1;
+  bkxr = {68, 70, 71};
+  chxr = {0, 236, 211};
+  slxr = {66, 33, 66};
+  gouv = myfont[NOTES_FONT];
+}
+
+// Words of Greek and Latin letters in paragraphs, `glyphs` long.
+std::vector<mytext> notes_text(int glyphs) {
+  std::string utf8;
+  const char *const words[] = {"Σημειώσεις", "της", "ημέρας", "notes", "for", "Kalvento", "γιορτή", "ονομαστική"};
+  for (int k = 0; real_strlen(utf8.c_str()) < glyphs; k++) utf8 += std::string(words[k % 8]) + (k % 37 == 36 ? "\n" : " ");
+  std::vector<mytext> text(NOTES_MAX + 1 + utf8.size());
+  normtext_tomy(utf8.c_str(), text.data());
+  text[glyphs] = MY_END;
+  return text;
+}
+
+// An editor call over the notes box with its cursor at `at`, laid out and
+// drawn; keys are handed to it without its event loop.
+struct editor_at {
+  std::vector<mytext> text, original;
+  int x1 = 5, y1 = 2, x2 = 1259, y2 = 222;
+  notes_session s;
+  int at;
+  editor_at(int glyphs, int at) : text(notes_text(glyphs)), original(text), at(at) {
+    notes_reset_for_tests();
+    int result = 0;
+    if (!notes_open(s, text.data(), &x1, &y1, &x2, &y2, NOTES_MAX, static_cast<uint16_t>(at), &result)) abort();
+  }
+  // The text and the view as they were at the start.
+  void restore() {
+    text = original;
+    s.text = text.data();
+    notes_kept.ar = static_cast<uint16_t>(mylen(text.data()));
+    notes_kept.cur = static_cast<uint16_t>(at);
+    layout_text(s);
+    line_to_top(s, at);
+    repaint_text(s, line_start(s, at));
+  }
+};
+
+void keystroke_in_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX - 1000, (NOTES_MAX - 1000) / 2);
+  int typed = 0;
+  for (auto _ : state) {
+    notes_key(e.s, SDL_SCANCODE_A, 0);
+    if (++typed == 900) {   // room is kept: a full text would refuse the glyph
+      state.PauseTiming();
+      e.restore();
+      typed = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(keystroke_in_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+void enter_in_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX - 1000, (NOTES_MAX - 1000) / 2);
+  int typed = 0;
+  for (auto _ : state) {
+    notes_key(e.s, SDL_SCANCODE_RETURN, 0);
+    if (++typed == 900) {
+      state.PauseTiming();
+      e.restore();
+      typed = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(enter_in_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+// Down on the bottom line: a one-line scroll each, the screen moved by a
+// copy and one new line drawn.
+void line_scroll_in_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, 0);
+  auto to_bottom_line = [&] {
+    for (int k = 1; k < e.s.vis_lines; k++) notes_key(e.s, SDL_SCANCODE_DOWN, 0);
+  };
+  to_bottom_line();
+  for (auto _ : state) {
+    notes_key(e.s, SDL_SCANCODE_DOWN, 0);
+    if (e.s.pos[notes_kept.ar].y < e.s.lines_bottom) {   // the end came into view
+      state.PauseTiming();
+      e.restore();
+      to_bottom_line();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(line_scroll_in_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+void page_down_in_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, 0);
+  for (auto _ : state) {
+    notes_key(e.s, SDL_SCANCODE_PAGEDOWN, 0);
+    if (notes_kept.cur == notes_kept.ar) {
+      state.PauseTiming();
+      e.at = 0;
+      e.restore();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(page_down_in_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

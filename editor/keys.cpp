@@ -1,0 +1,369 @@
+// The notes editor's keyboard: the key dispatch, the cursor keys over the
+// position table, and the keys that enter text -- the layout switch, the
+// Greek accent key, typed glyphs in insert and overwrite mode, Enter,
+// Insert and CapsLock. Which glyph a key types is the text fields' rule
+// (dialogs/typing.cpp); the editor only places it.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include "editor/notes_state.h"
+#include "model/expect.h"
+#include "toolkit/tooltips.h"
+
+namespace {
+
+constexpr int LAST_TYPING_KEY = 56;   // the key tables cover scancodes 0..56
+
+/*=== cursor keys ===*/
+
+void cursor_to(notes_session &s, int i) {
+  notes_kept.cur = static_cast<uint16_t>(i);
+  s.cur_x = s.pos[i].x;
+  s.cur_y = s.pos[i].y;
+}
+
+void left_key(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  if (k.cur == 0) return;
+  cursor_to(s, k.cur - 1);
+  if (s.cur_y >= s.text_area.top) {
+    update_scroll_bar(s);
+    return;
+  }
+  // Back from the first glyph of the top line: the line above comes in.
+  if (!blit_prev_line(s)) return;
+  cursor_to(s, k.cur);
+  draw_line_from(s, line_start(s, k.cur));
+  refresh();
+  update_scroll_bar(s);
+}
+
+void right_key(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  if (k.cur == k.ar) return;
+  cursor_to(s, k.cur + 1);
+  if (s.cur_y != s.lines_bottom) {
+    update_scroll_bar(s);
+    return;
+  }
+  // On to the line just below the view: it comes in as the bottom line.
+  if (!blit_next_line(s)) return;
+  cursor_to(s, k.cur);
+  draw_line_from(s, line_start(s, k.cur));
+  refresh();
+  update_scroll_bar(s);
+}
+
+// Up and Down keep the column: the glyph of the neighbouring line whose left
+// edge lies nearest to the cursor's x; on a tie Up takes the right one and
+// Down the left one. A line's closing line break, and the end position on
+// the last line, count as places too.
+void up_key(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  const int lh = s.line_hei;
+  int cx = s.cur_x, cy = s.cur_y;
+  if (s.cur_y == s.text_area.top) {
+    const int first = line_start(s, k.cur);
+    if (first == 0) return;   // the text's first line
+    if (!blit_prev_line(s)) return;
+    draw_line_from(s, line_start(s, first - 1));
+    refresh();
+    cy = s.text_area.top + lh;
+    cx = s.pos[k.cur].x;
+  }
+  int best = 2 * s.text_area.right;
+  int i = k.cur;
+  while (i >= 0 && s.pos[i].y == cy) i--;
+  while (i >= 0 && s.pos[i].y == cy - lh) {
+    const int d = std::abs(s.pos[i].x - cx);
+    if (d >= best) break;
+    best = d;
+    i--;
+  }
+  cursor_to(s, i + 1);
+  update_scroll_bar(s);
+}
+
+void down_key(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  const int lh = s.line_hei, ar = k.ar;
+  const int cx = s.cur_x;
+  int cy = s.cur_y;
+  if (cy == s.pos[ar].y) return;   // the text's last line
+  if (s.cur_y == s.lines_bottom - lh) {
+    if (!blit_next_line(s)) return;
+    int first = k.cur;
+    while (first <= ar && s.pos[first].y != s.lines_bottom - lh) first++;
+    if (first <= ar) draw_line_from(s, first);
+    refresh();
+    cy = s.cur_y - lh;
+    s.cur_y = cy;
+  }
+  int best = 2 * s.text_area.right;
+  int i = k.cur;
+  while (i <= ar && s.pos[i].y == cy) i++;
+  while (i <= ar && s.pos[i].y == cy + lh) {
+    const int d = std::abs(s.pos[i].x - cx);
+    if (d >= best) break;
+    best = d;
+    i++;
+  }
+  cursor_to(s, i - 1);
+  update_scroll_bar(s);
+}
+
+void home_key(notes_session &s) {
+  const int cur = notes_kept.cur;
+  if (cur == 0) return;
+  int j = cur;
+  while (j > 0 && s.pos[j].y == s.cur_y) j--;
+  cursor_to(s, (j == 0 && s.pos[0].y == s.cur_y) ? 0 : j + 1);
+}
+
+// To the last index of the display line: before its line break, before the
+// last glyph of a wrapped line, at the end position on the last line.
+void end_key(notes_session &s) {
+  const int cur = notes_kept.cur, ar = notes_kept.ar;
+  if (cur == ar) return;
+  int j = cur;
+  while (j <= ar && s.pos[j].y == s.cur_y) j++;
+  cursor_to(s, j - 1);
+}
+
+// A whole page on: the line just below the view becomes the top line.
+void page_down(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  if (k.cur == k.ar) return;
+  if (s.pos[k.ar].y < s.lines_bottom) {   // the end is in view
+    cursor_to(s, k.ar);
+    return;
+  }
+  int i = k.cur;
+  while (s.pos[i].y < s.lines_bottom) i++;
+  shift_lines(s, -s.vis_lines * s.line_hei);
+  cursor_to(s, i);
+  repaint_text(s, i);
+}
+
+// A whole page back: the line vis_lines above the top line (or the text's
+// first line) becomes the top line.
+void page_up(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  if (k.cur == 0) return;
+  const int top = s.text_area.top;
+  if (s.pos[0].y == top) {   // the start is in view
+    cursor_to(s, 0);
+    return;
+  }
+  const int target = top - s.vis_lines * s.line_hei;
+  int i = top_line_start(s, k.cur) - 1;   // the last glyph above the view
+  while (i > 0 && s.pos[i - 1].y >= target) i--;
+  shift_lines(s, (top - s.pos[i].y) / s.line_hei * s.line_hei);
+  cursor_to(s, i);
+  repaint_text(s, i);
+}
+
+void cursor_key(notes_session &s, int scancode) {
+  clear_accents(s.keys);
+  const bool page = scancode == SDL_SCANCODE_PAGEUP || scancode == SDL_SCANCODE_PAGEDOWN;
+  if (!page) {   // the page keys keep the block and the hits and redraw them
+    drop_block(s);
+    drop_hits(s);
+  }
+  hide_cursor(s);
+  switch (scancode) {
+    case SDL_SCANCODE_LEFT: left_key(s); break;
+    case SDL_SCANCODE_RIGHT: right_key(s); break;
+    case SDL_SCANCODE_UP: up_key(s); break;
+    case SDL_SCANCODE_DOWN: down_key(s); break;
+    case SDL_SCANCODE_HOME: home_key(s); break;
+    case SDL_SCANCODE_END: end_key(s); break;
+    case SDL_SCANCODE_PAGEUP: page_up(s); break;
+    case SDL_SCANCODE_PAGEDOWN: page_down(s); break;
+    default: break;
+  }
+}
+
+/*=== placing a typed code ===*/
+
+// After an edit the cursor may stand one line below or above the view:
+// that line comes in by a one-line scroll and is drawn. false when the
+// scroll could not get its memory.
+bool cursor_into_view(notes_session &s) {
+  const int lh = s.line_hei;
+  if (s.cur_y == s.lines_bottom) {
+    if (!blit_next_line(s)) return false;
+    s.cur_y -= lh;
+    draw_line_from(s, line_start(s, notes_kept.cur));
+    refresh();
+  } else if (s.cur_y == s.text_area.top - lh) {
+    if (!blit_prev_line(s)) return false;
+    s.cur_y += lh;
+    draw_line_from(s, top_line_start(s, notes_kept.cur));
+    refresh();
+  } else if (!line_visible(s, s.cur_y)) {
+    uint16_t top_line = 0;
+    scroll_to_cursor(s, top_line);
+    repaint_text(s, top_line_start(s, notes_kept.cur));
+  }
+  return true;
+}
+
+// Where the re-layout of an edit at the cursor starts: the cursor's display
+// line, or the line before it when that one was wrapped, so that a word can
+// move back up onto it.
+int relayout_start(const notes_session &s) {
+  const int first = line_start(s, notes_kept.cur);
+  if (first > 0 && s.text[first - 1] != MY_NEWLINE) return line_start(s, first - 1);
+  return first;
+}
+
+enum class code_kind { glyph, line_break };
+
+// Puts code c at the cursor: appended at the end of the text, inserted
+// (with the separating space of a glyph typed before a word) or written
+// over the code at the cursor; then the text is laid out again from the
+// edited line and the cursor moves past c. A full text takes nothing but
+// overwriting. When the line the cursor moves onto cannot be scrolled into
+// view, the edit is taken back and the text is as before the key.
+void put_code(notes_session &s, mytext c, code_kind kind) {
+  notes_kept_state &k = notes_kept;
+  const int cur = k.cur;
+  const bool at_end = cur == k.ar;
+  const bool overwrite = !at_end && k.ins == 1;
+  if (!overwrite && k.ar == s.maxchars) return;
+
+  const int from = kind == code_kind::line_break ? cur : relayout_start(s);
+  mytext *t = s.text;
+  const mytext replaced = t[cur];
+  int inserted = 0;
+  if (overwrite) {
+    t[cur] = c;
+  } else {
+    memmove(t + cur + 1, t + cur, static_cast<size_t>(k.ar - cur) + 1);   // the 255 comes along
+    t[cur] = c;
+    inserted = 1;
+    // A glyph typed in front of a word that follows a blank starts a word of its own.
+    if (!at_end && kind == code_kind::glyph && c != MY_SPACE && k.ar + 1 < s.maxchars && cur > 0 &&
+        t[cur + 1] != MY_SPACE && t[cur - 1] == MY_SPACE) {
+      memmove(t + cur + 2, t + cur + 1, static_cast<size_t>(k.ar - cur) + 1);
+      t[cur + 1] = MY_SPACE;
+      inserted = 2;
+    }
+    k.ar = static_cast<uint16_t>(k.ar + inserted);
+  }
+  relayout_from(s, from, s.pos[from]);
+  cursor_to(s, cur + 1);
+  if (!cursor_into_view(s)) {
+    if (overwrite) {
+      t[cur] = replaced;
+    } else {
+      memmove(t + cur, t + cur + inserted, static_cast<size_t>(k.ar - cur - inserted) + 1);
+      k.ar = static_cast<uint16_t>(k.ar - inserted);
+    }
+    relayout_from(s, from, s.pos[from]);
+    cursor_to(s, cur);
+  }
+  update_scroll_bar(s);
+}
+
+void typed_glyph(notes_session &s, int scancode, int mod) {
+  drop_block(s);
+  drop_hits(s);
+  if (scancode > LAST_TYPING_KEY) return;   // Shift, Alt, function keys: the accents stay pending
+  const int g = translate_key(s.keys, scancode, mod, s.font);
+  if (g < 0) return;
+  hide_cursor(s);
+  put_code(s, static_cast<mytext>(g), code_kind::glyph);
+}
+
+void enter_key(notes_session &s) {
+  clear_accents(s.keys);
+  hide_cursor(s);
+  drop_block(s);
+  drop_hits(s);
+  put_code(s, MY_NEWLINE, code_kind::line_break);
+}
+
+/*=== mode keys ===*/
+
+void insert_key(notes_session &s) {
+  clear_accents(s.keys);
+  drop_block(s);
+  drop_hits(s);
+  hide_cursor(s);   // the bar comes back in the other mode's colour
+  s.cursor_colour = s.cursor_colour == CURSOR_INSERT_ENTRY ? CURSOR_OVERWRITE_ENTRY : CURSOR_INSERT_ENTRY;
+  notes_kept.ins = notes_kept.ins ? 0 : 1;
+  draw_overwrite_lamp(s);
+  refresh();
+}
+
+void caps_lock_key(notes_session &s) {
+  s.keys.caps = !s.keys.caps;
+  draw_caps_lamp(s);
+  refresh();
+}
+
+}  // namespace
+
+/*=== key dispatch ===*/
+
+notes_end notes_key(notes_session &s, int scancode, int mod) {
+  if (mem_small) hide_help(s.tip_x, s.tip_y);
+  // Alt+Shift held: whatever key completed it only switches the layout.
+  if (layout_switch(s.keys, bgi_keyboard_state(nullptr))) {
+    notes_kept.gr_flag = s.keys.greek;
+    draw_layout_flag(s);   // shows with the next refresh
+    return notes_end::stay;
+  }
+  switch (scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_TAB:
+      return notes_end::close;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      if (ctrl_state(mod)) return notes_end::close_wiped;
+      enter_key(s);
+      return notes_end::stay;
+    case SDL_SCANCODE_SEMICOLON:   // the accent key on the Greek layout, ';' on the US one
+      if (accent_dead_key(s.keys, scancode, mod)) return notes_end::stay;
+      break;
+    case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_DELETE:
+      return notes_end::stay;   // the deletion keys have handlers of their own, not yet here
+    case SDL_SCANCODE_CAPSLOCK:
+      caps_lock_key(s);
+      return notes_end::stay;
+    case SDL_SCANCODE_INSERT:
+      insert_key(s);
+      return notes_end::stay;
+    case SDL_SCANCODE_HELP:
+      clear_accents(s.keys);
+      return notes_end::stay;
+    case SDL_SCANCODE_HOME:
+    case SDL_SCANCODE_END:
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_PAGEUP:
+    case SDL_SCANCODE_PAGEDOWN:
+      cursor_key(s, scancode);
+      return notes_end::stay;
+    case SDL_SCANCODE_C:
+    case SDL_SCANCODE_V:
+      // With Ctrl these are the clipboard keys, whose handlers are not here
+      // yet; with anything else they type their letter.
+      if (ctrl_state(mod)) return notes_end::stay;
+      break;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+      return notes_end::stay;   // Ctrl pressed before C keeps the block for the copy
+    default:
+      break;
+  }
+  // Every other key, also one that types nothing (Shift, Alt, F1, the
+  // keypad), drops the block and the hits.
+  typed_glyph(s, scancode, mod);
+  return notes_end::stay;
+}

@@ -1,0 +1,190 @@
+// The notes editor's insides, shared by its files: the state that lives from
+// one call of `input` to the next, the state of one call, and the operations
+// the window, the layout and the keys share. Internal to editor/ (tests and
+// benchmarks reach it too); other folders call only editor/editor.h.
+//
+//   notes_editor.cpp  `input`: set-up, the event loop, closing and re-opening,
+//                     the title bar and toolbar, the window's own mouse controls
+//   layout.cpp        word wrap, positions, scrolling the cursor into view
+//   paint.cpp         glyphs, block and hit marks, the cursor bar, the scroll
+//                     bar, the one-line scrolls
+//   keys.cpp          the key dispatch, cursor keys, typing and editing keys
+#pragma once
+
+#include <cstdint>
+#include "bgi/graphics.h"
+#include "dialogs/dialogs.h"
+#include "model/memory.h"
+#include "model/types.h"
+#include "toolkit/fonts.h"
+#include "toolkit/icons.h"
+#include "toolkit/textbox.h"
+
+/*=== state kept between calls (notes_editor.cpp) ===*/
+
+// The marked block: flag 0 none, 1 marked (2: just removed, to be laid out
+// again); first and last index, inclusive. The indices outlive the flag.
+struct block_range {
+  uint16_t flag = 0, first = 0, last = 0;
+};
+
+// What survives from one call of `input` to the next: a -10 re-open resumes
+// from it, every close resets most of it. Indices are 16-bit: texts reach
+// 60,000 glyphs.
+struct notes_kept_state {
+  bool gr_flag = false;     // Greek keyboard layout (the US layout otherwise)
+  uint16_t wherp = 0;       // first index of the top line at the last re-open; 0 none
+  uint16_t pre_cur = 0;     // top-line anchor of the next full_relayout; 0 none
+  uint16_t cur = 0;         // cursor index 0..ar: the bar stands left of glyph cur
+  uint16_t ar = 0;          // text length; 0 after every close
+  block_range vam;          // the marked block
+  uint16_t ins = 0;         // 0 insert mode, 1 overwrite mode
+  char savefile[512] = "";  // path of the current document; empty: none
+  uint16_t undo = 0;        // undo chain: 0 none, 1 files written, 2 / 3 reload at the next call
+  int16_t undo_firfile = 1, undo_lasfile = 0;   // oldest and newest undo file number
+  uint16_t inf_crit = 0;    // 1 once a search of the run has found nothing
+  uint16_t how_many = 0;    // hits of the last search
+  uint16_t cur_ghost = 0;   // first index of the first hit of the last search
+};
+extern notes_kept_state notes_kept;
+
+// cur, ar, the block, wherp, pre_cur and ins back to 0 and the undo chain
+// emptied; the document name, the layout and the search results stay.
+void reset_editor_state();
+// Every kept value back to its program-start value: for tests only, which
+// open the editor many times in one process.
+void notes_reset_for_tests();
+
+/*=== one call ===*/
+
+struct text_rect {
+  int left, top, right, bottom;   // inclusive
+};
+
+// Extended-palette entries of the editor, set at every set-up.
+constexpr int CURSOR_INSERT_ENTRY = 99;      // the cursor bar in insert mode
+constexpr int CURSOR_OVERWRITE_ENTRY = 100;  // and in overwrite mode
+constexpr int BLOCK_ENTRY = 3456;            // block highlight: slxr
+constexpr int HIT_ENTRY = 4567;              // search-hit background: slxr lightened
+
+constexpr Uint32 NOTES_BLINK_MS = 500;       // the cursor bar shows and hides every half second
+constexpr int TOOLBAR_W = 225, TOOLBAR_H = 34, TOOLBAR_SLOT = 45;
+
+// Everything one call of `input` holds; it ends with the call.
+struct notes_session {
+  mytext *text = nullptr;        // the caller's buffer: maxchars + 1 bytes, 255 at index ar
+  int maxchars = 0;              // capacity in glyphs, at most 65,535
+  int *x1 = nullptr, *y1 = nullptr, *x2 = nullptr, *y2 = nullptr;   // the caller's rectangle
+  int L = 0, T = 0, R = 0, B = 0;   // the window rectangle after clamping
+  const glyph_record *font = nullptr;   // gouv at entry
+
+  // The position_table: the top-left corner of every glyph on the screen,
+  // entry ar the end position (just after the last glyph). Always ar + 1
+  // entries; room for maxchars + 1 is reserved once, so edits never allocate.
+  position_table pos;
+  position_table old_pos;        // the table before the last re-layout (scratch)
+
+  text_rect text_area = {0, 0, 0, 0};   // inside the frame
+  int line_hei = 0;              // the tallest glyph of the font
+  int widest = 0;                // the widest glyph of the font
+  int word_limit = 0;            // a word of more glyphs is broken, never moved
+  int vis_lines = 0;             // whole lines in text_area
+  int lines_bottom = 0;          // text_area top + vis_lines * line_hei: the first y not shown
+  int cur_x = 0, cur_y = 0;      // where the cursor bar stands: the position of cur
+
+  bool cursor_shown = false;
+  int shown_x = 0, shown_y = 0;  // where the shown bar stands (what cursor_save holds)
+  Uint64 blink_at = 0;           // clock of the last blink step
+  int cursor_colour = CURSOR_INSERT_ENTRY;
+
+  int toolbar_x = 0, toolbar_y = 0;
+  bool scroll_shown = false;
+  int hidden_above = 0, hidden_below = 0, scroll_total = 0;   // as last drawn, in pixels
+  int thumb_top = 0, thumb_bottom = 0;   // the thumb spans thumb_top .. thumb_bottom - 1
+
+  typing_state keys;             // layout (mirrors notes_kept.gr_flag), caps_on, pending accents
+  uint16_t tip_x = 0, tip_y = 0; // where the shown tooltip stands
+  int block_marks[2] = {-1, -1}; // Block Start and Block End marks; -1 unset
+  uint16_t keep_top = 0;         // line the next full_relayout puts on top when pre_cur is 0
+  rgb_triple copied_colour = {0, 0, 0};   // a copied block: slxr lightened
+
+  // Saved screen areas, put back when the call ends.
+  block_ptr screen_save, toolbar_save, close_save, resize_save, scroll_save, cursor_save;
+  // Icons and images of the call.
+  icon_ptr move_icon, link_icon, font_icon, search_icon, stats_icon;
+  icon_ptr toolbar_image, gr_flag_image, usa_flag_image, menu_image;
+};
+
+// The call that is running (nullptr between calls): tests read it in their
+// checks while the editor waits for the next event.
+extern notes_session *notes_running;
+
+inline bool line_visible(const notes_session &s, int y) { return y >= s.text_area.top && y < s.lines_bottom; }
+// The keyboard layout, in the call and in the kept state at once.
+void set_layout(notes_session &s, bool greek);
+
+/*=== layout (layout.cpp) ===*/
+
+// Word-wraps the whole text from the top-left corner of text_area.
+void layout_text(notes_session &s);
+// Lays the text out again after an edit at or after index `from`, whose
+// glyphs were drawn from p on: clears the text area from p (or from where
+// the first moved glyph stood, if a word before `from` moved), draws every
+// visible glyph from there on and refreshes. Keeps the scroll position.
+void relayout_from(notes_session &s, int from, glyph_place p);
+int line_start(const notes_session &s, int i);       // first index of i's display line
+int top_line_start(const notes_session &s, int i);   // first index of the top visible line (0 for i = 0)
+void shift_lines(notes_session &s, int dy);          // every y of the table moves by dy
+void line_to_top(notes_session &s, int i);           // i's display line becomes the top line
+// Scrolls whole lines until the line of cur is visible; anchor becomes the
+// first index of the top line when the view moved.
+void scroll_to_cursor(notes_session &s, uint16_t &anchor);
+// The text laid out anew from index 0, the anchor line (pre_cur, else
+// keep_top) on top, scrolled to the cursor and repainted.
+void full_relayout(notes_session &s);
+
+/*=== painting (paint.cpp) ===*/
+
+void draw_glyph(const notes_session &s, int i);   // on the hit background when it is a search hit
+void draw_line_from(const notes_session &s, int i);   // glyphs of i's line from i to its line break
+void repaint_text(notes_session &s, int t);       // text_area anew from top-line index t
+void mark_block(const notes_session &s);
+void drop_block(notes_session &s);
+void drop_hits(notes_session &s);
+void show_cursor(notes_session &s);
+void hide_cursor(notes_session &s);
+void blink(notes_session &s);                     // shows or hides the bar when its time has come
+void update_scroll_bar(notes_session &s);
+// The one-line scrolls: the screen lines and the table move by one line and
+// the caller draws the line that came in. false (after a console line) when
+// the buffer could not be had; nothing has changed then.
+bool blit_next_line(notes_session &s);
+bool blit_prev_line(notes_session &s);
+// Toolbar slots: the layout flag, the CapsLock and overwrite lamps.
+void draw_layout_flag(const notes_session &s);
+void draw_caps_lamp(const notes_session &s);
+void draw_overwrite_lamp(const notes_session &s);
+
+/*=== keys (keys.cpp) ===*/
+
+// How an event leaves the editor.
+enum class notes_end {
+  stay,            // the loop goes on
+  close,           // closed: the result is the top line
+  close_wiped,     // closed after a spiral wipe of the text area
+  reopen_move,     // -10 after the window was moved
+  reopen_resize,   // -10 after the window was resized
+};
+// One key press: scancode and the modifier state read as it is handled.
+notes_end notes_key(notes_session &s, int scancode, int mod);
+
+/*=== the call (notes_editor.cpp) ===*/
+
+// The set-up of a call, up to the event loop. false with *result set when
+// the call ends at once (maxchars < 1, no memory, a quit already asked).
+bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *y2, int maxchars,
+                uint16_t start, int *result);
+// One event of the loop.
+notes_end notes_event(notes_session &s, const SDL_Event &ev);
+// The end of a call as the event asked: the top line, or -10.
+int notes_finish(notes_session &s, notes_end how);

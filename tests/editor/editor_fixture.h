@@ -1,0 +1,205 @@
+// Test support for the notes editor: a headless window with the fonts, the
+// Greek letter table and the key tables of the build folder; a monospace
+// stand-in font whose positions are easy to write down; an editor call set
+// up without its loop (keys are handed to it one by one); and helpers to run
+// the whole call with a script as its user.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "dialogs/dialogs.h"
+#include "editor/editor.h"
+#include "editor/notes_state.h"
+#include "support/harness.h"
+#include "support/modal.h"
+#include "support/pixels.h"
+#include "support/program_data.h"
+
+namespace notesfix {
+
+using th::at;
+using th::rgb;
+
+// The main window's notes box as it opens the editor, and its colours.
+constexpr int NL = 5, NT = 2, NR = 1259, NB = 222;
+constexpr rgb_triple BK = {68, 70, 71}, CH = {0, 236, 211}, SL = {66, 33, 66};
+constexpr int NOTES_FONT = 18;
+
+// Every glyph of the stand-in font is GW x GH pixels, with a pattern of
+// its own code, and the key character of the program's fonts; only the
+// full stop is half as wide, for places that lie between two columns.
+constexpr int GW = 20, GH = 16;
+constexpr mytext NARROW = 14;   // '.'
+
+struct mono_font {
+  static bool ink(int c, int col, int row) { return (col * 3 + row * 5 + c) % 7 == 0; }
+  glyph_record rec[FONT_GLYPHS + 1] = {};
+  std::vector<uint32_t> pixels;
+  mono_font() : pixels(static_cast<size_t>(FONT_GLYPHS) * GW * GH, 0) {
+    for (int c = 0; c < FONT_GLYPHS; c++) {
+      uint32_t *p = pixels.data() + static_cast<size_t>(c) * GW * GH;
+      for (int row = 0; row < GH; row++)
+        for (int col = 0; col < GW; col++)
+          if (ink(c, col, row)) p[row * GW + col] = static_cast<uint32_t>((c * 37 + col * 11) % 255 + 1);
+      rec[c] = {key_character(c), static_cast<int16_t>(c == NARROW ? GW / 2 : GW), GH, p};
+    }
+  }
+};
+inline mono_font &mono() {
+  static mono_font font;
+  return font;
+}
+
+// A mytext buffer with room for maxchars glyphs and the 255, holding the UTF-8 text.
+inline std::vector<mytext> my_buffer(const std::string &utf8, int maxchars) {
+  std::vector<mytext> b(static_cast<size_t>(maxchars) + 1 + utf8.size(), 0xEE);
+  normtext_tomy(utf8.c_str(), b.data());
+  return b;
+}
+inline std::string utf8_of(const mytext *s) {
+  std::vector<char> out(static_cast<size_t>(mylen(s)) * 2 + 1);
+  mytext_tonorm(s, out.data(), static_cast<int>(out.size()) - 1);
+  return out.data();
+}
+inline std::vector<int> codes_of(const mytext *s) {
+  std::vector<int> v;
+  while (*s != MY_END) v.push_back(*s++);
+  return v;
+}
+inline int scancode(SDL_Keycode k) { return SDL_GetScancodeFromKey(k); }
+
+// The pixels of a rectangle, row by row.
+inline std::vector<uint32_t> area(int x1, int y1, int x2, int y2) {
+  std::vector<uint32_t> v;
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) v.push_back(at(x, y));
+  return v;
+}
+inline std::vector<uint32_t> text_pixels(const notes_session &s) {
+  const text_rect &a = s.text_area;
+  return area(a.left, a.top, a.right, a.bottom);
+}
+
+// An editor call set up over a text, without its event loop: the test
+// hands it keys with key() and reads the state in between.
+struct live_editor {
+  std::vector<mytext> buf;
+  int x1, y1, x2, y2;
+  notes_session s;
+  bool opened = false;
+  int result = 0;
+
+  live_editor(const std::string &utf8, int L, int T, int R, int B, int maxchars = 1000, uint16_t start = 0)
+      : buf(my_buffer(utf8, maxchars)), x1(L), y1(T), x2(R), y2(B) {
+    opened = notes_open(s, buf.data(), &x1, &y1, &x2, &y2, maxchars, start, &result);
+  }
+  ~live_editor() {
+    free(inp_mem_ghost);
+    inp_mem_ghost = nullptr;
+  }
+  notes_end key(SDL_Keycode k, int mod = 0) { return notes_key(s, scancode(k), mod); }
+  notes_end sc(int scancode, int mod = 0) { return notes_key(s, scancode, mod); }
+  void type(const std::string &ascii) {
+    for (char c : ascii) key(static_cast<SDL_Keycode>(c));
+  }
+  std::string text() const { return utf8_of(buf.data()); }
+  int cur() const { return notes_kept.cur; }
+  int ar() const { return notes_kept.ar; }
+  glyph_place place(int i) const { return s.pos[i]; }
+  // The display line of index i, counted from the top of the text area.
+  int line_of(int i) const { return (s.pos[i].y - s.text_area.top) / s.line_hei; }
+  int top_line() const { return top_line_start(s, notes_kept.cur); }
+  // Puts the cursor on index i (its line must be in view).
+  void cursor_at(int i) {
+    notes_kept.cur = static_cast<uint16_t>(i);
+    s.cur_x = s.pos[i].x;
+    s.cur_y = s.pos[i].y;
+  }
+  // A pixel that glyph i of the stand-in font leaves transparent: it shows
+  // the background, the block or the hit colour.
+  uint32_t behind(int i) const {
+    const mytext c = buf[i];
+    for (int row = 0; row < GH; row++)
+      for (int col = 0; col < GW; col++)
+        if (!mono_font::ink(c, col, row)) return at(s.pos[i].x + col, s.pos[i].y + row);
+    return 0;
+  }
+};
+
+// The text area as it stands equals a full repaint of it from its top line.
+inline bool same_as_repaint(notes_session &s) {
+  const auto pixels = text_pixels(s);
+  repaint_text(s, top_line_start(s, notes_kept.cur));
+  return text_pixels(s) == pixels;
+}
+
+// Lines of 3 to 12 letters, each ended by a line break: line k is k % 10 + 3
+// copies of letter k % 26.
+inline std::string numbered_lines(int n) {
+  std::string t;
+  for (int k = 0; k < n; k++) t += std::string(k % 10 + 3, static_cast<char>('a' + k % 26)) + "\n";
+  return t;
+}
+// Index of the first glyph of line k of numbered_lines.
+inline int numbered_line_start(int k) {
+  int i = 0;
+  for (int j = 0; j < k; j++) i += j % 10 + 3 + 1;
+  return i;
+}
+
+// A window of the stand-in font `lines` lines high whose lines hold
+// `per_line` glyphs: R - L = per_line * GW + 4 (a glyph fits while it ends
+// 2 pixels left of the text area's right edge; the frame takes one pixel on
+// each side), plus `extra` pixels that hold no further glyph. The longest
+// word moved whole, (R - L) / GW glyphs, is per_line unless extra reaches
+// 16 pixels.
+struct mono_box {
+  int L, T, R, B;
+};
+inline mono_box mono_box_for(int per_line, int lines, int extra = 0, int L = 100, int T = 100) {
+  return {L, T, L + per_line * GW + 4 + extra, T + 21 + lines * GH};
+}
+
+class NotesEditor : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fonts_ok_ = th::open_text_window(1280, 760);
+    proinput();
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
+    keyb_gr = 1;
+    langex = 0;
+    gouv = myfont[NOTES_FONT];
+    bkxr = BK, chxr = CH, slxr = SL;
+    bgi_clear_test_input();
+    bgi_set_test_modstate(0);
+    bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);   // the keyboard seam under test control, nothing held
+    bgi_clear_quit_request();
+    th::flush_events();
+    memset(&sdlev, 0, sizeof sdlev);
+    notes_reset_for_tests();
+    free(inp_mem_ghost);
+    inp_mem_ghost = nullptr;
+    th::fill_pattern();
+  }
+
+  void TearDown() override {
+    th::flush_events();
+    bgi_clear_test_input();
+    bgi_clear_quit_request();
+    notes_reset_for_tests();
+    block_alloc_fail_at = 0;
+  }
+
+  void use_mono_font() { gouv = mono().rec; }
+
+  static bool fonts_ok_;
+};
+
+inline bool NotesEditor::fonts_ok_ = false;
+
+}  // namespace notesfix
