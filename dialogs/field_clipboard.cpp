@@ -91,6 +91,7 @@ void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
   for (;;) {
     if (!bgi_waitevent(&sdlev)) continue;
     const Uint32 type = sdlev.type;
+    if (type == SDL_QUIT) break;   // the field then ends on the request
     int x = 0, y = 0;
     if (type == SDL_MOUSEMOTION) {
       x = sdlev.motion.x, y = sdlev.motion.y;

@@ -556,8 +556,10 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   }
 
   while (!c.closing) {
+    if (bgi_quit_requested()) break;   // closed without a choice; the request stays
     if (!bgi_waitevent(&sdlev)) continue;
     switch (sdlev.type) {
+      case SDL_QUIT: continue;
       case SDL_MOUSEMOTION: on_motion(c, sdlev.motion.x, sdlev.motion.y); break;
       case SDL_MOUSEBUTTONDOWN: on_press(c); break;
       case SDL_MOUSEWHEEL:
@@ -574,7 +576,7 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   }
 
   // The release of the closing click or key is taken here, not by the caller.
-  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+  if (!bgi_quit_requested()) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
   hide_help(hdhlpxt, hdhlpyt);
   close_window(c, true);
   gouv = saved_gouv;

@@ -119,7 +119,7 @@ int width_for(int w) { return w <= 233 ? 250 : w <= 500 ? w + 8 : 492; }
 
 int run_menu(const menu_look &look, short n, const short *flags, const char (*captions)[120],
              const char *title, short x, short y) {
-  if (n < 1) return -2;
+  if (n < 1 || bgi_quit_requested()) return -2;   // nothing to choose, or the program is quitting
   glyph_record *const kept_font = gouv;
   gouv = myfont[look.caption_font];
 
@@ -156,6 +156,9 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   for (bool done = false; !done;) {
     if (!bgi_waitevent(&sdlev)) continue;
     switch (sdlev.type) {
+      case SDL_QUIT:   // cancelled; the request stays for the caller
+        result = -2, done = true;
+        break;
       case SDL_KEYDOWN: {
         SDL_Scancode sc = sdlev.key.keysym.scancode;
         if (sc == SDL_SCANCODE_RETURN) {
@@ -232,7 +235,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
     }
   }
 
-  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);   // the release of the choosing press
+  if (!bgi_quit_requested()) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);   // the release of the choosing press
   putimage(m.px, m.py, save.get(), COPY_PUT);
   save.reset();
   refresh();

@@ -74,8 +74,9 @@ void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, in
 
 // After the field: a button press or a motion that ended it counts at once;
 // after a key, nothing counts until the pointer moves or a button is pressed.
+// A quit request ends the wait (the dialog then cancels).
 void wait_for_pointer() {
-  while (sdlev.type != SDL_MOUSEMOTION && sdlev.type != SDL_MOUSEBUTTONDOWN) box_poll();
+  while (sdlev.type != SDL_MOUSEMOTION && sdlev.type != SDL_MOUSEBUTTONDOWN && !bgi_quit_requested()) box_poll();
 }
 
 void run_field(mytext *sample, int X, int Y, bool leaves) {
@@ -126,6 +127,10 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
     // press): the loop takes it as its next event.
     bool pending = true;
     for (;;) {
+      if (bgi_quit_requested()) {   // cancelled; the request stays for the caller
+        result = 2;
+        break;
+      }
       if (!pending && !box_poll()) continue;
       pending = false;
       const Uint32 type = sdlev.type;

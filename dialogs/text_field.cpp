@@ -319,7 +319,7 @@ void field_hide_cursor(field_engine &e) {
 
 int field_run(field_engine &e) {
   e.blink_at = bgi_ticks();
-  for (;;) {
+  while (!bgi_quit_requested()) {
     blink(e);
     if (!bgi_waitevent(&sdlev, e.blink_at + FIELD_BLINK_MS)) continue;
     step s = step::go_on;
@@ -340,6 +340,9 @@ int field_run(field_engine &e) {
         break;
       case SDL_KEYDOWN:
         s = on_key(e);
+        break;
+      case SDL_QUIT:   // ends the field as Escape does; the request stays for the caller
+        s = step::end;
         break;
       default:
         break;

@@ -500,4 +500,15 @@ TEST_F(FontChooser, FailuresCloseWithMinusOne) {
   }
 }
 
+// A quit request closes the chooser without a choice and stays requested;
+// the screen is put back.
+TEST_F(FontChooser, AQuitClosesWithoutAChoice) {
+  th::Events s;
+  s.move(g_.row_x(), g_.row_y(1)).quit();
+  EXPECT_EQ(open(s), -1);
+  EXPECT_TRUE(bgi_quit_requested());
+  EXPECT_EQ(th::snapshot(), before_);
+  bgi_clear_quit_request();
+}
+
 }  // namespace

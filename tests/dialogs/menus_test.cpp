@@ -251,4 +251,17 @@ TEST_F(Menus, OutOfMemoryShowsTheMessageAndGivesMinusOne) {
   EXPECT_EQ(th::snapshot(), before_);
 }
 
+// A quit request cancels the menu and stays requested, so the program still
+// quits; a menu asked for while a quit is pending does not open.
+TEST_F(Menus, AQuitCancelsTheMenu) {
+  th::Events s;
+  s.move(ROW_X, row_y(2)).quit();
+  EXPECT_EQ(opt(s), -2);
+  EXPECT_TRUE(bgi_quit_requested());
+  EXPECT_EQ(th::snapshot(), before_);
+  th::Events none;
+  EXPECT_EQ(plain(none), -2);
+  EXPECT_EQ(th::snapshot(), before_);
+}
+
 }  // namespace

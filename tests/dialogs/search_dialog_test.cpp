@@ -204,4 +204,20 @@ TEST_F(SearchTest, FailuresAnswerZeroAndPutEverythingBack) {
   EXPECT_EQ(fieldfix::utf8(sample.data()), "ab");
 }
 
+// A quit request, inside the field or at the answer cells, cancels the
+// dialog with the sample as it was typed so far; the request stays.
+TEST_F(SearchTest, AQuitCancels) {
+  for (bool in_field : {true, false}) {
+    SCOPED_TRACE(in_field ? "in the field" : "at the cells");
+    mytext sample[22];
+    normtext_tomy("ab", sample);
+    th::Events s;
+    if (!in_field) s.key(SDLK_RETURN);   // leaves the field for the cells
+    s.quit();
+    EXPECT_EQ(search(s, sample), 2);
+    EXPECT_TRUE(bgi_quit_requested());
+    bgi_clear_quit_request();
+  }
+}
+
 }  // namespace

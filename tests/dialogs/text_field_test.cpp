@@ -15,6 +15,7 @@ TEST_F(FieldTest, EveryEndingGivesItsResultAndKeepsTheEndingEvent) {
       {"Escape", [](th::Events &s) { s.key(SDLK_ESCAPE); }, 2, SDL_KEYDOWN},
       {"Tab", [](th::Events &s) { s.key(SDLK_TAB); }, -9, SDL_KEYDOWN},
       {"left press outside", [](th::Events &s) { s.click(X2 + 1, Y1 + 5); }, 2, SDL_MOUSEBUTTONDOWN},
+      {"quit request", [](th::Events &s) { s.quit(); }, 2, SDL_QUIT},
   };
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
@@ -26,6 +27,8 @@ TEST_F(FieldTest, EveryEndingGivesItsResultAndKeepsTheEndingEvent) {
     EXPECT_EQ(text(s, buf.data()), r.result);
     EXPECT_EQ(utf8(buf.data()), "ab") << "every ending keeps the edits";
     EXPECT_EQ(sdlev.type, r.event);
+    EXPECT_EQ(bgi_quit_requested(), r.event == SDL_QUIT) << "a quit stays requested for the caller";
+    bgi_clear_quit_request();
     th::flush_events();
   }
   // Presses of other buttons, wheel and text events, and a left press on the
