@@ -152,6 +152,23 @@ void compute_reminder_dates(calendar_state &st) {
 }
 
 /*=== the two panel texts ===*/
+void feasts_on(day_month date, const std::function<void(int side, int row)> &visit) {
+  // The date-ordered rows hold a date's feasts in one run: once the run has
+  // ended, the scan jumps to the extra rows, which may hold any date.
+  bool in_run = false;
+  for (int r = 0; r < fixed_feast_rows; r++) {
+    if (ssee[r] != date) {
+      if (in_run && r < ordered_fixed_rows) r = ordered_fixed_rows - 1;
+      in_run = false;
+      continue;
+    }
+    in_run = true;
+    visit(0, r);
+  }
+  for (int r = 0; r < movable_feast_rows; r++)
+    if (static_cast<day_month>(ksee[r]) == date) visit(1, r);
+}
+
 void build_day_texts(calendar_state &st) {
   const day_month date = make_day_month(st.sel.sel_day, st.sel.sel_month);
   const int year = st.sel.sel_year;
@@ -162,29 +179,14 @@ void build_day_texts(calendar_state &st) {
     if (st.hits < vrika_size) vrika[st.hits++] = {static_cast<int16_t>(side), static_cast<int16_t>(row)};
   };
 
-  // Fixed feasts: a run of the date-ordered rows, then every extra row.
-  bool in_run = false;
-  for (int r = 0; r < fixed_feast_rows; r++) {
-    if (ssee[r] != date) {
-      if (in_run && r < ordered_fixed_rows) r = ordered_fixed_rows - 1;
-      in_run = false;
-      continue;
-    }
-    in_run = true;
-    add_hit(0, r);
-    feasts.glyph(feast_mark);
+  feasts_on(date, [&](int side, int row) {
+    add_hit(side, row);
+    const bool fixed = side == 0 || row == fixed_date_row;
+    feasts.glyph(fixed ? feast_mark : movable_mark);
     feasts.glyph(MY_SPACE);
-    feasts.row(seort[r], feast_row_bytes);
+    feasts.row(side == 0 ? seort[row] : keort[row], feast_row_bytes);
     feasts.glyph(MY_NEWLINE);
-  }
-  for (int r = 0; r < movable_feast_rows; r++) {
-    if (static_cast<day_month>(ksee[r]) != date) continue;
-    add_hit(1, r);
-    feasts.glyph(r == fixed_date_row ? feast_mark : movable_mark);
-    feasts.glyph(MY_SPACE);
-    feasts.row(keort[r], feast_row_bytes);
-    feasts.glyph(MY_NEWLINE);
-  }
+  });
   if (year >= first_world_day_year) {
     for (int r = 0; r < ar_pagk_1 && r < world_day_slots; r++) {
       if (pagk_dm[r] != date) continue;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "model/feast_tables.h"
 #include "model/text.h"
@@ -207,6 +208,12 @@ constexpr int notice_days_max = 7;
 // (feast rows for the panel and the feast search, name rows for the name search).
 struct search_hit { int16_t side; int16_t row; };
 extern search_hit vrika[vrika_size];
+
+// Calls visit(side, row) for every feast of `date` in the shown year, in
+// panel order: the fixed rows of the date's run in the date-ordered part of
+// seort, then every extra fixed row of that date (side 0), then the movable
+// rows whose ksee date it is (side 1).
+void feasts_on(day_month date, const std::function<void(int side, int row)> &visit);
 
 // This year's date of each reminder (entry i belongs to pers[i]); 0 for a
 // record that is out of range.

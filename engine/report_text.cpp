@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int ordered_fixed_rows = 647;   // seort rows 0..646 are in date order
 
 // Output budgets of the table texts, in UTF-8 bytes; each holds its whole text.
 constexpr int feast_budget = 142;
@@ -64,18 +63,7 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
     hits[count++] = {static_cast<int16_t>(side), static_cast<int16_t>(row)};
     out += utf8_of(title, feast_budget) + "\n";
   };
-  bool in_run = false;
-  for (int r = 0; r < fixed_feast_rows; r++) {
-    if (ssee[r] != date) {
-      if (in_run && r < ordered_fixed_rows) r = ordered_fixed_rows - 1;
-      in_run = false;
-      continue;
-    }
-    in_run = true;
-    feast_line(0, r, seort[r]);
-  }
-  for (int r = 0; r < movable_feast_rows; r++)
-    if (static_cast<day_month>(ksee[r]) == date) feast_line(1, r, keort[r]);
+  feasts_on(date, [&](int side, int row) { feast_line(side, row, side == 0 ? seort[row] : keort[row]); });
   if (count == 0) out += no_feast_line;
 
   bool world_heading = false;
