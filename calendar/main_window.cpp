@@ -303,9 +303,16 @@ void main_window_dispatch(main_window_state &w) {
 
 /*=== shutdown ===*/
 
+namespace {
+bool is_press(const SDL_Event &e) { return e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN; }
+}  // namespace
+
 void main_window_shutdown(main_window_state &w) {
-  // A quitting press is followed by its release, which must not reach start-up.
-  if (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+  // A quitting press, or presses queued behind the quitting event, are taken
+  // with the release that follows them, so none of them reaches start-up; a
+  // release that never comes holds the program only so long.
+  SDL_Event next;
+  if (is_press(sdlev) || (bgi_peekevent(&next) && is_press(next))) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
   for (icon_ptr *icon : {&w.right_arrow, &w.left_arrow, &w.search_icon, &w.menu_icon, &w.info_icon}) icon->reset();
   w.clip_text.reset();
   w.eye_icon.reset();

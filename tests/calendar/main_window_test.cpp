@@ -372,6 +372,37 @@ TEST_F(MainWindow, ThreeWaysOutPutTheFontColoursAndPointerBack) {
   }
 }
 
+TEST_F(MainWindow, PressesQueuedBehindTheWayOutDoNotReachStartUp) {
+  struct way {
+    const char *what;
+    std::function<void(th::Events &)> out;
+  } ways[] = {
+      {"SDL quit", [](th::Events &s) { s.quit(); }},
+      {"the main window's close", [](th::Events &s) { s.window(SDL_WINDOWEVENT_CLOSE); }},
+  };
+  for (const way &w : ways) {
+    SCOPED_TRACE(w.what);
+    // With their release: taken at once. Without it: taken once the time is up.
+    th::Events released, unreleased;
+    released.burst([&](th::Events &b) {
+      w.out(b);
+      b.key_down(SDLK_a).press(20, 20).release(20, 20).key(SDLK_b);
+    });
+    run(released);
+    EXPECT_EQ(th::queued(SDL_KEYDOWN, SDL_KEYUP), 2) << "the key after the release stays queued";
+    th::flush_events();
+    bgi_clear_quit_request();
+
+    unreleased.burst([&](th::Events &b) {
+      w.out(b);
+      b.key_down(SDLK_a).press(20, 20);
+    }).advance(BGI_RELEASE_WAIT_MS);
+    run(unreleased);
+    EXPECT_EQ(th::queued(SDL_KEYDOWN, SDL_KEYDOWN) + th::queued(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN), 0);
+    bgi_clear_quit_request();
+  }
+}
+
 TEST_F(MainWindow, AQuitTakenInsideAModalWindowQuitsAtTheLoopTop) {
   th::Events s;
   s.check([] { th::push_quit(); SDL_Event e; bgi_pollevent(&e); })   // taken elsewhere, as a modal loop would
