@@ -130,8 +130,13 @@ fake_today() {
   [ "$offset" -ge 0 ] && offset="+$offset"
   library=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)
   extra_env="LD_PRELOAD=$library FAKETIME=$offset FAKETIME_DONT_FAKE_MONOTONIC=1"
-  # The sanitizers' runtime then no longer comes first; it works all the same.
-  if sanitized_build; then ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"; fi
+  # The sanitizers' runtime then no longer comes first, which it allows; but
+  # the leak check at exit stops the process's threads in a way libfaketime's
+  # futex calls upset (glibc aborts), so these runs go without it: the other
+  # tests check for leaks.
+  if sanitized_build; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
+  fi
 }
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
 # "hung" after killing a program that did not end in time.

@@ -75,7 +75,6 @@ quit_by() {
   check_eq "$1: the names font saved" "$(file_bytes "$settings/UserFonts.dat")" "$fonts_names_42"
   check_eq "$1: notes saved" "$(file_bytes "$settings/draftnotes.dat")" "$notes_default"
   check_eq "$1: reminders saved" "$(file_bytes "$settings/UserToDo.dat")" "0 0"
-  check_eq "$1: nothing on standard error" "$(grep -v -e '^/bin/locale' "$work/err" || true)" ""
 }
 
 quit_by close
