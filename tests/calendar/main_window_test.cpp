@@ -403,6 +403,15 @@ TEST_F(MainWindow, PressesQueuedBehindTheWayOutDoNotReachStartUp) {
   }
 }
 
+TEST_F(MainWindow, AQuitWhileThePointerRestsOnAnEmptyPanelEndsTheWindow) {
+  calendar_fixed_time = noon(1999, 6, 10);
+  th::Events s;
+  s.move(700, 230 + 100)   // the feasts panel, empty before 2000: its pane waits
+      .quit();
+  run(s);
+  EXPECT_EQ(main_window_now, nullptr);
+}
+
 TEST_F(MainWindow, AQuitTakenInsideAModalWindowQuitsAtTheLoopTop) {
   th::Events s;
   s.check([] { th::push_quit(); SDL_Event e; bgi_pollevent(&e); })   // taken elsewhere, as a modal loop would
