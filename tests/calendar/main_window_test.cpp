@@ -126,8 +126,8 @@ const ink_sample calendar_inks[] = {
 
 void shows_date_line(const char *text) {
   const rect box = now().lay.date_line;
-  shows_centred(39, text, {box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1}, {box.x1 + 1, box.y1 + 2, box.x2 - 1, box.y2},
-                colour::black, colour::beige);
+  shows_centred(39, text, {box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1},
+                {box.x1 + 1, box.y1 + 2, box.x2 - 1, box.y2}, colour::black, colour::beige);
 }
 
 void check_picture(int Y0, bool notes_area) {
@@ -220,7 +220,8 @@ struct day_case {
 
 TEST_F(MainWindow, PanelsOfRealDays) {
   const day_case cases[] = {
-      {"a fixed feast with many names", 2024, 8, 15, {"- Κοίμηση της Θεοτόκου"}, {"Μαρία", "Παναγιώτης", "Δέσποινα"}, {}},
+      {"a fixed feast with many names", 2024, 8, 15, {"- Κοίμηση της Θεοτόκου"},
+       {"Μαρία", "Παναγιώτης", "Δέσποινα"}, {}},
       {"Easter", 2024, 5, 5, {"~ Άγιο Πάσχα - Η Ανάσταση του Κυρίου"}, {"Αναστασία", "Αναστάσιος"}, {}},
       {"two fixed feasts, a movable feast, world days and Mother's Day", 2024, 5, 12,
        {"- Αγίων Επιφανίου Επισκόπου Κύπρου και Γερμανού Πατριάρχου", "- Οσίου Θεοδώρου του εν Κυθήροις",

@@ -63,7 +63,9 @@ TEST_F(MonthGrid, WhereTheMonthEnds) {
     const std::string last = std::to_string(c.last_day);
     const int column = (c.last_day - 1) % 7 + 1;
     const int sunday = (7 - c.first_weekday + 1) % 7 + 1, saturday = (sunday + 5) % 7 + 1;
-    const rgb_triple ink = column == sunday ? colour::ink_red : column == saturday ? colour::ink_blue : colour::ink_grey;
+    const rgb_triple ink = column == sunday     ? colour::ink_red
+                           : column == saturday ? colour::ink_blue
+                                                : colour::ink_grey;
     shows_centred(30, last.c_str(), cell_fill(c.last_day), cell_box(c.last_day), ink, colour::beige);
     for (int cell = c.last_day + 1; cell <= 35; cell++) EXPECT_TRUE(empty_cell(cell)) << cell;
     shows_centred(30, "1", cell_fill(1), cell_box(1), c.first_weekday == 1 ? colour::ink_red
