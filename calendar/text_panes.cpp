@@ -8,6 +8,7 @@
 
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "lists/lists.h"
 #include "model/colours.h"
 #include "model/user_files.h"
 #include "toolkit/fills.h"
@@ -49,10 +50,14 @@ void around(const rect &body, int bgi_colour) {
   rectangle(body.x1 - 2, body.y1 - 2, body.x2 + 2, body.y2 + 2);
 }
 
-// The font chooser over the font list; the chosen slot, or negative for none.
+// The font chooser over the font list, captioned for the box only for the
+// call; the chosen slot, or negative for none.
 int choose_font(const char *caption, const rgb_triple &ink, const rgb_triple &ground) {
-  return fonts_show(caption, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
-                    &dbfnt.sort_flag, 0, &ink, &ground, &slxr);
+  Header = caption;
+  const int f = fonts_show(Header, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
+                           &dbfnt.sort_flag, 0, &ink, &ground, &slxr);
+  Header = nullptr;
+  return f;
 }
 
 void show_notes(const main_window_state &w) {

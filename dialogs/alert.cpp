@@ -62,7 +62,7 @@ void answer_strip_hover::flash_yes() {
 
 int alert(int msg_no, const char *text1, const char *text2) {
   box_start box;
-  if (!box_open(box, text1, text2, "Alert Function - Out of memory !! ")) return 0;   // answer no
+  if (!box_open(box, text1, text2, "Alert Function - Out of memory !! ")) return box.quit ? 2 : 0;   // answer no
   const int X = box.X, Y = box.Y;
   const int SX = X + 92, SY = Y + 219;
 
@@ -96,6 +96,11 @@ int alert(int msg_no, const char *text1, const char *text2) {
   for (;;) {
     if (!box_poll()) continue;
     const Uint32 type = sdlev.type;
+    if (type == SDL_QUIT) {   // closes as Escape would
+      box_quit(text1, text2);
+      result = 2;
+      break;
+    }
     // An event without a position (the wheel, say) counts as the pointer off the strip.
     int x = 0, y = 0;
     const bool by_key = type == SDL_KEYDOWN;

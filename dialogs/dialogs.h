@@ -1,8 +1,9 @@
 // Dialogs, menus and input fields: what other folders may call.
 // Each section belongs to one area and is kept in the .cpp file its banner names.
-// Internal to the folder: message_box.h (the boxes' shared pieces),
-// field_engine.h (the one-line fields' engine) and list_pager.h (the rows,
-// pages and scroll bar of a list window).
+// Internal to the folder: message_box.h (the boxes' shared pieces) and
+// field_engine.h (the one-line fields' engine). list_pager.h (the rows,
+// pages and scroll bar of a list window) is shared by the font chooser and
+// the list windows' engine in lists/.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,9 @@ extern uint16_t sfalma_len;   // N: look-ups and drawing never read past it
 char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a console line
 // The modal message box, centred in `info`: catalogue entry msg_no (0 = none)
 // and up to two UTF-8 caller texts ('\n' breaks a line, NULL = none). Waits for
-// a click on OK or Return and leaves the screen as it found it.
+// a click on OK or Return and leaves the screen as it found it. A quit
+// request closes it (or keeps it from opening); its texts then go to
+// standard output.
 void information(int msg_no, const char *text1, const char *text2);
 // Makes `information` the box through which the layers below report
 // (model/program.h, message_box_hook). Start-up calls it first of all.
@@ -30,6 +33,7 @@ void install_message_box();
 /*=== alert box (alert.cpp) ===*/
 // The modal yes/no box, laid out like `information`: 1 yes (Return or cell 1),
 // 2 no (Escape or cell 2), 0 cell 0, no memory or an icon that failed to load.
+// A quit request answers 2, as Escape, without waiting.
 int alert(int msg_no, const char *text1, const char *text2);
 
 /*=== search-text dialog (search_dialog.cpp) ===*/

@@ -33,14 +33,18 @@ void list_pager::draw_page(bool with_bar, bool force_bar) {
     if (top > count - 1) top = count - 1;
     if (top - full < 0) top = count < page_rows ? count - 1 : full;
   }
-  _bareacls(left, top_y, right, top_y + page_rows * row_h - 3, &bkxr);
+  if (clear_page) clear_page();
+  else _bareacls(left, top_y, right, top_y + page_rows * row_h - 3, &bkxr);
   rows = 0;
+  last = top - step();   // an empty list: the walk ends before it starts
   for (int p = top; rows < page_rows && p >= 0 && p < count; p += step()) {
     draw_row(rows);
     last = p;
     rows++;
   }
-  if (rows < page_rows) {
+  if (finish_page) {
+    finish_page(rows);
+  } else if (rows < page_rows) {
     setcolor(COLOR(0, 0, 0));
     line(left, top_y + row_h * rows + 1, right, top_y + row_h * rows + 1);
   }
@@ -81,6 +85,7 @@ void list_pager::draw_bar() {
   const int span = bottom_y - top_y - 1;
   thumb_t = top_y + span * bar_a / count;
   thumb_e = thumb_t + span * page_rows / count;
+  if (thumb_e == thumb_t) thumb_e = thumb_t + 1;   // a long list still shows a thumb
   setcolor(COLOR(BAR_FRAME.r, BAR_FRAME.g, BAR_FRAME.b));
   rectangle(bar_x + 1, top_y, bar_x + 10, bottom_y);
   draw_track(*this);
@@ -90,7 +95,7 @@ void list_pager::draw_bar() {
 void list_pager::update_bar(bool force) {
   const int a = backward ? count - 1 - top : top;
   const int b = backward ? last : count - 1 - last;
-  if (a == 0 && b == 0) {
+  if ((a == 0 && b == 0) || count == 0) {
     if (bar_shown) {
       putimage(bar_x + 1, top_y, under_bar.get(), COPY_PUT);
       refresh();
@@ -107,16 +112,17 @@ void list_pager::update_bar(bool force) {
 
 // The first pass goes by the press and what is already queued; then it waits
 // while the pointer rests. Events of other kinds during the drag are taken
-// and ignored.
+// and ignored; a quit request among them ends the drag like a release, so
+// that the window can close on it.
 void list_pager::drag_thumb(int press_y) {
   const int span = bottom_y - top_y - 1;
+  const int len = std::max(span * page_rows / count, 1);
   int pointer_y = press_y;
   for (bool first = true;; first = false) {
-    const bool released = read_drag_pointer(&pointer_y, !first);
+    const bool released = read_drag_pointer(&pointer_y, !first) || bgi_quit_requested();
     const int y = std::clamp(pointer_y, top_y + 1, bottom_y - 1);
     const int d = y - (thumb_t + (thumb_e - thumb_t + 1) / 2);
     if (d != 0) {
-      const int len = thumb_e - thumb_t;
       thumb_t = std::max(thumb_t + d, top_y + 1);
       thumb_e = thumb_t + len;
       if (thumb_e > bottom_y - 1) {
@@ -126,7 +132,8 @@ void list_pager::drag_thumb(int press_y) {
       draw_track(*this);
       refresh();
     }
-    const int offset = count * (thumb_t - top_y) / span;
+    int offset = count * (thumb_t - top_y) / span;
+    if (snap_near_start && (offset == 1 || offset == 2)) offset = 0;
     const int new_top = backward ? count - offset - 1 : offset;
     if (released) {
       top = new_top;

@@ -1,8 +1,8 @@
 // The rows of a modal list window, apart from what the window shows in them:
 // a page of rows over a list of items in a display order, walked forward or
 // backward, moved by lines, pages and the wheel, with a scroll bar right of
-// the window and the drag of its thumb. The font chooser runs its rows
-// through this; the list windows' engine is to take it over.
+// the window and the drag of its thumb. The font chooser and the list
+// windows' engine (lists/) both run their rows through this one copy.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,12 @@ struct list_pager {
   int top_y = 0, bottom_y = 0;       // its frame rows; row r starts at top_y + r * row_h
   int bar_x = 0;                     // the scroll bar's frame: columns bar_x + 1 .. bar_x + 10
   std::function<void(int row)> draw_row;   // one row as at rest, no refresh
+  // The page's background before its rows, and what goes under and between
+  // them after (rules, the line under the last row); no refresh. Left empty,
+  // the list box is filled in bkxr and a short page gets a black line.
+  std::function<void()> clear_page;
+  std::function<void(int rows)> finish_page;
+  bool snap_near_start = false;      // a dragged top of 1 or 2 counts as the start
   block_ptr under_bar;               // the screen under the bar's place, taken by the window
 
   /*=== the page ===*/
@@ -51,6 +57,7 @@ struct list_pager {
   // The bar shown for the page, taken away when the whole list fits.
   void update_bar(bool force);
   // Follows the pointer with the thumb from a left press on it at press_y
-  // until a button is released; the page follows the thumb.
+  // until a button is released (or a quit is requested); the page follows
+  // the thumb.
   void drag_thumb(int press_y);
 };

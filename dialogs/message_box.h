@@ -50,13 +50,16 @@ void box_title_lines(int X, int Y, int c);
 // The common start of the 400 x 300 boxes (`information`, `alert`). Without
 // a window the caller texts go to standard output; then the entry wait, the
 // screen save and the two converted caller texts; without memory for them
-// oom_line goes to standard output. Either way the result is false and
-// nothing is drawn. Otherwise X, Y centre the box in `info` and the screen
-// under it is saved.
+// oom_line goes to standard output. Once a quit has been requested the box
+// is not shown either (`quit` is set, the texts go to standard output): the
+// program is on its way out, and a box would hold it back. In all these
+// cases the result is false and nothing is drawn. Otherwise X, Y centre the
+// box in `info` and the screen under it is saved.
 struct box_start {
   block_ptr save;
   box_text t1, t2;
   uint16_t X = 0, Y = 0;
+  bool quit = false;
 };
 bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line);
 // The common end of those boxes: the closing wipe over the box, the saved
@@ -66,6 +69,9 @@ void box_close(const box_start &box);
 // Waits for the next event of a box's loop, into sdlev: false when it was a
 // window event, which only refreshes the screen.
 bool box_poll();
+// A quit request met by a box: it closes as its cancel (or does not open),
+// and its texts go to standard output, since nobody may have read them.
+void box_quit(const char *text1, const char *text2);
 // The pointer position an event carries (motion, button press or release);
 // false for every other event.
 bool event_pointer(const SDL_Event &ev, int *x, int *y);

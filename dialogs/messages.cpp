@@ -223,6 +223,11 @@ bool box_open(box_start &box, const char *text1, const char *text2, const char *
     return false;
   }
   wait_opening_release();
+  if (bgi_quit_requested()) {
+    box.quit = true;
+    box_quit(text1, text2);
+    return false;
+  }
   box.save.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, 399, 299))));
   if (box.save) box.t1 = convert_box_text(text1);
   if (box.save && box.t1.ok) box.t2 = convert_box_text(text2);
@@ -250,6 +255,8 @@ bool box_poll() {
   refresh();
   return false;
 }
+
+void box_quit(const char *text1, const char *text2) { print_message(0, text1, text2); }
 
 bool event_pointer(const SDL_Event &ev, int *x, int *y) {
   if (ev.type == SDL_MOUSEMOTION) {
@@ -324,6 +331,10 @@ void information(int msg_no, const char *text1, const char *text2) {
   for (;;) {
     if (!box_poll()) continue;
     const Uint32 type = sdlev.type;
+    if (type == SDL_QUIT) {
+      box_quit(text1, text2);
+      break;
+    }
     // Return stands for the pointer on the OK sign; other keys and events
     // without a position count as the pointer elsewhere.
     int x = 0, y = 0;

@@ -67,10 +67,10 @@ go_to_outcome go_to(selected_date &sel, go_to_fields &f, uint16_t &julian_day) {
 }
 
 /*=== the add-days walk ===*/
-add_days_outcome add_days(selected_date &sel, int32_t value) {
+add_days_outcome add_days(selected_date &sel, int32_t value, packed_date first) {
   add_days_outcome out{false, value, false, false, false};
   const packed_date start = packed_of(sel);
-  if (value == 0 || (value > 0 && start == calendar_last) || (value < 0 && start == calendar_first)) return out;
+  if (value == 0 || (value > 0 && start >= calendar_last) || (value < 0 && start <= first)) return out;
   out.moved = true;
   const uint16_t year = sel.sel_year, month = sel.sel_month;
   const long wanted = labs(value);
@@ -82,7 +82,7 @@ add_days_outcome add_days(selected_date &sel, int32_t value) {
       if (packed_of(sel) == calendar_last) break;
     }
   } else {
-    while (taken < wanted && step_day_back(sel)) taken++;
+    while (taken < wanted && packed_of(sel) > first && step_day_back(sel)) taken++;
   }
   const long left = wanted - taken;
   if (left > 0) {

@@ -317,8 +317,9 @@ struct add_days_outcome {
   bool value_changed;         // the walk stopped early: show value
   bool year_changed, month_changed;
 };
-// Walks |value| days forward or back; stops at 31 December 2500 and 1 January 1.
-add_days_outcome add_days(selected_date &sel, int32_t value);
+// Walks |value| days forward or back; stops at 31 December 2500 and at
+// `first`, 1 January 1 unless a window's calendar starts later.
+add_days_outcome add_days(selected_date &sel, int32_t value, packed_date first = calendar_first);
 
 
 /*=== the monthly report's text (report_text.cpp) ===*/

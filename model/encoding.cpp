@@ -94,23 +94,30 @@ int unico_lookup(int16_t key) {
 int load_unico(void) {
   FILE *f = fopen(program_path("GrUni.txt").c_str(), "r");
   if (!f) return 0;
-  for (int i = 0; i < GREEK_LETTERS; i++) {
-    unico[i].code = static_cast<uint16_t>(MY_GREEK_FIRST + i);
-    unico[i].key = 0;
-  }
-  for (greek_letter_pair &letter : unico) {
-    int b0 = fgetc(f);
-    int b1 = fgetc(f);
-    if (b0 == EOF || b1 == EOF) break;
-    letter.key = unico_key(static_cast<unsigned char>(b0), static_cast<unsigned char>(b1));
-  }
-  if (ferror(f)) {
-    clearerr(f);
-    fclose(f);
+  // One byte more than a table and its newline tells a longer file.
+  constexpr size_t table_bytes = 2 * GREEK_LETTERS;
+  unsigned char file[table_bytes + 2];
+  const size_t got = fread(file, 1, sizeof file, f);
+  const bool failed = ferror(f);
+  fclose(f);
+  if (failed) {
     perror("Disk I/O Problem ");
-  } else {
-    fclose(f);
+    return 0;
   }
+  // The 69 letters and nothing else but a final newline that an editor may
+  // add; each letter a two-byte UTF-8 character, none twice. Anything else
+  // would turn text into the wrong letters.
+  if (got < table_bytes || (got > table_bytes && !(got == table_bytes + 1 && file[table_bytes] == '\n')))
+    return 0;
+  greek_letter_pair table[GREEK_LETTERS];
+  for (int i = 0; i < GREEK_LETTERS; i++) {
+    const unsigned char b0 = file[2 * i], b1 = file[2 * i + 1];
+    if (b0 < 0xC2 || b0 > 0xDF || b1 < 0x80 || b1 > 0xBF) return 0;
+    table[i] = {unico_key(b0, b1), static_cast<uint16_t>(MY_GREEK_FIRST + i)};
+    for (int j = 0; j < i; j++)
+      if (table[j].key == table[i].key) return 0;
+  }
+  memcpy(unico, table, sizeof unico);
   return 1;
 }
 

@@ -3,12 +3,19 @@
 // Fourteen raw table files (no header, little-endian 16-bit numbers, mytext
 // rows ended by 255) are read in a fixed order at start-up. A file that
 // could break a reader is refused like a missing one: its size must be
-// exactly its rows, every text row must hold its 255, and every link must
-// name a row that exists. The catalogues are inp_files of names, read by
+// exactly its rows, every text row must hold its 255, every date must be a
+// day that exists, every Easter distance must keep its feast in the year,
+// and every link must name a row that exists. The catalogues are inp_files of names, read by
 // named_button_load into the dbbut slots.
 #include "model/feast_tables.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +87,21 @@ constexpr bool layout_fits_storage() {
 static_assert(layout_fits_storage(), "the PINS layout and the tables' storage differ");
 
 constexpr int easter_distance_rows = 38;   // ksee rows 0..37 count days from Easter
+constexpr int fixed_movable_row = 42;      // ksee row 42 is a day_month as it stands
+// Orthodox Easter of the years the feasts are shown for (2000..2500) falls
+// between 4 April and 10 May. A distance keeps every year's feast inside its
+// year when it lies in this range.
+constexpr int easter_distance_min = 1 - 94;      // to 1 January from 4 April (day 94 of a common year)
+constexpr int easter_distance_max = 365 - 130;   // to 31 December from 10 May (day 130 of a common year)
+
+// The one table of kind `value` is PIN_KSEE.dat: its rows are checked as
+// Easter distances and one date.
+constexpr bool one_value_table() {
+  int n = 0;
+  for (const pins_table &t : pins_layout) n += t.kind == pins_kind::value;
+  return n == 1;
+}
+static_assert(one_value_table());
 constexpr int cross_sunday_row = 12;       // the Sunday of the Veneration of the Cross
 constexpr const char *cross_sunday_suffix = " (Kυρ. Σταυροπροσκηνύσεως)";  // a Latin K
 
@@ -95,15 +117,40 @@ bool read_exact(const char *path, std::vector<unsigned char> &image, size_t size
   return ok;
 }
 
+// A day and month that exist (29 February included).
+bool is_real_date(day_month dm) {
+  static constexpr int month_days[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int day = dm & 255, month = dm >> 8;
+  return month >= 1 && month <= 12 && day >= 1 && day <= month_days[month];
+}
+
+// Rows 0..37 distances from Easter that keep the feast in its year, row 42
+// a real date; rows 38..41 are never read.
+bool movable_row_is_sound(int row, int16_t value) {
+  if (row < easter_distance_rows) return value >= easter_distance_min && value <= easter_distance_max;
+  if (row == fixed_movable_row) return is_real_date(static_cast<day_month>(value));
+  return true;
+}
+
 bool rows_are_sound(const pins_table &t, const unsigned char *image) {
   const int link_limit = t.links_into ? rows_of(t.links_into) : 0;
   for (int r = 0; r < t.rows; r++) {
     const unsigned char *row = image + static_cast<size_t>(r) * t.row_bytes;
-    if (t.kind == pins_kind::text && !memchr(row, MY_END, t.row_bytes)) return false;
-    if (t.kind == pins_kind::link) {
-      int16_t link;
-      memcpy(&link, row, sizeof link);
-      if (link < 0 || link >= link_limit) return false;
+    int16_t number = 0;
+    if (t.row_bytes == 2) memcpy(&number, row, sizeof number);
+    switch (t.kind) {
+      case pins_kind::text:
+        if (!memchr(row, MY_END, t.row_bytes)) return false;
+        break;
+      case pins_kind::date:
+        if (!is_real_date(static_cast<day_month>(number))) return false;
+        break;
+      case pins_kind::value:
+        if (!movable_row_is_sound(r, number)) return false;
+        break;
+      case pins_kind::link:
+        if (number < 0 || number >= link_limit) return false;
+        break;
     }
   }
   return true;
@@ -141,39 +188,45 @@ void extend_cross_sunday() {
 
 /*=== name catalogues ===*/
 constexpr int32_t inp_signature[4] = {22111963, 404976, 99, 167330};
-constexpr size_t catalogue_block = 1024;   // first size of a list
-constexpr size_t catalogue_growth = 512;
+constexpr size_t inp_head_bytes = sizeof inp_signature + 2;   // the signature, then a u16 length
+constexpr size_t list_bytes_limit = UINT16_MAX;               // a slot counts its list's bytes in 16 bits
+// Items are cut at 50 glyphs, so a file may be longer than its list, but a
+// file this large holds no catalogue: it is not read into memory.
+constexpr off_t catalogue_file_limit = 16 << 20;
 
-// The list being built: a heap block that grows while items are stored.
-struct catalogue_list {
-  mytext *bytes = nullptr;
-  size_t size = 0;
-  size_t used = 0;
-  ~catalogue_list() { free(bytes); }
-  mytext *release() {
-    mytext *p = bytes;
-    bytes = nullptr;
-    return p;
+// The whole of a catalogue file, read at once with the size it has; false
+// when it cannot be read or is far too large. Only a regular file is opened
+// (a FIFO would block), and without blocking.
+bool read_catalogue_file(const char *path, std::vector<unsigned char> &out) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = false;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= catalogue_file_limit) {
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    for (;;) {
+      ssize_t n = got < out.size() ? read(fd, out.data() + got, out.size() - got) : 0;
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      got += static_cast<size_t>(n);
+    }
+    out.resize(got);   // a file that shrank meanwhile: what was there
   }
-  // Grows the block when fewer than four bytes are left; false when it could not.
-  bool keep_room() {
-    if (used <= size - 4) return true;
-    mytext *grown = static_cast<mytext *>(realloc(bytes, size + catalogue_growth));
-    if (!grown) return false;
-    bytes = grown;
-    size += catalogue_growth;
-    return true;
-  }
-};
+  close(fd);
+  return ok;
+}
 
-// Reads the inp_file head: the four signature numbers and the text length.
-bool read_inp_head(FILE *f) {
-  for (int32_t expected : inp_signature) {
-    int32_t v;
-    if (fread(&v, sizeof v, 1, f) != 1 || v != expected) return false;
-  }
-  uint16_t length;   // the text's length, not needed: the text ends at 255 or the end of the file
-  return fread(&length, sizeof length, 1, f) == 1;
+// The head's signature as far as the file holds it: false at a difference,
+// which marks a file of another kind.
+bool signature_matches(const std::vector<unsigned char> &file) {
+  unsigned char expected[sizeof inp_signature];
+  memcpy(expected, inp_signature, sizeof expected);
+  return memcmp(file.data(), expected, std::min(file.size(), sizeof expected)) == 0;
 }
 
 }  // namespace
@@ -226,65 +279,68 @@ void dbbut_free() {
 }
 
 mytext *named_button_load(named_button *slot, uint16_t *count, const char *path) {
-  file_ptr file(fopen(path, "rb"));
-  FILE *f = file.get();
-  if (!f) {
+  std::vector<unsigned char> file;
+  if (!read_catalogue_file(path, file)) {
     report_message(6 - keyb_gr, path, nullptr);
     return nullptr;
   }
-  if (!read_inp_head(f)) return nullptr;
-  catalogue_list out;
-  out.bytes = static_cast<mytext *>(malloc(catalogue_block));
-  if (!out.bytes) {
+  if (!signature_matches(file)) return nullptr;   // a file of another kind: no message
+  if (file.size() < inp_head_bytes) {             // cut inside its head
+    report_message(6 - keyb_gr, path, nullptr);
+    return nullptr;
+  }
+  // The text's length in the head is not needed: the text ends at 255 or
+  // the end of the file. A text that starts with 255, or a file that ends
+  // right after its head, holds no catalogue.
+  const unsigned char *text = file.data() + inp_head_bytes;
+  const size_t text_bytes = file.size() - inp_head_bytes;
+  if (text_bytes == 0 || text[0] == MY_END) return nullptr;
+
+  // Every text byte stores at most one list byte, and one 255 may close the
+  // list: the block never grows.
+  malloc_ptr<mytext> out(static_cast<mytext *>(malloc(text_bytes + 1)));
+  if (!out) {
     report_message(2 - keyb_gr, nullptr, nullptr);
     return nullptr;
   }
-  out.size = catalogue_block;
-
-  // A text that starts with 255, or a file that ends right after its head,
-  // holds no catalogue.
-  int b = fgetc(f);
-  if (b == EOF || b == MY_END) return nullptr;
+  mytext *list = out.get();
   const int cut = slot->max_glyphs;
+  size_t used = 0;
   int n = 0;        // glyphs in the current item
   int longest = 0;
-  for (;;) {
+  for (size_t i = 0; i < text_bytes; i++) {
+    const unsigned char b = text[i];
+    if (b == MY_END) break;
     if (b == MY_NEWLINE) {
       if (n > 0) {
         if (n > longest) longest = n;
         n = 0;
-        out.bytes[out.used++] = MY_END;
+        list[used++] = MY_END;
       }
     } else if (b > MY_GREEK_LAST) {
       break;
     } else if (n < cut) {
-      out.bytes[out.used++] = static_cast<mytext>(b);
+      list[used++] = b;
       n++;
     } else {
       // The item is full: close it at the cut and drop the rest of it.
       longest = cut;
       n = 0;
-      out.bytes[out.used++] = MY_END;
-      do b = fgetc(f);
-      while (b != EOF && b != MY_END && b != MY_NEWLINE);
-      if (b != MY_NEWLINE) break;
+      list[used++] = MY_END;
+      while (i + 1 < text_bytes && text[i + 1] != MY_END && text[i + 1] != MY_NEWLINE) i++;
+      if (i + 1 >= text_bytes || text[i + 1] == MY_END) break;
+      i++;   // the 200 that ends the cut item
     }
-    if (!out.keep_room()) {
-      report_message(2 - keyb_gr, nullptr, nullptr);
-      return nullptr;
-    }
-    b = fgetc(f);
-    if (b == EOF || b == MY_END) break;
   }
-  if (out.used == 0 || out.bytes[out.used - 1] != MY_END) {
-    out.bytes[out.used++] = MY_END;
+  if (used == 0 || list[used - 1] != MY_END) {
+    list[used++] = MY_END;
     if (n > longest) longest = n;
   }
-  if (ferror(f)) {
-    report_message(6 - keyb_gr, nullptr, nullptr);
+  if (used > list_bytes_limit) {   // more than the slot can count
+    report_message(6 - keyb_gr, path, nullptr);
     return nullptr;
   }
-  *count = static_cast<uint16_t>(out.used);
+  *count = static_cast<uint16_t>(used);
   slot->max_glyphs = static_cast<uint16_t>(longest);
   return out.release();
 }

@@ -50,18 +50,23 @@ extern named_button dbbut[named_button_slots];   // 0: names Α-Μ, 1: names Ν-
 void dbbut_init();
 // Reads the fourteen tables from path_name + "PINS/...", extends the title
 // of movable feast 12 and fills an_pasx. A file that is missing, of the
-// wrong size, with a text row lacking its 255 or with a link out of range
-// shows message 6 with its path and stops there: false, and start-up ends
-// through exit_cleanup.
+// wrong size, with a text row lacking its 255, a date that does not exist,
+// an Easter distance that leaves the year (of some year 2000..2500) or a
+// link out of range shows message 6 with its path and stops there: false,
+// and start-up ends through exit_cleanup.
 bool load_calendar_tables();
 // Loads the two name catalogues into dbbut slots 0 and 1 with their titles.
 // false when either gives none (start-up then ends through exit_cleanup;
 // named_button_load has shown any message).
 bool load_name_lists();
-// Reads an inp_file catalogue: items cut to slot->max_glyphs, empty items
-// dropped. Returns the list (heap, owned by the slot) and writes its byte
-// count to *count and the longest item into slot->max_glyphs; nullptr with
-// both unchanged on failure.
+// Reads an inp_file catalogue, the whole file at once: items cut to
+// slot->max_glyphs, empty items dropped. Returns the list (heap, owned by
+// the slot) and writes its byte count to *count and the longest item into
+// slot->max_glyphs; nullptr with both unchanged on failure. A file that
+// cannot be read, is cut inside its head, or whose list would pass the
+// 65,535 bytes a slot can count is reported with message 6 and its path; a
+// file of another kind (its signature differs) or one without any text is
+// not.
 mytext *named_button_load(named_button *slot, uint16_t *count, const char *path);
 // Frees the list of every slot that has one (the common exit).
 void dbbut_free();

@@ -26,9 +26,11 @@ extern greek_letter_pair unico[GREEK_LETTERS];   // filled once at start-up from
 
 int16_t unico_key(unsigned char b0, unsigned char b1);   // the key of two UTF-8 bytes
 int unico_lookup(int16_t key);        // code 95..163 of the first entry with this key, -1 when none
-// Reads the 138 bytes of path_name + "GrUni.txt" into unico. Returns 0 when
-// the file cannot be opened (the caller reports it), 1 otherwise; a read
-// error is printed with perror and the table kept as read.
+// Reads path_name + "GrUni.txt" into unico: 138 bytes (and at most a final
+// newline), the two UTF-8 bytes of each letter, no letter twice. Returns 1,
+// or 0 with unico unchanged when the file cannot be opened or read (a read
+// error is printed with perror) or is not such a table; the caller reports
+// it.
 int load_unico(void);
 
 /*=== UTF-8 and mytext (encoding.cpp) ===*/

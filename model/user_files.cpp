@@ -2,21 +2,27 @@
 // text, the personal reminders and the eight font choices. Files are raw
 // little-endian images of the variables.
 //
-// User files are precious. A file that exists but cannot be read, or that is
-// short or damaged, is reported and kept as it is: the exit step does not
-// write over it, and saves what the session changed in a file beside it.
-// Every write goes to a synced temporary file in the settings folder that is
-// then renamed over the old one, so an interrupted write leaves the old file
-// whole.
+// User files are precious. A file is opened without blocking and read whole
+// only when it is a regular file; one that cannot be read, or that is short
+// or damaged, is reported and kept as it is: no save writes over it, and
+// what the session changed is saved in a file beside it. Every write goes
+// to a synced temporary file beside the target that is then renamed over
+// it, so an interrupted write leaves the old file whole.
 #include "model/user_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <vector>
 #include "model/program.h"
 #include "model/text.h"
@@ -30,6 +36,8 @@ int32_t notes_font = 18, eortes_font = 43, names_font = 34, ponom_font = 16,
 
 namespace {
 
+using bytes = std::vector<unsigned char>;
+
 /*=== texts and tables ===*/
 
 const char *const check_disk_console = "Προτείνεται ο έλεγχος του δίσκου..!!";
@@ -38,21 +46,34 @@ const char *const check_disk = "Προτείνεται ο έλεγχος του 
 const char *const check_disk_latin_o = "Προτείνεται o έλεγχος του δίσκου!";   // Latin o: the exit's write errors
 const char *const default_notes = "Σημειώσεις...";
 
+// The files of the settings folder. A file is written through the
+// temporary file "." + its name + temporary_tail, the X's made unique.
+const char *const user_file_names[] = {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"};
+constexpr const char *temporary_tail = ".kalv-XXXXXX";
+
+// Far beyond any file of ours (the notes hold 60,000 glyphs): a larger one
+// is not read into memory, and counts as damaged.
+constexpr off_t user_file_limit = 16 << 20;
+
 // The font choices in file order, with their defaults.
 struct font_choice { int32_t *slot; int32_t fallback; };
 const font_choice font_choices[8] = {
   {&notes_font, 18}, {&eortes_font, 43}, {&names_font, 34}, {&ponom_font, 16},
   {&eortologio_font, 16}, {&pagkosm_font, 43}, {&personal_font, 16}, {&mobeort_font, 34},
 };
+constexpr size_t font_file_bytes = sizeof font_choices / sizeof font_choices[0] * 4;
 
-// Files that start-up could not take whole; the exit step leaves them alone.
-// `loaded` is what the session started from in place of the file's content:
-// when the session changed it, the exit step saves the session's version
-// beside the kept file instead of losing it.
-struct kept_file { bool kept = false; std::vector<unsigned char> loaded; };
-struct kept_files { kept_file notes, reminders, fonts; } kept;
+/*=== reports ===*/
+
+// While the exit step writes, reports wait here and are shown once every
+// file is written.
+std::vector<std::pair<std::string, std::string>> *held_reports = nullptr;
 
 void box(const std::string &path, const char *second) {
+  if (held_reports) {
+    held_reports->emplace_back(path, second ? second : "");
+    return;
+  }
   report_message(6 - keyb_gr, path.c_str(), second);
 }
 
@@ -63,32 +84,95 @@ void report_unwritten(const std::string &path) {
   puts(check_disk_console);
 }
 
-bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+/*=== reading a user file ===*/
+
+enum class file_state {
+  missing,    // no entry of that name
+  read,       // a regular file, read whole
+  unusable,   // there, but not a regular file we could read whole
+};
+struct file_content {
+  file_state state = file_state::unusable;
+  bytes data;
+};
+
+struct fd_holder {
+  int fd;
+  ~fd_holder() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// A FIFO in a file's place would block an ordinary open, and a device has
+// nothing of ours in it: only a regular file (or a link to one) is opened,
+// without blocking, and checked again once open.
+file_content read_user_file(const std::string &path) {
+  file_content out;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) out.state = file_state::missing;
+    return out;
+  }
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return out;
+  fd_holder f{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (f.fd < 0 || fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > user_file_limit) return out;
+  out.data.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t got = 0;
+  for (;;) {
+    if (got == out.data.size()) {   // it grew while we read
+      if (got > static_cast<size_t>(user_file_limit)) return out;
+      out.data.resize(got * 2);
+    }
+    ssize_t n = read(f.fd, out.data.data() + got, out.data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return out;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.data.resize(got);
+  out.state = file_state::read;
+  return out;
+}
+
+bool has_entry(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
 
 /*=== notes text ===*/
 
 void set_default_notes() { normtext_tomy(default_notes, notes_str); }
 
 // Kept bytes are glyphs 0..163 and the line break; a 255 from the second
-// byte on ends the text.
-void read_notes(FILE *f) {
+// byte on ends the text, which holds at most 60,000 glyphs. (A 255 in the
+// first byte is the first half of the empty text's 255 255 and is skipped.)
+// Returns true when reading lost something: a byte without a glyph, bytes
+// behind the ending 255, or glyphs beyond the limit.
+bool read_notes(const bytes &file) {
+  const size_t size = file.size();
+  size_t i = size > 0 && file[0] == MY_END ? 1 : 0;
   int n = 0;
-  int c = getc(f);
-  while (c != EOF) {
-    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) notes_str[n++] = static_cast<mytext>(c);
+  bool lost = false;
+  for (; i < size; i++) {
+    const unsigned char c = file[i];
+    if (c == MY_END) {
+      i++;
+      break;
+    }
     if (n == notes_max_glyphs) break;
-    c = getc(f);
-    if (c == MY_END) break;
+    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) notes_str[n++] = c;
+    else lost = true;
   }
   notes_str[n] = MY_END;
+  return lost || i < size;
 }
 
-std::vector<unsigned char> notes_bytes() {
+bytes notes_bytes() {
   int end = 0;
   while (end < notes_max_glyphs && notes_str[end] != MY_END) end++;
   notes_str[end] = MY_END;
   if (end == 0) return {MY_END, MY_END};
-  return std::vector<unsigned char>(notes_str, notes_str + end + 1);
+  return bytes(notes_str, notes_str + end + 1);
 }
 
 /*=== reminders ===*/
@@ -103,30 +187,35 @@ bool record_is_sound(const reminder_record &r) {
          r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);
 }
 
-// Reads a count and up to that many records of record_bytes (150, or 148 for
-// the older file) into pers. Returns false when the file is damaged: a short
-// count, a count outside 0..730, fewer records than the count, or records
-// that are not sound. The sound records read stay in pers either way.
-bool read_reminders(FILE *f, size_t record_bytes) {
+// Reads a count and that many records of record_bytes (150, or 148 for the
+// older file) into pers. Returns false when the file is damaged: a short
+// count, a count outside 0..730, a size other than exactly the count's
+// whole records, or records that are not sound. The sound records among the
+// counted ones that the file holds stay in pers either way; records behind
+// the count are not taken (an older program left deleted ones there).
+bool read_reminders(const bytes &file, size_t record_bytes) {
   ar_per = 0;
   int16_t count = 0;
-  if (fread(&count, 2, 1, f) != 1) return false;
+  if (file.size() < 2) return false;
+  memcpy(&count, file.data(), 2);
   if (count < 0 || count > max_reminders) return false;
-  bool whole = true;
-  unsigned char raw[sizeof(reminder_record)];
-  for (int i = 0; i < count; i++) {
-    if (fread(raw, record_bytes, 1, f) != 1) { whole = false; break; }
+  const size_t held = std::min<size_t>(count, (file.size() - 2) / record_bytes);
+  bool whole = file.size() == 2 + count * record_bytes;
+  for (size_t i = 0; i < held; i++) {
     reminder_record r{};
-    memcpy(&r, raw, record_bytes);   // the older record has no days of notice: they stay 0
-    if (!record_is_sound(r)) { whole = false; continue; }
+    memcpy(&r, file.data() + 2 + i * record_bytes, record_bytes);   // the older record has no days of notice: 0
+    if (!record_is_sound(r)) {
+      whole = false;
+      continue;
+    }
     pers[ar_per++] = r;
   }
   return whole;
 }
 
-std::vector<unsigned char> reminder_bytes() {
+bytes reminder_bytes() {
   int16_t count = ar_per < 0 ? 0 : (ar_per > max_reminders ? max_reminders : ar_per);
-  std::vector<unsigned char> out(2 + count * sizeof(reminder_record));
+  bytes out(2 + count * sizeof(reminder_record));
   memcpy(out.data(), &count, 2);
   memcpy(out.data() + 2, pers, count * sizeof(reminder_record));
   return out;
@@ -138,210 +227,354 @@ void default_fonts() {
   for (const font_choice &c : font_choices) *c.slot = c.fallback;
 }
 
-std::vector<unsigned char> font_bytes() {
-  std::vector<unsigned char> out(32);
+// Each choice that is missing or out of range keeps its default; false when
+// any did, or when the file is longer than the eight choices.
+bool read_fonts(const bytes &file) {
+  default_fonts();
+  bool whole = file.size() == font_file_bytes;
+  for (size_t i = 0; i < 8 && 4 * i + 4 <= file.size(); i++) {
+    int32_t v;
+    memcpy(&v, file.data() + 4 * i, 4);
+    if (v >= 0 && v <= 47) *font_choices[i].slot = v;
+    else whole = false;
+  }
+  return whole;
+}
+
+bytes font_bytes() {
+  bytes out(font_file_bytes);
   for (int i = 0; i < 8; i++) memcpy(out.data() + 4 * i, font_choices[i].slot, 4);
   return out;
 }
 
+/*=== the safe writer ===*/
+
+// Where a write to `path` goes: the file itself, or the regular file a
+// symbolic link names; refused for anything else. A new file gets 0600,
+// an existing one keeps its own permissions.
+struct write_target {
+  std::string path;
+  mode_t mode = 0600;
+  bool refused = false;
+};
+
+write_target target_of(const std::string &path) {
+  write_target t{path};
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    t.refused = errno != ENOENT;
+    return t;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    char *real = realpath(path.c_str(), nullptr);   // nullptr: dangling, or a loop
+    if (!real) {
+      t.refused = true;
+      return t;
+    }
+    t.path = real;
+    free(real);
+    if (stat(t.path.c_str(), &st) != 0) {
+      t.refused = true;
+      return t;
+    }
+  }
+  t.refused = !S_ISREG(st.st_mode);
+  t.mode = st.st_mode & 0777;
+  return t;
+}
+
+std::string folder_of(const std::string &path) { return path.substr(0, path.rfind('/') + 1); }
+
+// Writes data to t.path through a temporary file beside it. The temporary
+// file stays locked until it has been renamed, so that start-up never takes
+// it for the leftover of a killed program (remove_stale_temporary_files).
+write_result write_to(const write_target &t, const void *data, size_t size) {
+  if (t.refused) return write_refused;
+  const std::string folder = folder_of(t.path);
+  std::string temp = folder + "." + t.path.substr(folder.size()) + temporary_tail;
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return write_no_temporary;
+  flock(fd, LOCK_EX);
+  bool ok = fchmod(fd, t.mode) == 0;
+  const char *p = static_cast<const char *>(data);
+  size_t left = size;
+  while (ok && left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = ok && rename(temp.c_str(), t.path.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  close(fd);   // the data is synced: what close could still report is no news
+  if (!ok) return write_failed;
+  // The rename itself must reach the disk too.
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return write_done;
+}
+
+/*=== leftovers of a killed save ===*/
+
+// "." + one of `names` (or a copy beside it: the name, a dot, more) +
+// temporary_tail, with the X's of any letters and digits.
+bool is_our_temporary(const char *entry, const std::vector<std::string> &names) {
+  const size_t len = strlen(entry), tail = strlen(temporary_tail);
+  if (entry[0] != '.' || len < tail + 2) return false;
+  const char *end = entry + len - tail;
+  for (size_t i = 0; i < tail; i++) {
+    if (temporary_tail[i] == 'X' ? !isalnum(static_cast<unsigned char>(end[i])) : end[i] != temporary_tail[i])
+      return false;
+  }
+  const std::string middle(entry + 1, end);
+  for (const std::string &name : names) {
+    if (middle.compare(0, name.size(), name) != 0) continue;
+    if (middle.size() == name.size() || middle[name.size()] == '.') return true;
+  }
+  return false;
+}
+
+// A temporary file that a save still holds is locked; one that nobody holds
+// is what a killed program left.
+void remove_stale_temporaries_in(const std::string &folder, const std::vector<std::string> &names) {
+  DIR *d = opendir(folder.c_str());
+  if (!d) return;
+  while (const dirent *e = readdir(d)) {
+    if (!is_our_temporary(e->d_name, names)) continue;
+    fd_holder f{openat(dirfd(d), e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+    struct stat st;
+    if (f.fd < 0 || fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;
+    unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
+}
+
+// In the settings folder, and beside the target of each user file that is
+// a link (its temporary files are made there).
+void remove_stale_temporary_files(const std::string &folder) {
+  remove_stale_temporaries_in(folder, std::vector<std::string>(std::begin(user_file_names), std::end(user_file_names)));
+  for (const char *name : user_file_names) {
+    std::string path = folder + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    write_target t = target_of(path);
+    if (t.refused) continue;
+    const std::string target_folder = folder_of(t.path);
+    remove_stale_temporaries_in(target_folder, {t.path.substr(target_folder.size())});
+  }
+}
+
+/*=== copies beside a file ===*/
+
+std::string time_stamp() {
+  time_t now = time(nullptr);
+  char stamp[32] = "";
+  if (const tm *t = localtime(&now)) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", t);
+  return stamp;
+}
+
+// A name beside `path` that is not in use: path + kind + "YYYYMMDD-HHMMSS",
+// with "-2", "-3" ... after it when that is taken.
+std::string free_name_beside(const std::string &path, const char *kind) {
+  std::string base = path + kind + time_stamp();
+  std::string name = base;
+  for (int n = 2; has_entry(name); n++) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+// Copies beside a file are as private as the file (0600 when it is not a
+// regular file).
+write_result write_beside(const std::string &copy, const std::string &path, const bytes &data) {
+  write_target t{copy};
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) t.mode = st.st_mode & 0777;
+  return write_to(t, data.data(), data.size());
+}
+
+// The second text of a box about a copy beside the file the first text
+// names: the box has one line for it, so the copy goes by its name alone
+// (the console has its whole path).
+std::string beside_text(const char *what, const std::string &copy) {
+  return what + copy.substr(copy.rfind('/') + 1);
+}
+
+/*=== kept files ===*/
+
+// A file that start-up could not take whole; no save writes over it.
+// `loaded` is what the session started from in place of the file's content:
+// once the session holds something else, it is saved in `copy` beside the
+// kept file (the name chosen at the first such save, kept for the session).
+struct kept_file {
+  bool kept = false;
+  bytes loaded;
+  std::string copy;
+};
+struct kept_files { kept_file notes, reminders, fonts; } kept;
+
+bool save_beside_kept(const std::string &path, kept_file &file, const bytes &data) {
+  if (file.copy.empty() && data == file.loaded) {
+    printf("%s: not saved, the file is kept as it was found at start-up\n", path.c_str());
+    return true;
+  }
+  const bool first = file.copy.empty();
+  if (first) file.copy = free_name_beside(path, ".session-");
+  if (write_beside(file.copy, path, data) != write_done) {
+    box(file.copy, check_disk);
+    if (first) file.copy.clear();
+    return false;
+  }
+  printf("%s: kept as it was found at start-up; this session's version is in %s\n", path.c_str(),
+         file.copy.c_str());
+  if (first) box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", file.copy).c_str());
+  return true;
+}
+
 /*=== the three files of the second step ===*/
+
+// The notes file lost something in reading: the original goes beside it
+// before anything is saved, and the report says where.
+void keep_original_notes(const std::string &path, const bytes &original) {
+  std::string copy = free_name_beside(path, ".orig-");
+  if (write_beside(copy, path, original) != write_done) {
+    kept.notes.kept = true;   // no copy: the file itself stays as it is
+    box(path, nullptr);
+    return;
+  }
+  printf("%s: damaged; the original is kept in %s\n", path.c_str(), copy.c_str());
+  box(path, beside_text(keyb_gr ? "Αρχικό: " : "Original: ", copy).c_str());
+}
 
 void load_notes() {
   std::string path = settings_path("draftnotes.dat");
-  std::string old = std::string(user_path) + "draftnotes.dat";
-  if (exists(path)) {
-    // A file that does not open or fails while read: the default text, the file kept.
-    auto keep_unread = [&] {
-      puts(check_disk_console);
-      set_default_notes();
-      kept.notes.kept = true;
-      box(path, nullptr);
-    };
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
-      keep_unread();
-      return;
-    }
-    read_notes(f);
-    bool failed = ferror(f);
-    fclose(f);
-    if (failed) keep_unread();
+  file_content file = read_user_file(path);
+  if (file.state == file_state::unusable) {
+    puts(check_disk_console);
+    set_default_notes();
+    kept.notes.kept = true;
+    box(path, nullptr);
     return;
   }
-  FILE *f = fopen(old.c_str(), "rb");
-  if (f) {
-    read_notes(f);
-    fclose(f);
-    std::vector<unsigned char> bytes = notes_bytes();
-    if (write_file_whole(path, bytes.data(), bytes.size()) != 0) box(path, check_disk_spaced);
+  if (file.state == file_state::read) {
+    if (read_notes(file.data)) keep_original_notes(path, file.data);
+    return;
+  }
+  std::string old = std::string(user_path) + "draftnotes.dat";
+  file_content old_file = read_user_file(old);
+  if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
+  if (old_file.state == file_state::read) {
+    if (read_notes(old_file.data)) box(old, nullptr);
+    bytes data = notes_bytes();
+    if (write_file_whole(path, data.data(), data.size()) != write_done) box(path, check_disk_spaced);
     return;
   }
   const unsigned char empty[2] = {MY_END, MY_END};
-  if (write_file_whole(path, empty, 2) != 0) puts(check_disk_console);
+  if (write_file_whole(path, empty, 2) != write_done) puts(check_disk_console);
   set_default_notes();
 }
 
 // false only when old reminders could not be written to the new file.
 bool load_reminders() {
   std::string path = settings_path("UserToDo.dat");
-  std::string old = std::string(user_path) + "UserToDo.dat";
-  if (exists(path)) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
-      ar_per = 0;
-      kept.reminders.kept = true;
-      box(path, nullptr);
-      return true;
-    }
-    bool whole = read_reminders(f, sizeof(reminder_record));
-    if (ferror(f)) ar_per = 0;
-    fclose(f);
-    if (!whole) {
+  file_content file = read_user_file(path);
+  if (file.state != file_state::missing) {
+    ar_per = 0;
+    if (file.state == file_state::unusable || !read_reminders(file.data, sizeof(reminder_record))) {
       kept.reminders.kept = true;
       box(path, nullptr);
     }
-    return true;
-  }
-  FILE *f = fopen(old.c_str(), "rb");
-  if (f) {
-    bool whole = read_reminders(f, legacy_reminder_bytes);
-    fclose(f);
-    if (!whole) box(old, nullptr);   // the older file is only ever read: nothing to keep
-    std::vector<unsigned char> bytes = reminder_bytes();
-    int result = write_file_whole(path, bytes.data(), bytes.size());
-    if (result == 1) {   // no new file: start-up ends unless there was nothing to migrate
-      report_unwritten(path);
-      return ar_per == 0;
-    }
-    if (result == 2) box(path, check_disk);
     return true;
   }
   ar_per = 0;
+  std::string old = std::string(user_path) + "UserToDo.dat";
+  file_content old_file = read_user_file(old);
+  if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
+  if (old_file.state == file_state::read) {
+    if (!read_reminders(old_file.data, legacy_reminder_bytes)) box(old, nullptr);
+    bytes data = reminder_bytes();
+    write_result result = write_file_whole(path, data.data(), data.size());
+    if (result == write_failed) {
+      box(path, check_disk);
+    } else if (result != write_done) {   // no new file: start-up ends unless there was nothing to migrate
+      report_unwritten(path);
+      return ar_per == 0;
+    }
+    return true;
+  }
   const unsigned char zero[2] = {0, 0};
-  if (write_file_whole(path, zero, 2) != 0) report_unwritten(path);
+  if (write_file_whole(path, zero, 2) != write_done) report_unwritten(path);
   return true;
 }
 
 void load_fonts() {
   std::string path = settings_path("UserFonts.dat");
   default_fonts();
-  if (exists(path)) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
-      puts(check_disk_console);
-      kept.fonts.kept = true;
-      box(path, check_disk);
-      return;
-    }
-    int32_t values[8];
-    size_t got = fread(values, 4, 8, f);
-    bool failed = ferror(f);
-    fclose(f);
-    if (failed) {
-      kept.fonts.kept = true;
-      box(path, check_disk);
-      return;
-    }
-    // Each choice that is missing or out of range keeps its default.
-    bool whole = got == 8;
-    for (size_t i = 0; i < got; i++) {
-      if (values[i] >= 0 && values[i] <= 47) *font_choices[i].slot = values[i];
-      else whole = false;
-    }
-    if (!whole) {
+  file_content file = read_user_file(path);
+  if (file.state == file_state::unusable) {
+    puts(check_disk_console);
+    kept.fonts.kept = true;
+    box(path, check_disk);
+    return;
+  }
+  if (file.state == file_state::read) {
+    if (!read_fonts(file.data)) {
       kept.fonts.kept = true;
       box(path, nullptr);
     }
     return;
   }
-  std::vector<unsigned char> bytes = font_bytes();
-  if (write_file_whole(path, bytes.data(), bytes.size()) != 0) report_unwritten(path);
+  bytes data = font_bytes();
+  if (write_file_whole(path, data.data(), data.size()) != write_done) report_unwritten(path);
 }
+
+/*=== saving ===*/
+
+struct saved_file {
+  const char *name;
+  kept_file &kept;
+  bytes (*content)();
+  const char *open_text;    // the box's advice when the file could not be made
+  const char *write_text;   // ... when writing it failed
+};
+
+bool save_file(const saved_file &file) {
+  const std::string path = settings_path(file.name);
+  const bytes data = file.content();
+  if (file.kept.kept) return save_beside_kept(path, file.kept, data);
+  switch (write_file_whole(path, data.data(), data.size())) {
+    case write_done: return true;
+    case write_refused:
+      // It stopped being a file we may write (a folder, a dangling link):
+      // left alone from now on, and the session's version goes beside it.
+      printf("%s: not a regular file, left as it is\n", path.c_str());
+      file.kept.kept = true;
+      file.kept.loaded.clear();
+      return save_beside_kept(path, file.kept, data);
+    case write_no_temporary: box(path, file.open_text); return false;
+    case write_failed: box(path, file.write_text); return false;
+  }
+  return false;
+}
+
+const saved_file notes_file = {"draftnotes.dat", kept.notes, notes_bytes, check_disk_spaced, check_disk_spaced};
+const saved_file reminders_file = {"UserToDo.dat", kept.reminders, reminder_bytes, check_disk_spaced,
+                                   check_disk_latin_o};
+const saved_file fonts_file = {"UserFonts.dat", kept.fonts, font_bytes, check_disk, check_disk_latin_o};
 
 }  // namespace
 
-/*=== safe writing ===*/
+/*=== the safe writer ===*/
 
-namespace {
-
-// The permissions a file written in place of `like` gets: those of `like`
-// when it exists (a user who made the notes private keeps them private),
-// else what a newly created file gets.
-mode_t mode_for(const std::string &like) {
-  struct stat st;
-  if (stat(like.c_str(), &st) == 0) return st.st_mode & 0666;
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-int write_whole_as(const std::string &path, const void *data, size_t size, const std::string &like) {
-  std::string folder = path.substr(0, path.rfind('/') + 1);
-  std::string temp = folder + "." + path.substr(folder.size()) + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return 1;
-  bool ok = fchmod(fd, mode_for(like)) == 0;
-  const char *p = static_cast<const char *>(data);
-  size_t left = size;
-  while (ok && left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) { ok = false; break; }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return 2;
-  }
-  // The rename itself must reach the disk too.
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return 0;
-}
-
-/*=== kept files at exit ===*/
-
-// A name beside `path` that is not in use: path + ".session-YYYYMMDD-HHMMSS",
-// with "-2", "-3" ... after it when that is taken.
-std::string session_copy_name(const std::string &path) {
-  time_t now = time(nullptr);
-  char stamp[32] = "";
-  if (const tm *t = localtime(&now)) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", t);
-  std::string base = path + ".session-" + stamp;
-  std::string name = base;
-  for (int n = 2; exists(name); n++) name = base + "-" + std::to_string(n);
-  return name;
-}
-
-// The kept file stays as it is. When the session changed what it started
-// from, its version is written beside the kept file and the user is told
-// where; nothing the user did is lost either way.
-void save_beside_kept(const std::string &path, const kept_file &file, const std::vector<unsigned char> &bytes) {
-  if (bytes == file.loaded) {
-    printf("%s: not saved, the file is kept as it was found at start-up\n", path.c_str());
-    return;
-  }
-  std::string copy = session_copy_name(path);
-  if (write_whole_as(copy, bytes.data(), bytes.size(), path) != 0) {
-    box(copy, check_disk);
-    return;
-  }
-  printf("%s: kept as it was found at start-up; this session's version is in %s\n", path.c_str(), copy.c_str());
-  std::string where = (keyb_gr ? "Οι αλλαγές σας σώθηκαν στο " : "Your changes were saved in ") + copy;
-  box(path, where.c_str());
-}
-
-}  // namespace
-
-int write_file_whole(const std::string &path, const void *data, size_t size) {
-  return write_whole_as(path, data, size, path);
+write_result write_file_whole(const std::string &path, const void *data, size_t size) {
+  return write_to(target_of(path), data, size);
 }
 
 /*=== settings folder ===*/
@@ -354,7 +587,14 @@ bool make_settings_folder() {
   std::string folder = std::string(user_path) + ".KALV_SETTINGS";
   if (DIR *d = opendir(folder.c_str())) {
     closedir(d);
+    remove_stale_temporary_files(folder);
     return true;
+  }
+  struct stat st;
+  if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {   // there, but we may not list it
+    printf("Δεν είναι δυνατή η ανάγνωση του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
+           user_path);
+    return false;
   }
   if (mkdir(folder.c_str(), 0777) != 0) {
     printf("Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
@@ -371,19 +611,13 @@ bool make_settings_folder() {
 void load_notes_box() {
   std::string path = settings_path("NotesBox.dat");
   inpbox = 1;
-  if (!exists(path)) {
+  file_content file = read_user_file(path);
+  if (file.state == file_state::missing) {
     write_file_whole(path, &inpbox, 4);   // start-up goes on with the notes area either way
     return;
   }
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) {
-    puts(check_disk_console);
-    return;
-  }
-  int32_t value;
-  if (fread(&value, 4, 1, f) == 1) inpbox = value;
-  else puts(check_disk_console);   // too short: the flag keeps its default
-  fclose(f);
+  if (file.state == file_state::read && file.data.size() >= 4) memcpy(&inpbox, file.data.data(), 4);
+  else puts(check_disk_console);   // unreadable or too short: the flag keeps its default, the file is left alone
 }
 
 bool load_user_files() {
@@ -397,23 +631,25 @@ bool load_user_files() {
   return true;
 }
 
-/*=== saving at exit ===*/
+/*=== saving ===*/
+
+bool save_notes_box_file() {
+  const std::string path = settings_path("NotesBox.dat");
+  if (write_file_whole(path, &inpbox, 4) == write_done) return true;
+  box(path, check_disk);
+  return false;
+}
+bool save_notes_file() { return save_file(notes_file); }
+bool save_reminders_file() { return save_file(reminders_file); }
+bool save_fonts_file() { return save_file(fonts_file); }
 
 void save_user_files() {
-  struct saved_file { const char *name; const kept_file &kept; std::vector<unsigned char> bytes; const char *open_text; const char *write_text; };
-  saved_file files[] = {
-    {"draftnotes.dat", kept.notes, notes_bytes(), check_disk_spaced, check_disk_spaced},
-    {"UserToDo.dat", kept.reminders, reminder_bytes(), check_disk_spaced, check_disk_latin_o},
-    {"UserFonts.dat", kept.fonts, font_bytes(), check_disk, check_disk_latin_o},
-  };
-  for (const saved_file &file : files) {
-    std::string path = settings_path(file.name);
-    if (file.kept.kept) {
-      save_beside_kept(path, file.kept, file.bytes);
-      continue;
-    }
-    int result = write_file_whole(path, file.bytes.data(), file.bytes.size());
-    if (result == 1) box(path, file.open_text);
-    else if (result == 2) box(path, file.write_text);
-  }
+  std::vector<std::pair<std::string, std::string>> reports;
+  held_reports = &reports;
+  save_notes_file();
+  save_reminders_file();
+  save_fonts_file();
+  held_reports = nullptr;
+  fflush(stdout);
+  for (const auto &[path, second] : reports) box(path, second.empty() ? nullptr : second.c_str());
 }

@@ -29,22 +29,63 @@ extern reminder_record pers[max_reminders];
 extern int32_t notes_font, eortes_font, names_font, ponom_font,
     eortologio_font, pagkosm_font, personal_font, mobeort_font;   // font slots 0..47
 
-// The settings folder (and TMP with a new one); false when it cannot be made.
+/*=== start-up ===*/
+// The settings folder (and TMP with a new one); false, after its console
+// line, when it cannot be made or exists but cannot be read. Removes the
+// temporary files that an interrupted save (a killed program) left in it.
 bool make_settings_folder();
 std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name
 void load_notes_box();                   // NotesBox.dat into inpbox
 // draftnotes.dat, UserToDo.dat and UserFonts.dat, migrating the older files
 // of the home folder. false only when old reminders could not be converted.
-// A file that exists but is unreadable or damaged is reported and kept:
-// save_user_files never overwrites it.
+//
+// User files are opened without blocking and must be regular files (through
+// a symbolic link too): a FIFO, a device, a folder, a dangling link or an
+// unreadable file is reported with message 6 and its path and kept as it is.
+// So is a reminders file that is not exactly its count of whole records, or
+// a font file that is not eight choices in range: the session starts from
+// what could be taken, and the file is never written over (see the saves
+// below). A notes file whose text loses bytes in reading (bytes behind its
+// ending 255, bytes the notes cannot hold, more than 60,000 glyphs) is
+// copied whole beside itself first (draftnotes.dat.orig-YYYYMMDD-HHMMSS) and
+// the report names the copy; the notes file is then saved as usual.
 bool load_user_files();
-// Writes the notes, reminders and font choices back, each through a
-// temporary file renamed over the old one; failures are reported and do not
-// stop the other files. For a kept file, what the session changed is saved
-// beside it (name + ".session-" + date and time) and reported with message 6.
+
+/*=== saving ===*/
+// One call per file, for the exit step and for the windows that save as
+// they go (the reminder windows after every commit, the notes editor when
+// it closes). Each writes what the program holds now (notes_str; ar_per and
+// pers; the eight font choices) through the safe writer below, and reports a
+// failure with message 6 and the path.
+//
+// A file that start-up reported and kept is never written over: what the
+// session holds is saved beside it, in name.session-YYYYMMDD-HHMMSS (one
+// name for the whole session, written again by each later save), and the
+// first such save tells the user where. Until the session changes what it
+// started from, nothing is written. The same happens to a file that can no
+// longer be written in place (it became a folder, its link now dangles).
+//
+// true when what the program holds is on disk, in the file or beside it.
+// NotesBox.dat has no kept form: the main window writes inpbox with
+// save_notes_box_file when the user switches the notes area.
+bool save_notes_box_file();
+bool save_notes_file();
+bool save_reminders_file();
+bool save_fonts_file();
+// The exit step: the three saves above, in this order. Every write is done
+// before any failure is shown, so a box left open (until a quit request
+// closes it) never holds back the files after it.
 void save_user_files();
-// Writes data to path through a synced temporary file in the same folder,
-// with the permissions of the file it replaces: 0 done, 1 the temporary file
-// could not be made, 2 writing, syncing or renaming failed (the old file is
-// whole either way).
-int write_file_whole(const std::string &path, const void *data, size_t size);
+
+/*=== the safe writer ===*/
+enum write_result {
+  write_done = 0,
+  write_no_temporary,   // no temporary file could be made beside the target
+  write_failed,         // writing, syncing or renaming failed; the old file is whole
+  write_refused,        // the path is not a regular file, nor a link to one: left alone
+};
+// Writes data to path through a synced temporary file that is renamed over
+// it. Through a symbolic link the link's target is written (the temporary
+// file made beside the target), so settings kept in a synced folder stay
+// linked. The file keeps its own permissions; a new file gets 0600.
+write_result write_file_whole(const std::string &path, const void *data, size_t size);

@@ -45,7 +45,7 @@ void prepare() {
   probe_outside_tools();
   set_colour_scheme();
   if (!probe_program_folder()) exit_cleanup();
-  probe_user_folders();
+  if (!probe_user_folders()) exit_cleanup();
   probe_keyboard_and_locale();
   if (!check_library()) exit_cleanup();
   if (!make_settings_folder()) exit_cleanup();
@@ -86,7 +86,19 @@ void kalvento_main() {
   prepare();
   create_main_window();
   load_everything();
-  lumeta_calendar(-1);
+  // A quit asked while a start-up box was open has closed the box: the
+  // program goes on to save and exit as it would from the idle window, and
+  // no box of the save waits either.
+  if (!bgi_quit_requested()) {
+    lumeta_calendar(-1);
+    // The quit that ended the window (or its close, with the quit SDL
+    // queues behind it) has done its work: a box of the save stays until
+    // the user answers it or a new quit (SIGTERM at logout) closes it.
+    // Every file is written before any box shows, so a box left open holds
+    // nothing back.
+    SDL_FlushEvent(SDL_QUIT);
+    bgi_clear_quit_request();
+  }
   save_user_files();
   exit_cleanup();
 }

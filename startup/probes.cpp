@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstring>
 #include <string>
@@ -108,16 +109,35 @@ bool probe_program_folder() {
 
 /*=== login name, home folder, Documents and Pictures ===*/
 
-void home_folder_for(const char *login, char *out, size_t size) {
-  snprintf(out, size, "/home/%s/", login);
-  if (is_folder(out)) return;
+bool folder_with_slash(const char *path, char *out, size_t size) {
+  const size_t len = strlen(path);
+  const bool slash = len > 0 && path[len - 1] == '/';
+  if (len + (slash ? 0 : 1) + 1 > size) return false;
+  snprintf(out, size, "%s%s", path, slash ? "" : "/");
+  return true;
+}
+
+bool home_folder_for(const char *login, char *out, size_t size) {
+  snprintf(out, size, "/home/%s/", login);   // a login name has at most 39 characters: it fits
+  if (is_folder(out)) return true;
   // The home folder lies elsewhere (root's /root, or a site layout): the
   // password entry knows where.
   const passwd *pw = getpwnam(login);
   if (!pw || !pw->pw_dir || !pw->pw_dir[0]) pw = getpwuid(geteuid());
-  if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return;
-  size_t len = strlen(pw->pw_dir);
-  snprintf(out, size, "%s%s", pw->pw_dir, pw->pw_dir[len - 1] == '/' ? "" : "/");
+  if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return true;
+  return folder_with_slash(pw->pw_dir, out, size);
+}
+
+home_owner home_of_effective_user(char *home, size_t size, uid_t euid) {
+  struct stat st;
+  if (stat(home, &st) != 0 || st.st_uid == euid) return home_owner::kept;
+  const passwd *pw = getpwuid(euid);
+  if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return home_owner::none;
+  char own[sizeof user_path];
+  if (!folder_with_slash(pw->pw_dir, own, sizeof own)) return home_owner::too_long;
+  printf("The folder %s belongs to another user: the settings are kept in %s\n", home, own);
+  snprintf(home, size, "%s", own);
+  return home_owner::switched;
 }
 
 void probe_user_subfolders() {
@@ -130,7 +150,24 @@ void probe_user_subfolders() {
   else picts_str[0] = 0;
 }
 
-void probe_user_folders() {
+namespace {
+
+// Run with sudo from a user's session, the login name leads to that user's
+// home: files made there would belong to root, and the user's own next run
+// could not save them. The settings go to the effective user's own home.
+bool settle_home_owner() {
+  switch (home_of_effective_user(user_path, sizeof user_path, geteuid())) {
+    case home_owner::kept:
+    case home_owner::switched: return true;
+    case home_owner::none: puts("Can't find the Home Directory of the running user - Abort !"); return false;
+    case home_owner::too_long: puts("Home Directory Pathname too long - Abort !"); return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool probe_user_folders() {
   char login[40] = "";
   if (getlogin_r(login, sizeof login) != 0) {
     login[0] = 0;
@@ -145,10 +182,17 @@ void probe_user_folders() {
     puts("Can't Get User's Name to define the /Home/Users_pathname !");
     copy_limited(user_path, sizeof user_path, "/home/");
     eggr_str[0] = picts_str[0] = 0;
-    return;
+    return settle_home_owner();
   }
-  home_folder_for(login, user_path, sizeof user_path);
+  if (!home_folder_for(login, user_path, sizeof user_path)) {
+    // Cut short, the path would name another folder, and the settings
+    // would be made there.
+    puts("Home Directory Pathname too long - Abort !");
+    return false;
+  }
+  if (!settle_home_owner()) return false;
   probe_user_subfolders();
+  return true;
 }
 
 /*=== keyboard-layout and locale probes ===*/

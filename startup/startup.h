@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <sys/types.h>
 
 /*=== process entry, start-up order and exit (entry.cpp) ===*/
 // Runs the whole program: start-up, the main calendar window, saving, exit.
@@ -22,9 +23,19 @@ bool split_program_path(const char *path, size_t len, char *folder, char *file);
 int16_t run_kind_of(const char *folder);
 // The login name, user_path, eggr_str and picts_str. user_path is
 // "/home/<login>/"; when that folder does not exist, the home folder of the
-// login's password entry (or of the effective user's) is taken instead.
-void probe_user_folders();
-void home_folder_for(const char *login, char *out, size_t size);
+// login's password entry (or of the effective user's) is taken instead; and
+// when the effective user does not own it, that user's own home. false
+// (after its console line) when the home folder's path does not fit in
+// user_path, or the effective user has no home folder.
+bool probe_user_folders();
+bool home_folder_for(const char *login, char *out, size_t size);   // false: the path does not fit
+// path with a final '/' into out; false when it does not fit in size bytes.
+bool folder_with_slash(const char *path, char *out, size_t size);
+// Files in the settings folder must belong to the home's owner: when euid
+// does not own the folder in `home`, its own home from its password entry
+// takes its place, with a console line.
+enum class home_owner { kept, switched, none, too_long };
+home_owner home_of_effective_user(char *home, size_t size, uid_t euid);
 void probe_user_subfolders();     // eggr_str and picts_str inside user_path
 // Keyboard-layout and locale probes; keyb_gr is 1 afterwards.
 void probe_keyboard_and_locale();

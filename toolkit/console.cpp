@@ -18,14 +18,19 @@ const char *const kMonths[12] = {"Ιαν.", "Φεβ.", "Μαρ.", "Απρ.", "Μ
                                  "Ιούλ.", "Αύγ.", "Σεπ.", "Οκτ.", "Νοε.", "Δεκ."};
 
 // Writes diary as text: Greek as "Κυρ. - 1 Μαρ. 2026 - 09:05", otherwise the C
-// library's asctime text without its newline.
+// library's asctime text without its newline. A time that localtime could
+// not break down (far beyond any calendar), or whose year has more than four
+// digits (its text would not fit the caller's buffer), gives the empty text.
 void write_diary(char *buf) {
+  buf[0] = 0;
+  if (!diary || diary->tm_year < -1900 || diary->tm_year > 9999 - 1900) return;
   if (keyb_gr) {
     sprintf(buf, "%s - %d %s %d - %02d:%02d", kWeekdays[diary->tm_wday], diary->tm_mday,
             kMonths[diary->tm_mon], diary->tm_year + 1900, diary->tm_hour, diary->tm_min);
     return;
   }
   const char *text = asctime(diary);
+  if (!text) return;
   size_t n = strcspn(text, "\n");
   memcpy(buf, text, n);
   buf[n] = 0;

@@ -11,6 +11,8 @@ extern struct tm *diary;    // the last broken-down local time of what_time / wh
 int64_t inp_numb(void);     // a signed number typed on standard input
 void gotoxy(int x, int y);  // column x, row y
 void clrscr(void);
-// The date and time as text (UTF-8; Greek when keyb_gr): at most 35 bytes + NUL.
+// The date and time as text (UTF-8; Greek when keyb_gr): at most 35 bytes + NUL;
+// empty for a time that localtime cannot break down or whose year is not
+// 0..9999.
 void what_time(char *buf);
 void what_mytime(time_t t, char *buf);

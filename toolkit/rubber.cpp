@@ -108,6 +108,9 @@ bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule 
   // when it has not come within the time limit, the band follows what does.
   bool have = wait_for(SDL_MOUSEBUTTONUP, bgi_ticks() + BGI_RELEASE_WAIT_MS);
   for (;;) {
+    // A quit request ends the band where it is, so that the window under it
+    // can close on the request.
+    if (bgi_quit_requested()) break;
     if (!have) bgi_waitevent(&sdlev);
     have = false;
     // A burst of queued events is run through before anything is drawn: each

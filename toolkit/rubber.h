@@ -4,7 +4,8 @@
 
 // Rubber bands, called while the button that pressed a move or resize control
 // is held: each waits for its release, follows the pointer inside `info` and
-// ends at the next press, whose position counts. The screen is left as it was.
+// ends at the next press, whose position counts, or at a quit request (the
+// band as it last stood). The screen is left as it was.
 // 1 done (the corners written), -1 no memory (message box, nothing written).
 int change_pos(int *x1, int *y1, int *x2, int *y2);   // moves; the size stays
 int change_dim(int x1, int y1, int *x2, int *y2);     // the bottom-right corner

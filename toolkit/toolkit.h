@@ -11,6 +11,7 @@
 //   toolkit/sorting.h    index sorting and the name keys
 //   toolkit/tooltips.h   hover tooltips
 //   toolkit/rubber.h     rubber bands and the thumb-drag reading
+//   toolkit/hold_repeat.h  the press-and-hold repeat of the arrow buttons
 //   toolkit/console.h    console and time-text helpers
 //
 // Internal to the folder: toolkit/blend.h.
@@ -19,6 +20,7 @@
 #include "toolkit/console.h"
 #include "toolkit/fills.h"
 #include "toolkit/fonts.h"
+#include "toolkit/hold_repeat.h"
 #include "toolkit/icons.h"
 #include "toolkit/render.h"
 #include "toolkit/rubber.h"

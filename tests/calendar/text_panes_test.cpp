@@ -4,6 +4,8 @@
 // running window by pushed events.
 #include "calendar/window_fixture.h"
 
+#include "lists/lists.h"
+
 #include <string>
 #include <vector>
 
@@ -187,10 +189,12 @@ TEST_F(Panes, ARightClickInAPanelChangesItsFont) {
     int32_t *font;
     bool choose;      // pick row 3 (slot 3), else Escape
     int32_t result;
+    const char *caption;   // the chooser's, while it is open
   } cases[] = {
-      {"names, a font chosen", NAMES_X, NAMES_Y, &names_font, true, 3},
-      {"names, Escape keeps the font", NAMES_X, NAMES_Y, &names_font, false, 34},
-      {"feasts, a font chosen", FEASTS_X, FEASTS_Y, &eortes_font, true, 3},
+      {"names, a font chosen", NAMES_X, NAMES_Y, &names_font, true, 3, "Γραμματοσειρά για Ονόματα που Εορτάζουν"},
+      {"names, Escape keeps the font", NAMES_X, NAMES_Y, &names_font, false, 34,
+       "Γραμματοσειρά για Ονόματα που Εορτάζουν"},
+      {"feasts, a font chosen", FEASTS_X, FEASTS_Y, &eortes_font, true, 3, "Γραμματοσειρά Εορτών και Επετείων"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,12 +203,16 @@ TEST_F(Panes, ARightClickInAPanelChangesItsFont) {
     std::vector<uint32_t> before;
     const spot row = chooser_row(3);
     th::Events s;
-    s.check([&] { before = th::snapshot(); }).move(c.x, c.y).click(c.x, c.y, SDL_BUTTON_RIGHT);
+    s.check([&] { before = th::snapshot(); })
+        .move(c.x, c.y)
+        .click(c.x, c.y, SDL_BUTTON_RIGHT)
+        .check([&] { EXPECT_STREQ(Header, c.caption); });
     if (c.choose) s.move(row.x, row.y).click(row.x, row.y).key(SDLK_RETURN);
     else s.key(SDLK_ESCAPE);
     s.check([&] {
        EXPECT_EQ(*c.font, c.result);
        EXPECT_EQ(now().font_request, 0);
+       EXPECT_EQ(Header, nullptr);
        const rect box = c.font == &names_font ? now().lay.names_text : now().lay.feasts_text;
        int differ = 0;
        for (int y = box.y1; y <= box.y2; y++)

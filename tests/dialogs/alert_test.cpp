@@ -54,9 +54,27 @@ TEST_F(Alert, OtherEventsDoNotAnswer) {
       .click(cell_x(1), SY)      // on its top edge
       .key(SDLK_SPACE)
       .wheel(-1)
-      .quit()
       .key(SDLK_ESCAPE);
   EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 2);
+  EXPECT_EQ(th::snapshot(), before_);
+}
+
+// A quit request (the window closed, SIGTERM at logout) answers as Escape:
+// the box closes, or does not open once the program is on its way out, and
+// the question goes to standard output.
+TEST_F(Alert, QuitAnswersNoAndTheQuitStaysRequested) {
+  th::Events s;
+  s.move(cell_x(1), SY + 30).quit();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run(s, [] { return alert(0, "Question?", "Second"); }), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Question?\nSecond\n");
+  EXPECT_EQ(th::snapshot(), before_);
+  EXPECT_TRUE(bgi_quit_requested());
+
+  th::Events none;   // already requested: nothing is waited for
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run(none, [] { return alert(0, "Again?", nullptr); }), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Again?\n");
   EXPECT_EQ(th::snapshot(), before_);
 }
 

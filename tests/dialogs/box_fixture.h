@@ -77,6 +77,7 @@ class BoxTest : public ::testing::Test {
     keyb_gr = 1;
     block_alloc_fail_at = 0;
     catalogue_read_fails = false;
+    bgi_clear_quit_request();
     reset_events();
     th::fill_pattern();
     refresh();
@@ -85,6 +86,7 @@ class BoxTest : public ::testing::Test {
 
   void TearDown() override {
     th::flush_events();
+    bgi_clear_quit_request();
     block_alloc_fail_at = 0;
     catalogue_read_fails = false;
   }

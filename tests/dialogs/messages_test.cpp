@@ -333,13 +333,32 @@ TEST_F(Information, OnlyTheOkSignOrReturnCloses) {
         .key(SDLK_ESCAPE)
         .key(SDLK_SPACE)
         .wheel(1)
-        .quit()
         .window(SDL_WINDOWEVENT_EXPOSED);
     c.close(s);
     run(s, [&] { information(0, "x", nullptr); });
     EXPECT_EQ(th::snapshot(), before_);
     reset_events();
   }
+}
+
+// A quit request (the window closed, SIGTERM at logout) closes the box as
+// its cancel, and keeps later boxes from opening, so that the program can
+// save and exit; what the boxes said goes to standard output.
+TEST_F(Information, QuitClosesTheBoxAndKeepsTheNextFromOpening) {
+  th::Events s;
+  s.move(OX + 30, OY + 30).quit();
+  testing::internal::CaptureStdout();
+  run(s, [] { information(6, "/home/u/.KALV_SETTINGS/UserToDo.dat", nullptr); });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/home/u/.KALV_SETTINGS/UserToDo.dat\n");
+  EXPECT_EQ(th::snapshot(), before_);
+  EXPECT_EQ(bgi_current_cursor(), CURSOR_ARROW);
+  EXPECT_TRUE(bgi_quit_requested()) << "the quit goes on to the main window";
+
+  th::Events none;
+  testing::internal::CaptureStdout();
+  run(none, [] { information(6, "/next/file", "advice"); });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/next/file\nadvice\n");
+  EXPECT_EQ(th::snapshot(), before_);
 }
 
 TEST_F(Information, OkSignLosesItsGreenUnderThePointer) {

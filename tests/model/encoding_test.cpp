@@ -44,7 +44,9 @@ TEST_F(Encoding, GreekTableHoldsEveryLetterInCodeOrder) {
   EXPECT_EQ(real_strlen(kAllGreek), 69);
 }
 
-TEST_F(Encoding, GreekTableFileLengths) {
+// The letter table is taken only whole: a short, empty, longer or garbled
+// file would turn text into the wrong letters, and start-up reports it.
+TEST_F(Encoding, GreekTableFileIsTakenOnlyWhole) {
   namespace fs = std::filesystem;
   std::string full;
   {
@@ -59,17 +61,30 @@ TEST_F(Encoding, GreekTableFileLengths) {
     std::ofstream(dir / "GrUni.txt", std::ios::binary) << bytes;
   };
 
-  // A longer file is read to its 138th byte only.
-  write(full + "\xCE\x91\xCE\x91");
+  std::string swapped = full;   // Β where Α was, Α where Β was: a table still
+  std::swap(swapped[0], swapped[4]);
+  std::swap(swapped[1], swapped[5]);
+  write(swapped);
+  ASSERT_EQ(load_unico(), 1);
+  EXPECT_EQ(my("Α"), std::vector<int>{97});
+
+  // A final newline, as a text editor leaves it, is no harm.
+  write(full + "\n");
   ASSERT_EQ(load_unico(), 1);
   EXPECT_EQ(my("Α"), std::vector<int>{95});
   EXPECT_EQ(my("ώ"), std::vector<int>{163});
 
-  // A short file fills the entries it holds; the rest match nothing.
-  write(full.substr(0, 10));
-  ASSERT_EQ(load_unico(), 1);
-  EXPECT_EQ(my("Δ"), std::vector<int>{99});
-  EXPECT_EQ(my("Ζ"), (std::vector<int>{0, 0}));
+  std::string ascii = full, lone_lead = full, twice = full;
+  ascii[10] = 'A';
+  lone_lead[11] = 'x';                     // a lead byte without its second byte
+  twice.replace(2, 2, full.substr(0, 2));  // Α twice
+  const std::string refused[] = {"", full.substr(0, 10), full.substr(0, 137), full + "\xCE\x91",
+                                 full + "\n\n", ascii, lone_lead, twice};
+  for (const std::string &bytes : refused) {
+    write(bytes);
+    EXPECT_EQ(load_unico(), 0) << bytes.size() << " bytes";
+    EXPECT_EQ(my("Α"), std::vector<int>{95}) << "the table is left as it was";
+  }
 
   fs::remove(dir / "GrUni.txt");
   EXPECT_EQ(load_unico(), 0);

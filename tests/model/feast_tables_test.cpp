@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include "dialogs/dialogs.h"
+#include "engine/engine.h"
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 #include "support/harness.h"
@@ -270,6 +273,59 @@ TEST_F(TablesTest, RefusesAFileThatIsMissingMisSizedUnendedOrLinksOutOfRange) {
   th::close_window();
 }
 
+// Dates must exist, and every Easter distance must keep its feast in the
+// year of any Easter from 2000 to 2500 (4 April to 10 May); rows 38..41 of
+// PIN_KSEE.dat are never read, row 42 is a date.
+TEST_F(TablesTest, DatesMustExistAndEasterDistancesMustKeepTheYear) {
+  const int april_4 = 4 | (4 << 8), may_10 = 10 | (5 << 8);
+  int earliest = may_10, latest = april_4;
+  for (int year = 2000; year <= 2500; year++) {
+    const day_month e = orthodox_easter(static_cast<uint16_t>(year));
+    const int key = dm_month(e) << 8 | dm_day(e);   // months first: comparable
+    earliest = std::min(earliest, key);
+    latest = std::max(latest, key);
+  }
+  EXPECT_EQ(earliest, 4 << 8 | 4) << "the distance limits assume Easter from 4 April";
+  EXPECT_EQ(latest, 5 << 8 | 10) << "... to 10 May";
+
+  struct date_case {
+    const char *what;
+    const char *file;
+    int row, value;
+    bool sound;
+  };
+  const date_case cases[] = {
+      {"29 February", "PINS/PIN_SSEE.dat", 5, 29 | (2 << 8), true},
+      {"31 December", "PINS/PIN_SSEE.dat", 687, 31 | (12 << 8), true},
+      {"30 February", "PINS/PIN_SSEE.dat", 5, 30 | (2 << 8), false},
+      {"31 April", "PINS/PIN_SSEE.dat", 5, 31 | (4 << 8), false},
+      {"day 0", "PINS/PIN_SSEE.dat", 5, 0 | (3 << 8), false},
+      {"month 13", "PINS/PIN_SSEE.dat", 5, 1 | (13 << 8), false},
+      {"93 days before Easter", "PINS/PIN_KSEE.dat", 0, -93, true},
+      {"235 days after Easter", "PINS/PIN_KSEE.dat", 37, 235, true},
+      {"94 days before Easter leaves the year", "PINS/PIN_KSEE.dat", 0, -94, false},
+      {"236 days after Easter leaves the year", "PINS/PIN_KSEE.dat", 37, 236, false},
+      {"an unread row holds anything", "PINS/PIN_KSEE.dat", 40, 5000, true},
+      {"row 42 is a date", "PINS/PIN_KSEE.dat", 42, 32 | (1 << 8), false},
+  };
+  th::open_window();
+  for (const date_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    memset(&sdlev, 0, sizeof sdlev);
+    table_set set;
+    bytes &b = set[c.file];
+    b[2 * c.row] = static_cast<unsigned char>(c.value & 255);
+    b[2 * c.row + 1] = static_cast<unsigned char>((c.value >> 8) & 255);
+    set.write_to(folder);
+    folder.use(folder.temp);
+    th::Events box;
+    if (!c.sound) box.key(SDLK_RETURN);   // message 6 with the path
+    EXPECT_EQ(th::run_modal(box, [] { return load_calendar_tables(); }), c.sound);
+    th::flush_events();
+  }
+  th::close_window();
+}
+
 /*=== name catalogues ===*/
 bytes inp_head() {
   bytes b;
@@ -362,13 +418,10 @@ TEST_F(CatalogueTest, NoCatalogueFromAWrongHeadAnEmptyTextOrAHeadAlone) {
   bytes wrong_sig = inp_head();
   wrong_sig[12] ^= 1;          // the fourth number
   wrong_sig.insert(wrong_sig.end(), {43, 255});
-  bytes short_head = inp_head();
-  short_head.resize(10);       // ends inside the second number
   bytes starts_with_end = inp_head();
   starts_with_end.insert(starts_with_end.end(), {255, 43, 44, 255});
   const none_case cases[] = {
       {"wrong signature", wrong_sig},
-      {"file ends inside the signature", short_head},
       {"text starts with 255", starts_with_end},
       {"file ends right after its 18-byte head", inp_head()},
   };
@@ -384,6 +437,69 @@ TEST_F(CatalogueTest, NoCatalogueFromAWrongHeadAnEmptyTextOrAHeadAlone) {
     EXPECT_EQ(count, 777);
     EXPECT_EQ(slot.max_glyphs, 50);
   }
+}
+
+// A catalogue that cannot be read (missing, a FIFO in its place), one cut
+// inside its head, and one whose list would pass the 65,535 bytes a slot
+// counts: each is reported with its path, and gives none.
+TEST_F(CatalogueTest, UnusableCataloguesAreReportedWithTheirPath) {
+  static std::vector<std::string> reports;
+  reports.clear();
+  message_box_hook = [](int msg, const char *text1, const char *) {
+    reports.push_back(std::to_string(msg) + " " + (text1 ? text1 : "(none)"));
+  };
+  keyb_gr = 1;
+  bytes items;   // 13,107 items of 4 glyphs: a list of exactly 65,535 bytes
+  for (int i = 0; i < 13107; i++) items.insert(items.end(), {43, 44, 45, 46, 200});
+  bytes too_many = items;
+  too_many.insert(too_many.end(), {47, 255});
+  bytes cut_head = inp_head();
+  cut_head.resize(10);
+  bytes head_without_length = inp_head();
+  head_without_length.resize(16);
+  struct unusable_case {
+    const char *what;
+    std::function<void(const std::string &)> make;
+  } cases[] = {
+      {"missing", [](const std::string &) {}},
+      {"a FIFO", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"cut inside the signature", [&](const std::string &) { folder.write("cat.inp", cut_head); }},
+      {"cut before the length", [&](const std::string &) { folder.write("cat.inp", head_without_length); }},
+      {"a file of 17 MB", [&](const std::string &p) {
+         folder.write("cat.inp", inp_head());
+         ASSERT_EQ(truncate(p.c_str(), 17 << 20), 0);
+       }},
+      {"a list past 65,535 bytes", [&](const std::string &) {
+         bytes file = inp_head();
+         file.insert(file.end(), too_many.begin(), too_many.end());
+         folder.write("cat.inp", file);
+       }},
+  };
+  const std::string path = folder.temp + "cat.inp";
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(path.c_str());
+    c.make(path);
+    reports.clear();
+    named_button slot{};
+    slot.max_glyphs = 50;
+    uint16_t count = 5;
+    th::TimeLimit limit(20, "reading a catalogue");
+    EXPECT_EQ(named_button_load(&slot, &count, path.c_str()), nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{"5 " + path});
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(slot.max_glyphs, 50);
+  }
+  message_box_hook = print_message;
+
+  // The largest list a slot can count is taken whole.
+  named_button slot{};
+  uint16_t count = 0;
+  mytext *list = load(items, 50, count, slot);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(count, 65535);
+  EXPECT_EQ(slot.max_glyphs, 4);
+  free(list);
 }
 
 TEST_F(CatalogueTest, AMissingCatalogueShowsItsPathAndGivesNone) {

@@ -1,11 +1,18 @@
 // The settings folder and the user files: first start, migration, reading
-// rules, saving through a temporary file, and damaged files that are kept.
+// rules, saving through a temporary file (and through links), damaged, odd
+// and hostile files that are reported and kept, and a fuzz of the readers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <cstring>
@@ -32,11 +39,6 @@ bytes read_file(const fs::path &p) {
 void write_file(const fs::path &p, const bytes &b) {
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(b.data()), b.size());
 }
-mode_t umask_now() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
 bytes le16(int v) { return {static_cast<unsigned char>(v & 255), static_cast<unsigned char>((v >> 8) & 255)}; }
 bytes le32(int v) {
   bytes b(4);
@@ -59,14 +61,46 @@ bytes reminder(int kind, int row, int day, int month, int year, mytext glyph, in
   return b;
 }
 
-// Names of the files that saved a session's version beside a kept file.
-std::vector<std::string> session_copies(const fs::path &folder) {
+// Names of the files in `folder` whose name holds `part`: the copies beside
+// a file (".session-" for a session's version, ".orig-" for an original).
+std::vector<std::string> files_named(const fs::path &folder, const char *part) {
   std::vector<std::string> names;
   for (const auto &e : fs::directory_iterator(folder))
-    if (e.path().filename().string().find(".session-") != std::string::npos) names.push_back(e.path().string());
+    if (e.path().filename().string().find(part) != std::string::npos) names.push_back(e.path().string());
   std::sort(names.begin(), names.end());
   return names;
 }
+std::vector<std::string> session_copies(const fs::path &folder) { return files_named(folder, ".session-"); }
+
+// The names in a folder, sorted.
+std::vector<std::string> listing(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t mode_of(const fs::path &p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// Writes fail past `limit` bytes of any file while this lives: a full disk.
+struct file_size_limit {
+  rlimit old{};
+  void (*old_handler)(int);
+  explicit file_size_limit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    old_handler = signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead
+    rlimit r = old;
+    r.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~file_size_limit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+  }
+};
 
 const bytes default_fonts = cat({le32(18), le32(43), le32(34), le32(16), le32(16), le32(43), le32(16), le32(34)});
 
@@ -78,8 +112,11 @@ class UserFiles : public testing::Test {
   }
   fs::path home, settings;
   void SetUp() override {
-    char tmpl[] = "/tmp/kalv_home_XXXXXX";
-    home = mkdtemp(tmpl);
+    // In memory where the machine has it: every save syncs its file, which
+    // on a busy disk would make the fuzz below slow for nothing.
+    char shm[] = "/dev/shm/kalv_home_XXXXXX", tmp[] = "/tmp/kalv_home_XXXXXX";
+    const char *made = mkdtemp(shm);
+    home = made ? made : mkdtemp(tmp);
     settings = home / ".KALV_SETTINGS";
     snprintf(user_path, sizeof user_path, "%s/", home.c_str());
     keyb_gr = 1;
@@ -230,12 +267,19 @@ TEST_F(UserFiles, OldRemindersThatCannotBeConvertedEndStartUp) {
 /*=== damaged files are reported and kept ===*/
 
 TEST_F(UserFiles, DamagedRemindersAreReportedAndNeverOverwritten) {
+  const bytes r1 = reminder(0, 0, 1, 2, 2020, 50, 1), r2 = reminder(0, 0, 3, 4, 2021, 51, 2);
   struct { const char *what; bytes file; int16_t loaded; } cases[] = {
     {"short count", {7}, 0},
-    {"fewer records than the count", cat({le16(3), reminder(0, 0, 1, 2, 2020, 50, 1), reminder(0, 0, 3, 4, 2021, 51, 2)}), 2},
-    {"count below 0", cat({le16(-1), reminder(0, 0, 1, 2, 2020, 50, 1)}), 0},
-    {"count above 730", cat({le16(731), reminder(0, 0, 1, 2, 2020, 50, 1)}), 0},
-    {"unsound record", cat({le16(2), reminder(9, 0, 1, 2, 2020, 50, 1), reminder(0, 0, 3, 4, 2021, 51, 2)}), 1},
+    {"fewer records than the count", cat({le16(3), r1, r2}), 2},
+    // An older program left deleted records behind the count: the counted
+    // ones are the reminders, the file keeps the rest.
+    {"more records than the count", cat({le16(1), r1, r2}), 1},
+    {"a count of 0 before records", cat({le16(0), r1, r2}), 0},
+    {"a stray byte behind the records", cat({le16(2), r1, r2, {9}}), 2},
+    {"older 148-byte records in the new file", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 0, 148)}), 0},
+    {"count below 0", cat({le16(-1), r1}), 0},
+    {"count above 730", cat({le16(731), r1}), 0},
+    {"unsound record", cat({le16(2), reminder(9, 0, 1, 2, 2020, 50, 1), r2}), 1},
     {"days of notice out of range", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 8)}), 0},
   };
   for (auto &c : cases) {
@@ -269,13 +313,67 @@ TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {
   finish();
   EXPECT_EQ(read_file(settings / "UserFonts.dat"), file);
 
-  bytes short_file = cat({le32(1), le32(2), le32(3)});
-  write_file(settings / "UserFonts.dat", short_file);
-  ASSERT_TRUE(start());
-  EXPECT_EQ(names_font, 3);
+  // A short file, and one with bytes behind the eight choices, are kept too.
+  for (const bytes &odd : {cat({le32(1), le32(2), le32(3)}), cat({default_fonts, {1}})}) {
+    write_file(settings / "UserFonts.dat", odd);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(boxes.size(), 1u);
+    finish();
+    EXPECT_EQ(read_file(settings / "UserFonts.dat"), odd);
+  }
+  EXPECT_EQ(names_font, 34);
   EXPECT_EQ(ponom_font, 16);
-  finish();
-  EXPECT_EQ(read_file(settings / "UserFonts.dat"), short_file);
+}
+
+TEST_F(UserFiles, NotesThatLoseBytesInReadingAreKeptBesideBeforeTheFirstSave) {
+  bytes long_text(notes_max_glyphs + 1, 5);
+  bytes stray = cat({bytes(100, 7), {255}, bytes(2900, 8), {255}});   // a 255 in the middle
+  struct { const char *what; bytes file; size_t glyphs; } damaged[] = {
+    {"a stray 255", stray, 100},
+    {"bytes the notes cannot hold", {1, 164, 199, 2, 201, 254, 3, 255}, 3},
+    {"more than 60,000 glyphs", long_text, notes_max_glyphs},
+    {"60,000 glyphs, 255, and more", cat({bytes(notes_max_glyphs, 5), {255, 6}}), notes_max_glyphs},
+    {"bytes behind the empty text", {255, 255, 41, 42, 255}, 0},
+  };
+  fs::path notes = settings / "draftnotes.dat";
+  for (auto &c : damaged) {
+    fs::remove_all(settings);
+    fs::create_directories(settings);
+    write_file(notes, c.file);
+    fs::permissions(notes, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    boxes.clear();
+    ASSERT_TRUE(start()) << c.what;
+    std::vector<std::string> originals = files_named(settings, ".orig-");
+    ASSERT_EQ(originals.size(), 1u) << c.what;
+    EXPECT_EQ(originals[0].rfind(notes.string() + ".orig-", 0), 0u);
+    EXPECT_EQ(read_file(originals[0]), c.file) << c.what;
+    EXPECT_EQ(mode_of(originals[0]), 0640u) << "as private as the notes";
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_EQ(boxes[0].msg, 5);
+    EXPECT_EQ(boxes[0].text1, notes.string());
+    EXPECT_EQ(boxes[0].text2, "Αρχικό: " + fs::path(originals[0]).filename().string());
+    EXPECT_NE(console.find(originals[0]), std::string::npos);
+
+    // The notes file then holds what the session loaded, the original beside it.
+    finish();
+    bytes loaded = read_file(notes);
+    ASSERT_EQ(loaded.size(), std::max<size_t>(c.glyphs, 1) + 1) << c.what;
+    EXPECT_EQ(read_file(originals[0]), c.file);
+  }
+
+  // What loses nothing is no damage: a leading 255, no ending 255, the
+  // empty text, exactly 60,000 glyphs.
+  bytes full = cat({bytes(notes_max_glyphs, 5), {255}});
+  for (const bytes &sound : {bytes{255, 41, 42, 255}, bytes{7, 8, 9}, bytes{255, 255}, bytes{}, full}) {
+    fs::remove_all(settings);
+    fs::create_directories(settings);
+    write_file(notes, sound);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(files_named(settings, ".orig-").empty());
+  }
 }
 
 TEST_F(UserFiles, UnreadableFilesAreKept) {
@@ -295,22 +393,238 @@ TEST_F(UserFiles, UnreadableFilesAreKept) {
   EXPECT_NE(console.find("draftnotes.dat"), std::string::npos);
 }
 
-/*=== saving at exit ===*/
+// A FIFO in a file's place would block an ordinary open for ever; a link to
+// one, a dangling link and a link to a device are no files either. Each is
+// reported, left as it is, and the session's changes go beside it.
+TEST_F(UserFiles, FifosDevicesAndDanglingLinksNeitherHangNorGetReplaced) {
+  struct { const char *what; std::function<void(const fs::path &)> make; } kinds[] = {
+    {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    {"a link to a FIFO", [&](const fs::path &p) {
+       ASSERT_EQ(mkfifo((home / "pipe").c_str(), 0600), 0);
+       fs::create_symlink(home / "pipe", p);
+     }},
+    {"a dangling link", [&](const fs::path &p) { fs::create_symlink(home / "nowhere", p); }},
+    {"a link to a device", [](const fs::path &p) { fs::create_symlink("/dev/null", p); }},
+  };
+  const char *names[] = {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"};
+  for (auto &k : kinds) {
+    SCOPED_TRACE(k.what);
+    fs::remove_all(settings);
+    fs::remove(home / "pipe");
+    fs::create_directories(settings);
+    for (const char *n : names) {
+      fs::remove(home / "pipe");
+      k.make(settings / n);
+    }
+    auto before = fs::symlink_status(settings / "UserToDo.dat").type();
+    boxes.clear();
+    {
+      th::TimeLimit limit(20, "reading user files that are no regular files");
+      ASSERT_TRUE(start());
+    }
+    EXPECT_EQ(inpbox, 1);
+    EXPECT_EQ(ar_per, 0);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text1, (settings / "draftnotes.dat").string());
+    EXPECT_EQ(boxes[1].text1, (settings / "UserToDo.dat").string());
+    EXPECT_EQ(boxes[2].text1, (settings / "UserFonts.dat").string());
 
-TEST_F(UserFiles, SavingRecreatesDeletedFilesAndReportsFailures) {
+    ar_per = 1;
+    memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+    {
+      th::TimeLimit limit(20, "saving beside user files that are no regular files");
+      finish();
+    }
+    for (const char *n : names) EXPECT_EQ(fs::symlink_status(settings / n).type(), before) << n;
+    std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}));
+    EXPECT_EQ(mode_of(copies[0]), 0600u);
+  }
+}
+
+/*=== links, permissions and leftovers ===*/
+
+// Settings kept in a synced folder: each file a link to its target there.
+// Saves go through the link, so the target is updated and the link stays.
+TEST_F(UserFiles, LinkedFilesAreSavedThroughTheLink) {
+  fs::path synced = home / "synced";
+  fs::create_directories(synced);
+  fs::create_directories(settings);
+  write_file(synced / "notes.dat", {41, 42, 255});
+  write_file(synced / "todo.dat", le16(0));
+  write_file(synced / "fonts.dat", default_fonts);
+  fs::permissions(synced / "notes.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(synced / "notes.dat", settings / "draftnotes.dat");
+  fs::create_symlink("../synced/todo.dat", settings / "UserToDo.dat");   // a relative link
+  fs::create_symlink(synced / "fonts.dat", settings / "UserFonts.dat");
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(bytes(notes_str, notes_str + 3), bytes({41, 42, 255}));
+
+  notes_str[0] = 43;
+  ar_per = 1;
+  memcpy(&pers[0], reminder(1, 12, 4, 5, 2021, 51, 2).data(), 150);
+  pagkosm_font = 20;
+  finish();
+  EXPECT_TRUE(boxes.empty());
+  for (const char *n : {"draftnotes.dat", "UserToDo.dat", "UserFonts.dat"})
+    EXPECT_TRUE(fs::is_symlink(settings / n)) << n;
+  EXPECT_EQ(read_file(synced / "notes.dat"), bytes({43, 42, 255}));
+  EXPECT_EQ(read_file(synced / "todo.dat"), cat({le16(1), reminder(1, 12, 4, 5, 2021, 51, 2)}));
+  EXPECT_EQ(read_file(synced / "fonts.dat")[20], 20);
+  EXPECT_EQ(mode_of(synced / "notes.dat"), 0640u);
+  EXPECT_EQ(listing(synced), (std::vector<std::string>{"fonts.dat", "notes.dat", "todo.dat"}));
+}
+
+TEST_F(UserFiles, NewFilesArePrivateAndOldOnesKeepTheirPermissions) {
+  ASSERT_TRUE(start());
+  for (const char *n : {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"})
+    EXPECT_EQ(mode_of(settings / n), 0600u) << n;
+  fs::permissions(settings / "draftnotes.dat", fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
+  notes_str[0] = 42;
+  notes_str[1] = 255;
+  finish();
+  EXPECT_EQ(read_file(settings / "draftnotes.dat"), bytes({42, 255}));
+  EXPECT_EQ(mode_of(settings / "draftnotes.dat"), 0644u);
+}
+
+// A killed save leaves its temporary file; start-up removes the program's
+// own leftovers, and nothing else: not a file a save still holds (locked),
+// not a file of the user's that merely looks alike.
+TEST_F(UserFiles, StaleTemporaryFilesAreRemovedAtStartUp) {
+  fs::path synced = home / "synced";
+  fs::create_directories(synced);
+  fs::create_directories(settings);
+  write_file(synced / "fonts.dat", default_fonts);
+  fs::create_symlink(synced / "fonts.dat", settings / "UserFonts.dat");
+  const char *stale[] = {".draftnotes.dat.kalv-Ab12Cd", ".UserToDo.dat.kalv-000000",
+                         ".UserToDo.dat.session-20260101-101010.kalv-XyZ123", ".NotesBox.dat.kalv-q1w2e3"};
+  const char *others[] = {".draftnotes.dat.backup", "draftnotes.dat.kalv-Ab12Cd", ".notes.kalv-Ab12Cd",
+                          ".UserToDo.datx.kalv-Ab12Cd", ".draftnotes.dat.kalv-Ab12C"};
+  for (const char *n : stale) write_file(settings / n, {1});
+  for (const char *n : others) write_file(settings / n, {1});
+  write_file(synced / ".fonts.dat.kalv-AAAAAA", {1});   // beside a linked file's target
+  write_file(synced / ".other.kalv-AAAAAA", {1});
+  // A save in progress (another running copy of the program) holds its lock.
+  write_file(settings / ".UserFonts.dat.kalv-HELD00", {1});
+  int held = open((settings / ".UserFonts.dat.kalv-HELD00").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(start());
+  close(held);
+  for (const char *n : stale) EXPECT_FALSE(fs::exists(settings / n)) << n;
+  for (const char *n : others) EXPECT_TRUE(fs::exists(settings / n)) << n;
+  EXPECT_TRUE(fs::exists(settings / ".UserFonts.dat.kalv-HELD00"));
+  EXPECT_FALSE(fs::exists(synced / ".fonts.dat.kalv-AAAAAA"));
+  EXPECT_TRUE(fs::exists(synced / ".other.kalv-AAAAAA"));
+}
+
+/*=== saving ===*/
+
+TEST_F(UserFiles, SavingRecreatesDeletedFilesAndSavesBesideWhatCannotBeWritten) {
   ASSERT_TRUE(start());
   ar_per = 1;
   memcpy(&pers[0], reminder(2, 0, 9, 5, 2024, 60, 3).data(), 150);
+  pagkosm_font = 20;
   fs::remove(settings / "UserToDo.dat");
-  // A folder where UserFonts.dat was: the file cannot be replaced.
+  // A folder where UserFonts.dat was: it is left alone, the choices go beside it.
   fs::remove(settings / "UserFonts.dat");
   fs::create_directory(settings / "UserFonts.dat");
   finish();
   EXPECT_EQ(read_file(settings / "UserToDo.dat"), cat({le16(1), reminder(2, 0, 9, 5, 2024, 60, 3)}));
+  EXPECT_TRUE(fs::is_directory(settings / "UserFonts.dat"));
+  std::vector<std::string> copies = session_copies(settings);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(read_file(copies[0])[20], 20);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text1, (settings / "UserFonts.dat").string());
-  EXPECT_EQ(boxes[0].text2, "Προτείνεται o έλεγχος του δίσκου!");   // Latin o
-  EXPECT_EQ(std::distance(fs::directory_iterator(settings), {}), 5);  // no temporary file left
+  EXPECT_EQ(boxes[0].text2, "Αλλαγές: " + fs::path(copies[0]).filename().string());
+  EXPECT_EQ(listing(settings).size(), 6u);   // no temporary file left
+}
+
+// A full disk: the write fails, the old file stays whole, and the box has
+// the path and the disk advice of each file; every file is written before
+// the first box shows, so a box left open holds back no file.
+TEST_F(UserFiles, WriteFailuresAtExitAreReportedAfterEveryFileIsWritten) {
+  ASSERT_TRUE(start());
+  memset(notes_str, 5, 300);
+  notes_str[300] = 255;
+  pagkosm_font = 20;
+  // What UserFonts.dat holds when the first box shows.
+  static fs::path fonts_file;
+  static bytes fonts_at_first_box;
+  fonts_file = settings / "UserFonts.dat";
+  message_box_hook = [](int msg, const char *t1, const char *t2) {
+    if (boxes.empty()) fonts_at_first_box = read_file(fonts_file);
+    record_box(msg, t1, t2);
+  };
+  {
+    file_size_limit disk_full(100);
+    finish();
+  }
+  EXPECT_EQ(read_file(settings / "draftnotes.dat"), bytes({255, 255}));   // the old file, whole
+  ASSERT_EQ(fonts_at_first_box.size(), 32u);
+  EXPECT_EQ(fonts_at_first_box[20], 20) << "the font choices were written before the notes' box";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, (settings / "draftnotes.dat").string());
+  EXPECT_EQ(boxes[0].text2, "Προτείνεται ο έλεγχος του δίσκου !!");
+
+  // The reminders fail too: their box says so with the Latin o.
+  ar_per = 1;
+  memcpy(&pers[0], reminder(2, 0, 9, 5, 2024, 60, 3).data(), 150);
+  boxes.clear();
+  {
+    file_size_limit disk_full(100);
+    finish();
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text1, (settings / "UserToDo.dat").string());
+  EXPECT_EQ(boxes[1].text2, "Προτείνεται o έλεγχος του δίσκου!");
+  EXPECT_EQ(listing(settings).size(), 5u);   // no temporary file left
+}
+
+// The settings folder gone while the program runs: no temporary file can be
+// made, which the box reports as a file that could not be opened.
+TEST_F(UserFiles, AFolderGoneDuringTheSessionIsReported) {
+  ASSERT_TRUE(start());
+  fs::remove_all(settings);
+  finish();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text2, "Προτείνεται ο έλεγχος του δίσκου !!");
+  EXPECT_EQ(boxes[2].text1, (settings / "UserFonts.dat").string());
+  EXPECT_EQ(boxes[2].text2, "Προτείνεται ο έλεγχος του δίσκου!");
+}
+
+// The windows save as they go: the reminder windows after every commit, the
+// notes editor when it closes.
+TEST_F(UserFiles, EachFileHasASaveOfItsOwn) {
+  ASSERT_TRUE(start());
+  ar_per = 1;
+  memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+  EXPECT_TRUE(save_reminders_file());
+  EXPECT_EQ(read_file(settings / "UserToDo.dat"), cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}));
+  EXPECT_EQ(read_file(settings / "draftnotes.dat"), bytes({255, 255}));   // the others untouched
+  notes_str[0] = 44;
+  notes_str[1] = 255;
+  EXPECT_TRUE(save_notes_file());
+  EXPECT_EQ(read_file(settings / "draftnotes.dat"), bytes({44, 255}));
+  mobeort_font = 1;
+  EXPECT_TRUE(save_fonts_file());
+  EXPECT_EQ(read_file(settings / "UserFonts.dat")[28], 1);
+  inpbox = 0;
+  EXPECT_TRUE(save_notes_box_file());
+  EXPECT_EQ(read_file(settings / "NotesBox.dat"), le32(0));
+  EXPECT_TRUE(boxes.empty());
+
+  // A FIFO in its place is left alone and reported.
+  fs::remove(settings / "NotesBox.dat");
+  ASSERT_EQ(mkfifo((settings / "NotesBox.dat").c_str(), 0600), 0);
+  EXPECT_FALSE(save_notes_box_file());
+  EXPECT_TRUE(fs::is_fifo(settings / "NotesBox.dat"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, (settings / "NotesBox.dat").string());
 }
 
 TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
@@ -318,15 +632,16 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
     const char *name;
     std::function<void()> damage, change;
     bytes saved;
+    bool (*save)();
   } cases[] = {
     {"draftnotes.dat", [&] { fs::create_directories(settings / "draftnotes.dat"); },
-     [] { notes_str[0] = 41; notes_str[1] = 255; }, {41, 255}},
+     [] { notes_str[0] = 41; notes_str[1] = 255; }, {41, 255}, save_notes_file},
     {"UserToDo.dat", [&] { write_file(settings / "UserToDo.dat", {7}); },
      [] { ar_per = 1; memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150); },
-     cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)})},
+     cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file},
     {"UserFonts.dat", [&] { write_file(settings / "UserFonts.dat", cat({le32(1), le32(2), le32(3)})); },
      [] { pagkosm_font = 20; },
-     cat({le32(1), le32(2), le32(3), le32(16), le32(16), le32(20), le32(16), le32(34)})},
+     cat({le32(1), le32(2), le32(3), le32(16), le32(16), le32(20), le32(16), le32(34)}), save_fonts_file},
   };
   for (auto &c : cases) {
     fs::remove_all(settings);
@@ -335,9 +650,11 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
     fs::path kept = settings / c.name;
     bytes kept_bytes = fs::is_directory(kept) ? bytes{} : read_file(kept);
     ASSERT_TRUE(start()) << c.name;
-    c.change();
     boxes.clear();
-    finish();
+    EXPECT_TRUE(c.save()) << "unchanged: nothing to write";
+    EXPECT_TRUE(session_copies(settings).empty());
+    c.change();
+    EXPECT_TRUE(c.save());
     // The kept file is as it was; the session's version lies beside it and
     // the box names both.
     EXPECT_EQ(fs::is_directory(kept) ? bytes{} : read_file(kept), kept_bytes) << c.name;
@@ -348,9 +665,16 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes[0].msg, 5);
     EXPECT_EQ(boxes[0].text1, kept.string());
-    EXPECT_EQ(boxes[0].text2, "Οι αλλαγές σας σώθηκαν στο " + copies[0]);
+    EXPECT_EQ(boxes[0].text2, "Αλλαγές: " + fs::path(copies[0]).filename().string());
 
-    // A later exit never writes over an earlier session's copy.
+    // Later saves of the same session write the same copy, without a box.
+    finish();
+    EXPECT_EQ(session_copies(settings), copies) << c.name;
+    EXPECT_EQ(boxes.size(), 1u) << c.name;
+
+    // A later session never writes over an earlier session's copy.
+    ASSERT_TRUE(start()) << c.name;
+    c.change();
     finish();
     copies = session_copies(settings);
     ASSERT_EQ(copies.size(), 2u) << c.name;
@@ -359,16 +683,113 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
   }
 }
 
-TEST_F(UserFiles, SavingKeepsEachFilesPermissions) {
-  ASSERT_TRUE(start());
-  fs::permissions(settings / "draftnotes.dat", fs::perms::owner_read | fs::perms::owner_write);
-  notes_str[0] = 42;
-  notes_str[1] = 255;
-  finish();
-  EXPECT_EQ(read_file(settings / "draftnotes.dat"), bytes({42, 255}));
-  EXPECT_EQ(fs::status(settings / "draftnotes.dat").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
-  // A file made new gets what any new file gets.
-  EXPECT_EQ(static_cast<mode_t>(fs::status(settings / "UserFonts.dat").permissions() & fs::perms::all),
-            0666 & ~umask_now());
+/*=== fuzz ===*/
+
+// Mutations of valid files, with a fixed seed. After each start and exit
+// every file either holds exactly what the program took from it (checked
+// against a reading of the file of our own), or was reported and is kept:
+// unchanged in place, or (the notes) whole in a copy beside it.
+TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
+  std::mt19937 rng(20240611);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+  const bytes valid_notes = [] {
+    bytes b;
+    for (int i = 0; i < 400; i++) b.push_back(static_cast<unsigned char>(i % 7 == 6 ? 200 : i % 164));
+    b.push_back(255);
+    return b;
+  }();
+  const bytes valid_reminders = cat({le16(3), reminder(0, 0, 1, 2, 2020, 50, 1), reminder(1, 12, 4, 5, 2021, 51, 2),
+                                     reminder(3, 0, 20, 6, 2022, 52, 7)});
+  auto mutate = [&](bytes b) {
+    int edits = 1 + static_cast<int>(pick(4));
+    for (int e = 0; e < edits; e++) {
+      switch (pick(7)) {
+        case 0: if (!b.empty()) b[pick(b.size())] = static_cast<unsigned char>(rng()); break;
+        case 1: if (!b.empty()) b[pick(b.size())] = 255; break;
+        case 2: b.resize(pick(b.size() + 1)); break;                              // cut short
+        case 3: b.insert(b.begin() + static_cast<long>(pick(b.size() + 1)), static_cast<unsigned char>(rng())); break;
+        case 4: b.resize(b.size() + 1 + pick(300), static_cast<unsigned char>(rng())); break;   // grown
+        case 5: if (b.size() >= 2) { b[0] = static_cast<unsigned char>(pick(5)); b[1] = 0; } break;   // a small count
+        case 6: if (!b.empty()) b[pick(b.size())] ^= static_cast<unsigned char>(1u << pick(8)); break;
+      }
+    }
+    return b;
+  };
+  // What a sound notes file holds, read by our own rule: a leading 255 is
+  // skipped, then glyphs and line breaks, at most one 255 and nothing after it.
+  auto notes_taken_whole = [](const bytes &f, bytes &text) {
+    size_t i = !f.empty() && f[0] == 255 ? 1 : 0;
+    text.clear();
+    for (; i < f.size() && f[i] != 255; i++) {
+      if (f[i] > 163 && f[i] != 200) return false;
+      text.push_back(f[i]);
+    }
+    if (text.size() > static_cast<size_t>(notes_max_glyphs)) return false;
+    return i + 1 >= f.size();
+  };
+  auto reminders_whole = [](const bytes &f) {
+    if (f.size() < 2) return false;
+    int16_t count;
+    memcpy(&count, f.data(), 2);
+    if (count < 0 || count > max_reminders || f.size() != 2 + 150u * count) return false;
+    for (int i = 0; i < count; i++) {
+      reminder_record r;
+      memcpy(&r, f.data() + 2 + 150 * i, 150);
+      int day = r.date & 255, month = r.date >> 8;
+      if (r.reminder_kind < 0 || r.reminder_kind > 3 || r.movable_row < 0 || r.movable_row > 41 || day < 1 ||
+          day > 31 || month < 1 || month > 12 || r.first_year < 2000 || r.first_year > 2500 || r.notice_days < 0 ||
+          r.notice_days > 7 || !memchr(r.text, 255, 70) || !memchr(r.feast_name, 255, 70))
+        return false;
+    }
+    return true;
+  };
+  auto fonts_whole = [](const bytes &f) {
+    if (f.size() != 32) return false;
+    for (int i = 0; i < 8; i++) {
+      int32_t v;
+      memcpy(&v, f.data() + 4 * i, 4);
+      if (v < 0 || v > 47) return false;
+    }
+    return true;
+  };
+  auto reported = [&](const char *name) {
+    std::string path = (settings / name).string();
+    return std::any_of(boxes.begin(), boxes.end(), [&](const box_call &b) { return b.text1 == path; });
+  };
+
+  for (int run = 0; run < 300; run++) {
+    SCOPED_TRACE("mutation run " + std::to_string(run));
+    fs::remove_all(settings);
+    fs::create_directories(settings);
+    const int which = static_cast<int>(pick(3));   // one file mutated a run, the others valid
+    const bytes notes = which == 0 ? mutate(valid_notes) : valid_notes;
+    const bytes todo = which == 1 ? mutate(valid_reminders) : valid_reminders;
+    const bytes fonts = which == 2 ? mutate(default_fonts) : default_fonts;
+    write_file(settings / "draftnotes.dat", notes);
+    write_file(settings / "UserToDo.dat", todo);
+    write_file(settings / "UserFonts.dat", fonts);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    finish();
+
+    bytes text;
+    if (notes_taken_whole(notes, text)) {
+      EXPECT_FALSE(reported("draftnotes.dat"));
+      text.push_back(255);
+      if (text.size() == 1) text.push_back(255);
+      EXPECT_EQ(read_file(settings / "draftnotes.dat"), text);
+    } else {
+      EXPECT_TRUE(reported("draftnotes.dat"));
+      std::vector<std::string> originals = files_named(settings, ".orig-");
+      ASSERT_EQ(originals.size(), 1u);
+      EXPECT_EQ(read_file(originals[0]), notes);
+    }
+    if (reminders_whole(todo)) EXPECT_FALSE(reported("UserToDo.dat"));
+    else EXPECT_TRUE(reported("UserToDo.dat"));
+    EXPECT_EQ(read_file(settings / "UserToDo.dat"), todo);   // taken whole and saved, or kept
+    if (fonts_whole(fonts)) EXPECT_FALSE(reported("UserFonts.dat"));
+    else EXPECT_TRUE(reported("UserFonts.dat"));
+    EXPECT_EQ(read_file(settings / "UserFonts.dat"), fonts);
+    if (HasFailure()) break;
+  }
 }

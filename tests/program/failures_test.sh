@@ -97,6 +97,19 @@ rm "$copy/PINS/ONOM_N_V.inp"
 expect_box "missing name list"
 fresh_copy
 
+# A name list cut inside its head, a letter table with a letter that is no
+# two-byte character, a feast date that does not exist (31 April): each is
+# reported with its box before the program ends.
+truncate -s 10 "$copy/PINS/ONOM_A_M.inp"
+expect_box "name list cut to 10 bytes"
+fresh_copy
+printf 'AB' | dd of="$copy/GrUni.txt" bs=1 seek=20 conv=notrunc status=none
+expect_box "garbled GrUni.txt"
+fresh_copy
+printf '\037\004' | dd of="$copy/PINS/PIN_SSEE.dat" bs=1 seek=10 conv=notrunc status=none
+expect_box "PIN_SSEE.dat with 31 April"
+fresh_copy
+
 # A name list of another kind (wrong signature): no box, the program just ends.
 printf 'XXXX' | dd of="$copy/PINS/ONOM_A_M.inp" bs=1 count=4 conv=notrunc status=none
 start_program "$copy/kalvento"
@@ -104,7 +117,7 @@ wait_exit 20; check_eq "name list of another kind: ends by itself with status" "
 fresh_copy
 
 # No memory for the font-name list: a shim fails the list's first allocation
-# (the first 256-byte request after UserFonts.dat is read); the
+# (the first 256-byte request after UserFonts.dat is opened); the
 # out-of-memory box is answered and the program ends. A shim that replaces
 # malloc cannot be preloaded before the sanitizers' allocator, so a sanitizer
 # build skips this case.
@@ -114,18 +127,32 @@ else
   cat >"$work/no_font_list.c" <<'C'
 #define _GNU_SOURCE
 #include <dlfcn.h>
-#include <stdio.h>
+#include <fcntl.h>
+#include <stdarg.h>
 #include <string.h>
 #include <unistd.h>
 extern void *__libc_malloc(size_t);
 static int armed;
-static FILE *open_after(const char *name, const char *path, const char *mode) {
-  FILE *(*real)(const char *, const char *) = (FILE *(*)(const char *, const char *))dlsym(RTLD_NEXT, name);
+static int open_after(const char *name, const char *path, int flags, va_list ap) {
+  int (*real)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, name);
   if (strstr(path, "UserFonts.dat")) armed = 1;
-  return real(path, mode);
+  int mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, int) : 0;
+  return real(path, flags, mode);
 }
-FILE *fopen(const char *path, const char *mode) { return open_after("fopen", path, mode); }
-FILE *fopen64(const char *path, const char *mode) { return open_after("fopen64", path, mode); }
+int open(const char *path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  int fd = open_after("open", path, flags, ap);
+  va_end(ap);
+  return fd;
+}
+int open64(const char *path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  int fd = open_after("open64", path, flags, ap);
+  va_end(ap);
+  return fd;
+}
 void *malloc(size_t n) {
   if (armed && n == 256) {
     armed = 0;

@@ -30,11 +30,14 @@ finish() {
 #=== X server ===
 # start_x [WxHxD]: an X server of our own on a display that no other server
 # holds (Xvfb picks it and writes its number once it accepts clients); sets
-# DISPLAY.
+# DISPLAY. It never resets: by default it does whenever its last client
+# leaves, and a client that connects meanwhile (the program, between two
+# polls of xdotool) is dropped, so that SDL falls back to a display it
+# cannot use.
 start_x() {
   local screen=${1:-1920x1080x24} number=
   : >"$work/display"
-  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp 8>"$work/display" >/dev/null 2>&1 9>&- &
+  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset 8>"$work/display" >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
   for _ in $(seq 200); do
     # The number is whole once its newline is there.

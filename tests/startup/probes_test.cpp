@@ -116,6 +116,53 @@ TEST(Probes, HomeFolderFallsBackToThePasswordEntry) {
   EXPECT_EQ(std::string(home), want);
 }
 
+// A home path that does not fit in user_path is refused: cut short, it
+// would name another folder, and the settings would be made there.
+TEST(Probes, HomeFolderPathsThatDoNotFitAreRefused) {
+  char out[512];
+  const std::string fits(510, 'h'), too_long(511, 'h');
+  EXPECT_TRUE(folder_with_slash(("/" + fits.substr(1)).c_str(), out, sizeof out));
+  EXPECT_EQ(strlen(out), 511u);
+  EXPECT_EQ(out[510], '/');
+  EXPECT_TRUE(folder_with_slash(("/" + too_long.substr(1, 509) + "/").c_str(), out, sizeof out));   // has its slash
+  EXPECT_FALSE(folder_with_slash(("/" + too_long.substr(1)).c_str(), out, sizeof out));
+}
+
+// Run with sudo from a user's session, the login name leads to that user's
+// home; files made there would belong to root. The effective user's own
+// home is taken instead, and the console says so.
+TEST(Probes, AHomeOfAnotherOwnerGivesWayToTheEffectiveUsersOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another owner";
+  char tmpl[] = "/tmp/kalv_other_home_XXXXXX";
+  const std::string other = std::string(mkdtemp(tmpl)) + "/";
+  ASSERT_EQ(chown(other.c_str(), 4242, 4242), 0);
+  const passwd *me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  std::string mine = me->pw_dir;
+  if (mine.back() != '/') mine += "/";
+
+  char home[512];
+  snprintf(home, sizeof home, "%s", other.c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(home_of_effective_user(home, sizeof home, geteuid()), home_owner::switched);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "The folder " + other + " belongs to another user: the settings are kept in " + mine + "\n");
+  EXPECT_EQ(std::string(home), mine);
+
+  // Its owner keeps it; so does a user without a folder to compare with.
+  snprintf(home, sizeof home, "%s", other.c_str());
+  EXPECT_EQ(home_of_effective_user(home, sizeof home, 4242), home_owner::kept);
+  EXPECT_EQ(std::string(home), other);
+  snprintf(home, sizeof home, "%s", "/no/such/folder/");
+  EXPECT_EQ(home_of_effective_user(home, sizeof home, geteuid()), home_owner::kept);
+  // An effective user without a password entry has no home of its own.
+  if (!getpwuid(4243)) {
+    snprintf(home, sizeof home, "%s", other.c_str());
+    EXPECT_EQ(home_of_effective_user(home, sizeof home, 4243), home_owner::none);
+  }
+  fs::remove(other);
+}
+
 TEST(Probes, DocumentsAndPicturesPreferTheGreekNames) {
   th::fake_root dir;
   snprintf(user_path, sizeof user_path, "%s/", dir.root.c_str());

@@ -1,5 +1,7 @@
 // Numbers typed on standard input, terminal sequences and time texts.
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -109,6 +111,24 @@ TEST_F(TimeTexts, GreekAndEnglish) {
     EXPECT_LE(strlen(buf), 35u);
     EXPECT_EQ(loctime, before) << "what_mytime leaves loctime";
     EXPECT_EQ(diary->tm_year, 126);
+  }
+}
+
+// A time localtime cannot break down (its year does not fit in an int), and
+// one whose year has five digits, give the empty text in either language:
+// nothing is read through a null broken-down time, nothing overruns the
+// caller's buffer.
+TEST_F(TimeTexts, TimesBeyondAnyCalendarGiveTheEmptyText) {
+  const time_t beyond[] = {std::numeric_limits<time_t>::max(), std::numeric_limits<time_t>::min(),
+                           at(2026, 1, 1, 0, 0) + 8000LL * 366 * 86400};   // the year 10026
+  for (time_t t : beyond) {
+    for (int greek : {1, 0}) {
+      keyb_gr = greek;
+      char buf[64];
+      memset(buf, 'x', sizeof buf);
+      what_mytime(t, buf);
+      EXPECT_STREQ(buf, "") << t;
+    }
   }
 }
 

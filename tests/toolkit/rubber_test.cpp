@@ -184,6 +184,21 @@ TEST_F(Rubber, HeightResultsAndTheQueueEmptied) {
   }
 }
 
+TEST_F(Rubber, AQuitEndsTheBandWhereItIs) {
+  for (bool height : {false, true}) {
+    SCOPED_TRACE(height ? "change_hei" : "change_pos");
+    int x1 = 100, y1 = 100, x2 = 199, y2 = 149;
+    th::Events s;
+    s.release(105, 105).move(300, 200).quit();
+    EXPECT_EQ(run(s, [&] { return height ? change_hei(x1, y1, x2, &y2) : change_pos(&x1, &y1, &x2, &y2); }), 1);
+    EXPECT_EQ(height ? y2 : x1, height ? 200 : 300);
+    EXPECT_TRUE(bgi_quit_requested());
+    EXPECT_EQ(th::snapshot(), before_);
+    bgi_clear_quit_request();
+    th::flush_events();
+  }
+}
+
 TEST_F(Rubber, GivenCornerBeyondInfoStillFitsTheSave) {
   // A caller's rectangle reaching past info: the save under the band covers
   // it, and the screen comes back whole.

@@ -1,0 +1,224 @@
+// Test support for the list-window engine: a headless 1280 x 760 window with
+// the generated fonts, icons and key tables, a small list of rows (names,
+// dates, date texts) with the descriptor that shows it, a record of the
+// messages the window shows, and helpers that open the window where a test
+// knows its geometry and run it with a script as its user.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "dialogs/dialogs.h"
+#include "lists/list_engine.h"
+#include "model/model.h"
+#include "support/harness.h"
+#include "support/modal.h"
+#include "support/pixels.h"
+#include "support/program_data.h"
+#include "toolkit/toolkit.h"
+
+namespace listfix {
+
+using th::at;
+using th::rgb;
+
+constexpr int SCREEN_W = 1280, SCREEN_H = 760;
+constexpr rgb_triple LIST_BACK = {159, 155, 116}, HOVER = {20, 140, 80}, CLICKED = {10, 40, 100};
+constexpr uint32_t YELLOW_RGB = 0xFFFF00, RED_RGB = 0xFF0000, THUMB = 0xFFA500;
+
+// The messages shown while a test runs, through the report hook.
+struct shown_message {
+  int number;
+  std::string text;
+};
+inline std::vector<shown_message> messages;
+inline void record_message(int k, const char *t1, const char *) { messages.push_back({k, t1 ? t1 : ""}); }
+
+inline std::vector<mytext> my(const std::string &utf8) {
+  std::vector<mytext> b(utf8.size() + 1);
+  normtext_tomy(utf8.c_str(), b.data());
+  return b;
+}
+
+// The rows of a test list: a name and a date each, with its date text.
+struct rows {
+  std::vector<std::vector<mytext>> names, date_texts;
+  std::vector<day_month> dates;
+
+  rows &add(const std::string &name, int day = 1, int month = 1) {
+    names.push_back(my(name));
+    dates.push_back(static_cast<day_month>(day | month << 8));
+    char text[16];
+    snprintf(text, sizeof text, "%02d/%02d", day, month);
+    date_texts.push_back(my(text));
+    return *this;
+  }
+  // n rows "Row 00".., dated in row order (so the date order is the rows' order).
+  static rows numbered(int n) {
+    rows r;
+    for (int i = 0; i < n; i++) {
+      char name[16];
+      snprintf(name, sizeof name, "Row %02d", i);
+      r.add(name, 1 + i % 28, 1 + i / 28);
+    }
+    return r;
+  }
+  int count() const { return static_cast<int>(names.size()); }
+};
+
+class ListTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fonts_ok_ = th::open_text_window(SCREEN_W, SCREEN_H);
+    set_colour_scheme();
+    keyb_gr = 1;
+    build_font_list();
+    proinput();
+  }
+  static void TearDownTestSuite() { th::close_window(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
+    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
+    keyb_gr = 1;
+    langex = 1;
+    messages.clear();
+    message_box_hook = record_message;
+    block_alloc_fail_at = 0;
+    bgi_clear_quit_request();
+    bgi_clear_test_input();
+    bgi_set_test_modstate(0);
+    fonts_show_place = {0, 0};
+    dbfnt.sort_flag = 0;
+    Header = nullptr;
+    reset_events();
+    info = {0, 0, SCREEN_W - 1, SCREEN_H - 1, 1};
+    place = {};
+    font = 2;
+    sort_mode = 0;
+    data = rows::numbered(44);
+    th::fill_pattern();
+    refresh();
+    before = th::snapshot();
+    caller_gouv = myfont[5];
+    gouv = caller_gouv;
+    bkxr = {1, 2, 3}, chxr = {4, 5, 6}, slxr = {7, 8, 9};
+  }
+
+  void TearDown() override {
+    message_box_hook = print_message;
+    block_alloc_fail_at = 0;
+    bgi_clear_quit_request();
+    bgi_clear_test_input();
+    info = {0, 0, SCREEN_W - 1, SCREEN_H - 1, 1};
+    reset_events();
+  }
+
+  static void reset_events() {
+    th::flush_events();
+    memset(&sdlev, 0, sizeof sdlev);
+  }
+
+  // The descriptor of the test list: a name and a date cell, sorted by date
+  // or name, searched by name.
+  list_descriptor describe() {
+    list_descriptor d;
+    d.count = data.count();
+    d.text = [this](int r, int, int cell) {
+      return cell == 0 ? data.names[static_cast<size_t>(r)].data() : data.date_texts[static_cast<size_t>(r)].data();
+    };
+    d.columns = list_columns_name_date;
+    d.date16 = [this](int r) { return static_cast<int16_t>(data.dates[static_cast<size_t>(r)]); };
+    d.sort_mode = &sort_mode;
+    d.search_subject = -2;
+    title = my("Δοκιμαστική Λίστα");
+    d.title = title.data();
+    d.font = &font;
+    d.place = &place;
+    return d;
+  }
+
+  // Opens and closes the window without a user, to learn where it stands;
+  // the next opening comes to the same place with the same rows.
+  list_geometry peek(list_descriptor &d) {
+    list_window w(d);
+    list_geometry g{};
+    if (w.open()) g = w.geometry();
+    w.close();
+    reset_events();
+    return g;
+  }
+
+  // Runs the window with the script as its user; `live` is the open window
+  // while the script's checks run.
+  int run(th::Events &s, list_descriptor &d) {
+    return th::run_modal(s, [&] {
+      list_window w(d);
+      live = &w;
+      if (w.open()) w.run();
+      const int r = w.close();
+      live = nullptr;
+      return r;
+    });
+  }
+
+  // What every way out leaves: the screen as it was, the caller's font, the
+  // list colours from their saved copies.
+  void expect_put_back() {
+    EXPECT_EQ(th::snapshot(), before) << "the screen is put back";
+    EXPECT_EQ(gouv, caller_gouv);
+    EXPECT_EQ(rgb(bkxr), rgb(bkxr1));
+    EXPECT_EQ(rgb(chxr), rgb(chxr1));
+    EXPECT_EQ(rgb(slxr), rgb(slxr1));
+  }
+
+  static bool fonts_ok_;
+  rows data;
+  std::vector<mytext> title;
+  list_place place;
+  int32_t font = 2;
+  int16_t sort_mode = 0;
+  std::vector<uint32_t> before;
+  glyph_record *caller_gouv = nullptr;
+  list_window *live = nullptr;
+};
+inline bool ListTest::fonts_ok_ = false;
+
+/*=== where things are ===*/
+
+inline int row_x(const list_geometry &g) { return g.lx1 + 30; }
+inline int row_y(const list_geometry &g, int r) { return g.ly1 + r * g.rowh + g.rowh / 2; }
+
+struct point {
+  int x, y;
+};
+inline point search_icon(const list_geometry &g) { return {g.sx + 15, g.y2 - 23}; }
+inline point sort_icon(const list_geometry &g) { return {g.sortx + 17, g.y2 - 30}; }
+inline point direction_icon(const list_geometry &g) { return {g.arrx + 17, g.y2 - 27}; }
+inline point ok_icon(const list_geometry &g) { return {g.okx + 17, g.y2 - 27}; }
+inline point move_icon(const list_geometry &g) { return {g.x1 + 9, g.y1 + 9}; }
+inline point height_icon(const list_geometry &g) { return {g.x2 - 19, g.y2 - 19}; }
+inline point font_icon(const list_geometry &g) { return {g.x2 - 9, g.y1 + 10}; }
+
+// The pointer onto p (which hovers it), then a click there.
+inline th::Events &tap(th::Events &s, point p, int button = SDL_BUTTON_LEFT) {
+  return s.move(p.x, p.y).click(p.x, p.y, button);
+}
+inline th::Events &tap_row(th::Events &s, const list_geometry &g, int r) { return tap(s, {row_x(g), row_y(g, r)}); }
+
+// Whether every pixel of the icon file drawn opaque (alpha above 128) shows at (x, y).
+inline bool icon_shown(const char *file, int x, int y) {
+  icon_ptr ic(icontomem(th::build_path(std::string("ICD/") + file).c_str(), 255));
+  if (!ic) return false;
+  const int w = static_cast<int>(ic.get()[0]), h = static_cast<int>(ic.get()[1]);
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) {
+      const uint32_t p = ic.get()[2 + r * w + c];
+      if ((p >> 24) > 128 && at(x + c, y + r) != (p & th::RGB_MASK)) return false;
+    }
+  return true;
+}
+
+}  // namespace listfix

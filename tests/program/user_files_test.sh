@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Damaged, odd and hostile settings met by the running program: every run
+# under a time limit, the bytes of every user file checked after it. A quit
+# (SIGTERM at logout) while a box is open, at start-up or in the exit save,
+# ends the program with status 0 and the other files saved.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+start_x
+
+default_notes="119 139 147 136 142 163 154 136 142 130 14 14 14 255"
+default_fonts="18 0 0 0 43 0 0 0 34 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 34 0 0 0"
+# One reminder record: fixed date 25 March 2020, text "A", 2 days of notice.
+record() {
+  printf '\000\000\000\000\031\003\344\007\053'
+  head -c 69 /dev/zero | tr '\0' '\377'
+  head -c 70 /dev/zero | tr '\0' '\377'
+  printf '\002\000'
+}
+# fresh_settings: an empty settings folder of the test user's.
+fresh_settings() { clean_home; mkdir -p "$settings"; }
+owned() { chown -R "$tuser:" "$settings" "$@"; }
+# start_and_wait WHAT: starts the program and waits for its window; sets wid.
+start_and_wait() {
+  start_program
+  wid=$(find_window)
+  if [ -z "$wid" ]; then fail "$1: no window"; fi
+}
+# answer_and_close WHAT BOXES: answers BOXES boxes, closes the window, and
+# checks for a clean exit in time.
+answer_and_close() {
+  if [ -n "$wid" ]; then
+    for _ in $(seq "$2"); do sleep 1.5; answer_box "$wid"; done
+    sleep 1
+    close_window "$wid"
+  fi
+  wait_exit 20; check_eq "$1: exit status" "$exit_status" 0
+}
+# still_waiting WHAT: the program is still there after a while (a box is open).
+still_waiting() {
+  sleep 2
+  check_eq "$1: waits on its box" "$(kill -0 "$prog_pid" 2>/dev/null && echo yes)" yes
+}
+
+#=== SIGTERM while the start-up damage box is open ===
+fresh_settings
+# A count of 1 before two records: damaged, reported and kept.
+{ printf '\001\000'; record; record; } >"$settings/UserToDo.dat"
+owned
+todo=$(file_bytes "$settings/UserToDo.dat")
+start_and_wait "SIGTERM in the start-up box"
+still_waiting "SIGTERM in the start-up box"
+kill -TERM "$prog_pid"
+wait_exit 20; check_eq "SIGTERM in the start-up box: exit status" "$exit_status" 0
+check_eq "SIGTERM in the start-up box: reminders kept" "$(file_bytes "$settings/UserToDo.dat")" "$todo"
+check_eq "SIGTERM in the start-up box: notes saved" "$(file_bytes "$settings/draftnotes.dat")" "$default_notes"
+check_eq "SIGTERM in the start-up box: fonts saved" "$(file_bytes "$settings/UserFonts.dat")" "$default_fonts"
+check_eq "SIGTERM in the start-up box: its path on the console" \
+  "$(grep -c -xF "$settings/UserToDo.dat" "$work/out" || true)" 1
+
+# Told to go during start-up, it does not wait in a box of the save either:
+# here nothing can be saved, since the folder went away meanwhile.
+fresh_settings
+{ printf '\001\000'; record; record; } >"$settings/UserToDo.dat"
+owned
+start_and_wait "SIGTERM in the start-up box, nothing saved"
+still_waiting "SIGTERM in the start-up box, nothing saved"
+mv "$settings" "$home/settings_elsewhere"
+kill -TERM "$prog_pid"
+wait_exit 20; check_eq "SIGTERM in the start-up box, nothing saved: exit status" "$exit_status" 0
+check_eq "SIGTERM in the start-up box, nothing saved: the notes' failure on the console" \
+  "$(grep -c -xF "$settings/draftnotes.dat" "$work/out" || true)" 1
+rm -rf "$home/settings_elsewhere"
+
+#=== SIGTERM while a box of the exit save is open ===
+fresh_settings
+owned
+start_and_wait "SIGTERM in the exit box"
+sleep 1
+# The folder goes away under the running program: no file can be saved.
+mv "$settings" "$home/settings_elsewhere"
+[ -n "$wid" ] && close_window "$wid"
+still_waiting "SIGTERM in the exit box"
+kill -TERM "$prog_pid"
+wait_exit 20; check_eq "SIGTERM in the exit box: exit status" "$exit_status" 0
+check_eq "SIGTERM in the exit box: every failure on the console" \
+  "$(grep -c -F "$settings/" "$work/out" || true)" 3
+rm -rf "$home/settings_elsewhere"
+
+#=== damaged files are reported and kept ===
+fresh_settings
+# Two reminders behind a count of 1: the second is not dropped.
+{ printf '\001\000'; record; record; } >"$settings/UserToDo.dat"
+# A stray 255 after 100 glyphs, 2900 more behind it: 3001 bytes.
+{ head -c 100 /dev/zero | tr '\0' '\007'; printf '\377'; head -c 2900 /dev/zero | tr '\0' '\010'; } \
+  >"$settings/draftnotes.dat"
+owned
+todo=$(file_bytes "$settings/UserToDo.dat")
+notes=$(file_bytes "$settings/draftnotes.dat")
+start_and_wait "damaged files"
+still_waiting "damaged files"
+answer_and_close "damaged files" 2
+check_eq "damaged reminders kept" "$(file_bytes "$settings/UserToDo.dat")" "$todo"
+orig=$(ls "$settings" | grep '^draftnotes\.dat\.orig-' || true)
+check_eq "original notes kept beside" "$(file_bytes "$settings/$orig")" "$notes"
+check_eq "notes saved as loaded" "$(stat -c %s "$settings/draftnotes.dat")" 101
+check_eq "damaged files: said on the console" "$(grep -c "kept in $settings/$orig" "$work/out" || true)" 1
+
+#=== FIFOs in place of the files: nothing hangs, nothing is replaced ===
+fresh_settings
+for f in NotesBox.dat draftnotes.dat UserToDo.dat; do mkfifo "$settings/$f"; done
+owned
+start_and_wait "FIFOs"
+answer_and_close "FIFOs" 2
+for f in NotesBox.dat draftnotes.dat UserToDo.dat; do
+  check_eq "$f still a FIFO" "$(stat -c %F "$settings/$f")" "fifo"
+done
+check_eq "FIFOs: fonts saved" "$(file_bytes "$settings/UserFonts.dat")" "$default_fonts"
+
+#=== settings kept in a synced folder, as links ===
+fresh_settings
+synced="$home/synced"
+mkdir -p "$synced"
+printf '\053\054\377' >"$synced/notes.dat"
+printf '\001\000' >"$synced/todo.dat"; record >>"$synced/todo.dat"
+chmod 640 "$synced/notes.dat"
+ln -s "$synced/notes.dat" "$settings/draftnotes.dat"
+ln -s ../synced/todo.dat "$settings/UserToDo.dat"
+owned "$synced"
+start_and_wait "linked files"
+answer_and_close "linked files" 0
+check_eq "notes still a link" "$(stat -c %F "$settings/draftnotes.dat")" "symbolic link"
+check_eq "reminders still a link" "$(stat -c %F "$settings/UserToDo.dat")" "symbolic link"
+check_eq "linked notes saved through the link" "$(file_bytes "$synced/notes.dat")" "43 44 255"
+check_eq "linked notes keep their mode" "$(stat -c %a "$synced/notes.dat")" 640
+check_eq "nothing else in the synced folder" "$(ls -A "$synced" | tr '\n' ' ')" "notes.dat todo.dat "
+check_eq "new files are private" "$(stat -c %a "$settings/UserFonts.dat")" 600
+rm -rf "$synced"
+
+#=== a killed save's leftovers are removed ===
+fresh_settings
+printf '\001' >"$settings/.draftnotes.dat.kalv-Ab12Cd"
+printf '\001' >"$settings/.UserToDo.dat.kalv-000000"
+owned
+start_and_wait "leftovers"
+answer_and_close "leftovers" 0
+check_eq "leftovers removed" "$(ls -A "$settings" | grep -c kalv- || true)" 0
+
+#=== an unlistable settings folder is said to be unreadable ===
+fresh_settings
+owned
+chmod 311 "$settings"
+start_program
+wait_exit 20; check_eq "unlistable folder: exit status" "$exit_status" 0
+check_eq "unlistable folder: line" "$(tail -1 "$work/out")" \
+  "Δεν είναι δυνατή η ανάγνωση του φακέλλου .KALV_SETTINGS μέσα στο $home/ ! Αναγκαίος τερματισμός.."
+chmod 755 "$settings"
+
+#=== a login name that leads to another user's home ===
+# As after sudo: the login name (root here, through a shim) leads to a home
+# that the running user does not own; the running user's own home is taken.
+# A shim cannot be preloaded before the sanitizers' runtime, so a sanitizer
+# build skips this case.
+if sanitized_build; then
+  echo "skipped in a sanitizer build: the login name shim"
+else
+  cat >"$work/login_root.c" <<'C'
+#include <string.h>
+int getlogin_r(char *buf, size_t size) {
+  if (size < 5) return 34;
+  strcpy(buf, "root");
+  return 0;
+}
+C
+  cc -shared -fPIC -o "$work/login_root.so" "$work/login_root.c"
+  chmod 755 "$work/login_root.so"
+  fresh_settings
+  owned
+  extra_env="LD_PRELOAD=$work/login_root.so" start_and_wait "another user's home"
+  answer_and_close "another user's home" 0
+  check_eq "another user's home: said on the console" \
+    "$(grep -c -xF "The folder /root/ belongs to another user: the settings are kept in $home/" "$work/out" || true)" 1
+  check_eq "another user's home: the running user's files" "$(stat -c %U "$settings/UserFonts.dat")" "$tuser"
+fi
+
+clean_home
+finish
