@@ -7,11 +7,14 @@
 source "$(cd "$(dirname "$0")" && pwd)/../tests/program/lib.sh" "${1:-build}"
 seconds=${2:-10}
 need_test_user
-start_x 75
+start_x
 clean_home
 start_program
 wid=$(find_window)
 if [ -z "$wid" ]; then echo "no window" >&2; exit 1; fi
+# The pointer off the window: over a panel, its scrolling pane would be the
+# loop that idles, not the main window's.
+xdotool mousemove 5 5
 sleep 2   # start-up's last drawing and the window manager's events
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$prog_pid/stat"; }

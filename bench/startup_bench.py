@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Start-up figures of the program under an X server that is already running
-($DISPLAY): the time from process start to the first presented frame (the
-window's fill colour on the screen), the time until the program has started
+($DISPLAY), on a fixed day (15 August 2024, through libfaketime): the time
+from process start to the first presented frame (the window's fill colour on
+the screen), to the full window (the feasts panel's first line drawn: the
+last drawing of the first loop pass), the time until the program has started
 up, handled a close request sent at that first frame and ended, and the
 resident memory once start-up is done.
 
@@ -15,6 +17,11 @@ import sys
 import time
 
 FILL = (159, 155, 116)   # the main window's first clear
+PANEL_INK = (67, 67, 67)  # the feasts panel's text
+# The first line of the feasts panel on the screen: the window of 1280 x 760
+# centred on a 1920 x 1080 screen, the panel's text box from (551, 260).
+FEASTS_LINE = (320 + 552, 160 + 261, 300, 24)
+DAY = "2024-08-15 10:00:00"
 
 
 class Xlib:
@@ -46,10 +53,37 @@ class Xlib:
         self.x.XFree(image)
         return ((value >> 16) & 255, (value >> 8) & 255, value & 255)
 
+    def region_has(self, box, rgb):
+        """Whether a pixel of colour rgb lies in the box (x, y, w, h)."""
+        px, py, w, h = box
+        image = self.x.XGetImage(self.display, self.root, px, py, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p))[0]
+        per_line = ctypes.cast(image + 44, ctypes.POINTER(ctypes.c_int))[0]
+        pixels = ctypes.string_at(data, per_line * h)
+        self.x.XFree(data)
+        self.x.XFree(image)
+        wanted = bytes((rgb[2], rgb[1], rgb[0]))   # 32-bit pixels, blue first
+        at = pixels.find(wanted)
+        while at >= 0:
+            if at % 4 == 0:
+                return True
+            at = pixels.find(wanted, at + 1)
+        return False
+
+
+def fixed_day_env():
+    library = subprocess.run(["sh", "-c", "ls /usr/lib/*/faketime/libfaketime.so.1"], capture_output=True,
+                             text=True).stdout.split()
+    if not library:
+        sys.exit("libfaketime is missing (Debian's faketime)")
+    target = int(subprocess.run(["date", "-d", DAY, "+%s"], capture_output=True, text=True).stdout)
+    return [f"LD_PRELOAD={library[0]}", f"FAKETIME={target - int(time.time()):+d}", "FAKETIME_DONT_FAKE_MONOTONIC=1"]
+
 
 def start(program, user):
     cmd = ["setpriv", f"--reuid={user}", f"--regid={user}", "--init-groups",
-           "env", "-i", f"DISPLAY={os.environ['DISPLAY']}", "LANG=el_GR.UTF-8", "PATH=/usr/bin:/bin", program]
+           "env", "-i", f"DISPLAY={os.environ['DISPLAY']}", "LANG=el_GR.UTF-8", "PATH=/usr/bin:/bin",
+           *fixed_day_env(), program]
     return subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -59,6 +93,14 @@ def wait_first_frame(x, proc, t0):
             return time.perf_counter() - t0
         time.sleep(0.0005)
     sys.exit("the program ended before its first frame")
+
+
+def wait_full_window(x, proc, t0):
+    while proc.poll() is None:
+        if x.region_has(FEASTS_LINE, PANEL_INK):
+            return time.perf_counter() - t0
+        time.sleep(0.0005)
+    sys.exit("the program ended before its full window")
 
 
 def window_id():
@@ -87,7 +129,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     closer = os.path.join(here, "..", "tests", "program", "close_window.py")
     x = Xlib()
-    first, ended, rss = [], [], []
+    first, full, ended, rss = [], [], [], []
     for _ in range(runs):
         clear_screen(x)
         t0 = time.perf_counter()
@@ -101,8 +143,10 @@ def main():
         ended.append(time.perf_counter() - t0)
 
         clear_screen(x)
+        t0 = time.perf_counter()
         proc = start(program, user)
-        wait_first_frame(x, proc, time.perf_counter())
+        wait_first_frame(x, proc, t0)
+        full.append(wait_full_window(x, proc, t0))
         time.sleep(1.0)   # start-up done: the window's loop is idle
         rss.append(rss_kib(proc.pid) / 1024)
         subprocess.run([sys.executable, closer, window_id()])
@@ -112,6 +156,7 @@ def main():
         print(f"{name:<40} median {statistics.median(values):8.1f} {unit}   "
               f"min {min(values):8.1f}   max {max(values):8.1f}   ({len(values)} runs)")
     line("process start to first frame", [v * 1000 for v in first], "ms")
+    line("process start to the full window", [v * 1000 for v in full], "ms")
     line("process start to exit, closed at once", [v * 1000 for v in ended], "ms")
     line("resident memory after start-up", rss, "MiB")
 

@@ -14,6 +14,11 @@ extern int32_t Xx, Yy;                  // the display size, then the main windo
 extern int32_t win_id;                  // the graphics library's number of the main window
 extern uint32_t sdlwin1;                // SDL window id of the main window
 extern uint32_t pran;                   // SDL window id of the active window (0 before the window exists)
+extern int32_t win_id_2;                // the graphics library's number of the year-table window
+extern uint32_t sdlwin2;                // SDL window id of the year-table window
+extern uint32_t pran_1;                 // window id of the last SHOWN or MOVED event
+extern int16_t win1h, win1m;            // the main window is hidden, minimised
+extern int16_t win2h, win2m;            // the year-table window is hidden, minimised
 constexpr const char *main_window_title = "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5";
 constexpr int main_window_width = 1280;
 inline int main_window_height(int notes_area) { return notes_area ? 760 : 537; }
@@ -23,7 +28,9 @@ inline int main_window_height(int notes_area) { return notes_area ? 760 : 537; }
 void create_main_window();
 
 /*=== main calendar window (main_window.cpp) ===*/
-// Runs the main window's event loop until the window is closed, SDL reports
-// quit or the menu's exit entry is chosen; the argument is not used (start-up
-// passes -1). Restores gouv and the list colours before it returns.
+// The main calendar window: the month with its selected day, the day's
+// feasts, names, world days and reminders, the sun and the moon, the notes
+// area and the menu. Runs until the window is closed, SDL reports quit or the
+// menu's exit entry is chosen; the argument is not used (start-up passes -1).
+// Puts back gouv and the list colours before it returns.
 void lumeta_calendar(int16_t unused);

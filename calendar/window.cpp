@@ -14,6 +14,10 @@ int32_t Xx, Yy;
 int32_t win_id;
 uint32_t sdlwin1;
 uint32_t pran;
+int32_t win_id_2;
+uint32_t sdlwin2;
+uint32_t pran_1;
+int16_t win1h, win1m, win2h, win2m;
 
 void create_main_window() {
   int height = main_window_height(inpbox);

@@ -280,14 +280,16 @@ outcome on_event(pane &p, int32_t *font_request) {
 
 /*=== the pane ===*/
 
-// An empty text draws nothing and waits for the pointer to leave the frame.
+// An empty text draws nothing and waits for the pointer to leave the frame,
+// or for a quit request, which it leaves to its caller.
 int wait_empty(int x1, int y1, int x2, int y2) {
-  for (;;) {
+  while (!bgi_quit_requested()) {
     if (!bgi_waitevent(&sdlev) || sdlev.type != SDL_MOUSEMOTION) continue;
     const int x = sdlev.motion.x, y = sdlev.motion.y;
     if (off_info(x, y)) continue;
     if (x < x1 || x > x2 || y < y1 || y > y2) return 1;
   }
+  return 1;
 }
 
 // The top line's first glyph + 1; the bar's place put back and the arrows drawn.

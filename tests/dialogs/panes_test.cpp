@@ -39,6 +39,7 @@ class Pane : public ::testing::Test {
   }
   void TearDown() override {
     th::flush_events();
+    bgi_clear_quit_request();   // a quit a case delivered ends there
     block_alloc_fail_at = 0;
     catalogue_read_fails = false;
   }
@@ -329,6 +330,13 @@ TEST_F(Pane, EmptyTextSwallowsEverythingUntilThePointerLeaves) {
     }
     th::flush_events();
   }
+}
+
+TEST_F(Pane, EmptyTextEndsOnAQuit) {
+  th::Events s;
+  s.key(SDLK_a).quit();
+  EXPECT_EQ(run(s, ""), 1);
+  EXPECT_EQ(sdlev.type, static_cast<Uint32>(SDL_QUIT));
 }
 
 TEST_F(Pane, TextLongerThanMaxlenIsCut) {

@@ -124,6 +124,23 @@ start_program() {
     </dev/null >"$work/out" 2>"$work/err" 9>&- &
   prog_pid=$!
 }
+# fake_today "YYYY-MM-DD HH:MM:SS": the programs started from now on see
+# that moment as the present (libfaketime, given as an offset so that their
+# clock runs on from it; the monotonic clock of the event waits stays real).
+fake_today() {
+  local offset library
+  offset=$(( $(date -d "$1" +%s) - $(date +%s) ))
+  [ "$offset" -ge 0 ] && offset="+$offset"
+  library=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -1)
+  extra_env="LD_PRELOAD=$library FAKETIME=$offset FAKETIME_DONT_FAKE_MONOTONIC=1"
+  # The sanitizers' runtime then no longer comes first, which it allows; but
+  # the leak check at exit stops the process's threads in a way libfaketime's
+  # futex calls upset (glibc aborts), so these runs go without it: the other
+  # tests check for leaks.
+  if sanitized_build; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
+  fi
+}
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
 # "hung" after killing a program that did not end in time.
 wait_exit() {
@@ -162,5 +179,9 @@ answer_box() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
   sleep 0.3
   xdotool key Return
+}
+# screen_pixel X Y: "R G B" of a pixel of the X screen.
+screen_pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | tr -s ' ' | sed -e 's/^ //' -e 's/ $//'
 }
 file_bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $//'; }

@@ -1,15 +1,12 @@
-// The main window as start-up creates it, and the main window's loop as
-// start-up hands over to it.
+// The main window as start-up creates it (its loop is tested with the
+// window, tests/calendar/).
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "calendar/calendar.h"
 #include "model/model.h"
 #include "startup/startup.h"
 #include "toolkit/toolkit.h"
 #include "support/harness.h"
-#include "support/modal.h"
 
 namespace {
 
@@ -57,34 +54,4 @@ TEST_F(MainWindow, SizePlaceAndFirstClearFollowTheNotesFlag) {
   }
   inpbox = 1;
   create_main_window();
-}
-
-TEST_F(MainWindow, LoopEndsOnCloseOrQuitAndPutsStateBack) {
-  inpbox = 1;
-  create_main_window();
-  struct { const char *what; std::function<void(th::Events &)> ending; } cases[] = {
-    {"window closed", [](th::Events &s) { s.window(SDL_WINDOWEVENT_CLOSE); }},
-    {"quit", [](th::Events &s) { s.quit(); }},
-  };
-  for (auto &c : cases) {
-    glyph_record *font = myfont[3];
-    gouv = font;
-    bkxr = {1, 2, 3};
-    chxr = {4, 5, 6};
-    slxr = {7, 8, 9};
-    th::Events script;
-    script.press(10, 10).window(SDL_WINDOWEVENT_EXPOSED).burst([&](th::Events &b) {
-      c.ending(b);
-      b.key_down(SDLK_a).press(20, 20);
-    });
-    th::run_modal(script, [] { lumeta_calendar(-1); });
-    EXPECT_EQ(gouv, font) << c.what;
-    EXPECT_EQ(bkxr.r + chxr.g + slxr.b, 1 + 5 + 9) << c.what;
-    // Presses queued behind the ending event do not reach the caller.
-    SDL_Event ev;
-    int presses = 0;
-    while (SDL_PollEvent(&ev))
-      if (ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN) presses++;
-    EXPECT_EQ(presses, 0) << c.what;
-  }
 }

@@ -1,0 +1,235 @@
+// The main calendar window inside calendar/: its named colours, the places
+// of its controls, the state it keeps for the one call of lumeta_calendar,
+// and the pieces each file of the folder draws or handles. Other folders use
+// calendar/calendar.h; tests and benchmarks may use this one too.
+//
+// Each section below is kept in the .cpp file its banner names.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include "bgi/graphics.h"
+#include "engine/engine.h"
+#include "model/memory.h"
+#include "model/types.h"
+#include "toolkit/fonts.h"
+#include "toolkit/icons.h"
+
+/*=== colours (the names every area of the window uses) ===*/
+namespace colour {
+inline constexpr rgb_triple beige = {231, 227, 181};       // panel bodies, date line box, grid cells
+inline constexpr rgb_triple light_green = {168, 224, 0};   // selected cell, lit TODAY button, shown month's button
+inline constexpr rgb_triple khaki = {159, 155, 116};       // title bars, notes tab, scroll-bar strip, marks
+inline constexpr rgb_triple brown = {86, 77, 60};          // calendar body, notes margins, sun and moon area
+inline constexpr rgb_triple steel = {86, 110, 136};        // TODAY caption when not lit
+inline constexpr rgb_triple dark_grey = {68, 70, 71};      // notes text background
+inline constexpr rgb_triple light_grey = {156, 157, 159};  // year box, roof lines
+inline constexpr rgb_triple title_blue = {0, 0, 200};      // captions of title bars and groups
+inline constexpr rgb_triple ink_blue = {67, 67, 229};      // Saturday column, shown month's caption, underlines
+inline constexpr rgb_triple ink_red = {160, 67, 67};       // Sunday column, lit TODAY caption
+inline constexpr rgb_triple ink_grey = {67, 67, 67};       // other day numbers, panel texts
+inline constexpr rgb_triple black = {0, 0, 0};             // date line and year
+inline constexpr rgb_triple white = {255, 255, 255};       // labels, month captions, notes text
+inline constexpr rgb_triple gold = {195, 195, 0};          // sunrise and moonrise times
+inline constexpr rgb_triple silver = {200, 200, 200};      // sunset and moonset times
+inline constexpr rgb_triple moon_green = {0, 221, 0};      // moon phase text
+inline constexpr rgb_triple cyan = {0, 255, 255};          // reminder markers
+inline constexpr rgb_triple aqua = {0, 236, 211};          // text of the notes editor and the notes font chooser
+}  // namespace colour
+
+/*=== layout (layout.cpp) ===*/
+// An inclusive rectangle of window pixels.
+struct rect {
+  int x1, y1, x2, y2;
+  // Hit tests are strict: a point on the frame line is outside.
+  bool holds(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
+};
+struct spot { int x, y; };   // an icon's top-left corner
+
+constexpr int grid_column_width = 60;
+constexpr int grid_row_height = 25;
+constexpr int moon_pictures = 28;
+
+// Every control's place, computed from info at set-up. The notes area takes
+// the top of the window only when it is shown; everything else hangs from Y0.
+struct main_layout {
+  int L = 0, T = 0, R = 0, B = 0;   // info's left, top, right, bottom
+  int Y0 = 0;                       // top of the calendar part: T + 230 with the notes area, T + 7 without
+  bool notes_area = false;
+
+  rect notes_text{};                // the notes text box (only with the notes area)
+  rect notes_strip{};               // right of it, where a pane's scroll bar goes
+  rect feasts_body{}, feasts_text{};
+  rect names_body{}, names_text{};
+  rect panel_strip{};               // the scroll-bar strip right of both panels
+  rect eye_place{}, memo_place{};   // in the feasts panel's title bar
+  rect calendar_body{};
+  rect date_line{};                 // its BGI-colour-3 frame
+  rect year_frame{}, year_fill{};   // the year box: the dbaspro frame and the fill inside it
+  rect today_button{};
+  spot grid{};                      // top-left corner of the month grid
+  spot year_left{}, year_right{}, day_left{}, day_right{};
+  rect year_field{}, month_field{}, day_field{}, add_days_field{};
+  spot go_to_icon{}, add_days_icon{}, info_icon{}, menu_icon{};
+  spot sunrise_icon{}, sunset_icon{};
+
+  rect month_button(int m) const;   // m = 1..12
+  rect grid_box() const;            // the whole grid, header row included
+  rect grid_cell(int cell) const;   // cell 1..35: (column x, row y)-(column x + 59, row y + 25)
+};
+main_layout compute_layout(const viewporttype &area, bool notes_area);
+
+/*=== state of the window (main_window.cpp) ===*/
+// The controls of the hover order, one flag each while drawn hovered.
+enum hover_control {
+  hover_grid, hover_year_field, hover_month_field, hover_day_field, hover_add_days_field,
+  hover_year_left, hover_year_right, hover_day_left, hover_day_right, hover_go_to, hover_add_days_icon,
+  hover_menu, hover_today, hover_info, hover_controls
+};
+
+constexpr int menu_entries = 17;
+constexpr int menu_exit_entry = 16;
+
+// Everything the window keeps for the length of the one call of lumeta_calendar.
+struct main_window_state {
+  main_layout lay;
+  calendar_state cal;              // the selected date (cal.sel), the panels' texts, the sun and moon
+
+  // What the screen shows.
+  bool today_lit = true;           // the TODAY button is drawn lit
+  int16_t oct1582_shown = 0;       // the grid shows October 1582
+  int sunday_column = 1, saturday_column = 7;
+  bool panels_drawn = false;       // the panel bodies show text
+  bool eye_shown = false, memo_shown = false;
+  uint16_t feasts_first = 0, names_first = 0, notes_first = 0;   // first glyph shown in each pane
+
+  // The pointer.
+  int16_t hover_flags[hover_controls] = {};
+  int16_t hover_cell = -1;         // grid cell drawn hovered, -1 none
+  int16_t hover_month = -1;        // month button drawn hovered, -1 none
+  bool arrow_cursor = true;        // the pointer is the arrow (else the hand)
+  int16_t notes_hover = 0;         // the notes area is drawn hovered (empty notes only)
+  int32_t font_request = 0;        // a pane was right-clicked
+
+  // Flags of the loop.
+  bool quit = false;
+  bool panel_refresh = false;      // the next loop top does the year work whatever the date
+
+  // The year-table window, while it is open.
+  struct {
+    bool open = false;
+    uint8_t hover_day = 0, hover_month = 0;   // the day under the pointer, 0 none
+    bool selected = false, day_box_shown = false, day_box_lit = false;
+  } table;
+
+  // Fixed texts.
+  mytext month_caption[13][12];    // the month buttons' captions (mytext), 1..12
+  mytext menu_title[32];
+  mytext name_sample[32], feast_sample[32];    // the search texts of the menu
+  mytext year_text[32], month_text[32], day_text[32], add_days_text[32];   // the four fields
+  int16_t menu_flags[menu_entries] = {};
+
+  // Taken at set-up, freed at shutdown.
+  block_ptr clip_text, small_image, table_image;
+  icon_ptr right_arrow, left_arrow, search_icon, menu_icon, info_icon, memo_icon, eye_icon;
+  icon_ptr moon[moon_pictures];
+  glyph_record *gouv_at_entry = nullptr;
+};
+
+// The local date and time of "today": the clock, or the moment a test fixed
+// in calendar_fixed_time (0: the clock).
+extern time_t calendar_fixed_time;
+struct tm read_today();
+
+// The window's state while lumeta_calendar runs (nullptr otherwise): what a
+// test's checks read between the events of its script.
+extern main_window_state *main_window_now;
+
+// Set-up: fixed texts, layout, the static drawing, today's selection, the
+// buffers and icons. false after a message when a buffer or an icon could
+// not be had (the caller then goes straight to the shutdown).
+bool main_window_setup(main_window_state &w);
+// One loop top: the year work or the day work the selected date calls for,
+// with the drawing of what changed.
+loop_work main_window_loop_top(main_window_state &w);
+// Acts on the event in sdlev; sets w.quit for the three ways out.
+void main_window_dispatch(main_window_state &w);
+// Waits for the release of a quitting press (within a time limit), frees what
+// set-up took and puts back gouv, the list colours, the pointer and drop events.
+void main_window_shutdown(main_window_state &w);
+
+/*=== static controls (controls.cpp) ===*/
+// The drawing the window does once at set-up, and the pieces the navigation
+// redraws. None refreshes unless it says so.
+void draw_notes_area(main_window_state &w);             // tab, frame, margins, text; refreshes after the tab
+void draw_notes_frame_passes(const main_window_state &w, int middle, int inner);   // BGI colours
+void draw_panel_frames(const main_window_state &w);      // both panels and the strip
+void draw_calendar_frame(const main_window_state &w);    // frame, title bar, body
+void draw_date_line_box(const main_window_state &w);
+void draw_roof(const main_window_state &w);
+void draw_date_controls(main_window_state &w);           // date line, year box and lit TODAY, with their frames
+void draw_date_line(main_window_state &w);               // the selected date's text
+void draw_year_box(const main_window_state &w);          // fill and year
+void draw_today_button(const main_window_state &w, bool lit);
+void draw_field_groups(const main_window_state &w);      // GO TO and ADD-SUBTRACT DAYS with their fields
+void draw_month_buttons(const main_window_state &w);
+void draw_icons(const main_window_state &w);             // arrows, search, menu and Info icons
+
+/*=== month grid (month_grid.cpp) ===*/
+// The month grid at (x, y), 420 x 150, the 1st always in column 1 and the
+// weekday header turned to match; the marked day's cell light green. -1
+// without drawing for year 0 or above 2800, 1 for October 1582, else 0.
+// first_weekday is the weekday of the 1st (2 for October 1582). Fills with
+// one refresh first; no refresh at the end.
+int _show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t marked_day, uint16_t first_weekday);
+// _show_month for the selection, and the Sunday and Saturday columns.
+void draw_month_grid(main_window_state &w);
+// The reminder markers of the shown month (cyan on days that carry one,
+// else the cell's own colour); refreshes.
+void draw_reminder_markers(const main_window_state &w);
+
+/*=== day panel (day_panel.cpp) ===*/
+// After a year work or day work from 2000: the panels' old texts cleared,
+// the eye and memo icons following the new texts, the texts drawn; refreshes.
+void draw_day_panel(main_window_state &w);
+// The year work before 2000: the sun and moon area, the icons and the panels
+// emptied; refreshes.
+void clear_day_panel(main_window_state &w);
+
+/*=== sun and moon area (sky_area.cpp) ===*/
+// Sunrise, sunset, the moon's phase, picture and times of w.cal.sky; refreshes
+// after the picture (the day panel's refresh then shows the moon times).
+void draw_sky_area(const main_window_state &w);
+void clear_sky_area(const main_window_state &w);   // no refresh
+
+/*=== pointer (pointer.cpp) ===*/
+// The motion handler: the controls in their hover order (sdlev holds the
+// newest of the burst). The click handler: the control hovered acts.
+void main_window_motion(main_window_state &w, int x, int y);
+void main_window_click(main_window_state &w, int x, int y);
+// The pointer's shape: the hand over a control, else the arrow, set when it
+// changes. reset_pointer sets the arrow whatever a modal window left.
+void set_pointer(main_window_state &w, bool hand);
+void reset_pointer(main_window_state &w);
+
+/*=== text panes and notes area (text_panes.cpp) ===*/
+// The notes editor the notes area opens: `input` (editor/editor.h) unless a
+// test puts its own here.
+using notes_editor_fn = int (*)(mytext *text, int *x1, int *y1, int *x2, int *y2, int max_glyphs, int16_t extra,
+                                uint16_t start);
+extern notes_editor_fn notes_editor;
+enum class pane_box { names, feasts };
+bool notes_area_holds(const main_window_state &w, int x, int y);
+// The pointer entered a panel or the notes area: its scrolling pane runs
+// until the pointer leaves; a right click asks for a font, a left click on
+// the notes opens the editor.
+void run_panel_pane(main_window_state &w, pane_box which);
+void notes_area_entered(main_window_state &w);
+void notes_area_normal(main_window_state &w);   // the hovered look taken back
+// The editor over the notes area, called again at once while it asks for it
+// (-10); the notes font stays current afterwards.
+void open_notes_editor(main_window_state &w);
+
+/*=== main menu (main_menu.cpp) ===*/
+// Opens the menu from the menu icon and runs the chosen entry.
+void main_menu(main_window_state &w);
