@@ -19,18 +19,7 @@ extern bool catalogue_read_fails;
 // catalogue, or fewer than k entries). Never reads past sfalma_len.
 int catalogue_entry(int k);
 
-// A caller's UTF-8 text converted for a box: glyphs, 200 for '\n', then 255.
-// ok is false only when the buffer could not be had; a NULL text gives none.
-struct box_text {
-  block_ptr glyphs;
-  bool ok = true;
-};
-box_text convert_box_text(const char *utf8);
-
-// The texts of a 400 x 300 box at (X, Y): catalogue entry msg_no in cat_ink
-// beside and below the emblem, then the caller texts in text_ink; all over body.
-void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
-                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body);
+// The caller texts (box_text, convert_box_text, draw_box_texts) are in dialogs.h.
 
 /*=== box frame and event helpers (messages.cpp) ===*/
 // The entry wait of the message box, the yes/no box and the search-text

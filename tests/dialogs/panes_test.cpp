@@ -39,6 +39,7 @@ class Pane : public ::testing::Test {
   }
   void TearDown() override {
     th::flush_events();
+    bgi_clear_quit_request();
     block_alloc_fail_at = 0;
     catalogue_read_fails = false;
   }
