@@ -142,8 +142,10 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   refresh();
 
   for (;;) {
-    if (!bgi_waitevent(&sdlev)) continue;
-    const outcome o = on_event(m, font_request);
+    // A quit taken inside a thumb drag ends the pane as a quit event does.
+    const outcome o = bgi_quit_requested() ? outcome::end
+                      : bgi_waitevent(&sdlev) ? on_event(m, font_request)
+                                              : outcome::go_on;
     if (o == outcome::go_on) continue;
     const int result = finish(m);
     return o == outcome::end_negated ? -result : result;
