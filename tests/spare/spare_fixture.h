@@ -102,6 +102,8 @@ class SpareTest : public ::testing::Test {
     bgi_clear_test_input();
     bgi_set_test_modstate(0);
     Header = nullptr;
+    fonts_show_place = {0, 0};
+    dbfnt.sort_flag = 0;
     reset_events();
     info = {0, 0, SCREEN_W - 1, SCREEN_H - 1, 1};
     bgi_set_cursor(CURSOR_ARROW);
