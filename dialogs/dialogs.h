@@ -76,6 +76,9 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject);
 int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title,
                       short x, short y);
 int fastmenu_show(short n, const char (*captions)[120], const char *title, short x, short y);
+// A pop-up menu's width for entries text_width pixels wide at most: 250 up
+// to 233, 8 more up to 500, 492 beyond (so 234..241 give 242..249).
+int menu_width(int text_width);
 
 /*=== keyboard tables (keyboard.cpp) ===*/
 // Per SDL scancode 0..56 and column (0 without Shift, 1 with Shift): the
