@@ -31,7 +31,11 @@ void information(int msg_no, const char *text1, const char *text2);
 // (model/program.h, message_box_hook). Start-up calls it first of all.
 void install_message_box();
 
-/*=== the texts of the alert boxes (messages.cpp) ===*/
+/*=== the frame and texts of the alert boxes (messages.cpp) ===*/
+// Yellow outer and inner lines, the orange band between them, the body colour
+// inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.
+void box_frame(int X, int Y, int w, int h, const rgb_triple *body);
+
 // A caller's UTF-8 text converted for a box: glyphs, 200 for '\n', then 255.
 // A Greek letter is two bytes taken together (an unknown pair is one space);
 // with the English interface every byte of one is a space. ok is false only

@@ -29,9 +29,6 @@ int catalogue_entry(int k);
 // whose release was already taken elsewhere is not waited on: the user's
 // first click then reaches the box.
 void wait_opening_release();
-// Yellow outer and inner lines, the orange band between them, the body colour
-// inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.
-void box_frame(int X, int Y, int w, int h, const rgb_triple *body);
 // The two lines under the title of a 400 x 300 box at (X, Y), in standard
 // colour c, as long as the Greek or the English title. No refresh.
 void box_title_lines(int X, int Y, int c);

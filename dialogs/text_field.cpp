@@ -341,6 +341,9 @@ int field_run(field_engine &e) {
       case SDL_KEYDOWN:
         s = on_key(e);
         break;
+      case SDL_QUIT:   // ends the field as a press outside would; the request stays for the window around it
+        s = step::end;
+        break;
       default:
         break;
     }

@@ -306,7 +306,7 @@ void on_event(help_window &w) {
 // The wipe and the screen put back (when it was saved), everything freed.
 int close_window(help_window &w) {
   hide_tooltip();
-  drain_closing_press();
+  drain_press();
   if (w.under) {
     fidicls(w.x, w.y, w.R(), w.B(), bkxr.r, bkxr.g, bkxr.b);
     putimage(w.x, w.y, w.under.get(), COPY_PUT);

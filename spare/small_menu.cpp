@@ -346,7 +346,7 @@ void on_event(small_menu &m) {
 
 int close_menu(small_menu &m) {
   hide_tooltip();
-  drain_closing_press();
+  drain_press();
   fidicls(m.x, m.y, m.R(), m.B(), bkxr.r, bkxr.g, bkxr.b);
   putimage(m.x, m.y, m.under.get(), COPY_PUT);
   m.hand.reset(), m.ok.reset(), m.under.reset();

@@ -45,7 +45,7 @@ void untint_icon(int x, int y, const uint32_t *icon, const rgb_triple &backgroun
 
 bool press_reach::counts(int px, int py) const { return seen && std::abs(px - x) <= reach && std::abs(py - y) <= reach; }
 
-void drain_closing_press() {
+void drain_press() {
   if (bgi_quit_requested()) return;
   if (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
 }

@@ -32,9 +32,10 @@ struct press_reach {
   bool counts(int px, int py) const;
 };
 
-// Takes the release of the press or key in sdlev that closed a window (up
-// to the first event that is neither), unless a quit is what closed it.
-void drain_closing_press();
+// Takes the release of the key or button press in sdlev (up to the first
+// event that is neither), unless a quit is pending: a window opened or
+// closed by a press leaves nothing of it to the loop that comes next.
+void drain_press();
 
 /*=== the help-file reader (help_window.cpp) ===*/
 constexpr int HELP_TEXT_MAX = 59999;   // glyphs read from a help file
