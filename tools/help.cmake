@@ -20,3 +20,8 @@ add_custom_command(
 add_custom_target(help_data ALL DEPENDS ${HELP_FILES})
 add_dependencies(help_data font_data)
 add_dependencies(program_data help_data)
+
+# The generator itself: paragraphs, list lines, letters and a missing glyph.
+add_test(NAME tools.make_help
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make_help_test.py
+          ${CMAKE_SOURCE_DIR}/data/src/greek_letters.txt ${PROGRAM_DIR}/Fonts/SOUVENIR_16N.dat)

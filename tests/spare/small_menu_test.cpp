@@ -108,6 +108,10 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
 
 TEST_F(SmallMenu, LooksOfTheRows) {
   th::Events s;
+  s.check([&] {
+    EXPECT_TRUE(icon_shown("hand_17.ico", X + 1, Y + 1));
+    EXPECT_TRUE(icon_shown("Sym_OK_35.ico", R() - 46, B() - 42));
+  });
   s.move(150, row_y(1)).check([] {
     EXPECT_EQ(row_colour(1), HIGHLIGHT_ROW);
     EXPECT_EQ(row_colour(0), NORMAL_ROW);
