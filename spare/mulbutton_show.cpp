@@ -26,12 +26,18 @@ struct marking {
     return r >= 0 && r < w->rows_shown() ? r : -1;
   }
 
-  // A left click on row r: its item marked or unmarked.
+  // A left click on row r: its item marked or unmarked. A marked search hit
+  // is underlined in red, as a chosen row is, until the next page paint
+  // shows it yellow again.
   void toggle(int r) {
     unsigned char &m = mask[w->data_at_row(r)];
     m = !m;
-    w->repaint_row(r);
-    if (!m) w->hovered = -1;   // the next motion over it gives the hover look again
+    if (m) {
+      w->paint_row(r, list_look::clicked);
+    } else {
+      w->repaint_row(r);
+      w->hovered = -1;   // the next motion over it gives the hover look again
+    }
     refresh();
   }
 

@@ -481,6 +481,41 @@ TEST_F(SpareLists, RightClicksInReverseAndWhileScrolled) {
   }
 }
 
+TEST_F(SpareLists, AMarkedHitKeepsAYellowUnderline) {
+  std::vector<std::string> items;
+  for (int i = 0; i < 40; i++) items.push_back("item " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  const std::vector<mytext> list = list_of(items);
+  const geom g = geometry(40);
+  constexpr int DIALOG_X = (1279 - 499) / 2, DIALOG_Y = (759 - 299) / 2;
+  auto underline = [&](int r) { return at(g.x1 + 25, g.ly1 + r * g.rowh + g.rowh - 1); };
+  th::Events s;
+  tap_row(s, g, 5).check([&] { EXPECT_EQ(at(g.x1 + 12, g.ly1 + 5 * g.rowh + 2), MARKED); });
+  s.move(g.search().x, g.search().y).click(g.search().x, g.search().y, SDL_BUTTON_RIGHT);
+  s.keys("m 05").key(SDLK_RETURN).move(DIALOG_X + 30, DIALOG_Y + 120).key(SDLK_RETURN).advance(500);
+  // The search brings the hit to the top row.
+  s.check([&] {
+    EXPECT_EQ(underline(0), YELLOW) << "marked and a hit";
+    EXPECT_EQ(at(g.x1 + 12, g.ly1 + 2), MARKED);
+  });
+  s.move(g.row_x(), g.row_y(0)).click(g.row_x(), g.row_y(0)).check([&] {
+    EXPECT_EQ(underline(0), YELLOW) << "unmarked by a click: normal look, yellow underline";
+    EXPECT_EQ(at(g.x1 + 12, g.ly1 + 2), ROWS);
+  });
+  // Unmarking took the hover away: the next motion brings it back.
+  s.click(g.row_x(), g.row_y(0)).move(g.row_x(), g.row_y(0) + 1).click(g.row_x(), g.row_y(0) + 1);
+  s.check([&] { EXPECT_EQ(underline(0), RED) << "marked by a click: red underline"; });
+  s.key(SDLK_UP).check([&] {
+    EXPECT_EQ(underline(1), YELLOW) << "after a scroll, yellow again";
+    EXPECT_EQ(at(g.x1 + 12, g.ly1 + g.rowh + 2), MARKED);
+  });
+  s.key(SDLK_RETURN);
+  std::vector<int> want(40, 0);
+  want[5] = 1;
+  EXPECT_EQ(marks(s, list, 40), want);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Προέκυψε ταύτιση σε 1 σημεία!");
+}
+
 TEST_F(SpareLists, NoMemoryForTheMarks) {
   const std::vector<mytext> list = list_of(ten());
   block_alloc_fail_at = 1;
