@@ -274,8 +274,7 @@ void on_press(help_window &w) {
   if (w.ok_lit) {
     press_ok(w);
   } else if (w.hand_lit) {
-    clear_hand(w);
-    move_window(w);
+    move_window(w);   // the icons keep their looks
   } else if (w.resize_lit) {
     clear_resize(w);
     if (!resize_window(w)) w.done = true;

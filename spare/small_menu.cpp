@@ -279,8 +279,7 @@ void on_press(small_menu &m) {
   } else if (m.ok_lit) {
     confirm(m);
   } else if (m.hand_lit) {
-    clear_hand(m);
-    move_menu(m);
+    move_menu(m);   // selection, hover and looks stay as they were
   }
 }
 
