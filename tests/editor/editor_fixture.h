@@ -5,7 +5,10 @@
 // the whole call with a script as its user.
 #pragma once
 
+#include <unistd.h>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -161,6 +164,43 @@ struct mono_box {
 inline mono_box mono_box_for(int per_line, int lines, int extra = 0, int L = 100, int T = 100) {
   return {L, T, L + per_line * GW + 4 + extra, T + 21 + lines * GH};
 }
+
+// A home folder of the test's own, with a settings folder but no TMP in it,
+// as user_path for as long as it lives: where the undo files go.
+struct settings_home {
+  std::filesystem::path root;
+  std::string saved_user_path;
+  settings_home() {
+    root = std::filesystem::temp_directory_path() / ("kalv_undo_" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / ".KALV_SETTINGS");
+    saved_user_path = user_path;
+    snprintf(user_path, sizeof user_path, "%s/", root.c_str());
+  }
+  ~settings_home() {
+    snprintf(user_path, sizeof user_path, "%s", saved_user_path.c_str());
+    std::filesystem::remove_all(root);
+  }
+  std::filesystem::path tmp(const std::string &name = "") const { return root / ".KALV_SETTINGS/TMP" / name; }
+  std::filesystem::path undo(int n) const { return tmp("undo" + std::to_string(n) + ".dat"); }
+  std::filesystem::path snapshot() const { return tmp("snapshot.dat"); }
+  static std::vector<unsigned char> bytes(const std::filesystem::path &p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  static void write(const std::filesystem::path &p, const std::vector<unsigned char> &b) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  // The undo files on disk, by number, and whether snapshot.dat is there.
+  std::vector<int> undo_numbers() const {
+    std::vector<int> n;
+    for (int k = 1; k <= 20; k++)
+      if (std::filesystem::exists(undo(k))) n.push_back(k);
+    return n;
+  }
+};
 
 class NotesEditor : public ::testing::Test {
  protected:
