@@ -120,14 +120,17 @@ struct live_editor {
     s.cur_x = s.pos[i].x;
     s.cur_y = s.pos[i].y;
   }
-  // A pixel that glyph i of the stand-in font leaves transparent: it shows
-  // the background, the block or the hit colour.
-  uint32_t behind(int i) const {
+  // A pixel that glyph i leaves transparent, from column min_col on: it
+  // shows the background, the block or the hit colour. For a line break,
+  // the start of its cell.
+  uint32_t behind(int i, int min_col = 0) const {
     const mytext c = buf[i];
-    for (int row = 0; row < GH; row++)
-      for (int col = 0; col < GW; col++)
-        if (!mono_font::ink(c, col, row)) return at(s.pos[i].x + col, s.pos[i].y + row);
-    return 0;
+    if (c > MY_GREEK_LAST) return at(s.pos[i].x + min_col, s.pos[i].y);
+    const glyph_record &g = s.font[c];
+    for (int row = 0; row < g.height; row++)
+      for (int col = min_col; col < g.width; col++)
+        if (g.pixels[row * g.width + col] == 0) return at(s.pos[i].x + col, s.pos[i].y + row);
+    return at(s.pos[i].x + min_col, s.pos[i].y + g.height);   // the rows under the glyph
   }
 };
 
