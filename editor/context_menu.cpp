@@ -93,7 +93,11 @@ struct context_menu {
   int lit = -1;                  // the lit cell, -1 none
   int pointer = -1;              // the system pointer the menu set last
 
-  const uint32_t *picture() const { return s.menu_image.get(); }
+  // The picture, when it was loaded with its size.
+  const uint32_t *picture() const {
+    const uint32_t *p = s.menu_image.get();
+    return p && p[0] == MENU_W && p[1] == MENU_H ? p : nullptr;
+  }
   // A pixel of the picture that its cell lights up: fully transparent (all
   // of it lights when the picture could not be loaded).
   bool see_through(int col, int row) const {
@@ -429,6 +433,7 @@ notes_end notes_right_press(notes_session &s, int x, int y) {
   if (s.hovered == hover_control::search) return notes_end::stay;
 
   context_menu m{s, 0, 0, nullptr, {}, -1, -1};
+  hide_cursor(s);
   paint_cursor_glyph(s, slxr);   // the glyph the menu acts on
   show_cursor(s);
   clear_accents(s.keys);

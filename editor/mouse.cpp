@@ -80,7 +80,7 @@ const hover_spot *spot_at(const std::array<hover_spot, 7> &spots, int mx, int my
 // The toolbar image's columns first..last, rows 4..30, greener and bluer.
 void tint_slot(const notes_session &s, int first, int last) {
   const uint32_t *img = s.toolbar_image.get();
-  if (!img) return;
+  if (!img || img[0] <= static_cast<uint32_t>(last) || img[1] <= SLOT_ROWS_LAST) return;
   for (int row = SLOT_ROWS_FIRST; row <= SLOT_ROWS_LAST; row++)
     for (int col = first; col <= last; col++) {
       const uint32_t p = img[2 + static_cast<size_t>(row) * img[0] + col];
