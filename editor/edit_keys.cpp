@@ -80,7 +80,19 @@ void backspace_inside(notes_session &s) {
   update_scroll_bar(s);
 }
 
-/*=== clipboard ===*/
+/*=== blocks and the clipboard ===*/
+
+// The marked block's codes out of the text; nothing drawn or laid out.
+void cut_block_codes(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  const block_range &b = k.vam;
+  expect(b.first <= b.last && b.last <= k.ar);
+  const int removed = b.last == k.ar ? b.last - b.first : b.last - b.first + 1;
+  const int after = b.first + removed;
+  memmove(s.text + b.first, s.text + after, static_cast<size_t>(k.ar - after) + 1);   // with the 255
+  k.ar = static_cast<uint16_t>(k.ar - removed);
+  k.cur = b.first;
+}
 
 // The room a paste or an insertion has: up to the capacity from the cursor
 // in overwrite mode, the free glyphs in insert mode.
@@ -92,17 +104,6 @@ int room_at_cursor(const notes_session &s) {
 }  // namespace
 
 /*=== blocks ===*/
-
-void cut_block_codes(notes_session &s) {
-  notes_kept_state &k = notes_kept;
-  const block_range &b = k.vam;
-  expect(b.first <= b.last && b.last <= k.ar);
-  const int removed = b.last == k.ar ? b.last - b.first : b.last - b.first + 1;
-  const int after = b.first + removed;
-  memmove(s.text + b.first, s.text + after, static_cast<size_t>(k.ar - after) + 1);   // with the 255
-  k.ar = static_cast<uint16_t>(k.ar - removed);
-  k.cur = b.first;
-}
 
 void remove_block(notes_session &s) {
   hide_cursor(s);

@@ -435,6 +435,15 @@ notes_end toolbar_press(notes_session &s, int mx) {
   return notes_end::stay;
 }
 
+// The hovered control's normal look back, its flag cleared, the tooltip hidden.
+void unhover(notes_session &s) {
+  if (s.hovered == hover_control::none) return;
+  for (const hover_spot &h : hover_spots(s))
+    if (h.id == s.hovered) draw_normal_look(s, h);
+  s.hovered = hover_control::none;
+  hide_tooltip(s);
+}
+
 bool is_title_tool(hover_control c) {
   return c == hover_control::stats || c == hover_control::search || c == hover_control::font ||
          c == hover_control::link;
@@ -446,14 +455,6 @@ bool is_title_tool(hover_control c) {
 
 void hide_tooltip(const notes_session &s) {
   if (mem_small) hide_help(s.tip_x, s.tip_y);
-}
-
-void unhover(notes_session &s) {
-  if (s.hovered == hover_control::none) return;
-  for (const hover_spot &h : hover_spots(s))
-    if (h.id == s.hovered) draw_normal_look(s, h);
-  s.hovered = hover_control::none;
-  hide_tooltip(s);
 }
 
 void notes_motion(notes_session &s, int mx, int my) {

@@ -4,7 +4,7 @@
 // benchmarks reach it too); other folders call only editor/editor.h.
 //
 //   notes_editor.cpp  `input`: set-up, the event loop, closing and re-opening,
-//                     the title bar and toolbar, the window's own mouse controls
+//                     the title bar and toolbar
 //   layout.cpp        word wrap, positions, scrolling the cursor into view
 //   paint.cpp         glyphs, block and hit marks, the cursor bar, the scroll
 //                     bar, the one-line scrolls
@@ -212,12 +212,10 @@ void backspace_key(notes_session &s);
 void delete_key(notes_session &s);
 void copy_key(notes_session &s);    // Ctrl+C
 void paste_key(notes_session &s);   // Ctrl+V
-// The marked block's codes taken out of the text (a block that reaches the
-// end position counts one glyph less); the cursor goes to its first index.
-// Nothing is drawn or laid out.
-void cut_block_codes(notes_session &s);
-// Unpaints the marked block, takes its codes out (cut_block_codes), frees
-// the hit mask; flag 0, pre_cur kept as the anchor of the next full_relayout.
+// Unpaints the marked block and takes its codes out of the text (a block
+// that reaches the end position counts one glyph less), frees the hit mask;
+// flag 0, the cursor on the block's first index, pre_cur kept as the anchor
+// of the full_relayout that must follow.
 void remove_block(notes_session &s);
 // The block as UTF-8 on the clipboard (codes without a glyph left out); on
 // success it is repainted in the copied colour. After "Out of Memory " on
@@ -235,8 +233,6 @@ void paste_clipboard_text(notes_session &s, const char *clip);
 void notes_motion(notes_session &s, int mx, int my);
 void notes_wheel(notes_session &s, int dy);
 notes_end notes_left_press(notes_session &s, const SDL_MouseButtonEvent &press);
-// The control's hovered look taken off, its flag cleared, the tooltip hidden.
-void unhover(notes_session &s);
 void hide_tooltip(const notes_session &s);
 
 /*=== the context menu (context_menu.cpp) ===*/
