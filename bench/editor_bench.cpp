@@ -2,10 +2,14 @@
 // the user types it -- the glyph inserted, the whole text laid out again,
 // the text area redrawn from the edited line and the window refreshed --
 // in the notes font over the main window's notes box. Also the cursor keys
-// that scroll by one line and by a page.
+// that scroll by one line and by a page, Backspace on a glyph, and the
+// edits that write an undo state first (a block deleted, a paste), the
+// undo write alone (synced to disk) and a 60,000-glyph record loaded back.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "bgi/graphics.h"
@@ -33,6 +37,12 @@ void open_once() {
   build_font_table();
   if (load_font_files() != 1 || load_unico() != 1) abort();
   proinput();
+  // The undo files go to a settings folder of the benchmark's own.
+  static char home[] = "/tmp/kalv_editor_bench_XXXXXX";
+  if (!mkdtemp(home)) abort();
+  atexit([] { std::filesystem::remove_all(home); });
+  snprintf(user_path, sizeof user_path, "%s/", home);
+  if (!make_settings_folder()) abort();
   langex = 1;
   bkxr = {68, 70, 71};
   chxr = {0, 236, 211};
@@ -49,6 +59,13 @@ std::vector<mytext> notes_text(int glyphs) {
   normtext_tomy(utf8.c_str(), text.data());
   text[glyphs] = MY_END;
   return text;
+}
+
+// A new undo chain: each measured undo write is the first of its chain.
+void new_undo_chain() {
+  notes_kept.undo = 0;
+  notes_kept.undo_firfile = 1;
+  notes_kept.undo_lasfile = 0;
 }
 
 // An editor call over the notes box with its cursor at `at`, laid out and
@@ -69,6 +86,8 @@ struct editor_at {
     s.text = text.data();
     notes_kept.ar = static_cast<uint16_t>(mylen(text.data()));
     notes_kept.cur = static_cast<uint16_t>(at);
+    notes_kept.vam.flag = 0;
+    notes_kept.pre_cur = 0;
     layout_text(s);
     line_to_top(s, at);
     repaint_text(s, line_start(s, at));
@@ -142,6 +161,87 @@ void page_down_in_60000_glyphs(benchmark::State &state) {
   }
 }
 BENCHMARK(page_down_in_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+void backspace_in_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, NOTES_MAX / 2);
+  int taken = 0;
+  for (auto _ : state) {
+    notes_key(e.s, SDL_SCANCODE_BACKSPACE, 0);
+    if (++taken == 900) {
+      state.PauseTiming();
+      e.restore();
+      taken = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(backspace_in_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+// Delete on a marked block of 200 glyphs: the undo file written and synced,
+// the block taken out, the whole text laid out and the view repainted.
+void block_delete_in_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, NOTES_MAX / 2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.restore();
+    notes_kept.vam = {1, static_cast<uint16_t>(e.at), static_cast<uint16_t>(e.at + 199)};
+    new_undo_chain();
+    state.ResumeTiming();
+    notes_key(e.s, SDL_SCANCODE_DELETE, 0);
+  }
+}
+BENCHMARK(block_delete_in_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+// Ctrl+V of 1,000 glyphs of Greek and Latin text with line breaks into the
+// middle of 59,000.
+void paste_1000_glyphs_in_59000(benchmark::State &state) {
+  open_once();
+  std::string clip;
+  while (real_strlen(clip.c_str()) < 1000) clip += "Καλημέρα, notes\r\n";
+  SDL_SetClipboardText(clip.c_str());
+  editor_at e(NOTES_MAX - 1000, (NOTES_MAX - 1000) / 2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.restore();
+    new_undo_chain();
+    state.ResumeTiming();
+    notes_key(e.s, SDL_SCANCODE_V, KMOD_LCTRL);
+  }
+}
+BENCHMARK(paste_1000_glyphs_in_59000)->Unit(benchmark::kMillisecond);
+
+void undo_write_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    new_undo_chain();
+    state.ResumeTiming();
+    write_undo_state(e.s);
+  }
+}
+BENCHMARK(undo_write_of_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+// The entry step of Load Snapshot's re-open: a 60,000-glyph record read,
+// checked and taken into the text.
+void reload_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, 0);
+  new_undo_chain();
+  write_undo_state(e.s);
+  rename(settings_path("TMP/undo1.dat").c_str(), settings_path("TMP/snapshot.dat").c_str());
+  std::vector<mytext> into(NOTES_MAX + 1);
+  int x1 = 5, y1 = 2, x2 = 1259, y2 = 222;
+  for (auto _ : state) {
+    notes_kept.undo = 3;
+    uint16_t start = 0;
+    reload_saved_state(into.data(), NOTES_MAX, &x1, &y1, &x2, &y2, &start);
+    if (notes_kept.ar != NOTES_MAX) state.SkipWithError("the record did not load");
+  }
+}
+BENCHMARK(reload_of_60000_glyphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

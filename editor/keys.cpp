@@ -163,51 +163,7 @@ void page_up(notes_session &s) {
   repaint_text(s, i);
 }
 
-void cursor_key(notes_session &s, int scancode) {
-  clear_accents(s.keys);
-  const bool page = scancode == SDL_SCANCODE_PAGEUP || scancode == SDL_SCANCODE_PAGEDOWN;
-  if (!page) {   // the page keys keep the block and the hits and redraw them
-    drop_block(s);
-    drop_hits(s);
-  }
-  hide_cursor(s);
-  switch (scancode) {
-    case SDL_SCANCODE_LEFT: left_key(s); break;
-    case SDL_SCANCODE_RIGHT: right_key(s); break;
-    case SDL_SCANCODE_UP: up_key(s); break;
-    case SDL_SCANCODE_DOWN: down_key(s); break;
-    case SDL_SCANCODE_HOME: home_key(s); break;
-    case SDL_SCANCODE_END: end_key(s); break;
-    case SDL_SCANCODE_PAGEUP: page_up(s); break;
-    case SDL_SCANCODE_PAGEDOWN: page_down(s); break;
-    default: break;
-  }
-}
-
 /*=== placing a typed code ===*/
-
-// After an edit the cursor may stand one line below or above the view:
-// that line comes in by a one-line scroll and is drawn. false when the
-// scroll could not get its memory.
-bool cursor_into_view(notes_session &s) {
-  const int lh = s.line_hei;
-  if (s.cur_y == s.lines_bottom) {
-    if (!blit_next_line(s)) return false;
-    s.cur_y -= lh;
-    draw_line_from(s, line_start(s, notes_kept.cur));
-    refresh();
-  } else if (s.cur_y == s.text_area.top - lh) {
-    if (!blit_prev_line(s)) return false;
-    s.cur_y += lh;
-    draw_line_from(s, top_line_start(s, notes_kept.cur));
-    refresh();
-  } else if (!line_visible(s, s.cur_y)) {
-    uint16_t top_line = 0;
-    scroll_to_cursor(s, top_line);
-    repaint_text(s, top_line_start(s, notes_kept.cur));
-  }
-  return true;
-}
 
 // Where the re-layout of an edit at the cursor starts: the cursor's display
 // line, or the line before it when that one was wrapped, so that a word can
@@ -306,6 +262,49 @@ void caps_lock_key(notes_session &s) {
 
 }  // namespace
 
+/*=== shared with the mouse and the edits ===*/
+
+void cursor_key(notes_session &s, int scancode) {
+  clear_accents(s.keys);
+  const bool page = scancode == SDL_SCANCODE_PAGEUP || scancode == SDL_SCANCODE_PAGEDOWN;
+  if (!page) {   // the page keys keep the block and the hits and redraw them
+    drop_block(s);
+    drop_hits(s);
+  }
+  hide_cursor(s);
+  switch (scancode) {
+    case SDL_SCANCODE_LEFT: left_key(s); break;
+    case SDL_SCANCODE_RIGHT: right_key(s); break;
+    case SDL_SCANCODE_UP: up_key(s); break;
+    case SDL_SCANCODE_DOWN: down_key(s); break;
+    case SDL_SCANCODE_HOME: home_key(s); break;
+    case SDL_SCANCODE_END: end_key(s); break;
+    case SDL_SCANCODE_PAGEUP: page_up(s); break;
+    case SDL_SCANCODE_PAGEDOWN: page_down(s); break;
+    default: break;
+  }
+}
+
+bool cursor_into_view(notes_session &s) {
+  const int lh = s.line_hei;
+  if (s.cur_y == s.lines_bottom) {
+    if (!blit_next_line(s)) return false;
+    s.cur_y -= lh;
+    draw_line_from(s, line_start(s, notes_kept.cur));
+    refresh();
+  } else if (s.cur_y == s.text_area.top - lh) {
+    if (!blit_prev_line(s)) return false;
+    s.cur_y += lh;
+    draw_line_from(s, top_line_start(s, notes_kept.cur));
+    refresh();
+  } else if (!line_visible(s, s.cur_y)) {
+    uint16_t top_line = 0;
+    scroll_to_cursor(s, top_line);
+    repaint_text(s, top_line_start(s, notes_kept.cur));
+  }
+  return true;
+}
+
 /*=== key dispatch ===*/
 
 notes_end notes_key(notes_session &s, int scancode, int mod) {
@@ -329,8 +328,11 @@ notes_end notes_key(notes_session &s, int scancode, int mod) {
       if (accent_dead_key(s.keys, scancode, mod)) return notes_end::stay;
       break;
     case SDL_SCANCODE_BACKSPACE:
+      backspace_key(s);
+      return notes_end::stay;
     case SDL_SCANCODE_DELETE:
-      return notes_end::stay;   // the deletion keys have handlers of their own, not yet here
+      delete_key(s);
+      return notes_end::stay;
     case SDL_SCANCODE_CAPSLOCK:
       caps_lock_key(s);
       return notes_end::stay;
@@ -352,10 +354,14 @@ notes_end notes_key(notes_session &s, int scancode, int mod) {
       return notes_end::stay;
     case SDL_SCANCODE_C:
     case SDL_SCANCODE_V:
-      // With Ctrl these are the clipboard keys, whose handlers are not here
-      // yet; with anything else they type their letter.
-      if (ctrl_state(mod)) return notes_end::stay;
-      break;
+      // With Ctrl alone these are the clipboard keys; with anything else
+      // they type their letter.
+      if (!ctrl_state(mod)) break;
+      if (scancode == SDL_SCANCODE_C)
+        copy_key(s);
+      else
+        paste_key(s);
+      return notes_end::stay;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL:
       return notes_end::stay;   // Ctrl pressed before C keeps the block for the copy

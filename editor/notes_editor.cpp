@@ -50,8 +50,6 @@ constexpr const char *GR_FLAG_IMAGE = "ICD/gr_flag.ico";
 constexpr const char *USA_FLAG_IMAGE = "ICD/usa_flag.ico";
 constexpr const char *MENU_IMAGE = "ICD/Inp_menu.ico";
 
-enum toolbar_slot { SLOT_LAYOUT = 0, SLOT_CAPS = 1, SLOT_OVERWRITE = 2, SLOT_CLOSE = 3, SLOT_RESIZE = 4 };
-
 int channel(int v) { return std::min(v, 255); }
 
 void set_palette(int entry, int r, int g, int b) { setrgbpalette(entry, channel(r), channel(g), channel(b)); }
@@ -231,38 +229,6 @@ int close_before_opening(mytext *text, int maxchars, uint16_t start) {
   return top;
 }
 
-/*=== the window's own mouse controls ===*/
-
-// A left press on the toolbar, the move icon or outside the window.
-notes_end left_press(notes_session &s, int mx, int my) {
-  const int tx = s.toolbar_x;
-  if (tx < mx && mx < s.R && s.B - 1 < my && my < s.B + 35) {
-    switch ((mx - tx) / TOOLBAR_SLOT) {
-      case SLOT_LAYOUT:
-        if (keyb_gr != 1) break;
-        set_layout(s, !s.keys.greek);
-        clear_accents(s.keys);
-        draw_layout_flag(s);   // shows with the next refresh
-        break;
-      case SLOT_CLOSE:
-        if (inp_mem_ghost) notes_kept.cur_ghost = 0;
-        return notes_end::close_wiped;
-      case SLOT_RESIZE:
-        return notes_end::reopen_resize;
-      default:
-        break;   // the lamps
-    }
-    return notes_end::stay;
-  }
-  if (s.L + 1 < mx && mx < s.L + 19 && s.T < my && my < s.T + 21) return notes_end::reopen_move;
-  if (mx < s.L || mx > s.R + 13 || my < s.T + 1 || my > s.B) return notes_end::close;
-  return notes_end::stay;
-}
-
-void hide_tooltip(const notes_session &s) {
-  if (mem_small) hide_help(s.tip_x, s.tip_y);
-}
-
 /*=== endings ===*/
 
 // What both endings put back and give up: the screen under the window, the
@@ -301,6 +267,25 @@ int close_editor(notes_session &s, bool wipe) {
   reset_editor_state();
   save_closed_notes(s.text);
   return result;
+}
+
+// Load Snapshot's re-open: the state is emptied (the hit mask too) so that
+// the reload at the next entry decides it.
+int reopen_for_reload(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  hide_tooltip(s);
+  hide_cursor(s);
+  put_back(s);
+  k.ar = k.cur = 0;
+  k.vam = block_range{};
+  k.wherp = k.pre_cur = 0;
+  k.ins = 0;
+  free(inp_mem_ghost);
+  inp_mem_ghost = nullptr;
+  k.cur_ghost = 0;
+  bgi_set_cursor(CURSOR_ARROW);
+  refresh();
+  return -10;
 }
 
 int reopen_editor(notes_session &s, notes_end how) {
@@ -343,6 +328,10 @@ bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *
   notes_kept_state &k = notes_kept;
   *result = 0;
   layout_from_langex(s);
+  if (maxchars >= 1) {
+    reload_saved_state(text, maxchars, x1, y1, x2, y2, &start);
+    set_layout(s, k.gr_flag);   // a reloaded state brings its own layout
+  }
   s.font = gouv;
   const wrap_metrics m = wrap_metrics_of(s.font);
   expect(m.height > 0 && m.widest > 0);
@@ -427,7 +416,14 @@ notes_end notes_event(notes_session &s, const SDL_Event &ev) {
       return notes_end::stay;
     case SDL_MOUSEBUTTONDOWN:
       hide_tooltip(s);
-      if (ev.button.button == SDL_BUTTON_LEFT) return left_press(s, ev.button.x, ev.button.y);
+      if (ev.button.button == SDL_BUTTON_LEFT) return notes_left_press(s, ev.button);
+      if (ev.button.button == SDL_BUTTON_RIGHT) return notes_right_press(s, ev.button.x, ev.button.y);
+      return notes_end::stay;
+    case SDL_MOUSEWHEEL:
+      notes_wheel(s, ev.wheel.y);
+      return notes_end::stay;
+    case SDL_MOUSEMOTION:
+      notes_motion(s, ev.motion.x, ev.motion.y);
       return notes_end::stay;
     default:
       return notes_end::stay;
@@ -440,6 +436,7 @@ int notes_finish(notes_session &s, notes_end how) {
     case notes_end::close_wiped: return close_editor(s, true);
     case notes_end::reopen_move:
     case notes_end::reopen_resize: return reopen_editor(s, how);
+    case notes_end::reopen_reload: return reopen_for_reload(s);
     case notes_end::stay: break;
   }
   expect(how != notes_end::stay);
@@ -460,6 +457,8 @@ int input(mytext *text, int *x1, int *y1, int *x2, int *y2, int max_glyphs, int1
     if (bgi_quit_requested()) return notes_finish(s, notes_end::close);
     blink(s);
     if (!bgi_waitevent(&sdlev, s.blink_at + NOTES_BLINK_MS)) continue;
+    // A burst of motions is one pointer position; what follows it stays queued.
+    if (sdlev.type == SDL_MOUSEMOTION) bgi_newest_of_burst(&sdlev);
     const notes_end how = notes_event(s, sdlev);
     if (how != notes_end::stay) return notes_finish(s, how);
   }

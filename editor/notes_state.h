@@ -4,11 +4,18 @@
 // benchmarks reach it too); other folders call only editor/editor.h.
 //
 //   notes_editor.cpp  `input`: set-up, the event loop, closing and re-opening,
-//                     the title bar and toolbar, the window's own mouse controls
+//                     the title bar and toolbar
 //   layout.cpp        word wrap, positions, scrolling the cursor into view
 //   paint.cpp         glyphs, block and hit marks, the cursor bar, the scroll
 //                     bar, the one-line scrolls
 //   keys.cpp          the key dispatch, cursor keys, typing and editing keys
+//   edit_keys.cpp     Backspace and Delete, Ctrl+C and Ctrl+V, and the block
+//                     removal, copy and paste the context menu shares
+//   mouse.cpp         hover looks and tooltips, pointer shapes, the wheel, the
+//                     left button: toolbar, move, outside, scroll bar, text
+//   context_menu.cpp  the picture menu of the right button and its cells
+//   undo.cpp          the undo files and snapshot.dat: writing, rotation, the
+//                     reloads at entry
 #pragma once
 
 #include <cstdint>
@@ -70,6 +77,10 @@ constexpr int HIT_ENTRY = 4567;              // search-hit background: slxr ligh
 constexpr Uint32 NOTES_BLINK_MS = 500;       // the cursor bar shows and hides every half second
 constexpr int TOOLBAR_W = 225, TOOLBAR_H = 34, TOOLBAR_SLOT = 45;
 
+// The controls that show a hovered look and a tooltip while the pointer is
+// over them; at most one at a time.
+enum class hover_control { none, move, stats, search, font, link, close, resize };
+
 // Everything one call of `input` holds; it ends with the call.
 struct notes_session {
   mytext *text = nullptr;        // the caller's buffer: maxchars + 1 bytes, 255 at index ar
@@ -104,7 +115,9 @@ struct notes_session {
 
   typing_state keys;             // layout (mirrors notes_kept.gr_flag), caps_on, pending accents
   uint16_t tip_x = 0, tip_y = 0; // where the shown tooltip stands
+  hover_control hovered = hover_control::none;   // the control in its hovered look
   int block_marks[2] = {-1, -1}; // Block Start and Block End marks; -1 unset
+  uint16_t block_start_top = 0;  // the top line when Block Start was chosen: the block's anchor
   uint16_t keep_top = 0;         // line the next full_relayout puts on top when pre_cur is 0
   rgb_triple copied_colour = {0, 0, 0};   // a copied block: slxr lightened
 
@@ -146,6 +159,14 @@ void full_relayout(notes_session &s);
 /*=== painting (paint.cpp) ===*/
 
 void draw_glyph(const notes_session &s, int i);   // on the hit background when it is a search hit
+// In the current colour, what lies behind glyph i in its cell: its
+// transparent pixels and the rows under it down to the line height; for a
+// line break the rest of its line to the text area's right edge - 2. This
+// is what a block, a hit, a copied block and the menu's glyph light up.
+void paint_cell_background(const notes_session &s, int i);
+// The cells of glyphs first..last that lie on visible lines, in colour c;
+// then a refresh.
+void paint_cells(const notes_session &s, int first, int last, const rgb_triple &c);
 void draw_line_from(const notes_session &s, int i);   // glyphs of i's line from i to its line break
 void repaint_text(notes_session &s, int t);       // text_area anew from top-line index t
 void mark_block(const notes_session &s);
@@ -174,9 +195,66 @@ enum class notes_end {
   close_wiped,     // closed after a spiral wipe of the text area
   reopen_move,     // -10 after the window was moved
   reopen_resize,   // -10 after the window was resized
+  reopen_reload,   // -10 for Load Snapshot: the next call reloads a saved state
 };
 // One key press: scancode and the modifier state read as it is handled.
 notes_end notes_key(notes_session &s, int scancode, int mod);
+// The cursor and page keys by scancode (the scroll bar's presses page too).
+void cursor_key(notes_session &s, int scancode);
+// After an edit the cursor's line may lie just outside the view: it is
+// scrolled in (one line by a blit, else whole lines and a repaint). false
+// when a one-line scroll could not get its memory.
+bool cursor_into_view(notes_session &s);
+
+/*=== deletion and clipboard keys, block edits (edit_keys.cpp) ===*/
+
+void backspace_key(notes_session &s);
+void delete_key(notes_session &s);
+void copy_key(notes_session &s);    // Ctrl+C
+void paste_key(notes_session &s);   // Ctrl+V
+// Unpaints the marked block and takes its codes out of the text (a block
+// that reaches the end position counts one glyph less), frees the hit mask;
+// flag 0, the cursor on the block's first index, pre_cur kept as the anchor
+// of the full_relayout that must follow.
+void remove_block(notes_session &s);
+// The block as UTF-8 on the clipboard (codes without a glyph left out); on
+// success it is repainted in the copied colour. After "Out of Memory " on
+// standard output when the text cannot be had.
+void copy_block(notes_session &s);
+// A paste of the clipboard text clip: a marked block is removed (or the
+// hits dropped), the text stored at the cursor within the room insert or
+// overwrite mode leaves (the text after the cursor kept behind it in insert
+// mode), and the text laid out anew; the cursor stays before the pasted
+// glyphs. The caller has written the undo state.
+void paste_clipboard_text(notes_session &s, const char *clip);
+
+/*=== the mouse (mouse.cpp) ===*/
+
+void notes_motion(notes_session &s, int mx, int my);
+void notes_wheel(notes_session &s, int dy);
+notes_end notes_left_press(notes_session &s, const SDL_MouseButtonEvent &press);
+void hide_tooltip(const notes_session &s);
+
+/*=== the context menu (context_menu.cpp) ===*/
+
+// A right press anywhere: the menu at the pointer (or, over the search
+// icon, the new search sample).
+notes_end notes_right_press(notes_session &s, int x, int y);
+// The state of each of the twelve cells as the menu opens now: 0 enabled,
+// 1 disabled, 2 refused because a block is marked.
+void menu_cell_states(const notes_session &s, int state[12]);
+
+/*=== undo files and snapshot (undo.cpp) ===*/
+
+// The editor's whole state as the next undo file; the oldest of more than
+// five becomes snapshot.dat. A file that cannot be written is not counted.
+void write_undo_state(notes_session &s);
+// At entry, before anything is measured: the reload a Load Snapshot asked
+// for (undo 2: the newest undo file, 3: snapshot.dat) into the text, the
+// kept state and the caller's rectangle; with 0 the chain starts empty.
+// *start becomes 0 after a reload (the loaded top line counts).
+void reload_saved_state(mytext *text, int maxchars, int *x1, int *y1, int *x2, int *y2, uint16_t *start);
+bool snapshot_on_disk();   // snapshot.dat can be opened
 
 /*=== the call (notes_editor.cpp) ===*/
 

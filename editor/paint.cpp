@@ -23,36 +23,13 @@ constexpr int OVERWRITE_LAMP_LIFT = 70;  // and to the overwrite lamp
 
 void use_colour(const rgb_triple &c) { setcolor(COLOR(c.r, c.g, c.b)); }
 
-/*=== glyph cells ===*/
-
-// In the current colour: what lies behind glyph i in its line cell -- its
-// transparent pixels and the rows under it down to the line height; for a
-// line break the rest of its line, to the text area's right edge - 2.
-void paint_cell_background(const notes_session &s, int i) {
-  const mytext c = s.text[i];
-  const glyph_place at = s.pos[i];
-  if (c == MY_NEWLINE) {
-    for (int y = at.y; y < at.y + s.line_hei; y++)
-      for (int x = at.x; x <= s.text_area.right - 2; x++) _putpixel(x, y);
-    return;
-  }
-  if (c > MY_GREEK_LAST) return;   // the end code of a block that ends at the end position
-  const glyph_record &g = s.font[c];
-  const uint32_t *p = g.pixels;
-  for (int row = 0; row < g.height; row++)
-    for (int col = 0; col < g.width; col++, p++)
-      if (*p == 0) _putpixel(at.x + col, at.y + row);
-  for (int row = g.height; row < s.line_hei; row++)
-    for (int col = 0; col < g.width; col++) _putpixel(at.x + col, at.y + row);
-}
-
 bool is_hit(int i) { return inp_mem_ghost != nullptr && inp_mem_ghost[i] != 0; }
 
-// The block's cells on the visible lines, in the current colour.
-void paint_block_cells(const notes_session &s) {
-  const block_range &b = notes_kept.vam;
-  const int last = std::min<int>(b.last, notes_kept.ar);
-  for (int i = b.first; i <= last; i++) {
+// The cells of glyphs first..last on the visible lines, in the current
+// colour. A block may end at the end position, whose 255 has no cell.
+void paint_visible_cells(const notes_session &s, int first, int last) {
+  last = std::min(last, static_cast<int>(notes_kept.ar));
+  for (int i = first; i <= last; i++) {
     const int y = s.pos[i].y;
     if (y < s.text_area.top) continue;
     if (y >= s.lines_bottom) break;
@@ -79,6 +56,32 @@ void draw_lamp(const notes_session &s, int first_col, int last_col, int source_s
 }
 
 }  // namespace
+
+/*=== glyph cells ===*/
+
+void paint_cell_background(const notes_session &s, int i) {
+  const mytext c = s.text[i];
+  const glyph_place at = s.pos[i];
+  if (c == MY_NEWLINE) {
+    for (int y = at.y; y < at.y + s.line_hei; y++)
+      for (int x = at.x; x <= s.text_area.right - 2; x++) _putpixel(x, y);
+    return;
+  }
+  if (c > MY_GREEK_LAST) return;   // the end code of a block that ends at the end position
+  const glyph_record &g = s.font[c];
+  const uint32_t *p = g.pixels;
+  for (int row = 0; row < g.height; row++)
+    for (int col = 0; col < g.width; col++, p++)
+      if (*p == 0) _putpixel(at.x + col, at.y + row);
+  for (int row = g.height; row < s.line_hei; row++)
+    for (int col = 0; col < g.width; col++) _putpixel(at.x + col, at.y + row);
+}
+
+void paint_cells(const notes_session &s, int first, int last, const rgb_triple &c) {
+  use_colour(c);
+  paint_visible_cells(s, first, last);
+  refresh();
+}
 
 /*=== glyphs and the text area ===*/
 
@@ -118,16 +121,14 @@ void repaint_text(notes_session &s, int t) {
 
 void mark_block(const notes_session &s) {
   setrgbcolor(BLOCK_ENTRY);
-  paint_block_cells(s);
+  paint_visible_cells(s, notes_kept.vam.first, notes_kept.vam.last);
   refresh();
 }
 
 void drop_block(notes_session &s) {
   if (notes_kept.vam.flag != 1) return;
   hide_cursor(s);
-  use_colour(bkxr);
-  paint_block_cells(s);
-  refresh();
+  paint_cells(s, notes_kept.vam.first, notes_kept.vam.last, bkxr);
   notes_kept.vam.flag = 0;
   notes_kept.pre_cur = 0;
 }

@@ -583,6 +583,13 @@ std::string settings_path(const char *name) {
   return std::string(user_path) + ".KALV_SETTINGS/" + name;
 }
 
+bool make_settings_tmp_folder() {
+  const std::string folder = settings_path("TMP");
+  if (mkdir(folder.c_str(), 0700) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool make_settings_folder() {
   std::string folder = std::string(user_path) + ".KALV_SETTINGS";
   if (DIR *d = opendir(folder.c_str())) {

@@ -35,6 +35,10 @@ extern int32_t notes_font, eortes_font, names_font, ponom_font,
 // temporary files that an interrupted save (a killed program) left in it.
 bool make_settings_folder();
 std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name
+// The settings folder's TMP, where the notes editor keeps its undo files:
+// made (private) when missing, so that a settings folder made before it
+// existed gets one too. false when it is not a folder we can have.
+bool make_settings_tmp_folder();
 void load_notes_box();                   // NotesBox.dat into inpbox
 // draftnotes.dat, UserToDo.dat and UserFonts.dat, migrating the older files
 // of the home folder. false only when old reminders could not be converted.

@@ -5,7 +5,10 @@
 // the whole call with a script as its user.
 #pragma once
 
+#include <unistd.h>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -117,14 +120,17 @@ struct live_editor {
     s.cur_x = s.pos[i].x;
     s.cur_y = s.pos[i].y;
   }
-  // A pixel that glyph i of the stand-in font leaves transparent: it shows
-  // the background, the block or the hit colour.
-  uint32_t behind(int i) const {
+  // A pixel that glyph i leaves transparent, from column min_col on: it
+  // shows the background, the block or the hit colour. For a line break,
+  // the start of its cell.
+  uint32_t behind(int i, int min_col = 0) const {
     const mytext c = buf[i];
-    for (int row = 0; row < GH; row++)
-      for (int col = 0; col < GW; col++)
-        if (!mono_font::ink(c, col, row)) return at(s.pos[i].x + col, s.pos[i].y + row);
-    return 0;
+    if (c > MY_GREEK_LAST) return at(s.pos[i].x + min_col, s.pos[i].y);
+    const glyph_record &g = s.font[c];
+    for (int row = 0; row < g.height; row++)
+      for (int col = min_col; col < g.width; col++)
+        if (g.pixels[row * g.width + col] == 0) return at(s.pos[i].x + col, s.pos[i].y + row);
+    return at(s.pos[i].x + min_col, s.pos[i].y + g.height);   // the rows under the glyph
   }
 };
 
@@ -161,6 +167,43 @@ struct mono_box {
 inline mono_box mono_box_for(int per_line, int lines, int extra = 0, int L = 100, int T = 100) {
   return {L, T, L + per_line * GW + 4 + extra, T + 21 + lines * GH};
 }
+
+// A home folder of the test's own, with a settings folder but no TMP in it,
+// as user_path for as long as it lives: where the undo files go.
+struct settings_home {
+  std::filesystem::path root;
+  std::string saved_user_path;
+  settings_home() {
+    root = std::filesystem::temp_directory_path() / ("kalv_undo_" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / ".KALV_SETTINGS");
+    saved_user_path = user_path;
+    snprintf(user_path, sizeof user_path, "%s/", root.c_str());
+  }
+  ~settings_home() {
+    snprintf(user_path, sizeof user_path, "%s", saved_user_path.c_str());
+    std::filesystem::remove_all(root);
+  }
+  std::filesystem::path tmp(const std::string &name = "") const { return root / ".KALV_SETTINGS/TMP" / name; }
+  std::filesystem::path undo(int n) const { return tmp("undo" + std::to_string(n) + ".dat"); }
+  std::filesystem::path snapshot() const { return tmp("snapshot.dat"); }
+  static std::vector<unsigned char> bytes(const std::filesystem::path &p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  static void write(const std::filesystem::path &p, const std::vector<unsigned char> &b) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  // The undo files on disk, by number, and whether snapshot.dat is there.
+  std::vector<int> undo_numbers() const {
+    std::vector<int> n;
+    for (int k = 1; k <= 20; k++)
+      if (std::filesystem::exists(undo(k))) n.push_back(k);
+    return n;
+  }
+};
 
 class NotesEditor : public ::testing::Test {
  protected:

@@ -301,8 +301,10 @@ TEST_F(NotesEditor, EveryWayOfClosing) {
     caller c;
     th::Events s;
     s.key(SDLK_DOWN).key('x');
-    // Presses that do not close: on the frame, the lamps, a right press.
-    s.click(NL, 100).click(slot_x(1), TY + 15).click(slot_x(2), TY + 15).click(NL - 20, 100, SDL_BUTTON_RIGHT);
+    // Presses that do not close: on the frame, the lamps, a right press
+    // outside (its menu closed by Escape).
+    s.click(NL, 100).click(slot_x(1), TY + 15).click(slot_x(2), TY + 15);
+    s.click(NL - 20, 300, SDL_BUTTON_RIGHT).key(SDLK_ESCAPE);
     r.close(s);
     EXPECT_EQ(c.open(s, buf.data(), 1000, static_cast<uint16_t>(l5)), l5);
     EXPECT_TRUE(th::snapshot() == before) << "the screen is put back";

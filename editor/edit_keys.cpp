@@ -1,0 +1,228 @@
+// The notes editor's deletion and clipboard keys, and the block edits the
+// context menu shares with them. Backspace and Delete take one glyph out and
+// lay the text out again from the edited line; on a marked block they take
+// the whole block out after an undo state, and the text is laid out anew.
+// Ctrl+C puts the block on the clipboard as UTF-8; Ctrl+V stores the
+// clipboard's text at the cursor (over a marked block), through the one
+// conversion of UTF-8 into glyphs.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "editor/notes_state.h"
+#include "model/colours.h"
+#include "model/expect.h"
+#include "model/text.h"
+#include "toolkit/fills.h"
+
+namespace {
+
+void free_hits() {
+  free(inp_mem_ghost);
+  inp_mem_ghost = nullptr;
+}
+
+bool block_marked() { return notes_kept.vam.flag == 1; }
+
+// Removes a marked block after an undo state; the text is laid out anew
+// with the block's top line (pre_cur) on top.
+void delete_marked_block(notes_session &s) {
+  clear_accents(s.keys);
+  write_undo_state(s);
+  remove_block(s);
+  full_relayout(s);
+}
+
+/*=== one glyph ===*/
+
+// Backspace after the last glyph: no glyph moves, only the last one's cell
+// is cleared (a word that moved to the next line stays there).
+void backspace_at_end(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  const int g = k.ar - 1;
+  const glyph_place p = s.pos[g];
+  if (s.text[g] != MY_NEWLINE && p.y >= s.text_area.top)
+    _bareacls(p.x, p.y, p.x + s.font[s.text[g]].width, p.y + s.line_hei - 1, &bkxr);
+  s.pos.pop_back();   // g's place is the new end position
+  k.ar--;
+  k.cur--;
+  s.text[k.ar] = MY_END;
+  s.cur_x = p.x;
+  s.cur_y = p.y;
+  if (s.cur_y < s.text_area.top) {
+    // The view showed only the empty last line: the line above comes in.
+    shift_lines(s, s.line_hei);
+    draw_line_from(s, line_start(s, k.cur));
+    s.cur_x = s.pos[k.cur].x;
+    s.cur_y = s.pos[k.cur].y;
+  }
+  refresh();
+  update_scroll_bar(s);
+}
+
+void backspace_inside(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  const glyph_place removed = s.pos[k.cur - 1];
+  k.cur--;
+  memmove(s.text + k.cur, s.text + k.cur + 1, static_cast<size_t>(k.ar - k.cur));   // the 255 comes along
+  k.ar--;
+  // From the glyph before the removed one, so that a word can move back up;
+  // a line of it above the view comes in as the top line first.
+  int from = k.cur > 0 ? k.cur - 1 : 0;
+  if (k.cur > 0 && s.pos[from].y < s.text_area.top) {
+    from = line_start(s, from);
+    shift_lines(s, s.text_area.top - s.pos[from].y);
+  }
+  relayout_from(s, from, removed);
+  while (s.pos[k.cur].y < s.text_area.top && k.cur < k.ar) k.cur++;
+  s.cur_x = s.pos[k.cur].x;
+  s.cur_y = s.pos[k.cur].y;
+  update_scroll_bar(s);
+}
+
+/*=== blocks and the clipboard ===*/
+
+// The marked block's codes out of the text; nothing drawn or laid out.
+void cut_block_codes(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  const block_range &b = k.vam;
+  expect(b.first <= b.last && b.last <= k.ar);
+  const int removed = b.last == k.ar ? b.last - b.first : b.last - b.first + 1;
+  const int after = b.first + removed;
+  memmove(s.text + b.first, s.text + after, static_cast<size_t>(k.ar - after) + 1);   // with the 255
+  k.ar = static_cast<uint16_t>(k.ar - removed);
+  k.cur = b.first;
+}
+
+// The room a paste or an insertion has: up to the capacity from the cursor
+// in overwrite mode, the free glyphs in insert mode.
+int room_at_cursor(const notes_session &s) {
+  const notes_kept_state &k = notes_kept;
+  return k.ins == 1 ? s.maxchars - k.cur : s.maxchars - k.ar;
+}
+
+}  // namespace
+
+/*=== blocks ===*/
+
+void remove_block(notes_session &s) {
+  hide_cursor(s);
+  paint_cells(s, notes_kept.vam.first, notes_kept.vam.last, bkxr);
+  notes_kept.vam.flag = 0;
+  cut_block_codes(s);
+  free_hits();
+}
+
+void copy_block(notes_session &s) {
+  const block_range &b = notes_kept.vam;
+  hide_cursor(s);
+  // One byte for an ASCII glyph, a line break or the end mark of a block
+  // that reaches the end position; two for a Greek letter.
+  int bytes = 0;
+  for (int i = b.first; i <= b.last; i++) bytes += s.text[i] >= MY_GREEK_FIRST && s.text[i] <= MY_GREEK_LAST ? 2 : 1;
+  block_ptr utf8(static_cast<unsigned char *>(block_alloc(static_cast<size_t>(bytes) + 1)));
+  if (!utf8) {
+    fputs("Out of Memory ", stdout);
+    fflush(stdout);
+    return;
+  }
+  // The byte count is exactly the budget that ends the conversion after the
+  // block's last glyph; the end mark ends it too and adds nothing.
+  mytext_tonorm(s.text + b.first, utf8.get(), bytes);
+  if (SDL_SetClipboardText(reinterpret_cast<const char *>(utf8.get())) != 0) return;
+  paint_cells(s, b.first, b.last, s.copied_colour);
+}
+
+namespace {
+
+// Stores the clipboard text at the cursor; see paste_clipboard_text.
+void paste_text(notes_session &s, const char *clip) {
+  notes_kept_state &k = notes_kept;
+  mytext *t = s.text;
+  const int cur = k.cur, room = room_at_cursor(s);
+  hide_cursor(s);
+  // Insert mode parks the text after the cursor (with its 255) at the end of
+  // the buffer; the pasted glyphs go in front of it and never reach it.
+  const int tail = k.ar - cur, parked = s.maxchars - tail;
+  if (k.ins == 0) memmove(t + parked, t + cur, static_cast<size_t>(tail) + 1);
+  s.keep_top = k.pre_cur == 0 ? static_cast<uint16_t>(top_line_start(s, cur)) : 0;
+
+  int n = 0;
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(clip); *p && n < room;) {
+    const utf8_char c = utf8_glyph(p, TEXT_POLICY);   // a carriage return or a tab is a space
+    expect(c.glyph >= 0);
+    t[cur + n++] = static_cast<mytext>(c.glyph);
+    p += c.bytes;
+  }
+  if (k.ins == 0) {
+    k.ar = static_cast<uint16_t>(k.ar + n);
+    if (k.ar < s.maxchars) memmove(t + cur + n, t + parked, static_cast<size_t>(tail) + 1);
+  } else if (cur + n > k.ar) {
+    k.ar = static_cast<uint16_t>(cur + n);
+    t[k.ar] = MY_END;
+  }
+}
+
+}  // namespace
+
+void paste_clipboard_text(notes_session &s, const char *clip) {
+  if (block_marked())
+    remove_block(s);
+  else
+    drop_hits(s);
+  paste_text(s, clip);
+  full_relayout(s);
+}
+
+/*=== keys ===*/
+
+void backspace_key(notes_session &s) {
+  if (block_marked()) {
+    delete_marked_block(s);
+    return;
+  }
+  clear_accents(s.keys);
+  drop_hits(s);
+  if (notes_kept.cur == 0) return;
+  hide_cursor(s);
+  if (notes_kept.cur == notes_kept.ar)
+    backspace_at_end(s);
+  else
+    backspace_inside(s);
+}
+
+void delete_key(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  if (block_marked()) {
+    delete_marked_block(s);
+    return;
+  }
+  clear_accents(s.keys);
+  drop_hits(s);
+  if (k.cur == k.ar) return;
+  hide_cursor(s);
+  const glyph_place p = s.pos[k.cur];
+  memmove(s.text + k.cur, s.text + k.cur + 1, static_cast<size_t>(k.ar - k.cur));   // the 255 comes along
+  k.ar--;
+  relayout_from(s, k.cur, p);
+  // A word before the cursor may have moved up onto the line above.
+  s.cur_x = s.pos[k.cur].x;
+  s.cur_y = s.pos[k.cur].y;
+  cursor_into_view(s);
+  update_scroll_bar(s);
+}
+
+void copy_key(notes_session &s) {
+  if (block_marked()) copy_block(s);
+}
+
+void paste_key(notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  if (!SDL_HasClipboardText()) return;
+  if (k.ar == s.maxchars && !block_marked()) return;
+  char *clip = SDL_GetClipboardText();
+  if (!clip) return;
+  if (k.ar > 0) write_undo_state(s);
+  paste_clipboard_text(s, clip);
+  SDL_free(clip);
+}
