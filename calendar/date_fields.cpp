@@ -4,6 +4,7 @@
 // Year to Month to Day; the GO TO jump and the add-days walk.
 #include "calendar/main_window.h"
 
+#include "calendar/calendar.h"
 #include "dialogs/dialogs.h"
 #include "model/colours.h"
 #include "model/program.h"
@@ -120,8 +121,10 @@ void edit_date_field(main_window_state &w, date_field f) {
     f = next;
     chained = true;
   }
-  // A left press outside the field ended it: it still acts where it was made.
-  if (sdlev.type == SDL_MOUSEBUTTONDOWN && !bgi_quit_requested()) w.pending_press = true;
+  // A left press outside the field ended it: it still acts where it was made
+  // (a press in another window is that window's).
+  if (sdlev.type == SDL_MOUSEBUTTONDOWN && sdlev.button.windowID == sdlwin1 && !bgi_quit_requested())
+    w.pending_press = true;
   show_pointer(w);
 }
 

@@ -58,9 +58,10 @@ using Pointer = WindowTest;
 /*=== hit boxes ===*/
 
 TEST_F(Pointer, EveryHitBoxHoldsItsInsideAndNotItsFrameLines) {
+  const std::vector<control_case> cases = controls();   // the checks below keep references into it
   th::Events s;
   not_today(s);
-  for (const control_case &c : controls()) {
+  for (const control_case &c : cases) {
     const rect b = c.box;
     const int mx = (b.x1 + b.x2) / 2, my = (b.y1 + b.y2) / 2;
     const spot inside[] = {{b.x1 + 1, b.y1 + 1}, {b.x2 - 1, b.y2 - 1}, {b.x1 + 1, b.y2 - 1}, {b.x2 - 1, b.y1 + 1}};
