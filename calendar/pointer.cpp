@@ -21,9 +21,10 @@ namespace {
 constexpr int hover_month_buttons = hover_controls;
 
 constexpr int hover_order[] = {
-    hover_grid,      hover_month_buttons, hover_year_field,    hover_month_field, hover_day_field,
-    hover_add_days_field, hover_year_left, hover_year_right,   hover_day_left,    hover_day_right,
-    hover_go_to,     hover_add_days_icon, hover_menu,          hover_today,       hover_info,
+    hover_grid,       hover_month_buttons,
+    hover_year_field, hover_month_field,   hover_day_field, hover_add_days_field,
+    hover_year_left,  hover_year_right,    hover_day_left,  hover_day_right,
+    hover_go_to,      hover_add_days_icon, hover_menu,      hover_today,          hover_info,
 };
 
 // Hit areas of the icons from their top-left corner (exclusive on every side).
