@@ -2,7 +2,9 @@
 // build folder: its set-up with the first year work (everything the first
 // full frame needs), a change of day (the day work, its redraw and refresh)
 // and a change of month (the grid, date line and month buttons, then the day
-// work). Runs under SDL's dummy driver unless SDL_VIDEODRIVER names another
+// work); the navigation's own costs: one step of a held arrow, a hover pass
+// from one grid cell to the next, and the add-days walk across the whole
+// calendar. Runs under SDL's dummy driver unless SDL_VIDEODRIVER names another
 // (x11 under Xvfb adds the presentation of each refresh).
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -107,6 +109,49 @@ void month_change(benchmark::State &state) {
   main_window_shutdown(*w);
 }
 BENCHMARK(month_change)->Unit(benchmark::kMicrosecond);
+
+// One step of a held day arrow, as the repeat takes it at its floor pace:
+// the grid, the date line (the month buttons at the month's ends), one refresh.
+void held_arrow_step(benchmark::State &state) {
+  auto w = shown_window();
+  for (auto _ : state) {
+    const selected_date before = w->cal.sel;
+    if (!step_day_forward(w->cal.sel)) w->cal.sel = select_date(2024, 8, 15);
+    show_moved_date(*w, before);
+  }
+  main_window_shutdown(*w);
+}
+BENCHMARK(held_arrow_step)->Unit(benchmark::kMicrosecond);
+
+// The pointer from one grid cell to the next: one motion pass of the hover
+// order, a frame taken off and one drawn, two refreshes.
+void hover_between_cells(benchmark::State &state) {
+  auto w = shown_window();
+  sdlev.type = SDL_MOUSEMOTION;
+  sdlev.motion.windowID = sdlwin1;
+  const int y = w->lay.grid.y + grid_row_height * 2 + 12;
+  int x = w->lay.grid.x + 30;
+  for (auto _ : state) {
+    x = x == w->lay.grid.x + 30 ? w->lay.grid.x + 90 : w->lay.grid.x + 30;
+    main_window_motion(*w, x, y);
+  }
+  main_window_shutdown(*w);
+}
+BENCHMARK(hover_between_cells)->Unit(benchmark::kMicrosecond);
+
+// The add-days walk from 1 January 1 to 31 December 2500 and back.
+void add_days_whole_calendar(benchmark::State &state) {
+  auto w = shown_window();
+  for (auto _ : state) {
+    w->cal.sel = select_date(1, 1, 1);
+    w->add_days_value = add_days_limit;
+    add_typed_days(*w);
+    w->add_days_value = -add_days_limit;
+    add_typed_days(*w);
+  }
+  main_window_shutdown(*w);
+}
+BENCHMARK(add_days_whole_calendar)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -207,6 +207,15 @@ struct tm read_today() {
   return t;
 }
 
+selected_date today_selection() {
+  const struct tm today = read_today();
+  const int year = today.tm_year + 1900;
+  if (year < 1) return select_date(1, 1, 1);
+  if (year > max_year) return select_date(max_year, 12, 31);
+  return select_date(static_cast<uint16_t>(year), static_cast<uint16_t>(today.tm_mon + 1),
+                     static_cast<uint16_t>(today.tm_mday));
+}
+
 /*=== set-up ===*/
 
 bool main_window_setup(main_window_state &w) {
@@ -224,14 +233,7 @@ bool main_window_setup(main_window_state &w) {
   draw_roof(w);
   refresh();
 
-  // Today, kept inside the calendar's years.
-  const struct tm today = read_today();
-  const int year = today.tm_year + 1900;
-  w.cal.sel = year < 1 ? select_date(1, 1, 1)
-              : year > max_year
-                  ? select_date(max_year, 12, 31)
-                  : select_date(static_cast<uint16_t>(year), static_cast<uint16_t>(today.tm_mon + 1),
-                                static_cast<uint16_t>(today.tm_mday));
+  w.cal.sel = today_selection();
   draw_date_controls(w);
   refresh();
   draw_month_grid(w);
@@ -284,6 +286,7 @@ void main_window_dispatch(main_window_state &w) {
       break;
     case SDL_KEYDOWN:
       // The date navigation's keys act while the main window is the active one.
+      if (pran == sdlwin1) main_window_key(w);
       break;
     case SDL_MOUSEMOTION:
       // A burst of motion costs one pass: the newest position counts, and a

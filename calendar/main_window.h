@@ -36,6 +36,8 @@ inline constexpr rgb_triple moon_green = {0, 221, 0};      // moon phase text
 inline constexpr rgb_triple cyan = {0, 255, 255};          // reminder markers
 inline constexpr rgb_triple aqua = {0, 236, 211};          // text of the notes editor and the notes font chooser
 }  // namespace colour
+// The drawing colour becomes c (for lines and rectangles).
+inline void set_ink(const rgb_triple &c) { setcolor(COLOR(c.r, c.g, c.b)); }
 
 /*=== layout (layout.cpp) ===*/
 // An inclusive rectangle of window pixels.
@@ -110,6 +112,12 @@ struct main_window_state {
   bool arrow_cursor = true;        // the pointer is the arrow (else the hand)
   int16_t notes_hover = 0;         // the notes area is drawn hovered (empty notes only)
   int32_t font_request = 0;        // a pane was right-clicked
+  bool pending_press = false;      // a press ended a field: it acts where it was made
+
+  // Date navigation and the GO TO and add-days fields.
+  uint8_t key_action = 0;          // the key being handled (nav_key), 0 for the pointer
+  uint16_t field_year = 0, field_month = 0, field_day = 0;   // the GO TO fields' values, 0 not set
+  int32_t add_days_value = 0;      // -913107..913107
 
   // Flags of the loop.
   bool quit = false;
@@ -140,6 +148,8 @@ struct main_window_state {
 // in calendar_fixed_time (0: the clock).
 extern time_t calendar_fixed_time;
 struct tm read_today();
+// Today as the window's selection, kept inside the calendar's years.
+selected_date today_selection();
 
 // The window's state while lumeta_calendar runs (nullptr otherwise): what a
 // test's checks read between the events of its script.
@@ -208,9 +218,67 @@ void clear_sky_area(const main_window_state &w);   // no refresh
 void main_window_motion(main_window_state &w, int x, int y);
 void main_window_click(main_window_state &w, int x, int y);
 // The pointer's shape: the hand over a control, else the arrow, set when it
-// changes. reset_pointer sets the arrow whatever a modal window left.
+// changes. reset_pointer sets the arrow whatever a modal window left;
+// show_pointer sets the shape the state says, after a modal call that
+// changed it.
 void set_pointer(main_window_state &w, bool hand);
 void reset_pointer(main_window_state &w);
+void show_pointer(const main_window_state &w);
+// A control of the hover order (not the grid) drawn hovered, with its
+// tooltip; or given back its normal look (any control, the grid's cell
+// frame included), its tooltip hidden. Both refresh.
+void start_hover(main_window_state &w, hover_control c);
+void end_hover(main_window_state &w, hover_control c);
+// Before a key acts: every hovered control back to normal, no tooltip, the arrow.
+void quiet_pointer(main_window_state &w);
+
+/*=== date navigation (navigation.cpp) ===*/
+// The keys that move the selection within the shown month (key_action).
+enum nav_key : uint8_t { nav_none, nav_left, nav_right, nav_up, nav_down, nav_home };
+// The key in sdlev: Left, Right, Up and Down move the selected day inside the
+// month, Home selects today. Queued repeats of the same key count once.
+void main_window_key(main_window_state &w);
+// The day in a grid cell (1..35) becomes the selected day; key_action tells
+// whether a key (the hover is then gone) or the pointer asked.
+void move_selection(main_window_state &w, int cell);
+// The day and year arrows: one step at once, more while the button stays
+// down, on the one press-and-hold schedule; silent at the calendar's ends.
+enum class date_arrow { day_left, day_right, year_left, year_right };
+void hold_date_arrow(main_window_state &w, date_arrow a);
+void choose_month(main_window_state &w, int month);   // a month button
+void select_today(main_window_state &w);              // the TODAY button and Home
+// The jump of the menu entries and the year table: nothing for year 0, nor
+// for the selected date unless panel_refresh asks for the panels again. A
+// day past the month's end is cut, and the Day field shows the cut day.
+void go_to_date(main_window_state &w, uint16_t year, uint16_t month, uint16_t day);
+// After the selection moved from `before`: the year box and month buttons
+// when they changed, the grid, the date line, one refresh, the TODAY state.
+void show_moved_date(main_window_state &w, const selected_date &before);
+// The TODAY button lit when the selection is today's date, plain when it
+// moved away; drawn only on a change.
+void update_today_state(main_window_state &w);
+// Month button m in its normal look or the shown month's look (no refresh).
+void draw_month_button(const main_window_state &w, int m, bool shown_month);
+// The grid cell holds a day (not past the month's end, not 5..14 October 1582).
+bool cell_holds_day(const main_window_state &w, int cell);
+int selected_cell(const main_window_state &w);
+// The double frame inside a grid cell in the drawing colour (no refresh).
+void frame_cell(const main_window_state &w, int cell);
+
+/*=== GO TO and add-days fields (date_fields.cpp) ===*/
+enum class date_field { year, month, day, add_days };
+// Edits the field in place; Tab goes on from Year to Month to Day.
+void edit_date_field(main_window_state &w, date_field f);
+// The field shows the value in its own form and its text becomes the plain
+// number; its value is the caller's to set.
+void show_field_value(main_window_state &w, date_field f, int32_t value);
+void go_to_typed_date(main_window_state &w);   // the GO TO icon
+void add_typed_days(main_window_state &w);     // the add-days icon
+
+/*=== Julian weekday report (julian_info.cpp) ===*/
+// The Info icon: the Julian weekday of the selected (or last typed) date of
+// 5 October 1582 .. 28 February 1923 on the clipboard and in a message.
+void show_julian_report(main_window_state &w);
 
 /*=== text panes and notes area (text_panes.cpp) ===*/
 // The notes editor the notes area opens: `input` (editor/editor.h) unless a

@@ -1,7 +1,8 @@
 // Test support for the main calendar window: a headless 1280 x 760 window
 // set up as start-up leaves it (fonts, Greek letters, colours, captions, the
-// font list, the real feast, name and world-day tables of the build folder),
-// a fixed "today", and pixel counts over the window's boxes.
+// font list, the key tables, the real feast, name and world-day tables of
+// the build folder), a fixed "today", and pixel counts over the window's
+// boxes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ class WindowTest : public ::testing::Test {
     ready_ = th::open_text_window(1280, 760);
     ready_ = ready_ && load_unico();
     set_colour_scheme();
+    proinput();   // the key tables of the fields
     keyb_gr = 1;
     set_menu_captions();
     ready_ = ready_ && build_font_list();

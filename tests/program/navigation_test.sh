@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Moving through the calendar under X as a user does, on a fixed day (15
+# August 2024): a field hovered, a day clicked, the day arrow held down for
+# a while, a date typed into the GO TO fields (29 February 1900, which the
+# Gregorian calendar lacks) and GO TO, then the Info icon, whose report of
+# the Julian weekday lands on the clipboard.
+# With KALV_SCREENSHOT=FILE a picture of the window after GO TO is saved there.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+start_x
+
+# Places in the window (1280 x 760, with the notes area: the calendar from y 230).
+year_field="136 590"
+year_frame="96 590"          # the Year field's left frame line
+go_to="338 589"
+day_right="366 341"
+info_icon="259 706"
+today_inside="86 331"
+# cell_corner CELL: a pixel inside a grid cell, clear of its number and frames.
+cell_corner() { echo "$((9 + 60 * (($1 - 1) % 7) + 4)) $((362 + 25 * (($1 - 1) / 7 + 1) + 4))"; }
+
+light_green="168 224 0"
+beige="231 227 181"
+
+at() { echo "$((wx + $1)) $((wy + $2))"; }
+pixel() {   # X Y in the window
+  # shellcheck disable=SC2046
+  screen_pixel $(at "$1" "$2")
+}
+# A user's pointer comes in a run of motions; the first jump of xdotool's
+# pointer into the window may reach the program as no motion at all.
+move_to() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$(($1 - 2))" "$2")
+  sleep 0.1
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$1" "$2")
+  sleep 0.3
+}
+click_at() { move_to "$1" "$2"; xdotool click 1; sleep 0.4; }
+# The selected day among the cells first..last: the one drawn light green.
+selected_cell() {
+  local cell
+  for cell in $(seq "$1" "$2"); do
+    # shellcheck disable=SC2046
+    if [ "$(pixel $(cell_corner "$cell"))" = "$light_green" ]; then echo "$cell"; return; fi
+  done
+  echo none
+}
+
+clean_home
+fake_today "2024-08-15 10:00:00"
+start_program
+wid=$(find_window)
+if [ -z "$wid" ]; then fail "no window"; wait_exit 5; finish; fi
+read -r wx wy _ < <(window_geometry "$wid")
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 1.5
+
+# shellcheck disable=SC2086
+move_to $year_field
+# shellcheck disable=SC2046,SC2086
+check_eq "the Year field hovered" "$(pixel $year_frame)" "255 0 255"
+
+# shellcheck disable=SC2046
+click_at $(cell_corner 20 | awk '{print $1 + 26, $2 + 8}')
+check_eq "20 August selected" "$(selected_cell 14 21)" 20
+# shellcheck disable=SC2046
+check_eq "the 15th plain again" "$(pixel $(cell_corner 15))" "$beige"
+# shellcheck disable=SC2086
+check_eq "TODAY no longer lit" "$(pixel $today_inside)" "86 77 60"
+
+# Held for a little over a second: a step at once, one after half a second,
+# one more after another half second (a slow machine may lose one).
+# shellcheck disable=SC2086
+move_to $day_right
+xdotool mousedown 1
+sleep 1.2
+xdotool mouseup 1
+sleep 0.5
+held=$(selected_cell 21 28)
+if [ "$held" = none ] || [ "$held" -lt 22 ] || [ "$held" -gt 24 ]; then
+  fail "the held arrow: selected cell $held, want 22 to 24"
+else
+  echo "ok: the held arrow stepped to the ${held}th"
+fi
+sleep 1
+check_eq "no step after the release" "$(selected_cell 21 28)" "$held"
+
+# shellcheck disable=SC2086
+click_at $year_field
+xdotool type --delay 60 1900
+xdotool key Tab
+xdotool type --delay 60 2
+xdotool key Tab
+xdotool type --delay 60 29
+xdotool key Return
+sleep 0.3
+# shellcheck disable=SC2086
+click_at $go_to
+sleep 0.5
+# February 1900 starts in column 1 on a Thursday; its last day, the 28th, is cell 28.
+check_eq "GO TO shows 28 February 1900" "$(selected_cell 1 35)" 28
+if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT"; fi
+
+# shellcheck disable=SC2086
+click_at $info_icon
+sleep 0.5
+check_eq "the Julian weekday of the typed day on the clipboard" \
+  "$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)" "Ελλάδα, 29-02-1900 ημέρα Τρίτη"
+answer_box "$wid"
+sleep 0.5
+
+close_window "$wid"
+wait_exit 20
+check_eq "exit status" "$exit_status" 0
+clean_home
+finish
