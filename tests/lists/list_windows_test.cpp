@@ -4,6 +4,7 @@
 // and feast search results built from vrika; the name catalogue's entries,
 // copy and delete icon; the world days with the year's movable dates; the
 // movable-feast list in the reminder editor's year.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -84,6 +85,7 @@ class ListWindows : public ::testing::Test {
     set_colour_scheme();
     keyb_gr = 1;
     set_menu_captions();
+    dbbut_init();
     ready_ = ready_ && build_font_list() && load_calendar_tables() && load_name_lists();
     build_world_day_table();
     proinput();
@@ -169,7 +171,8 @@ TEST_F(ListWindows, EachWindowReadsItsFontAndStoresAChoiceOnlyWhereItKeepsIt) {
          return sbutton_show(catalogue.list, out, catalogue.list_bytes, catalogue.max_glyphs, catalogue.title, &sort,
                              0);
        },
-       &ponom_font, true, -1, catalogue.max_glyphs, -2, "ΚΑΤΑΛΟΓΟΣ ΟΝΟΜΑΤΩΝ (Α-Μ)"},
+       &ponom_font, true, static_cast<int>(std::count(catalogue.list, catalogue.list + catalogue.list_bytes, MY_END)),
+       catalogue.max_glyphs, -2, "ΚΑΤΑΛΟΓΟΣ ΟΝΟΜΑΤΩΝ (Α-Μ)"},
       {"world days", [&] { return pagkosm_show(title.data(), &sort, 0); }, &pagkosm_font, true, 475, 110, -4,
        "Τίτλος"},
       {"movable feasts", [&] { return mobeortes_show(&sort, 0); }, &mobeort_font, true, 44, 77, -3,
@@ -186,9 +189,7 @@ TEST_F(ListWindows, EachWindowReadsItsFontAndStoresAChoiceOnlyWhereItKeepsIt) {
     s.check([&] {
       list_window &w = now();
       EXPECT_EQ(w.font, 20) << "read from its holder";
-      if (c.rows >= 0) {
-        EXPECT_EQ(w.count(), c.rows);
-      }
+      EXPECT_EQ(w.count(), c.rows);
       EXPECT_EQ(w.desc.width_factor, c.width_factor);
       EXPECT_EQ(w.geometry().x2 - w.geometry().x1 + 1, list_width(w.desc, myfont_wid[20]));
       EXPECT_EQ(w.desc.search_subject, c.subject);
