@@ -302,7 +302,8 @@ extern list_place pieseortes_show_place;
 // bytes) in their own order, as wide as max_glyphs glyphs need. The entry
 // clicked is copied into out (room for the longest entry and its 255) and
 // to the clipboard; the result is its index. sort_holder is never read: the
-// catalogue is not sorted. In ponom_font; a font chosen in it is stored there.
+// catalogue is not sorted. Its delete icon only says that nothing is chosen
+// (message 16). In ponom_font; a font chosen in it is stored there.
 int sbutton_show(const mytext *list, mytext *out, uint16_t list_bytes, uint16_t max_glyphs, const mytext *title,
                  int16_t *sort_holder, int16_t with_delete);
 extern list_place sbutton_show_place;
