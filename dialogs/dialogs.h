@@ -3,7 +3,9 @@
 // Internal to the folder: message_box.h (the boxes' shared pieces) and
 // field_engine.h (the one-line fields' engine). list_pager.h (the rows,
 // pages and scroll bar of a list window) is shared by the font chooser and
-// the list windows' engine in lists/.
+// the list windows' engine in lists/; pane_engine.h (the scrolling text
+// panes' engine) by the main window's panes and the spare windows' help pane
+// and text field in spare/.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "bgi/graphics.h"
+#include "model/memory.h"
 #include "model/types.h"
 #include "toolkit/fonts.h"
 
@@ -29,6 +32,37 @@ void information(int msg_no, const char *text1, const char *text2);
 // Makes `information` the box through which the layers below report
 // (model/program.h, message_box_hook). Start-up calls it first of all.
 void install_message_box();
+
+/*=== the frame and texts of the alert boxes (messages.cpp) ===*/
+// Yellow outer and inner lines, the orange band between them, the body colour
+// inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.
+void box_frame(int X, int Y, int w, int h, const rgb_triple *body);
+
+// A caller's UTF-8 text converted for a box: glyphs, 200 for '\n', then 255.
+// A Greek letter is two bytes taken together (an unknown pair is one space);
+// with the English interface every byte of one is a space. ok is false only
+// when the buffer could not be had; a NULL text gives none.
+struct box_text {
+  block_ptr glyphs;
+  bool ok = true;
+};
+box_text convert_box_text(const char *utf8);
+
+// Where a box's texts may go, from its corner: lines end before x = X + right,
+// and a caller's text stops at a line whose top reaches Y + stop. The 400 x
+// 300 boxes take the default.
+struct box_text_area {
+  int right = 392;
+  int stop = 198;
+};
+// The texts of a box at (X, Y) in font slot 0, lines 16 px apart: catalogue
+// entry msg_no in cat_ink from Y + 38 (beside the emblem at X + 100 above
+// Y + 102, at X + 8 below it, at most to Y + 166), then the caller texts in
+// text_ink from X + 8 at Y + 166 (Y + 102 without a message), the second on
+// the line after the first while that is at most Y + 182; all over body.
+void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
+                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body,
+                    box_text_area area = {});
 
 /*=== alert box (alert.cpp) ===*/
 // The modal yes/no box, laid out like `information`: 1 yes (Return or cell 1),
@@ -49,6 +83,9 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject);
 int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title,
                       short x, short y);
 int fastmenu_show(short n, const char (*captions)[120], const char *title, short x, short y);
+// A pop-up menu's width for entries text_width pixels wide at most: 250 up
+// to 233, 8 more up to 500, 492 beyond (so 234..241 give 242..249).
+int menu_width(int text_width);
 
 /*=== keyboard tables (keyboard.cpp) ===*/
 // Per SDL scancode 0..56 and column (0 without Shift, 1 with Shift): the

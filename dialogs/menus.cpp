@@ -113,8 +113,6 @@ struct menu {
   }
 };
 
-int width_for(int w) { return w <= 233 ? 250 : w <= 500 ? w + 8 : 492; }
-
 /*=== the modal loop ===*/
 
 int run_menu(const menu_look &look, short n, const short *flags, const char (*captions)[120],
@@ -133,7 +131,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
     if (len > maxlen) maxlen = len;
   }
   const int w = look.caption_font == 14 ? maxlen * 2 * myfont_wid[14] / 3 : maxlen * myfont_wid[0];
-  m.W = width_for(w);
+  m.W = menu_width(w);
 
   block_ptr save(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, m.W - 1, n * ROW_H + 38))));
   if (!save) {
@@ -244,6 +242,10 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
 }
 
 }  // namespace
+
+/*=== the width rule ===*/
+
+int menu_width(int text_width) { return text_width <= 233 ? 250 : text_width <= 500 ? text_width + 8 : 492; }
 
 /*=== the two variants ===*/
 

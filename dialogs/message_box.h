@@ -19,18 +19,7 @@ extern bool catalogue_read_fails;
 // catalogue, or fewer than k entries). Never reads past sfalma_len.
 int catalogue_entry(int k);
 
-// A caller's UTF-8 text converted for a box: glyphs, 200 for '\n', then 255.
-// ok is false only when the buffer could not be had; a NULL text gives none.
-struct box_text {
-  block_ptr glyphs;
-  bool ok = true;
-};
-box_text convert_box_text(const char *utf8);
-
-// The texts of a 400 x 300 box at (X, Y): catalogue entry msg_no in cat_ink
-// beside and below the emblem, then the caller texts in text_ink; all over body.
-void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
-                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body);
+// The caller texts (box_text, convert_box_text, draw_box_texts) are in dialogs.h.
 
 /*=== box frame and event helpers (messages.cpp) ===*/
 // The entry wait of the message box, the yes/no box and the search-text
@@ -40,9 +29,6 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 // whose release was already taken elsewhere is not waited on: the user's
 // first click then reaches the box.
 void wait_opening_release();
-// Yellow outer and inner lines, the orange band between them, the body colour
-// inside: the box (X, Y)..(X + w - 1, Y + h - 1). No refresh.
-void box_frame(int X, int Y, int w, int h, const rgb_triple *body);
 // The two lines under the title of a 400 x 300 box at (X, Y), in standard
 // colour c, as long as the Greek or the English title. No refresh.
 void box_title_lines(int X, int Y, int c);

@@ -131,9 +131,8 @@ void draw_glyph(unsigned char c, int x, int y, const rgb_triple *ink, const rgb_
 
 // Draws glyphs from s (at most `len` bytes) until `end` (or 255), wrapping at
 // XR = X + 392. Returns false when the text ran out of lines.
-bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char end,
+bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char end, int XR,
               const rgb_triple *ink, const rgb_triple *body) {
-  const int XR = tc.X + 392;
   for (int i = 0; i < len; i++) {
     unsigned char c = s[i];
     if (c == end || c == MY_END) break;
@@ -153,21 +152,23 @@ bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char en
 }  // namespace
 
 void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
-                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body) {
+                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body,
+                    box_text_area area) {
   if (!souv) return;
+  const int XR = X + area.right;
   int start = catalogue_entry(msg_no);
   if (start >= 0) {
     text_cursor tc{X, Y, X + 100, Y + 38, Y + 166};
     draw_run(tc, reinterpret_cast<const unsigned char *>(sfalma) + start, sfalma_len - start,
-             ENTRY_END, cat_ink, body);
+             ENTRY_END, XR, cat_ink, body);
   }
-  text_cursor tc{X, Y, X + 8, msg_no != 0 ? Y + 166 : Y + 102, Y + 198};
+  text_cursor tc{X, Y, X + 8, msg_no != 0 ? Y + 166 : Y + 102, Y + area.stop};
   if (t1.glyphs) {
-    draw_run(tc, t1.glyphs.get(), INT32_MAX, MY_END, text_ink, body);
+    draw_run(tc, t1.glyphs.get(), INT32_MAX, MY_END, XR, text_ink, body);
     tc.y += 16;
     tc.x = X + 8;
   }
-  if (t2.glyphs && tc.y <= Y + 182) draw_run(tc, t2.glyphs.get(), INT32_MAX, MY_END, text_ink, body);
+  if (t2.glyphs && tc.y <= Y + 182) draw_run(tc, t2.glyphs.get(), INT32_MAX, MY_END, XR, text_ink, body);
 }
 
 /*=== frame and events ===*/

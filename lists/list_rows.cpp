@@ -117,10 +117,18 @@ int list_window::data_at_row(int r) const {
 
 void list_window::paint_row(int r, list_look look) {
   const int d = data_at_row(r);
-  if (marked_row(*this, d)) look = list_look::clicked;   // a marked row keeps its look under the pointer
+  // A marked row keeps its look under the pointer and when the pointer leaves it.
+  if (marked_row(*this, d) && look != list_look::clicked) return;
   draw_cells(*this, r, colours_of(*this, look), true, look != list_look::clicked);
   if (look == list_look::clicked && list_name(*this, d)[0] != MY_END && marks[static_cast<size_t>(d)])
     underline(*this, r, dbred);
+}
+
+void list_window::repaint_row(int r) {
+  const int d = data_at_row(r);
+  const bool marked = marked_row(*this, d);
+  draw_cells(*this, r, colours_of(*this, marked ? list_look::clicked : list_look::normal), true, false);
+  if (list_name(*this, d)[0] != MY_END && marks[static_cast<size_t>(d)]) underline(*this, r, dbyel);
 }
 
 void list_window::unhover_row() {

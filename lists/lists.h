@@ -213,6 +213,9 @@ struct list_window {
   // A left press counts only within 35 pixels (in x and y) of the last pointer motion.
   bool counts(int x, int y) const;
   void paint_row(int r, list_look look);        // one visible row, no refresh
+  // One visible row as a page shows it: the clicked look for a marked row,
+  // the normal look otherwise, the hit underline in yellow; no refresh.
+  void repaint_row(int r);
   void unhover_row();                           // a hovered row back to normal (refreshed)
   void page_from(int position);                 // a page paint from a display position
   // Rows added or removed: the count, the order, the marks and the search

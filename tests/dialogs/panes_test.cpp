@@ -143,6 +143,7 @@ TEST_F(Pane, WaysToEnd) {
     EXPECT_EQ(run(s, TWELVE), c.result);
     EXPECT_EQ(sdlev.type, c.last_event);
     th::flush_events();
+    bgi_clear_quit_request();   // a request still standing ends the next pane at once
   }
   // The key that ended the pane is there for the caller.
   th::Events s;

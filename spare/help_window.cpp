@@ -1,0 +1,412 @@
+// The help-file viewer `filehelp_show` and the text window `mystr_show`: one
+// movable, resizable window with a title bar, the help pane over the text,
+// an OK icon and a resize icon. The pane runs while the pointer is in the
+// text box (and at once at the opening); the window's own loop runs the
+// icons, keys, moving and resizing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "model/colours.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "spare/spare.h"
+#include "spare/window_parts.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/render.h"
+#include "toolkit/rubber.h"
+#include "toolkit/tooltips.h"
+#include "toolkit/ui_state.h"
+
+namespace {
+
+/*=== looks and sizes ===*/
+
+constexpr rgb_triple TITLE_BAR = {132, 130, 0};
+constexpr rgb_triple TITLE_INK = {0, 0, 0};
+constexpr rgb_triple BODY = {30, 130, 170};
+constexpr rgb_triple STRIP = {30, 30, 30};       // under the text box, behind the icons
+constexpr rgb_triple OK_PRESSED = {0, 0, 255};
+constexpr int FRAME_COLOUR = MAGENTA;
+constexpr int OK_SIZE = 35;
+constexpr int MIN_SIDE = 200;                    // a resized window is at least 200 x 200
+constexpr int CLICK_REACH = 35;
+
+const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
+
+bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }   // strict
+
+/*=== the window ===*/
+
+struct help_window {
+  help_window(int16_t f, const mytext *s, uint16_t n, const char *caption, const rgb_triple *ink,
+              const rgb_triple *paper, int left, int top, int width, int height)
+      : font(f), text(s), len(n), title(caption), fg(ink), bg(paper), x(left), y(top), W(width), H(height) {}
+
+  // what it shows
+  int16_t font;
+  const mytext *text;
+  uint16_t len;
+  const char *title;
+  const rgb_triple *fg, *bg;
+
+  // place and size
+  int x, y, W, H;
+  int R() const { return x + W - 1; }
+  int B() const { return y + H - 1; }
+  int L() const { return x + 9; }          // the text box
+  int T() const { return y + 28; }
+  int Rb() const { return R() - 9; }
+  int Bb() const { return B() - 59; }
+  int ok_x() const { return x + (W - OK_SIZE) / 2; }
+  int ok_y() const { return B() - 46; }
+
+  block_ptr under;                          // the screen under the window
+  icon_ptr hand, resize, ok;
+  uint16_t first = 0;                       // where the pane starts next time
+
+  // pointer
+  bool hand_lit = false, resize_lit = false, ok_lit = false;
+  bool in_text = false;                     // the pane was entered since the pointer came into the box
+  bool arrow_shown = true;
+  press_reach reach{CLICK_REACH};
+  bool done = false;
+};
+
+bool save_under(help_window &w) {
+  w.under.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, w.W - 1, w.H - 1))));
+  return static_cast<bool>(w.under);
+}
+
+// Up and then left until the window ends inside the drawing area.
+void place(help_window &w) {
+  while (w.y + w.H > info.bottom && w.y > info.top) w.y--;
+  while (w.x + w.W > info.right && w.x > info.left) w.x--;
+}
+
+void draw_frame(const help_window &w) {
+  _bareacls(w.x + 1, w.y + 1, w.R() - 1, w.y + 17, &TITLE_BAR);
+  setcolor(FRAME_COLOUR);
+  rectangle(w.x, w.y, w.R(), w.B());
+  _bareacls(w.x + 1, w.y + 20, w.R() - 1, w.B() - 1, &BODY);
+  setcolor(FRAME_COLOUR);
+  line(w.x + 1, w.y + 18, w.R() - 1, w.y + 18);
+  line(w.x + 1, w.y + 19, w.R() - 1, w.y + 19);
+  rectangle(w.x + 8, w.y + 27, w.R() - 8, w.B() - 8);
+}
+
+// The move icon, the title and the text box with the strip under it.
+void draw_title_and_box(const help_window &w) {
+  _puticon(w.x + 1, w.y + 1, w.hand.get());
+  const char *caption = w.title ? w.title : "";
+  std::vector<mytext> title(strlen(caption) + 1);
+  normtext_tomy(caption, title.data());
+  _outmystr_center_col(0, title.data(), static_cast<uint16_t>(w.L()), static_cast<uint16_t>(w.y + 2),
+                       static_cast<uint16_t>(w.Rb()), static_cast<uint16_t>(w.y + 20), &TITLE_INK, &TITLE_BAR);
+  _bareacls(w.L(), w.T(), w.Rb(), w.Bb(), w.bg);
+  _bareacls(w.L(), w.Bb() + 1, w.Rb(), w.B() - 9, &STRIP);
+}
+
+void draw_icons(const help_window &w) {
+  _puticon(w.ok_x(), w.ok_y(), w.ok.get());
+  _puticon(w.R() - 40, w.B() - 38, w.resize.get());
+  refresh();
+}
+
+/*=== the pane ===*/
+
+void enter_pane(help_window &w) {
+  w.first = hlp_txt_scroll(w.font, w.first, w.text, w.len, static_cast<int16_t>(w.L()), static_cast<int16_t>(w.T()),
+                           static_cast<int16_t>(w.Rb() - 13), static_cast<int16_t>(w.Bb()), w.fg, w.bg);
+  if ((sdlev.type == SDL_KEYDOWN && sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) || bgi_quit_requested())
+    w.done = true;
+}
+
+/*=== the icons under the pointer ===*/
+
+void hide_tooltip() {
+  if (mem_small) hide_help(hdhlpxt, hdhlpyt);
+}
+
+void clear_hand(help_window &w) {
+  if (!w.hand_lit) return;
+  puticon(w.x + 1, w.y + 1, w.hand.get());
+  w.hand_lit = false;
+  hide_tooltip();
+}
+
+void clear_resize(help_window &w) {
+  if (!w.resize_lit) return;
+  puticon(w.R() - 40, w.B() - 38, w.resize.get());
+  w.resize_lit = false;
+  hide_tooltip();
+}
+
+void clear_ok(help_window &w) {
+  if (!w.ok_lit) return;
+  untint_icon(w.ok_x(), w.ok_y(), w.ok.get(), STRIP);
+  refresh();
+  w.ok_lit = false;
+}
+
+void press_ok(help_window &w) {
+  tint_icon(w.ok_x(), w.ok_y(), w.ok.get(), OK_PRESSED);
+  refresh();
+  w.done = true;
+}
+
+void on_motion(help_window &w) {
+  bgi_newest_of_burst(&sdlev);   // a click or key behind the burst stays queued
+  const int px = sdlev.motion.x, py = sdlev.motion.y;
+  w.reach.moved(px, py);
+  if (px < info.left || py < info.top) return;
+
+  if (inside(px, py, w.L(), w.T(), w.Rb(), w.Bb())) {
+    if (w.hand_lit) clear_hand(w);
+    else if (w.ok_lit) clear_ok(w);
+    else clear_resize(w);
+    w.arrow_shown = true;
+    if (!w.in_text) {
+      w.in_text = true;
+      enter_pane(w);
+    }
+    return;
+  }
+  w.in_text = false;
+  if (inside(px, py, w.ok_x(), w.B() - 46, w.ok_x() + OK_SIZE, w.B() - 9)) {
+    w.arrow_shown = false;
+    if (w.hand_lit) clear_hand(w);
+    else clear_resize(w);
+    if (!w.ok_lit) {
+      w.ok_lit = true;
+      tint_icon_hovered(w.ok_x(), w.ok_y(), w.ok.get());
+      refresh();
+      bgi_set_cursor(CURSOR_HAND);
+    }
+    return;
+  }
+  clear_ok(w);
+  if (inside(px, py, w.x, w.y - 1, w.x + 18, w.y + 19)) {
+    w.arrow_shown = false;
+    clear_resize(w);
+    if (!w.hand_lit) {
+      bgi_set_cursor(CURSOR_HAND);
+      w.hand_lit = true;
+      putNOTicon(w.x + 1, w.y + 1, w.hand.get());
+      show_help(text_of("Μετακίνηση παραθύρου", "Move the window"), static_cast<uint16_t>(w.x),
+                static_cast<uint16_t>(w.y + 19), &hdhlpxt, &hdhlpyt);
+    }
+    return;
+  }
+  clear_hand(w);
+  if (inside(px, py, w.R() - 40, w.B() - 38, w.R(), w.B())) {
+    w.arrow_shown = false;
+    if (!w.resize_lit) {
+      bgi_set_cursor(CURSOR_HAND);
+      w.resize_lit = true;
+      putNOTicon(w.R() - 40, w.B() - 38, w.resize.get());
+      show_help(text_of("Αλλαγή Διαστάσεων Παραθύρου", "Change Window Dimensions"), static_cast<uint16_t>(w.R() - 30),
+                static_cast<uint16_t>(w.B() + 2), &hdhlpxt, &hdhlpyt);
+    }
+    return;
+  }
+  clear_resize(w);
+  if (!w.arrow_shown) {
+    w.arrow_shown = true;
+    bgi_set_cursor(CURSOR_ARROW);
+  }
+}
+
+/*=== moving and resizing ===*/
+
+// The window follows a rubber band; its image is copied to the new place.
+void move_window(help_window &w) {
+  int x1 = w.x, y1 = w.y, x2 = w.R(), y2 = w.B();
+  if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
+  block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, w.W - 1, w.H - 1))));
+  if (!image) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    return;
+  }
+  getimage(w.x, w.y, w.R(), w.B(), image.get());
+  putimage(w.x, w.y, w.under.get(), COPY_PUT);
+  w.x = x1, w.y = y1;
+  getimage(w.x, w.y, w.R(), w.B(), w.under.get());
+  putimage(w.x, w.y, image.get(), COPY_PUT);
+  refresh();
+}
+
+// A new bottom-right corner, at least 200 x 200; the window drawn anew and
+// the text from its start. False when the new size's screen save could not
+// be had: the window is gone and closes.
+bool resize_window(help_window &w) {
+  int R = w.R(), B = w.B();
+  if (change_dim(w.x, w.y, &R, &B) != 1) return true;
+  R = std::max(R, w.x + MIN_SIDE - 1);
+  B = std::max(B, w.y + MIN_SIDE - 1);
+  putimage(w.x, w.y, w.under.get(), COPY_PUT);
+  refresh();
+  w.under.reset();
+  w.W = R - w.x + 1, w.H = B - w.y + 1;
+  if (!save_under(w)) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    return false;
+  }
+  place(w);
+  getimage(w.x, w.y, w.R(), w.B(), w.under.get());
+  draw_frame(w);
+  draw_title_and_box(w);
+  draw_icons(w);
+  w.hand_lit = w.resize_lit = w.ok_lit = false;
+  w.first = 0;
+  enter_pane(w);
+  return true;
+}
+
+/*=== events ===*/
+
+void on_press(help_window &w) {
+  hide_tooltip();
+  const SDL_MouseButtonEvent &b = sdlev.button;
+  if (b.button != SDL_BUTTON_LEFT || !w.reach.counts(b.x, b.y)) return;
+  if (w.ok_lit) {
+    press_ok(w);
+  } else if (w.hand_lit) {
+    move_window(w);   // the icons keep their looks
+  } else if (w.resize_lit) {
+    clear_resize(w);
+    if (!resize_window(w)) w.done = true;
+  }
+}
+
+void on_event(help_window &w) {
+  switch (sdlev.type) {
+    case SDL_WINDOWEVENT:
+      hide_tooltip();
+      refresh();
+      break;
+    case SDL_KEYDOWN:
+      hide_tooltip();
+      if (sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN) press_ok(w);
+      else if (sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) w.done = true;
+      break;
+    case SDL_MOUSEMOTION: on_motion(w); break;
+    case SDL_MOUSEBUTTONDOWN: on_press(w); break;
+    case SDL_QUIT: w.done = true; break;   // as its close; the request stays
+    default:
+      bgi_set_cursor(CURSOR_ARROW);
+      w.arrow_shown = true;
+      break;
+  }
+}
+
+// The wipe and the screen put back (when it was saved), everything freed.
+int close_window(help_window &w) {
+  hide_tooltip();
+  drain_press();
+  if (w.under) {
+    fidicls(w.x, w.y, w.R(), w.B(), bkxr.r, bkxr.g, bkxr.b);
+    putimage(w.x, w.y, w.under.get(), COPY_PUT);
+  }
+  w.under.reset();
+  w.hand.reset(), w.resize.reset(), w.ok.reset();
+  refresh();
+  return 1;
+}
+
+int show(help_window &w) {
+  glyph_record *const caller_font = gouv;
+  if (!save_under(w)) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    return 0;
+  }
+  place(w);
+  getimage(w.x, w.y, w.R(), w.B(), w.under.get());
+  draw_frame(w);
+  w.hand = load_program_icon("ICD/hand_17.ico");
+  if (w.hand) w.resize = load_program_icon("ICD/All_directions.ico");
+  if (!w.hand || !w.resize) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    putimage(w.x, w.y, w.under.get(), COPY_PUT);
+    refresh();
+    gouv = caller_font;
+    return 0;
+  }
+  draw_title_and_box(w);
+  w.ok = load_program_icon("ICD/Sym_OK_35.ico");
+  if (!w.ok) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    w.done = true;
+  } else {
+    draw_icons(w);
+    enter_pane(w);
+  }
+  while (!w.done) {
+    if (bgi_quit_requested()) break;   // taken inside the pane or a rubber band
+    if (bgi_waitevent(&sdlev)) on_event(w);
+  }
+  const int result = close_window(w);
+  gouv = caller_font;
+  return result;
+}
+
+// The glyphs of a caller's text before its 255, at most 65,535.
+uint16_t text_length(const mytext *s) {
+  int n = 0;
+  while (n < UINT16_MAX && s[n] != MY_END) n++;
+  return static_cast<uint16_t>(n);
+}
+
+}  // namespace
+
+/*=== the help-file reader ===*/
+
+bool read_help_file(const char *name, std::vector<mytext> &text) {
+  const bool refused = !name || !*name || strchr(name, '/') || strstr(name, "..");
+  const std::string path = program_path("Help/") + (name ? name : "");
+  if (refused || path.size() >= sizeof file_1) {   // the program's paths are at most 1,023 bytes
+    report_message(6 - keyb_gr, path.c_str(), nullptr);
+    return false;
+  }
+  file_ptr f(fopen(path.c_str(), "rb"));
+  if (!f) {
+    report_message(6 - keyb_gr, path.c_str(), nullptr);
+    return false;
+  }
+  // The glyphs and line breaks, one byte at a time, from the first byte on;
+  // a 255 after the first byte ends the text, as do the file's end and a
+  // full buffer.
+  text.clear();
+  for (int c = fgetc(f.get()); c != EOF;) {
+    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) text.push_back(static_cast<mytext>(c));
+    if (static_cast<int>(text.size()) == HELP_TEXT_MAX) break;
+    c = fgetc(f.get());
+    if (c == MY_END) break;
+  }
+  if (ferror(f.get())) {
+    report_message(6 - keyb_gr, path.c_str(), nullptr);
+    return false;
+  }
+  text.push_back(MY_END);
+  return true;
+}
+
+/*=== the two windows ===*/
+
+int filehelp_show(int16_t font, const char *name, const char *title, uint16_t x, uint16_t y, const rgb_triple *fg,
+                  const rgb_triple *bg) {
+  if (bgi_quit_requested()) return 1;
+  std::vector<mytext> text;
+  if (!read_help_file(name, text)) return 0;
+  help_window w(font, text.data(), static_cast<uint16_t>(text.size() - 1), title, fg, bg, x, y, 500, 300);
+  return show(w);
+}
+
+int mystr_show(int16_t font, const mytext *text, const char *title, uint16_t x, uint16_t y, const rgb_triple *fg,
+               const rgb_triple *bg) {
+  if (bgi_quit_requested()) return 1;
+  help_window w(font, text, text_length(text), title, fg, bg, x, y, 800, 600);
+  return show(w);
+}

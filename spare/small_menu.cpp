@@ -1,0 +1,399 @@
+// The small pop-up menu `smmenu_show`: a title bar with a move icon, up to
+// 15 entries and an OK icon. A choice takes two steps: an entry is marked
+// (a click, Return) and then confirmed (the OK icon, Return again, a double
+// click); Escape cancels.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "dialogs/dialogs.h"
+#include "model/colours.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "spare/spare.h"
+#include "spare/window_parts.h"
+#include "toolkit/fills.h"
+#include "toolkit/fonts.h"
+#include "toolkit/render.h"
+#include "toolkit/rubber.h"
+#include "toolkit/tooltips.h"
+#include "toolkit/ui_state.h"
+
+namespace {
+
+/*=== looks and sizes ===*/
+
+constexpr int MAX_ENTRIES = 15;
+constexpr int ENTRY_BYTES = 100;      // an entry's glyphs and its 255
+constexpr int CAPTION_BYTES = 120;
+constexpr int ROW_H = 20;
+constexpr int FONT = 0;
+constexpr int NONE = -1;
+constexpr int FRAME_COLOUR = MAGENTA;
+constexpr int CLICK_REACH = 35;
+
+constexpr rgb_triple TITLE_BAR = {35, 81, 36};
+constexpr rgb_triple TITLE_INK = {255, 0, 135};
+constexpr rgb_triple BODY = {30, 130, 170};
+constexpr rgb_triple STRIP = {30, 30, 30};
+constexpr rgb_triple OK_PRESSED = {0, 0, 255};
+
+struct look {
+  rgb_triple row, ink;
+};
+constexpr look NORMAL = {{100, 100, 100}, {0, 0, 0}};
+constexpr look HIGHLIGHT = {{168, 224, 0}, {0, 0, 255}};
+constexpr look MARKED = {{0, 30, 232}, {255, 0, 0}};
+
+uint16_t u16(int v) { return static_cast<uint16_t>(v); }
+
+bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }   // strict
+
+/*=== the menu ===*/
+
+struct small_menu {
+  int n = 0;
+  std::vector<mytext> entries;   // n slots of ENTRY_BYTES
+  const mytext *title = nullptr;
+  int x = 0, y = 0, W = 0;
+
+  int R() const { return x + W - 1; }
+  int B() const { return y + ROW_H * n + 69; }
+  int L() const { return x + 9; }
+  int Q() const { return R() - 9; }
+  int T() const { return y + 28; }
+  int ok_x() const { return R() - 46; }
+  int ok_y() const { return B() - 42; }
+
+  block_ptr under;
+  icon_ptr hand, ok;
+
+  // selection
+  int highlighted = NONE;   // drawn highlighted or marked
+  int current = NONE;       // last set by the pointer over the list or by Up/Down
+  int keyboard = NONE;      // last reached with Up/Down
+  int marked = NONE;        // what a confirmation returns
+  int previous = NONE;      // a second single click on it unmarks it
+
+  // pointer
+  bool hand_lit = false, ok_lit = false, arrow_shown = true;
+  press_reach reach{CLICK_REACH};
+
+  bool done = false;
+  int result = NONE;
+
+  const mytext *entry(int i) const { return &entries[static_cast<size_t>(ENTRY_BYTES * i)]; }
+};
+
+// The captions as glyphs, each cut to 99; the widest entry's glyph count.
+int convert_entries(small_menu &m, const char (*captions)[CAPTION_BYTES]) {
+  m.entries.assign(static_cast<size_t>(ENTRY_BYTES * m.n), MY_END);
+  int widest = 0;
+  for (int i = 0; i < m.n; i++) {
+    char caption[CAPTION_BYTES];
+    memcpy(caption, captions[i], sizeof caption);
+    caption[CAPTION_BYTES - 1] = 0;   // a caption that fills its slot ends there
+    mytext glyphs[CAPTION_BYTES];
+    normtext_tomy(static_cast<const char *>(caption), glyphs);
+    widest = std::max(widest, mystrcpy_lim(&m.entries[static_cast<size_t>(ENTRY_BYTES * i)], glyphs, ENTRY_BYTES - 1));
+  }
+  return widest;
+}
+
+void draw_entry(const small_menu &m, int i, const look &l) {
+  const int top = m.T() + ROW_H * i;
+  _outmystr_center_col(FONT, m.entry(i), u16(m.L() + 1), u16(top), u16(m.Q() - 1), u16(top + ROW_H), &l.ink, &l.row);
+}
+
+void draw_row(const small_menu &m, int i, const look &l) {
+  const int top = m.T() + ROW_H * i;
+  _bareacls(m.L() + 1, top, m.Q() - 1, top + ROW_H - 1, &l.row);
+  draw_entry(m, i, l);
+}
+
+void unhighlight(small_menu &m) {
+  if (m.highlighted == NONE) return;
+  draw_row(m, m.highlighted, NORMAL);
+  m.highlighted = NONE;
+}
+
+void draw_frame(const small_menu &m) {
+  _bareacls(m.x + 1, m.y + 1, m.R() - 1, m.y + 17, &TITLE_BAR);
+  setcolor(FRAME_COLOUR);
+  rectangle(m.x, m.y, m.R(), m.B());
+  _bareacls(m.x + 1, m.y + 20, m.R() - 1, m.B() - 1, &BODY);
+  setcolor(FRAME_COLOUR);
+  line(m.x + 1, m.y + 18, m.R() - 1, m.y + 18);
+  line(m.x + 1, m.y + 19, m.R() - 1, m.y + 19);
+  rectangle(m.x + 8, m.y + 27, m.R() - 8, m.B() - 8);
+}
+
+void draw_title_and_list(const small_menu &m) {
+  _puticon(m.x + 1, m.y + 1, m.hand.get());
+  _outmystr_center_col(FONT, m.title, u16(m.L()), u16(m.y + 2), u16(m.Q()), u16(m.y + 20), &TITLE_INK, &TITLE_BAR);
+  _bareacls(m.L(), m.T(), m.Q(), m.T() + ROW_H * m.n, &NORMAL.row);
+  _bareacls(m.L(), m.T() + ROW_H * m.n + 2, m.Q(), m.B() - 9, &STRIP);
+}
+
+void draw_entries_and_ok(const small_menu &m) {
+  for (int i = 0; i < m.n; i++) draw_entry(m, i, NORMAL);
+  setcolor(FRAME_COLOUR);
+  line(m.L(), m.T() + ROW_H * m.n + 1, m.Q(), m.T() + ROW_H * m.n + 1);
+  _puticon(m.ok_x(), m.ok_y(), m.ok.get());
+  refresh();
+}
+
+/*=== icons under the pointer ===*/
+
+void hide_tooltip() {
+  if (mem_small) hide_help(hdhlpxt, hdhlpyt);
+}
+
+void clear_hand(small_menu &m) {
+  if (!m.hand_lit) return;
+  puticon(m.x + 1, m.y + 1, m.hand.get());
+  hide_tooltip();
+  m.hand_lit = false;
+}
+
+void clear_ok(small_menu &m) {
+  if (!m.ok_lit) return;
+  untint_icon(m.ok_x(), m.ok_y(), m.ok.get(), STRIP);
+  refresh();
+  m.ok_lit = false;
+}
+
+void hand_cursor(small_menu &m) {
+  bgi_set_cursor(CURSOR_HAND);
+  m.arrow_shown = false;
+}
+
+void arrow_cursor(small_menu &m) {
+  bgi_set_cursor(CURSOR_ARROW);
+  m.arrow_shown = true;
+}
+
+void confirm(small_menu &m) {
+  tint_icon(m.ok_x(), m.ok_y(), m.ok.get(), OK_PRESSED);
+  refresh();
+  m.result = m.marked;
+  m.done = true;
+}
+
+/*=== events ===*/
+
+void on_motion(small_menu &m) {
+  bgi_newest_of_burst(&sdlev);   // a click or key behind the burst stays queued
+  const int px = sdlev.motion.x, py = sdlev.motion.y;
+  m.reach.moved(px, py);
+  if (px < info.left || py < info.top) return;
+
+  if (inside(px, py, m.L(), m.T(), m.Q(), m.T() + ROW_H * m.n + 1)) {
+    m.keyboard = NONE;
+    if (m.hand_lit) clear_hand(m);
+    else clear_ok(m);
+    m.current = (py - m.T()) / ROW_H;
+    if (m.marked != NONE) {   // the mark holds the highlight where it is
+      if (m.current == m.highlighted) hand_cursor(m);
+      else arrow_cursor(m);
+      return;
+    }
+    if (m.current == m.n) {   // below the last entry
+      if (m.highlighted != NONE) {
+        unhighlight(m);
+        refresh();
+        arrow_cursor(m);
+      }
+    } else if (m.current != m.highlighted) {
+      hand_cursor(m);
+      unhighlight(m);
+      draw_row(m, m.current, HIGHLIGHT);
+      refresh();
+      m.highlighted = m.current;
+    }
+    return;
+  }
+  if (m.highlighted != NONE && m.marked == NONE) {
+    unhighlight(m);
+    refresh();
+  }
+  if (inside(px, py, m.ok_x(), m.ok_y(), m.R() - 11, m.B() - 9)) {
+    clear_hand(m);
+    if (!m.ok_lit) {
+      m.ok_lit = true;
+      tint_icon_hovered(m.ok_x(), m.ok_y(), m.ok.get());
+      refresh();
+      hand_cursor(m);
+    }
+    return;
+  }
+  clear_ok(m);
+  if (inside(px, py, m.x, m.y - 1, m.x + 18, m.y + 19)) {
+    if (!m.hand_lit) {
+      hand_cursor(m);
+      m.hand_lit = true;
+      putNOTicon(m.x + 1, m.y + 1, m.hand.get());
+      show_help(keyb_gr == 1 ? " Μετακίνηση παραθύρου " : " Move the window ", u16(m.x), u16(m.y + 19), &hdhlpxt,
+                &hdhlpyt);
+    }
+    return;
+  }
+  clear_hand(m);
+  if (!m.arrow_shown) arrow_cursor(m);
+}
+
+// The window follows a rubber band; its image is copied to the new place.
+void move_menu(small_menu &m) {
+  int x1 = m.x, y1 = m.y, x2 = m.R(), y2 = m.B();
+  if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
+  block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(m.x, m.y, m.R(), m.B()))));
+  if (!image) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    return;
+  }
+  getimage(m.x, m.y, m.R(), m.B(), image.get());
+  putimage(m.x, m.y, m.under.get(), COPY_PUT);
+  m.x = x1, m.y = y1;
+  getimage(m.x, m.y, m.R(), m.B(), m.under.get());
+  putimage(m.x, m.y, image.get(), COPY_PUT);
+  refresh();
+}
+
+void on_press(small_menu &m) {
+  hide_tooltip();
+  const SDL_MouseButtonEvent &b = sdlev.button;
+  if (b.button != SDL_BUTTON_LEFT || !m.reach.counts(b.x, b.y)) return;
+  if (m.highlighted != NONE && !m.hand_lit && !m.ok_lit) {
+    if (m.current != m.highlighted) return;
+    bgi_set_cursor(CURSOR_HAND);
+    m.marked = m.highlighted;
+    if (m.marked == m.previous && b.clicks == 1) {   // a second single click takes the mark away
+      m.marked = m.previous = NONE;
+      unhighlight(m);
+      refresh();
+      return;
+    }
+    draw_row(m, m.marked, MARKED);
+    m.previous = m.marked;
+    refresh();
+    if (b.clicks >= 2) confirm(m);
+  } else if (m.ok_lit) {
+    confirm(m);
+  } else if (m.hand_lit) {
+    move_menu(m);   // selection, hover and looks stay as they were
+  }
+}
+
+void on_up_down(small_menu &m, bool down) {
+  if (m.hand_lit) clear_hand(m);
+  else clear_ok(m);
+  if (down) m.current = m.current == NONE || m.current >= m.n - 1 ? 0 : m.current + 1;
+  else m.current = m.current == NONE || m.current == 0 ? m.n - 1 : m.current - 1;
+  if (m.current == m.highlighted) {
+    if (m.marked == NONE) return;
+    m.marked = m.previous = NONE;
+    unhighlight(m);
+    refresh();
+  }
+  unhighlight(m);
+  m.keyboard = m.current;
+  m.marked = m.previous = NONE;
+  draw_row(m, m.current, HIGHLIGHT);
+  refresh();
+  m.highlighted = m.current;
+}
+
+void on_key(small_menu &m) {
+  hide_tooltip();
+  switch (sdlev.key.keysym.scancode) {
+    case SDL_SCANCODE_RETURN: {
+      if (m.marked != NONE || (m.highlighted == NONE && m.keyboard == NONE)) {
+        confirm(m);
+        return;
+      }
+      const int row = m.highlighted != NONE ? m.highlighted : m.keyboard;
+      m.keyboard = m.highlighted = m.marked = m.previous = row;
+      draw_row(m, row, MARKED);
+      refresh();
+      return;
+    }
+    case SDL_SCANCODE_ESCAPE:
+      m.result = -2;
+      m.done = true;
+      return;
+    case SDL_SCANCODE_DOWN: on_up_down(m, true); return;
+    case SDL_SCANCODE_UP: on_up_down(m, false); return;
+    default: m.marked = m.previous = NONE; return;   // the row keeps its look
+  }
+}
+
+void on_event(small_menu &m) {
+  switch (sdlev.type) {
+    case SDL_WINDOWEVENT:
+      hide_tooltip();
+      refresh();
+      break;
+    case SDL_MOUSEMOTION: on_motion(m); break;
+    case SDL_MOUSEBUTTONDOWN: on_press(m); break;
+    case SDL_KEYDOWN: on_key(m); break;
+    case SDL_QUIT:   // as Escape; the request stays
+      m.result = -2;
+      m.done = true;
+      break;
+    default: arrow_cursor(m); break;
+  }
+}
+
+int close_menu(small_menu &m) {
+  hide_tooltip();
+  drain_press();
+  fidicls(m.x, m.y, m.R(), m.B(), bkxr.r, bkxr.g, bkxr.b);
+  putimage(m.x, m.y, m.under.get(), COPY_PUT);
+  m.hand.reset(), m.ok.reset(), m.under.reset();
+  refresh();
+  return m.result;
+}
+
+}  // namespace
+
+int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int16_t x, int16_t y) {
+  if (n < 1 || n > MAX_ENTRIES) return NONE;
+  if (bgi_quit_requested()) return -2;
+  glyph_record *const caller_font = gouv;
+  gouv = myfont[FONT];
+  small_menu m;
+  m.n = n;
+  m.title = title;
+  m.W = menu_width(convert_entries(m, captions) * myfont_wid[FONT]);
+  m.under.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, m.W - 1, ROW_H * n + 69))));
+  if (!m.under) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    gouv = caller_font;
+    return NONE;
+  }
+  m.x = x, m.y = y;
+  while (m.B() > info.bottom - 30 && m.y > info.top) m.y--;
+  while (m.x + m.W > info.right && m.x > info.left) m.x--;
+
+  getimage(m.x, m.y, m.R(), m.B(), m.under.get());
+  draw_frame(m);
+  m.hand = load_program_icon("ICD/hand_17.ico");
+  if (m.hand) {
+    draw_title_and_list(m);
+    m.ok = load_program_icon("ICD/Sym_OK_35.ico");
+  }
+  if (!m.hand || !m.ok) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+  } else {
+    draw_entries_and_ok(m);
+    while (!m.done) {
+      if (bgi_quit_requested()) {   // taken inside the rubber band
+        m.result = -2;
+        break;
+      }
+      if (bgi_waitevent(&sdlev)) on_event(m);
+    }
+  }
+  const int result = close_menu(m);
+  gouv = caller_font;
+  return result;
+}

@@ -1,0 +1,106 @@
+// Pieces the spare windows share: program-folder icons and the OK icon's
+// looks, the press reach, the closing drain, the cells of the 16-bit button
+// images and the answer strip of the alert boxes.
+#include "spare/window_parts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include "model/program.h"
+#include "toolkit/fills.h"
+#include "toolkit/ui_state.h"
+
+/*=== icons and looks ===*/
+
+icon_ptr load_program_icon(const char *rel) { return icon_ptr(icontomem(program_path(rel).c_str(), 255)); }
+
+namespace {
+
+template <typename Colour>
+void tint_with(int x, int y, const uint32_t *icon, Colour colour_of) {
+  const int w = static_cast<int>(icon[0]), h = static_cast<int>(icon[1]);
+  for (int row = 0; row < h; row++)
+    for (int col = 0; col < w; col++) {
+      const uint32_t p = icon[2 + static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+      if (!(p >> 24)) continue;
+      setcolor(colour_of(p));
+      _putpixel(x + col, y + row);
+    }
+}
+
+}  // namespace
+
+void tint_icon_hovered(int x, int y, const uint32_t *icon) {
+  tint_with(x, y, icon, [](uint32_t p) { return COLOR((p >> 16) & 255, 0, p & 255); });
+}
+
+void tint_icon(int x, int y, const uint32_t *icon, const rgb_triple &colour) {
+  const int c = COLOR(colour.r, colour.g, colour.b);
+  tint_with(x, y, icon, [c](uint32_t) { return c; });
+}
+
+void untint_icon(int x, int y, const uint32_t *icon, const rgb_triple &background) {
+  _bareacls(x, y, x + static_cast<int>(icon[0]) - 1, y + static_cast<int>(icon[1]) - 1, &background);
+  _puticon(x, y, icon);
+}
+
+bool press_reach::counts(int px, int py) const { return seen && std::abs(px - x) <= reach && std::abs(py - y) <= reach; }
+
+void drain_press() {
+  if (bgi_quit_requested()) return;
+  if (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+}
+
+/*=== cells of a 16-bit button image ===*/
+
+void paint_cell(const uint16_t *image, int image_x, int image_y, int x, int y, const rgb_triple &colour) {
+  const int w = image[0], h = image[1];
+  setcolor(COLOR(colour.r, colour.g, colour.b));
+  for (int r = 0; r < CELL_PAINTED && image_y + r < h; r++)
+    for (int c = 0; c < CELL_PAINTED && image_x + c < w; c++)
+      if (!(image[2 + static_cast<size_t>(image_y + r) * static_cast<size_t>(w) + static_cast<size_t>(image_x + c)] & 0x8000))
+        _putpixel(x + c, y + r);
+}
+
+/*=== the answer strip ===*/
+
+namespace {
+
+constexpr rgb_triple GREY = {128, 128, 128};      // under the image, and a cell at rest
+constexpr rgb_triple LIT = {255, 255, 0};
+constexpr rgb_triple CONFIRMED = {0, 0, 255};
+constexpr int STRIP_DX = 18, STRIP_DY = 7;         // the cells' origin inside the image
+
+void paint_strip_cell(const answer_strip_icw &s, int cell, const rgb_triple &colour) {
+  paint_cell(s.image, STRIP_DX + CELL_SIZE * cell, STRIP_DY, s.sx + CELL_SIZE * cell, s.sy, colour);
+}
+
+}  // namespace
+
+void answer_strip_icw::draw(int ix, int iy) {
+  sx = ix + STRIP_DX, sy = iy + STRIP_DY;
+  _bareacls(sx, sy, sx + 3 * CELL_SIZE, sy + CELL_SIZE, &GREY);
+  puticW(ix, iy, image);
+}
+
+int answer_strip_icw::cell_at(int x, int y) const {
+  return sx < x && x < sx + 3 * CELL_SIZE && sy < y && y < sy + CELL_SIZE ? (x - sx) / CELL_SIZE : -1;
+}
+
+int answer_strip_icw::point(int x, int y) {
+  const int cell = cell_at(x, y);
+  const int shape = cell >= 0 ? CURSOR_HAND : CURSOR_ARROW;
+  if (cursor != shape) bgi_set_cursor(cursor = shape);
+  if (cell != lit) {
+    if (lit >= 0) paint_strip_cell(*this, lit, GREY);
+    if (cell >= 0) paint_strip_cell(*this, cell, LIT);
+    lit = cell;
+    refresh();
+  }
+  return cell;
+}
+
+void answer_strip_icw::confirm() {
+  if (lit < 0) return;
+  paint_strip_cell(*this, lit, CONFIRMED);
+  refresh();
+}

@@ -1,0 +1,74 @@
+// Pieces the spare windows share (internal to spare/): icons of the program
+// folder, the OK icon's looks, the 35-pixel press rule, the help-file
+// reader, and the 16-bit answer strip of the alert boxes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+#include "bgi/graphics.h"
+#include "model/memory.h"
+#include "model/types.h"
+#include "toolkit/icons.h"
+
+/*=== icons and looks (window_parts.cpp) ===*/
+// ICD/... of the program folder; NULL after the loader's own message.
+icon_ptr load_program_icon(const char *rel);
+// Every pixel of the icon at (x, y) whose alpha byte is not 0: in its own
+// red and blue without green (the OK icon under the pointer) or, with a
+// colour, in that colour (the OK icon pressed). No refresh.
+void tint_icon_hovered(int x, int y, const uint32_t *icon);
+void tint_icon(int x, int y, const uint32_t *icon, const rgb_triple &colour);
+// The icon at rest again over a square of background colour: the tint also
+// reaches half-transparent pixels, which puticon leaves alone. No refresh.
+void untint_icon(int x, int y, const uint32_t *icon, const rgb_triple &background);
+
+// The pointer as the last motion left it; a left press counts only within
+// `reach` pixels of it in x and in y, and not before any motion came.
+struct press_reach {
+  int reach;
+  int x = 0, y = 0;
+  bool seen = false;
+  void moved(int mx, int my) { x = mx, y = my, seen = true; }
+  bool counts(int px, int py) const;
+};
+
+// Takes the release of the key or button press in sdlev (up to the first
+// event that is neither), unless a quit is pending: a window opened or
+// closed by a press leaves nothing of it to the loop that comes next.
+void drain_press();
+
+/*=== the help-file reader (help_window.cpp) ===*/
+constexpr int HELP_TEXT_MAX = 59999;   // glyphs read from a help file
+// Reads program folder + "Help/" + name into text: the glyph codes and line
+// breaks up to the first 255 after the first byte, the end of the file or
+// HELP_TEXT_MAX stored bytes, every other byte skipped; then 255. A name
+// that is empty, holds '/' or "..", or makes too long a path is refused.
+// false after message 6 with the path (refused, missing or unreadable).
+bool read_help_file(const char *name, std::vector<mytext> &text);
+
+/*=== cells of the 16-bit button images (window_parts.cpp) ===*/
+constexpr int CELL_SIZE = 60;      // a button cell of the answer strip and of the colour grid
+constexpr int CELL_PAINTED = 59;   // the pixels of a cell that a look paints, each way
+// Paints, at (x, y) onward, the pixels of the 59 x 59 part of a 16-bit image
+// from (image_x, image_y) that the image leaves out (bit 15 clear): the
+// lit, unlit or pressed look of a button cell. No refresh.
+void paint_cell(const uint16_t *image, int image_x, int image_y, int x, int y, const rgb_triple &colour);
+
+/*=== the 16-bit answer strip of the alert boxes (window_parts.cpp) ===*/
+// ICD/Alert_sub_1.icw (216 px wide) drawn at its origin (ix, iy) over a grey
+// rectangle; its three 60 x 60 cells start at (ix + 18, iy + 7): cell c
+// (0, 1, 2) covers sx + 60c .. sx + 60c + 59. A cell is lit, unlit or
+// confirmed by painting the pixels the image leaves out.
+struct answer_strip_icw {
+  const uint16_t *image = nullptr;
+  int sx = 0, sy = 0;   // the cells' origin
+  int lit = -1;         // the lit cell, -1 none
+  int cursor = -1;      // the pointer shape last set: CURSOR_HAND, CURSOR_ARROW or -1
+
+  void draw(int ix, int iy);                  // the grey rectangle and the image; no refresh
+  int cell_at(int x, int y) const;            // -1 off the strip (strict bounds)
+  // The pointer at (x, y): over a cell the hand and that cell lit, else the
+  // lit cell unlit and the arrow; each change refreshed. The cell, or -1.
+  int point(int x, int y);
+  void confirm();                             // the lit cell in blue, refreshed
+};
