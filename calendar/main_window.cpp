@@ -40,8 +40,6 @@ void build_fixed_texts(main_window_state &w) {
 }
 
 /*=== buffers and icons ===*/
-constexpr size_t clip_text_bytes = 80400;   // the day copied to the clipboard
-
 bool take_buffer(block_ptr &buffer, size_t bytes) {
   buffer.reset(static_cast<unsigned char *>(block_alloc(bytes)));
   if (buffer) return true;

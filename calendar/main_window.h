@@ -6,6 +6,7 @@
 // Each section below is kept in the .cpp file its banner names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include "bgi/graphics.h"
@@ -91,6 +92,7 @@ enum hover_control {
 
 constexpr int menu_entries = 17;
 constexpr int menu_exit_entry = 16;
+constexpr size_t clip_text_bytes = 80400;   // the day copied to the clipboard, as mytext
 
 // Everything the window keeps for the length of the one call of lumeta_calendar.
 struct main_window_state {
@@ -134,6 +136,10 @@ struct main_window_state {
   mytext month_caption[13][12];    // the month buttons' captions (mytext), 1..12
   mytext menu_title[32];
   mytext name_sample[32], feast_sample[32];    // the search texts of the menu
+  // The menu's lists open in the order the user left them (0 by date, 1 by
+  // name) for as long as the window lives; the feast calendar and the feast
+  // search results share one.
+  int16_t names_sort = 0, feasts_sort = 0, world_sort = 0, reminders_sort = 0;
   mytext year_text[32], month_text[32], day_text[32], add_days_text[32];   // the four fields
   int16_t menu_flags[menu_entries] = {};
 
@@ -301,3 +307,10 @@ void open_notes_editor(main_window_state &w);
 /*=== main menu (main_menu.cpp) ===*/
 // Opens the menu from the menu icon and runs the chosen entry.
 void main_menu(main_window_state &w);
+// The reminder windows the menu opens: butpers_show and pers_inp
+// (reminders/reminders.h) unless a test puts its own here.
+using reminder_list_fn = int (*)(int16_t *sort, int16_t day, int16_t month, int16_t year);
+using reminder_editor_fn = int (*)(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_t day,
+                                   int16_t month, int16_t year);
+extern reminder_list_fn reminder_list;
+extern reminder_editor_fn reminder_editor;
