@@ -12,6 +12,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/colours.h"
+#include "model/expect.h"
 #include "model/program.h"
 #include "model/text.h"
 #include "model/user_files.h"
@@ -38,6 +39,15 @@ void build_fixed_texts(main_window_state &w) {
   for (mytext *empty : {w.name_sample, w.feast_sample, w.year_text, w.month_text, w.day_text, w.add_days_text})
     empty[0] = MY_END;
 }
+
+}  // namespace
+
+const char *short_month_name(int month) {
+  expect(month >= 1 && month <= 12);
+  return (keyb_gr ? greek_month_captions : english_month_captions)[month];
+}
+
+namespace {
 
 /*=== buffers and icons ===*/
 constexpr size_t clip_text_bytes = 80400;   // the day copied to the clipboard
@@ -227,6 +237,7 @@ bool main_window_setup(main_window_state &w) {
   // Today, kept inside the calendar's years.
   const struct tm today = read_today();
   const int year = today.tm_year + 1900;
+  w.start_year = static_cast<uint16_t>(year);
   w.cal.sel = year < 1 ? select_date(1, 1, 1)
               : year > max_year
                   ? select_date(max_year, 12, 31)
@@ -289,13 +300,14 @@ void main_window_dispatch(main_window_state &w) {
       // A burst of motion costs one pass: the newest position counts, and a
       // click or key queued behind the burst stays queued for the next pass.
       bgi_newest_of_burst(&sdlev);
-      if (pran == sdlwin1) main_window_motion(w, sdlev.motion.x, sdlev.motion.y);
       // While the year table is active, its own hover takes the motion.
+      if (pran == sdlwin1) main_window_motion(w, sdlev.motion.x, sdlev.motion.y);
+      else if (w.table.open && pran == sdlwin2) year_table_motion(w, sdlev.motion.x, sdlev.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
       bgi_newest_of_burst(&sdlev);
       if (pran == sdlwin1) main_window_click(w, sdlev.button.x, sdlev.button.y);
-      // While the year table is active, its own click handler takes the press.
+      else if (w.table.open && pran == sdlwin2) year_table_click(w, sdlev.button.x, sdlev.button.y);
       break;
     default: break;
   }
