@@ -194,8 +194,14 @@ void two_window_event(main_window_state &w) {
           return;
         }
       } else if (table) {
+        // The table's window is hidden, not destroyed, and shown again by the
+        // next opening. Under X, SDL may just have sent it a message of its
+        // own over a second connection; destroyed before the server took that
+        // message, the window would draw an X error that ends the program on
+        // the spot, without saving.
         w.table = {};
-        closewindow(win_id_2);
+        setcurrentwindow(win_id_2);
+        SDL_HideWindow(bgi_window());
         setcurrentwindow(win_id);
         info = info_3;
         pran = sdlwin1;

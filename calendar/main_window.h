@@ -150,6 +150,7 @@ struct main_window_state {
 
   // The year-table window, while it is open; all zero after its close.
   year_table_state table;
+  bool table_window_made = false;  // its graphics-library window exists (hidden while the table is closed)
   uint16_t start_year = 0;         // today's year at set-up: the year table marks it as the current one
 
   // Fixed texts.

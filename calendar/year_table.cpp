@@ -42,7 +42,7 @@ constexpr const char *more_lines = "...κλπ..";
 constexpr const char *no_memory = "Ανεπαρκής Μνήμη!";
 constexpr const char *picture_saved = "Η εικόνα σώθηκε στο αρχείο :";
 constexpr const char *greek_save_title = "Σώστε ή Σώστε ως..";
-constexpr const char *english_save_title = "Save or Save as...";
+constexpr const char *english_save_title = "Save or Save as..";
 
 constexpr const char *greek_months[13] = {"",           "ΙΑΝΟΥΑΡΙΟΣ", "ΦΕΒΡΟΥΑΡΙΟΣ", "ΜΑΡΤΙΟΣ",  "ΑΠΡΙΛΙΟΣ",
                                           "ΜΑΙΟΣ",      "ΙΟΥΝΙΟΣ",    "ΙΟΥΛΙΟΣ",     "ΑΥΓΟΥΣΤΟΣ", "ΣΕΠΤΕΜΒΡΙΟΣ",
@@ -711,21 +711,29 @@ void year_table_show(main_window_state &w) {
       drop_window_events();
     }
   } else {
+    const viewporttype main_area = info;
     Xxt = (DM.w - table_width) / 2;
     Yyt = (DM.h - table_height) / 2;
-    setwinoptions(window_title, Xxt, Yyt, -1);
-    const int id = initwindow(table_width, table_height);
-    if (id < 0) {
-      calendar_boxes.information(2 - keyb_gr, nullptr, nullptr);
-      return;
+    if (w.table_window_made) {   // hidden since the table's last close
+      setcurrentwindow(win_id_2);
+      SDL_SetWindowPosition(bgi_window(), Xxt, Yyt);
+      SDL_ShowWindow(bgi_window());
+    } else {
+      setwinoptions(window_title, Xxt, Yyt, -1);
+      const int id = initwindow(table_width, table_height);
+      if (id < 0) {
+        calendar_boxes.information(2 - keyb_gr, nullptr, nullptr);
+        return;
+      }
+      win_id_2 = id;
+      sdlwin2 = SDL_GetWindowID(bgi_window());
+      w.table_window_made = true;
     }
     refresh();
     t.open = true;
-    win_id_2 = id;
     getviewsettings(&info_2);
-    info_3 = info;
+    info_3 = main_area;
     info = info_2;
-    sdlwin2 = SDL_GetWindowID(bgi_window());
     pran = sdlwin2;
     SDL_RaiseWindow(bgi_window());
     win2h = win2m = 0;

@@ -69,9 +69,10 @@ sleep 0.8
 if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT"; fi
 # shellcheck disable=SC2046
 check_eq "the date field olive" "$(screen_pixel $(at $date_field | awk '{print $1 - 120, $2 - 8}'))" "210 210 0"
-# The day box of the 20th (a Tuesday) opens right of and below its cell, dark.
+# The day box of the 20th (a Tuesday) opens right of and below its cell,
+# dark: its inside's first column, left of its text.
 # shellcheck disable=SC2046
-read -r bx by < <(cell 8 20 | awk '{print $1 - 30 + 66 + 10, $2 - 12 + 31 + 5}')
+read -r bx by < <(cell 8 20 | awk '{print $1 - 30 + 66 + 1, $2 - 12 + 31 + 10}')
 # shellcheck disable=SC2046
 box_pixel=$(screen_pixel $(at "$bx" "$by"))
 check_eq "the day box is dark" "$(echo "$box_pixel" | awk '{print ($1 < 60 && $2 < 60 && $3 < 70) ? "dark" : "light"}')" dark
@@ -94,7 +95,7 @@ click_at $go_to_button
 sleep 0.5
 close_window "$table"
 sleep 0.8
-check_eq "the table closed" "$(xdotool search --name 'Kalvento v.2.2' 2>/dev/null | wc -l)" 0
+check_eq "the table closed" "$(xdotool search --onlyvisible --name 'Kalvento v.2.2' 2>/dev/null | wc -l)" 0
 close_window "$main"
 wait_exit 20
 check_eq "exit status" "$exit_status" 0
