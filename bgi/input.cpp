@@ -92,23 +92,66 @@ void take_all(std::vector<SDL_Event> &out) {
   out.resize(at + static_cast<size_t>(std::max(got, 0)));
 }
 
-// Set once any wait or poll has handed out a quit request; see bgi_quit_requested.
-bool quit_taken = false;
+// What the waits do with the events they hand out; see bgi_quit_requested,
+// bgi_set_quit_window and bgi_keep_window_events.
+struct handing_out {
+  bool quit_taken = false;        // an SDL_QUIT has been handed out
+  Uint32 quit_window = 0;         // SDL id of the window whose close is a quit (SDL never reuses one)
+  bool keeping = false;           // window events are kept for the main loop
+  std::vector<SDL_Event> kept;
+};
+handing_out handed;
 
-void note_taken(const SDL_Event &e) {
-  if (e.type == SDL_QUIT) quit_taken = true;
+bool closes_quit_window(const SDL_Event &e) {
+  return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && handed.quit_window != 0 &&
+         e.window.windowID == handed.quit_window;
+}
+
+// The quit window's close, as the quit it stands for.
+void as_quit(SDL_Event &e) {
+  if (!closes_quit_window(e)) return;
+  const Uint32 when = e.common.timestamp;
+  e = SDL_Event{};
+  e.quit.type = SDL_QUIT;
+  e.quit.timestamp = when;
+}
+
+// Every event a wait or poll takes off the queue passes here once.
+void take(SDL_Event &e) {
+  as_quit(e);
+  if (e.type == SDL_QUIT) handed.quit_taken = true;
+  if (handed.keeping && e.type == SDL_WINDOWEVENT) handed.kept.push_back(e);
 }
 
 }  // namespace
 
-bool bgi_quit_requested() { return quit_taken; }
-void bgi_clear_quit_request() { quit_taken = false; }
+bool bgi_quit_requested() { return handed.quit_taken; }
+void bgi_clear_quit_request() { handed.quit_taken = false; }
+void bgi_set_quit_window(int id) {
+  const bool open = id >= 0 && id < bgi::MAX_WINDOWS && bgi::windows[id].sdl;
+  handed.quit_window = open ? SDL_GetWindowID(bgi::windows[id].sdl) : 0;
+}
+
+void bgi_keep_window_events(bool on) {
+  handed.keeping = on;
+  if (on || handed.kept.empty()) return;
+  std::vector<SDL_Event> events;
+  events.swap(handed.kept);
+  take_all(events);   // the newer ones, behind the kept
+  SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_ADDEVENT, 0, 0);
+}
+
+void bgi_drop_window_events() {
+  handed.kept.clear();
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+}
 
 int bgi_pollevent(SDL_Event *ev) {
   SDL_Event e;
   for (;;) {
     if (SDL_PollEvent(&e)) {
-      note_taken(e);
+      take(e);
       if (ev) *ev = e;
       return 1;
     }
@@ -122,6 +165,7 @@ int bgi_peekevent(SDL_Event *ev) {
   SDL_PumpEvents();
   SDL_Event e;
   if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
+  as_quit(e);
   if (ev) *ev = e;
   return 1;
 }
@@ -144,7 +188,7 @@ int bgi_waitevent(SDL_Event *ev, Uint64 wake_at) {
     }
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeout_ms(now, wake_at))) return 0;
-    note_taken(e);
+    take(e);
     if (ev) *ev = e;
     return 1;
   }

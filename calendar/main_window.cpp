@@ -185,12 +185,11 @@ void two_window_event(main_window_state &w) {
       else if (table && pran != sdlwin2) activate_table();
       break;
     case SDL_WINDOWEVENT_CLOSE:
+      // The main window's close quits whichever window is the active one
+      // (the waits hand it out as a quit in any case).
       if (main) {
-        // The main window closes only while it is the active one.
-        if (pran == sdlwin1) {
-          w.quit = true;
-          return;
-        }
+        w.quit = true;
+        return;
       } else if (table) {
         // The table's window is hidden, not destroyed, and shown again by the
         // next opening. Under X, SDL may just have sent it a message of its
@@ -289,7 +288,20 @@ loop_work main_window_loop_top(main_window_state &w) {
   return work;
 }
 
+namespace {
+// While a handler runs, the window events its own waits take are kept and
+// queued again for the loop once it is done, so that the two windows'
+// activity is routed here in order.
+struct window_events_kept {
+  window_events_kept() { bgi_keep_window_events(true); }
+  ~window_events_kept() { bgi_keep_window_events(false); }
+  window_events_kept(const window_events_kept &) = delete;
+  window_events_kept &operator=(const window_events_kept &) = delete;
+};
+}  // namespace
+
 void main_window_dispatch(main_window_state &w) {
+  const window_events_kept kept;
   switch (sdlev.type) {
     case SDL_QUIT:
       hide_tooltip();

@@ -4,13 +4,16 @@
 // results and the chosen day, the feast calendar and the world days, the
 // name catalogues with the clipboard, the jumps to the year's feasts, the
 // day copied to the clipboard, the reminder entries, the notes area on and
-// off with NotesBox.dat, and a quit while a list window is open.
+// off with NotesBox.dat, and a quit while a list window is open; with the
+// year table open: the main window's close inside a modal window and the
+// table's window events while a list window is open.
 #include "calendar/window_fixture.h"
 
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "calendar/table_places.h"
 #include "lists/lists.h"
 #include "reminders/reminders.h"
 
@@ -642,6 +645,174 @@ TEST_F(MainMenu, AQuitWhileAListWindowIsOpenClosesItAndThenTheProgram) {
     bgi_clear_quit_request();
     EXPECT_EQ(Header, nullptr);
   }
+}
+
+/*=== with the year table open ===*/
+
+namespace tp = table_places;
+
+enum class to { main, table };
+SDL_Event window_event_of(to window, Uint8 event) {
+  SDL_Event e = th::window_event(event);
+  e.window.windowID = window == to::main ? sdlwin1 : sdlwin2;
+  return e;
+}
+// A window event of either window, sent when the script comes to it (the
+// main window's id changes when the notes area is switched).
+th::Events &send(th::Events &s, to window, Uint8 event) {
+  return s.check([=] { th::push(window_event_of(window, event)); });
+}
+
+// A message box of that body colour stands in the middle of the current window.
+bool box_shown(const rgb_triple &body) {
+  const int X = (info.right - info.left - 399) / 2, Y = (info.bottom - info.top - 299) / 2;
+  return count(X + 20, Y + 60, X + 380, Y + 210, rgb(body)) > 360 * 150 / 3;
+}
+constexpr rgb_triple information_body = {21, 30, 41}, alert_body = {159, 155, 116};
+
+// The boxes of the report and the year table recorded, then shown as the
+// program shows them; the report editor only recorded.
+std::vector<shown_message> boxes;
+void record_information(int k, const char *t1, const char *t2) {
+  boxes.push_back({k, t1 ? t1 : "", t2 ? t2 : ""});
+  information(k, t1, t2);
+}
+int record_alert(int k, const char *t1, const char *t2) {
+  boxes.push_back({k, t1 ? t1 : "", t2 ? t2 : ""});
+  return alert(k, t1, t2);
+}
+std::vector<std::string> editor_calls;
+int record_editor(const char *path) {
+  editor_calls.push_back(path);
+  return 1;
+}
+
+class MenuWithYearTable : public MainMenu {
+ protected:
+  void SetUp() override {
+    MainMenu::SetUp();
+    win_id_2 = -1;
+    DM.w = 1920;
+    DM.h = 1080;
+    fsel_code = 0;
+    picts_str[0] = 0;
+    boxes.clear();
+    editor_calls.clear();
+    calendar_boxes = {record_information, record_alert, record_editor};
+  }
+  void TearDown() override {
+    close_table();
+    calendar_boxes = {information, alert, Open_Report_Link};
+    eggr_str[0] = 0;
+    ORL = 0;
+    MainMenu::TearDown();
+  }
+  // The table's window, which a quit leaves open, closed; the main window current.
+  static void close_table() {
+    if (win_id_2 >= 0 && win_id_2 != win_id) closewindow(win_id_2);
+    win_id_2 = -1;
+    setcurrentwindow(win_id);
+    getviewsettings(&info);
+  }
+  // The table opened from the menu, then the pointer back in the main window.
+  static th::Events &open_table(th::Events &s) {
+    choose(s, 15);
+    s.check([] {
+      ASSERT_TRUE(now().table.open);
+      EXPECT_EQ(pran, sdlwin2);
+    });
+    return send(s, to::main, SDL_WINDOWEVENT_ENTER);
+  }
+  static year_table_state &table() { return now().table; }
+};
+
+TEST_F(MenuWithYearTable, TheMainWindowsCloseInsideAModalWindowClosesItAndQuits) {
+  const main_layout l = compute_layout(info, true);
+  const spot icon = {l.menu_icon.x + 30, l.menu_icon.y + 9};
+  const spot save = tp::centre(tp::save_button);
+  snprintf(user_path, sizeof user_path, "%s/", home.c_str());
+  struct modal_case {
+    const char *what;
+    std::function<void(th::Events &)> open;
+  } cases[] = {
+      {"the feast calendar",
+       [](th::Events &s) {
+         open_table(s);
+         choose(s, 4).check([] { ASSERT_NE(list_window_now, nullptr); });
+       }},
+      {"the menu",
+       [&](th::Events &s) {
+         open_table(s);
+         s.move(icon.x, icon.y).click(icon.x, icon.y).check([] { EXPECT_EQ(now().hover_flags[hover_menu], 1); });
+       }},
+      {"a message box",
+       [](th::Events &s) {
+         open_table(s);
+         s.check([] { message_box_hook = information; });
+         choose(s, 0).check([] { EXPECT_TRUE(box_shown(information_body)); });
+       }},
+      {"a message box over the year table, the active window",
+       [&](th::Events &s) {
+         choose(s, 15).move(save.x, save.y).click(save.x, save.y).check([] {
+           EXPECT_EQ(pran, sdlwin2);
+           EXPECT_EQ(getcurrentwindow(), win_id_2);
+           EXPECT_TRUE(box_shown(information_body)) << "the picture's confirmation";
+         });
+       }},
+  };
+  for (const modal_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Events s;
+    c.open(s);
+    send(s, to::main, SDL_WINDOWEVENT_CLOSE);
+    run(s);
+    EXPECT_EQ(list_window_now, nullptr);
+    EXPECT_EQ(main_window_now, nullptr) << "the main window has ended";
+    EXPECT_TRUE(bgi_quit_requested()) << "start-up saves and exits on it";
+    EXPECT_EQ(Header, nullptr);
+    bgi_clear_quit_request();
+    message_box_hook = record_message;
+    close_table();
+  }
+}
+
+// While a list window is open the table's window events wait: the list
+// goes on drawing into the main window, and once it is closed the loop
+// routes them in their order.
+TEST_F(MenuWithYearTable, TheTablesWindowEventsWhileAListWindowIsOpenAreRoutedAfterIt) {
+  auto list_undisturbed = [] {
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    EXPECT_EQ(info.right, 1279);
+  };
+  th::Events s;
+  open_table(s);
+  choose(s, 4);
+  send(s, to::table, SDL_WINDOWEVENT_ENTER);
+  send(s, to::table, SDL_WINDOWEVENT_CLOSE);
+  s.check(list_undisturbed).check([] { EXPECT_TRUE(table().open); });
+  s.key(SDLK_ESCAPE).check([] {
+    EXPECT_EQ(list_window_now, nullptr);
+    EXPECT_FALSE(table().open) << "closed after the list";
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    setcurrentwindow(win_id_2);
+    EXPECT_TRUE(SDL_GetWindowFlags(bgi_window()) & SDL_WINDOW_HIDDEN);
+    setcurrentwindow(win_id);
+  });
+  // The pointer went over to the table while the world days were open.
+  open_table(s);
+  choose(s, 10);
+  send(s, to::table, SDL_WINDOWEVENT_ENTER);
+  s.check(list_undisturbed);
+  s.key(SDLK_ESCAPE).check([] {
+    EXPECT_EQ(pran, sdlwin2);
+    EXPECT_EQ(getcurrentwindow(), win_id_2);
+    EXPECT_EQ(info.right, tp::TW - 1);
+  });
+  s.quit();
+  run(s);
 }
 
 }  // namespace
