@@ -5,8 +5,9 @@
 // name catalogues with the clipboard, the jumps to the year's feasts, the
 // day copied to the clipboard, the reminder entries, the notes area on and
 // off with NotesBox.dat, and a quit while a list window is open; with the
-// year table open: the main window's close inside a modal window and the
-// table's window events while a list window is open.
+// year table open: the main window's close inside a modal window, the
+// notes area switched, the table's window events while a list window is
+// open, and the report and the year table opened from the menu.
 #include "calendar/window_fixture.h"
 
 #include <sys/stat.h>
@@ -776,6 +777,70 @@ TEST_F(MenuWithYearTable, TheMainWindowsCloseInsideAModalWindowClosesItAndQuits)
   }
 }
 
+TEST_F(MenuWithYearTable, NotesAreaSwitchedWhileTheTableIsOpen) {
+  const fs::path box = home / ".KALV_SETTINGS" / "NotesBox.dat";
+  auto main_window_is = [](int height) {
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(sdlwin1, SDL_GetWindowID(bgi_window()));
+    EXPECT_EQ(info.bottom, height - 1);
+    EXPECT_EQ(info_3.bottom, height - 1) << "kept for the table's way back";
+    int w = 0, h = 0;
+    bgi_pixels(&w, &h);
+    EXPECT_EQ(h, height);
+  };
+  auto table_routed = [](th::Events &s, int day) {
+    send(s, to::table, SDL_WINDOWEVENT_ENTER);
+    s.check([] {
+      EXPECT_EQ(pran, sdlwin2);
+      EXPECT_EQ(getcurrentwindow(), win_id_2);
+      EXPECT_EQ(info.right, tp::TW - 1);
+    });
+    const spot d = tp::in_cell(9, day);
+    s.move(d.x, d.y).check([=] {
+      EXPECT_EQ(table().hover_month, 9);
+      EXPECT_EQ(table().hover_day, day);
+      EXPECT_NE(at(tp::cell(9, day).x + 5, tp::cell(9, day).y + 2), rgb(colour::beige)) << "tinted";
+    });
+    s.move(700, 40);   // off the days again
+    send(s, to::main, SDL_WINDOWEVENT_ENTER);
+  };
+  th::Events s;
+  open_table(s);
+  choose(s, 13);
+  s.check([&] {
+    main_window_is(537);
+    EXPECT_EQ(inpbox, 0);
+    EXPECT_EQ(file_bytes(box), std::vector<char>({0, 0, 0, 0}));
+    EXPECT_TRUE(table().open);
+    setcurrentwindow(win_id_2);
+    EXPECT_FALSE(SDL_GetWindowFlags(bgi_window()) & SDL_WINDOW_HIDDEN) << "the table stays";
+    setcurrentwindow(win_id);
+  });
+  table_routed(s, 3);
+  s.check([&] { main_window_is(537); });
+  choose(s, 13, false);
+  s.check([&] {
+    main_window_is(760);
+    EXPECT_EQ(inpbox, 1);
+    EXPECT_EQ(file_bytes(box), std::vector<char>({1, 0, 0, 0}));
+  });
+  table_routed(s, 10);
+  // The table's go-to lands in the main window made last.
+  const spot day = tp::in_cell(9, 10), go_to = tp::centre(tp::go_to_button);
+  send(s, to::table, SDL_WINDOWEVENT_ENTER);
+  s.move(day.x, day.y).click(day.x, day.y).move(go_to.x, go_to.y).click(go_to.x, go_to.y);
+  expect_date(s, 2024, 9, 10).check([&] { main_window_is(760); });
+  // The close of the main window made last quits, also inside the menu.
+  const main_layout l = compute_layout(info, true);
+  s.move(l.menu_icon.x + 30, l.menu_icon.y + 9).click(l.menu_icon.x + 30, l.menu_icon.y + 9);
+  send(s, to::main, SDL_WINDOWEVENT_CLOSE);
+  run(s);
+  EXPECT_EQ(main_window_now, nullptr);
+  EXPECT_TRUE(bgi_quit_requested());
+  EXPECT_TRUE(messages.empty());
+}
+
 // While a list window is open the table's window events wait: the list
 // goes on drawing into the main window, and once it is closed the loop
 // routes them in their order.
@@ -813,6 +878,87 @@ TEST_F(MenuWithYearTable, TheTablesWindowEventsWhileAListWindowIsOpenAreRoutedAf
   });
   s.quit();
   run(s);
+}
+
+TEST_F(MenuWithYearTable, TheMonthlyReportFromTheMenu) {
+  snprintf(user_path, sizeof user_path, "%s/", home.c_str());
+  snprintf(eggr_str, sizeof eggr_str, "Έγγραφα/");
+  fs::create_directory(home / "Έγγραφα");
+  const std::string report = (home / "Έγγραφα" / "Αύγ.2024.txt").string();
+  auto head_line = [&] {
+    std::ifstream f(report);
+    std::string line;
+    std::getline(f, line);
+    return line;
+  };
+  const std::string head = ">> Kalvento v.2.2 - Μ Η Ν Ι Α Ι Α    Α Ν Α Φ Ο Ρ Α   Αύγ. / 2024";
+  struct report_case {
+    int orl;
+    rgb_triple body;
+    std::vector<shown_message> boxes;
+    std::vector<std::string> editor;
+  } cases[] = {
+      {1, alert_body, {{0, "Η μηνιαία αναφορά σώθηκε στο αρχείο :\n" + report, "Θέλετε να δείτε τώρα την αναφορά ;"}},
+       {report}},
+      {0, information_body, {{0, "Αναφορά Έτοιμη! Βλ. αρχείο :", report}}, {}},
+  };
+  for (const report_case &c : cases) {
+    SCOPED_TRACE(c.orl);
+    ORL = static_cast<int16_t>(c.orl);
+    boxes.clear();
+    editor_calls.clear();
+    fs::remove(report);
+    th::Events s;
+    choose(s, 14).check([&] {
+      EXPECT_EQ(head_line(), head) << "written before the box asks";
+      EXPECT_TRUE(box_shown(c.body));
+    });
+    s.key(SDLK_RETURN);
+    if (c.orl) s.advance(500);   // the yes flashes
+    expect_date(s, 2024, 8, 15).quit();
+    run(s);
+    bgi_clear_quit_request();
+    ASSERT_EQ(boxes.size(), c.boxes.size());
+    for (size_t i = 0; i < boxes.size(); i++) {
+      EXPECT_EQ(boxes[i].number, c.boxes[i].number);
+      EXPECT_EQ(boxes[i].text1, c.boxes[i].text1);
+      EXPECT_EQ(boxes[i].text2, c.boxes[i].text2);
+    }
+    EXPECT_EQ(editor_calls, c.editor);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MenuWithYearTable, TheYearTableFromTheMenuAndItsGoTo) {
+  // 26 October 2024, Saint Demetrius: the table's day taken to the main window.
+  const spot day = tp::in_cell(10, 26), go_to = tp::centre(tp::go_to_button);
+  th::Events s;
+  choose(s, 15).check([] {
+    EXPECT_TRUE(table().open);
+    EXPECT_EQ(table().year, 2024);
+    EXPECT_EQ(pran, sdlwin2);
+    EXPECT_EQ(getcurrentwindow(), win_id_2);
+    int w = 0, h = 0;
+    bgi_pixels(&w, &h);
+    EXPECT_EQ(w, tp::TW);
+    EXPECT_EQ(h, tp::TH);
+  });
+  s.move(day.x, day.y).click(day.x, day.y).check([] { EXPECT_TRUE(table().selected); });
+  s.move(go_to.x, go_to.y).click(go_to.x, go_to.y);
+  expect_date(s, 2024, 10, 26).check([] {
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    EXPECT_EQ(info.right, 1279);
+    EXPECT_EQ(now().cal.gmonth, 10) << "the panels rebuilt at the loop top";
+    EXPECT_EQ(now().cal.gday, 26);
+    EXPECT_NE(utf8(now().cal.egiortes).find("Δημητρίου"), std::string::npos);
+    const main_layout &l = now().lay;
+    const rect october = l.month_button(10);
+    EXPECT_EQ(at(october.x1 + 2, october.y1 + 2), rgb(colour::light_green));
+  });
+  s.quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
