@@ -152,6 +152,11 @@ void bgi_keep_window_events(bool on);
 // Drops the window events queued and kept so far: what the windows reported
 // before a window was shown or raised on purpose is no longer news.
 void bgi_drop_window_events();
+// While on, the waits, polls and peeks drop the pointer events (motion,
+// buttons, wheel) of every window but the current one: a modal window reads
+// positions in its own window only, so a click in the other window never
+// lands on it at the same coordinates. Returns the setting it replaces.
+bool bgi_own_pointer_only(bool on);
 
 // How long a loop waits for the release of a press, or for the event after
 // a closing press, before it goes on without it: a release that never reaches

@@ -93,12 +93,13 @@ void take_all(std::vector<SDL_Event> &out) {
 }
 
 // What the waits do with the events they hand out; see bgi_quit_requested,
-// bgi_set_quit_window and bgi_keep_window_events.
+// bgi_set_quit_window, bgi_keep_window_events and bgi_own_pointer_only.
 struct handing_out {
   bool quit_taken = false;        // an SDL_QUIT has been handed out
   Uint32 quit_window = 0;         // SDL id of the window whose close is a quit (SDL never reuses one)
   bool keeping = false;           // window events are kept for the main loop
   std::vector<SDL_Event> kept;
+  bool own_pointer_only = false;  // pointer events of other windows are dropped
 };
 handing_out handed;
 
@@ -116,11 +117,33 @@ void as_quit(SDL_Event &e) {
   e.quit.timestamp = when;
 }
 
-// Every event a wait or poll takes off the queue passes here once.
-void take(SDL_Event &e) {
+// The window of a pointer event (0 when SDL names none); -1 for other events.
+int64_t pointer_window(const SDL_Event &e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return -1;
+  }
+}
+
+// A pointer event of another window than the current one, while only the
+// current window's pointer counts: its position means nothing here.
+bool foreign_pointer(const SDL_Event &e) {
+  if (!handed.own_pointer_only || bgi::current_id < 0) return false;
+  const int64_t window = pointer_window(e);
+  return window > 0 && window != SDL_GetWindowID(bgi::windows[bgi::current_id].sdl);
+}
+
+// Every event a wait or poll takes off the queue passes here once; false
+// for one that is dropped instead of handed out.
+bool take(SDL_Event &e) {
+  if (foreign_pointer(e)) return false;
   as_quit(e);
   if (e.type == SDL_QUIT) handed.quit_taken = true;
   if (handed.keeping && e.type == SDL_WINDOWEVENT) handed.kept.push_back(e);
+  return true;
 }
 
 }  // namespace
@@ -147,11 +170,17 @@ void bgi_drop_window_events() {
   SDL_FlushEvent(SDL_WINDOWEVENT);
 }
 
+bool bgi_own_pointer_only(bool on) {
+  const bool was = handed.own_pointer_only;
+  handed.own_pointer_only = on;
+  return was;
+}
+
 int bgi_pollevent(SDL_Event *ev) {
   SDL_Event e;
   for (;;) {
     if (SDL_PollEvent(&e)) {
-      take(e);
+      if (!take(e)) continue;
       if (ev) *ev = e;
       return 1;
     }
@@ -164,7 +193,12 @@ int bgi_pollevent(SDL_Event *ev) {
 int bgi_peekevent(SDL_Event *ev) {
   SDL_PumpEvents();
   SDL_Event e;
-  if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
+  // What a poll would drop goes now, so that the peek shows what it hands out.
+  for (;;) {
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
+    if (!foreign_pointer(e)) break;
+    SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
   as_quit(e);
   if (ev) *ev = e;
   return 1;
@@ -188,7 +222,7 @@ int bgi_waitevent(SDL_Event *ev, Uint64 wake_at) {
     }
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeout_ms(now, wake_at))) return 0;
-    take(e);
+    if (!take(e)) continue;
     if (ev) *ev = e;
     return 1;
   }

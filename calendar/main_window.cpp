@@ -301,6 +301,9 @@ struct window_events_kept {
 }  // namespace
 
 void main_window_dispatch(main_window_state &w) {
+  // A burst of motion or presses costs one pass: the newest counts, and a
+  // click or key queued behind the burst stays queued for the next pass.
+  if (sdlev.type == SDL_MOUSEMOTION || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_newest_of_burst(&sdlev);
   const window_events_kept kept;
   switch (sdlev.type) {
     case SDL_QUIT:
@@ -316,15 +319,11 @@ void main_window_dispatch(main_window_state &w) {
       if (pran == sdlwin1) main_window_key(w);
       break;
     case SDL_MOUSEMOTION:
-      // A burst of motion costs one pass: the newest position counts, and a
-      // click or key queued behind the burst stays queued for the next pass.
-      bgi_newest_of_burst(&sdlev);
       // While the year table is active, its own hover takes the motion.
       if (pran == sdlwin1) main_window_motion(w, sdlev.motion.x, sdlev.motion.y);
       else if (w.table.open && pran == sdlwin2) year_table_motion(w, sdlev.motion.x, sdlev.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      bgi_newest_of_burst(&sdlev);
       if (pran == sdlwin1) main_window_click(w, sdlev.button.x, sdlev.button.y);
       else if (w.table.open && pran == sdlwin2) year_table_click(w, sdlev.button.x, sdlev.button.y);
       break;

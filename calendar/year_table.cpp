@@ -785,6 +785,7 @@ void year_table_motion(main_window_state &w, int x, int y) {
 
 void year_table_click(main_window_state &w, int x, int y) {
   if (sdlev.button.windowID != sdlwin2 || x < info.left || y < info.top) return;
+  const modal_pointer own_pointer;   // the boxes of the picture's save
   year_table_state &t = w.table;
   const table_layout l = layout_of(info);
   const table_day hovered = {t.hover_month, t.hover_day};

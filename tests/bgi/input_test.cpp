@@ -164,6 +164,54 @@ TEST_F(Input, WindowEventsKeptWhileAHandlerRunsAreQueuedAgainInOrder) {
   EXPECT_EQ(next(), "key c");
 }
 
+// While only the current window's pointer counts, the pointer events of the
+// other window go unseen by the wait, the poll and the peek alike; keys and
+// the current window's pointer pass, and once it is off everything does.
+TEST_F(Input, PointerEventsOfAnotherWindowAreDroppedWhileOnlyTheOwnCounts) {
+  const int main = getcurrentwindow();
+  const int other = initwindow(60, 40);
+  ASSERT_GE(other, 0);
+  th::flush_events();
+  setcurrentwindow(other);
+  const Uint32 other_id = SDL_GetWindowID(bgi_window());
+  setcurrentwindow(main);
+  auto of_other = [&](SDL_Event e) {
+    if (e.type == SDL_MOUSEMOTION) e.motion.windowID = other_id;
+    else if (e.type == SDL_MOUSEWHEEL) e.wheel.windowID = other_id;
+    else e.button.windowID = other_id;
+    return e;
+  };
+  SDL_Event wheel{};
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  const auto push_all = [&] {
+    th::push(of_other(th::motion_event(5, 5)));
+    th::push(of_other(th::button_event(5, 5, true)));
+    th::push_motion(7, 8);
+    th::push(of_other(wheel));
+    th::push_key(SDLK_a);
+  };
+  EXPECT_FALSE(bgi_own_pointer_only(true));
+  push_all();
+  SDL_Event ev{};
+  ASSERT_EQ(bgi_peekevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_MOUSEMOTION));
+  EXPECT_EQ(ev.motion.x, 7) << "the peek shows what the poll hands out";
+  ASSERT_EQ(bgi_waitevent(&ev, 0), 1);
+  EXPECT_EQ(ev.motion.x, 7);
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYDOWN));
+  EXPECT_EQ(bgi_pollevent(&ev), 0);
+
+  EXPECT_TRUE(bgi_own_pointer_only(false));
+  push_all();
+  int taken = 0;
+  while (bgi_pollevent(&ev)) taken++;
+  EXPECT_EQ(taken, 5);
+  closewindow(other);
+  setcurrentwindow(main);
+}
+
 // The wait asks the test source whenever the queue is empty, and wakes at
 // the loop's timer by the test clock.
 TEST_F(Input, WaitTakesTheSourcesEventsAndWakesAtTheTimer) {

@@ -880,6 +880,28 @@ TEST_F(MenuWithYearTable, TheTablesWindowEventsWhileAListWindowIsOpenAreRoutedAf
   run(s);
 }
 
+// A list window reads the pointer of its own window: a click in the year
+// table's window, at the place of a row in the main window, chooses nothing.
+TEST_F(MenuWithYearTable, ThePointerInTheTablesWindowDoesNotReachAListWindow) {
+  th::Events s;
+  open_table(s);
+  choose(s, 4);
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    const list_geometry &g = list().geometry();
+    const int x = g.lx1 + 30, y = g.ly1 + 3 * g.rowh + g.rowh / 2;
+    for (SDL_Event e : {th::motion_event(x, y), th::button_event(x, y, true), th::button_event(x, y, false)}) {
+      if (e.type == SDL_MOUSEMOTION) e.motion.windowID = sdlwin2;
+      else e.button.windowID = sdlwin2;
+      th::push(e);
+    }
+  });
+  s.check([] { EXPECT_NE(list_window_now, nullptr) << "still open"; });
+  s.key(SDLK_ESCAPE);
+  expect_date(s, 2024, 8, 15).quit();
+  run(s);
+}
+
 TEST_F(MenuWithYearTable, TheMonthlyReportFromTheMenu) {
   snprintf(user_path, sizeof user_path, "%s/", home.c_str());
   snprintf(eggr_str, sizeof eggr_str, "Έγγραφα/");
