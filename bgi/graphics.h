@@ -150,7 +150,8 @@ void bgi_set_quit_window(int id);
 // its order once the handler is done.
 void bgi_keep_window_events(bool on);
 // Drops the window events queued and kept so far: what the windows reported
-// before a window was shown or raised on purpose is no longer news.
+// before a window was shown or raised on purpose is no longer news. The quit
+// window's close is not dropped.
 void bgi_drop_window_events();
 // While on, the waits, polls and peeks drop the pointer events (motion,
 // buttons, wheel) of every window but the current one: a modal window reads

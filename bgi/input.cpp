@@ -167,7 +167,11 @@ void bgi_keep_window_events(bool on) {
 void bgi_drop_window_events() {
   handed.kept.clear();
   SDL_PumpEvents();
-  SDL_FlushEvent(SDL_WINDOWEVENT);
+  // The quit window's close stays queued: it is a quit, not news of a window.
+  std::vector<SDL_Event> events;
+  take_all(events);
+  std::erase_if(events, [](const SDL_Event &e) { return e.type == SDL_WINDOWEVENT && !closes_quit_window(e); });
+  if (!events.empty()) SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_ADDEVENT, 0, 0);
 }
 
 bool bgi_own_pointer_only(bool on) {

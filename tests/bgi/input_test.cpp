@@ -153,15 +153,23 @@ TEST_F(Input, WindowEventsKeptWhileAHandlerRunsAreQueuedAgainInOrder) {
   EXPECT_EQ(next(), "key b");
   EXPECT_EQ(next(), "none") << "taken once more, they are not kept again";
 
-  // Dropped: the kept ones and those still queued; other events stay.
+  // Dropped: the kept ones and those still queued; other events stay, and
+  // so does the quit window's close.
   th::push_window_event(SDL_WINDOWEVENT_ENTER);
   bgi_keep_window_events(true);
   ASSERT_EQ(bgi_pollevent(&ev), 1);
   th::push_window_event(SDL_WINDOWEVENT_SHOWN);
   th::push_key(SDLK_c);
+  th::push_window_event(SDL_WINDOWEVENT_CLOSE);
+  bgi_set_quit_window(getcurrentwindow());
   bgi_drop_window_events();
   bgi_keep_window_events(false);
   EXPECT_EQ(next(), "key c");
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));
+  EXPECT_EQ(next(), "none");
+  bgi_set_quit_window(-1);
+  bgi_clear_quit_request();
 }
 
 // While only the current window's pointer counts, the pointer events of the
