@@ -179,12 +179,9 @@ bytes notes_bytes() {
 
 bool text_ends(const mytext *text) { return memchr(text, MY_END, 70) != nullptr; }
 
-bool record_is_sound(const reminder_record &r) {
-  int day = r.date & 255, month = r.date >> 8;
-  return r.reminder_kind >= 0 && r.reminder_kind <= 3 && r.movable_row >= 0 && r.movable_row <= 41 &&
-         day >= 1 && day <= 31 && month >= 1 && month <= 12 &&
-         r.first_year >= 2000 && r.first_year <= 2500 &&
-         r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);
+// A text that runs through its whole field keeps its first 69 glyphs.
+void end_text(mytext *text) {
+  if (!text_ends(text)) text[69] = MY_END;
 }
 
 // Reads a count and that many records of record_bytes (150, or 148 for the
@@ -204,7 +201,9 @@ bool read_reminders(const bytes &file, size_t record_bytes) {
   for (size_t i = 0; i < held; i++) {
     reminder_record r{};
     memcpy(&r, file.data() + 2 + i * record_bytes, record_bytes);   // the older record has no days of notice: 0
-    if (!record_is_sound(r)) {
+    end_text(r.text);
+    end_text(r.feast_name);
+    if (!reminder_record_sound(r)) {
       whole = false;
       continue;
     }
@@ -570,6 +569,17 @@ const saved_file reminders_file = {"UserToDo.dat", kept.reminders, reminder_byte
 const saved_file fonts_file = {"UserFonts.dat", kept.fonts, font_bytes, check_disk, check_disk_latin_o};
 
 }  // namespace
+
+/*=== reminders ===*/
+
+bool reminder_record_sound(const reminder_record &r) {
+  static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int day = r.date & 255, month = r.date >> 8;
+  return r.reminder_kind >= 0 && r.reminder_kind <= 3 && r.movable_row >= 0 && r.movable_row <= 41 &&
+         month >= 1 && month <= 12 && day >= 1 && day <= longest[month] &&
+         r.first_year >= 2000 && r.first_year <= 2500 &&
+         r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);
+}
 
 /*=== the safe writer ===*/
 
