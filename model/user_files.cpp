@@ -179,17 +179,21 @@ bytes notes_bytes() {
 
 bool text_ends(const mytext *text) { return memchr(text, MY_END, 70) != nullptr; }
 
-// A text that runs through its whole field keeps its first 69 glyphs.
-void end_text(mytext *text) {
-  if (!text_ends(text)) text[69] = MY_END;
+// A text that runs through its whole field keeps its first 69 glyphs; true
+// when it had to be cut.
+bool end_text(mytext *text) {
+  if (text_ends(text)) return false;
+  text[69] = MY_END;
+  return true;
 }
 
 // Reads a count and that many records of record_bytes (150, or 148 for the
 // older file) into pers. Returns false when the file is damaged: a short
 // count, a count outside 0..730, a size other than exactly the count's
-// whole records, or records that are not sound. The sound records among the
-// counted ones that the file holds stay in pers either way; records behind
-// the count are not taken (an older program left deleted ones there).
+// whole records, records that are not sound, or texts without their end.
+// The sound records among the counted ones that the file holds stay in pers
+// either way (a text cut to its field counts as sound); records behind the
+// count are not taken (an older program left deleted ones there).
 bool read_reminders(const bytes &file, size_t record_bytes) {
   ar_per = 0;
   int16_t count = 0;
@@ -201,8 +205,10 @@ bool read_reminders(const bytes &file, size_t record_bytes) {
   for (size_t i = 0; i < held; i++) {
     reminder_record r{};
     memcpy(&r, file.data() + 2 + i * record_bytes, record_bytes);   // the older record has no days of notice: 0
-    end_text(r.text);
-    end_text(r.feast_name);
+    // Cut texts keep the record, but the file is no longer what the session
+    // holds: it is kept as it is.
+    const bool cut_text = end_text(r.text), cut_name = end_text(r.feast_name);
+    if (cut_text || cut_name) whole = false;
     if (!reminder_record_sound(r)) {
       whole = false;
       continue;

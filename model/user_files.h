@@ -61,7 +61,8 @@ void load_notes_box();                   // NotesBox.dat into inpbox
 // copied whole beside itself first (draftnotes.dat.orig-YYYYMMDD-HHMMSS) and
 // the report names the copy; the notes file is then saved as usual.
 // A reminder text (or feast name) that fills its 70 bytes without its 255
-// gets one in its last byte; the record is kept and not reported for it.
+// gets one in its last byte: the record is used, and the file is reported
+// and kept as a damaged one.
 bool load_user_files();
 
 /*=== saving ===*/
