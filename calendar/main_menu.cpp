@@ -332,12 +332,6 @@ void switch_notes_area(main_window_state &w) {
   reset_pointer(w);
 }
 
-/*=== entries 14 and 15 ===*/
-// Stand-ins until calendar/ has monthly_report and year_table_show: the
-// entries are offered for their years and do nothing yet.
-void monthly_report_stub(main_window_state &) {}
-void year_table_stub(main_window_state &) {}
-
 void run_entry(main_window_state &w, int entry) {
   switch (entry) {
     case copy_day_entry: copy_day(w); break;
@@ -354,8 +348,8 @@ void run_entry(main_window_state &w, int entry) {
     case reminders_entry: reminder_list_entry(w); break;
     case add_reminder_entry: add_reminder(w); break;
     case notes_area_entry: switch_notes_area(w); break;
-    case report_entry: monthly_report_stub(w); break;
-    case year_table_entry: year_table_stub(w); break;
+    case report_entry: monthly_report(w.cal.sel); break;
+    case year_table_entry: year_table_show(w); break;
     case exit_entry: w.quit = true; break;
     default: break;
   }
