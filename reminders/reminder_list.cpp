@@ -288,7 +288,10 @@ void add_new(reminder_list &L, list_window &w) {
   }
   draw_button(L, w.geometry(), own_control::new_button, false);
   refresh();
-  if (result != 1 || !count_new_reminder()) return;
+  if (result != 1) return;
+  // The record joins the table even when its save failed (the failure has
+  // been shown): the list shows what the session holds.
+  count_new_reminder();
   build_row(L, ar_per - 1);
   rows_changed(L, w);
 }

@@ -32,7 +32,8 @@ bool reminder_take_feast_choice(reminder_record &r, int feast_choice_index);
 void reminder_take_fixed_date(reminder_record &r, day_month date);
 // The record that pers_inp has just written at ar_per joins the table
 // (ar_per grows by one) and the reminders go to disk at once; false when the
-// table was full or the save failed (the failure has been shown).
+// table was full (nothing counted) or the save failed (the record counts all
+// the same; the failure has been shown).
 bool count_new_reminder();
 
 /*=== the reminder list (reminder_list.cpp) ===*/

@@ -333,6 +333,29 @@ TEST_F(ReminderList, NewAddsAReminderThroughTheEditor) {
   expect_put_back();
 }
 
+TEST_F(ReminderList, ANewReminderWhoseSaveFailsIsStillListed) {
+  three();
+  const editor_places E;
+  fs::remove_all(home / ".KALV_SETTINGS");   // nowhere to write UserToDo.dat
+  th::Events s;
+  tap_at(s, new_button);
+  type_text(s, E, "kept in memory");
+  tap(s, E.fixed_row());
+  tap(s, E.ok());
+  s.check([] {
+    EXPECT_EQ(ar_per, 4);
+    ASSERT_EQ(live().count(), 4) << "the list shows what the session holds";
+    EXPECT_EQ(live().order[3], 3);
+    EXPECT_EQ(utf8(live().desc.text(3, 3, 2)), "15 Ιούν. 2025") << "its date cell";
+    ASSERT_EQ(messages.size(), 1u) << "the failed save is reported";
+    EXPECT_NE(messages[0].text1.find("UserToDo.dat"), std::string::npos);
+  });
+  s.key(SDLK_ESCAPE);
+  EXPECT_EQ(open(s), list_escaped);
+  EXPECT_EQ(utf8(pers[3].text), "kept in memory");
+  expect_put_back();
+}
+
 TEST_F(ReminderList, NewWithAFullTableDoesNothing) {
   numbered(max_reminders);
   th::Events s;
