@@ -121,30 +121,6 @@ bool plain_text_bytes(const notes_session &s, block_ptr &out, size_t &size) {
   return true;
 }
 
-// The notes written to savefile as a document of this kind, safely. false
-// (savefile emptied, after "Disk Error " when the disk failed) when the old
-// file had to stay as it was.
-bool write_document(const notes_session &s, document_kind kind) {
-  const std::string path = notes_kept.savefile;
-  write_result result;
-  if (kind == document_kind::inp) {
-    const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
-    result = write_file_whole(path, bytes.data(), bytes.size(), document_mode());
-  } else {
-    block_ptr bytes;
-    size_t size = 0;
-    if (!plain_text_bytes(s, bytes, size)) {
-      forget_document();
-      return false;
-    }
-    result = write_file_whole(path, bytes.get(), size, document_mode());
-  }
-  if (result == write_done) return true;
-  console(DISK_ERROR);
-  forget_document();
-  return false;
-}
-
 // Before Save as writes a name the user did not choose (the extension
 // rule changed it) over a file of that name, the user is asked.
 bool may_replace(const std::string &answer, const std::string &path) {
@@ -218,6 +194,29 @@ std::string document_name(const std::string &answer, document_kind kind) {
   return path + "." + extension_of(kind);
 }
 
+/*=== writing ===*/
+
+bool write_document(const notes_session &s, document_kind kind) {
+  const std::string path = notes_kept.savefile;
+  write_result result;
+  if (kind == document_kind::inp) {
+    const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
+    result = write_file_whole(path, bytes.data(), bytes.size(), document_mode());
+  } else {
+    block_ptr bytes;
+    size_t size = 0;
+    if (!plain_text_bytes(s, bytes, size)) {
+      forget_document();
+      return false;
+    }
+    result = write_file_whole(path, bytes.get(), size, document_mode());
+  }
+  if (result == write_done) return true;
+  console(DISK_ERROR);
+  forget_document();
+  return false;
+}
+
 /*=== the cells ===*/
 
 bool save_document_as(notes_session &s, document_kind kind) {
@@ -264,6 +263,11 @@ bool insert_document(notes_session &s) {
   if (room <= 0) return false;
   std::string path;
   if (!ask_dialog(false, document_kind::inp, OPEN_ANSWER_MAX, path)) return false;
+  return insert_file(s, path);
+}
+
+bool insert_file(notes_session &s, const std::string &path) {
+  const int room = room_at_cursor(s);
   file_ptr f = open_for_insert(path);
   if (!f) return false;
 

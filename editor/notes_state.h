@@ -282,6 +282,14 @@ bool save_document(notes_session &s);
 // the current document), or, after a question, any file read as UTF-8.
 // true when a file was read in: the caller lays the text out anew.
 bool insert_document(notes_session &s);
+// The part of Insert after the dialog: the file at path stored at the
+// cursor (a text file after the question); false when it could not be
+// opened or the question was answered no.
+bool insert_file(notes_session &s, const std::string &path);
+// The text written safely to the current document as this kind: true when
+// it is on disk; otherwise the document is forgotten (after "Disk Error "
+// when the disk failed) and the old file is whole.
+bool write_document(const notes_session &s, document_kind kind);
 
 /*=== title-bar tools (title_tools.cpp) ===*/
 
