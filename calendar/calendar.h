@@ -34,3 +34,22 @@ void create_main_window();
 // menu's exit entry is chosen; the argument is not used (start-up passes -1).
 // Puts back gouv and the list colours before it returns.
 void lumeta_calendar(int16_t unused);
+
+/*=== monthly report (monthly_report.cpp) ===*/
+struct selected_date;
+// Main menu entry 14: the report of the selected month (years from 2000) as
+// a UTF-8 text file in the user's Documents folder, then the offer to open
+// it in the report editor (or where it is, when no editor is installed).
+// Reads the shown year's dates that the main window keeps current. true
+// when the file was written; every failure has been shown to the user.
+bool monthly_report(const selected_date &sel);
+
+/*=== year table window (year_table.cpp) ===*/
+struct main_window_state;
+extern int32_t Xxt, Yyt;                // the year-table window's top-left corner on the display
+// Main menu entry 15: opens the year-table window for the selected year
+// (1924 to 2500) on a display of at least 1362 x 860, or raises it when it is
+// open, and draws it anew from the main window's selection. The year table
+// is then the active and the current window. Its pointer events come from
+// the main window's loop (main_window.h).
+void year_table_show(main_window_state &w);

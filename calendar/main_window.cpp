@@ -12,6 +12,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/colours.h"
+#include "model/expect.h"
 #include "model/program.h"
 #include "model/text.h"
 #include "model/user_files.h"
@@ -39,9 +40,16 @@ void build_fixed_texts(main_window_state &w) {
     empty[0] = MY_END;
 }
 
-/*=== buffers and icons ===*/
-constexpr size_t clip_text_bytes = 80400;   // the day copied to the clipboard
+}  // namespace
 
+const char *short_month_name(int month) {
+  expect(month >= 1 && month <= 12);
+  return (keyb_gr ? greek_month_captions : english_month_captions)[month];
+}
+
+namespace {
+
+/*=== buffers and icons ===*/
 bool take_buffer(block_ptr &buffer, size_t bytes) {
   buffer.reset(static_cast<unsigned char *>(block_alloc(bytes)));
   if (buffer) return true;
@@ -184,8 +192,14 @@ void two_window_event(main_window_state &w) {
           return;
         }
       } else if (table) {
+        // The table's window is hidden, not destroyed, and shown again by the
+        // next opening. Under X, SDL may just have sent it a message of its
+        // own over a second connection; destroyed before the server took that
+        // message, the window would draw an X error that ends the program on
+        // the spot, without saving.
         w.table = {};
-        closewindow(win_id_2);
+        setcurrentwindow(win_id_2);
+        SDL_HideWindow(bgi_window());
         setcurrentwindow(win_id);
         info = info_3;
         pran = sdlwin1;
@@ -234,6 +248,7 @@ bool main_window_setup(main_window_state &w) {
   refresh();
 
   w.cal.sel = today_selection();
+  w.start_year = static_cast<uint16_t>(read_today().tm_year + 1900);   // the year table's current year
   draw_date_controls(w);
   refresh();
   draw_month_grid(w);
@@ -292,13 +307,14 @@ void main_window_dispatch(main_window_state &w) {
       // A burst of motion costs one pass: the newest position counts, and a
       // click or key queued behind the burst stays queued for the next pass.
       bgi_newest_of_burst(&sdlev);
-      if (pran == sdlwin1) main_window_motion(w, sdlev.motion.x, sdlev.motion.y);
       // While the year table is active, its own hover takes the motion.
+      if (pran == sdlwin1) main_window_motion(w, sdlev.motion.x, sdlev.motion.y);
+      else if (w.table.open && pran == sdlwin2) year_table_motion(w, sdlev.motion.x, sdlev.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
       bgi_newest_of_burst(&sdlev);
       if (pran == sdlwin1) main_window_click(w, sdlev.button.x, sdlev.button.y);
-      // While the year table is active, its own click handler takes the press.
+      else if (w.table.open && pran == sdlwin2) year_table_click(w, sdlev.button.x, sdlev.button.y);
       break;
     default: break;
   }

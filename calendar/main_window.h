@@ -6,8 +6,10 @@
 // Each section below is kept in the .cpp file its banner names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include "bgi/graphics.h"
 #include "engine/engine.h"
 #include "model/memory.h"
@@ -81,6 +83,38 @@ struct main_layout {
 };
 main_layout compute_layout(const viewporttype &area, bool notes_area);
 
+/*=== year-table window state (year_table.cpp) ===*/
+// The buttons of the year table, in the order the pointer tests them.
+enum table_button { table_hide, table_save, table_markers, table_go_to, table_cancel, table_buttons };
+
+// What the year table keeps while it is open: the copy of the year taken
+// each time it is drawn (so it keeps its year while the main window moves
+// on) and the pointer's state. Value-initialised, it is the closed table.
+struct year_table_state {
+  bool open = false;
+
+  // The copy of the year.
+  uint16_t year = 0;                      // the year shown, 0 while no table is shown
+  uint16_t month = 0, day = 0;            // the main window's selection at drawing, or the day gone to
+  month_table month_days{};               // February of the table year
+  day_month etksee[movable_feast_rows]{};  // the movable feasts' dates (years from 2000)
+  day_month etmo_dm = 0, etfa_dm = 0;      // Mother's and Father's Day
+  day_month etpagk_dm[world_day_slots]{};  // the world days' dates (years after 2016)
+  int16_t ar_per_1 = 0;                   // reminders copied; 0 before 2000
+  day_month etpers[max_reminders]{};      // each reminder's date in the table year
+  uint16_t etpersyear[max_reminders]{};   // ... its first year
+  mytext ettex[max_reminders][70]{};      // ... its text
+  uint8_t only_1[13][32]{};               // [month][day] 1: the day carries a reminder marker
+
+  // The picture and the pointer.
+  uint8_t tinted_month = 0, tinted_day = 0;   // the day tinted as the main window's selection
+  rgb_triple tint{};                      // the colour that tint left (a hidden marker gives it back)
+  uint8_t hover_day = 0, hover_month = 0;   // the day under the pointer (kept while selected), 0 none
+  bool selected = false, day_box_shown = false, day_box_lit = false, markers_shown = false;
+  bool lit[table_buttons] = {};
+  rect day_box{};                         // the day box's frame while it is shown
+};
+
 /*=== state of the window (main_window.cpp) ===*/
 // The controls of the hover order, one flag each while drawn hovered.
 enum hover_control {
@@ -91,6 +125,7 @@ enum hover_control {
 
 constexpr int menu_entries = 17;
 constexpr int menu_exit_entry = 16;
+constexpr size_t clip_text_bytes = 80400;   // the day copied to the clipboard, as mytext
 
 // Everything the window keeps for the length of the one call of lumeta_calendar.
 struct main_window_state {
@@ -123,17 +158,19 @@ struct main_window_state {
   bool quit = false;
   bool panel_refresh = false;      // the next loop top does the year work whatever the date
 
-  // The year-table window, while it is open.
-  struct {
-    bool open = false;
-    uint8_t hover_day = 0, hover_month = 0;   // the day under the pointer, 0 none
-    bool selected = false, day_box_shown = false, day_box_lit = false;
-  } table;
+  // The year-table window, while it is open; all zero after its close.
+  year_table_state table;
+  bool table_window_made = false;  // its graphics-library window exists (hidden while the table is closed)
+  uint16_t start_year = 0;         // today's year at set-up: the year table marks it as the current one
 
   // Fixed texts.
   mytext month_caption[13][12];    // the month buttons' captions (mytext), 1..12
   mytext menu_title[32];
   mytext name_sample[32], feast_sample[32];    // the search texts of the menu
+  // The menu's lists open in the order the user left them (0 by date, 1 by
+  // name) for as long as the window lives; the feast calendar and the feast
+  // search results share one.
+  int16_t names_sort = 0, feasts_sort = 0, world_sort = 0, reminders_sort = 0;
   mytext year_text[32], month_text[32], day_text[32], add_days_text[32];   // the four fields
   int16_t menu_flags[menu_entries] = {};
 
@@ -168,6 +205,10 @@ void main_window_dispatch(main_window_state &w);
 // set-up took and puts back gouv, the list colours, the pointer and drop events.
 void main_window_shutdown(main_window_state &w);
 
+// The short month name of the month buttons in UTF-8 (Greek or English by
+// keyb_gr), month 1..12.
+const char *short_month_name(int month);
+
 /*=== static controls (controls.cpp) ===*/
 // The drawing the window does once at set-up, and the pieces the navigation
 // redraws. None refreshes unless it says so.
@@ -192,6 +233,9 @@ void draw_icons(const main_window_state &w);             // arrows, search, menu
 // first_weekday is the weekday of the 1st (2 for October 1582). Fills with
 // one refresh first; no refresh at the end.
 int _show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t marked_day, uint16_t first_weekday);
+// The grid header's weekday abbreviation (Greek or English by keyb_gr),
+// weekday 1 Sunday .. 7 Saturday.
+const char *weekday_abbreviation(int weekday);
 // _show_month for the selection, and the Sunday and Saturday columns.
 void draw_month_grid(main_window_state &w);
 // The reminder markers of the shown month (cyan on days that carry one,
@@ -301,3 +345,37 @@ void open_notes_editor(main_window_state &w);
 /*=== main menu (main_menu.cpp) ===*/
 // Opens the menu from the menu icon and runs the chosen entry.
 void main_menu(main_window_state &w);
+// The reminder windows the menu opens: butpers_show and pers_inp
+// (reminders/reminders.h) unless a test puts its own here.
+using reminder_list_fn = int (*)(int16_t *sort, int16_t day, int16_t month, int16_t year);
+using reminder_editor_fn = int (*)(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_t day,
+                                   int16_t month, int16_t year);
+extern reminder_list_fn reminder_list;
+extern reminder_editor_fn reminder_editor;
+
+/*=== monthly report (monthly_report.cpp) ===*/
+// The message box, the yes/no box and the report editor that the monthly
+// report and the year table show their outcomes with: the dialogs' own,
+// unless a test puts its own here.
+struct calendar_box_calls {
+  void (*information)(int msg_no, const char *text1, const char *text2);
+  int (*alert)(int msg_no, const char *text1, const char *text2);
+  int (*open_report)(const char *path);
+};
+extern calendar_box_calls calendar_boxes;
+
+/*=== year-table window (year_table.cpp) ===*/
+// The pointer while the year table is the active window (sdlev holds the
+// newest event of its burst): hover looks and the hand, and the click on
+// what the pointer hovers.
+void year_table_motion(main_window_state &w, int x, int y);
+void year_table_click(main_window_state &w, int x, int y);
+// A month of the Gregorian calendar at (x, y), 420 x 150, the 1st in column
+// 1 and the weekday header turned to match; Sunday's and Saturday's columns
+// inked and in the bold face. 1 after drawing, -1 (nothing drawn) for year 0
+// and years outside 1600..2800. No refresh after the grid's own fill.
+int _show_month_greg(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t first_weekday);
+// The picture's file from a save dialog's answer: the extension of its last
+// part, if any, gives way to ".bmp" (dots in folder names stay); empty when
+// the answer names no file.
+std::string year_image_name(const std::string &answer);

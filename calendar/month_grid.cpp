@@ -6,6 +6,7 @@
 #include "calendar/main_window.h"
 
 #include "model/colours.h"
+#include "model/expect.h"
 #include "model/program.h"
 #include "model/text.h"
 #include "model/user_files.h"
@@ -21,6 +22,15 @@ constexpr int weekend_header_font = 31;
 // The 8-byte weekday abbreviations of the header, 1 Sunday .. 7 Saturday.
 constexpr const char *greek_days[8] = {"", "Κυρ", "Δευ", "Τρι", "Τετ", "Πεμ", "Παρ", "Σαβ"};
 constexpr const char *english_days[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+}  // namespace
+
+const char *weekday_abbreviation(int weekday) {
+  expect(weekday >= 1 && weekday <= 7);
+  return (keyb_gr ? greek_days : english_days)[weekday];
+}
+
+namespace {
 
 const rgb_triple &column_ink(const month_grid &g, int column) {
   if (column == g.sunday_column) return colour::ink_red;
@@ -58,7 +68,7 @@ int _show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t 
       setrgbcolor(dbaspro);
       line(cx, y, cx, bottom);
       const int weekday = g.header[c];
-      normtext_tomy((keyb_gr ? greek_days : english_days)[weekday], text);
+      normtext_tomy(weekday_abbreviation(weekday), text);
       const bool weekend = c == g.sunday_column || c == g.saturday_column;
       centred(weekend ? weekend_header_font : header_font, text, cx, y, cx + grid_column_width - 1,
               y + grid_row_height, column_ink(g, c), colour::beige);

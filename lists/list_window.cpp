@@ -626,9 +626,15 @@ int list_window::close() {
   return result;
 }
 
+list_window *list_window_now = nullptr;
+
 int list_show(list_descriptor &desc) {
   if (bgi_quit_requested()) return list_closed;
   list_window w(desc);
+  list_window *const outer = list_window_now;
+  list_window_now = &w;
   if (w.open()) w.run();
-  return w.close();
+  const int result = w.close();
+  list_window_now = outer;
+  return result;
 }

@@ -176,6 +176,10 @@ struct list_descriptor {
 // list colours (from their saved copies) are put back.
 int list_show(list_descriptor &desc);
 
+// The window list_show runs now (nullptr otherwise): what a test's checks
+// read between the events of its script.
+extern list_window *list_window_now;
+
 /*=== the open window, for a descriptor's hooks ===*/
 
 // A frame control under the pointer, in the order they are tested.
@@ -266,3 +270,55 @@ struct list_window {
   bool done = false;
   bool quitting = false;
 };
+
+/*=== the feast, name and world-day windows (one file each) ===*/
+// Each opens over the current window and returns the data index of the row
+// clicked, list_closed or list_escaped; its place keeps where it was left
+// for the next opening. sort_mode is the caller's holder (0 by date, 1 by
+// name): read at opening, written at every toggle. with_delete shows the
+// delete icon, whose click does nothing here; the callers pass 0. Dates are
+// read when the window opens.
+
+constexpr int feast_calendar_rows = 731;   // 688 fixed feasts, then the 43 movable ones
+constexpr int movable_choice_rows = 44;    // 42 movable feasts, Mother's Day, Father's Day
+
+// feast_calendar.cpp: data index 0..687 a row of seort and ssee, 688..730 a
+// row (index - 688) of keort and ksee, the shown year's dates. In
+// eortologio_font; a font chosen in it is stored there.
+int eortes_show(const mytext *title, int16_t *sort_mode, int16_t with_delete);
+extern list_place eortes_show_place;
+
+// name_results.cpp: the first count hits of a name search in vrika, each
+// with its name, its feast and the feast's date; the result is the hit's
+// index in vrika. In eortologio_font; a font chosen in it lasts for the
+// opening only.
+int name_show(int count, const mytext *title, int16_t *sort_mode, int16_t with_delete);
+extern list_place name_show_place;
+
+// feast_results.cpp: the first count hits of a feast search in vrika, each
+// with its feast and date; the result is the hit's index in vrika. Fonts as
+// name_show.
+int pieseortes_show(int count, const mytext *title, int16_t *sort_mode, int16_t with_delete);
+extern list_place pieseortes_show_place;
+
+// name_catalogue.cpp: the entries of list (each ended by 255; list_bytes
+// bytes) in their own order, as wide as max_glyphs glyphs need. The entry
+// clicked is copied into out (room for the longest entry and its 255) and
+// to the clipboard; the result is its index. sort_holder is never read: the
+// catalogue is not sorted. Its delete icon only says that nothing is chosen
+// (message 16). In ponom_font; a font chosen in it is stored there.
+int sbutton_show(const mytext *list, mytext *out, uint16_t list_bytes, uint16_t max_glyphs, const mytext *title,
+                 int16_t *sort_holder, int16_t with_delete);
+extern list_place sbutton_show_place;
+
+// world_days.cpp: the ar_pagk_1 rows of pagk and pagk_dm; the result is the
+// row. In pagkosm_font; a font chosen in it is stored there.
+int pagkosm_show(const mytext *title, int16_t *sort_mode, int16_t with_delete);
+extern list_place pagkosm_show_place;
+
+// movable_feasts.cpp: keort rows 0..41 with k1see, then Mother's Day with
+// mo1_dm (42) and Father's Day with fa1_dm (43), titled "ΚΙΝΗΤΕΣ ΕΟΡΤΕΣ";
+// the caller computes the three for its year first (compute_k1see). In
+// mobeort_font; a font chosen in it is stored there.
+int mobeortes_show(int16_t *sort_mode, int16_t with_delete);
+extern list_place mobeortes_show_place;

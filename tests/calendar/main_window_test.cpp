@@ -547,6 +547,7 @@ TEST_F(MainWindow, WindowEventsWithTheYearTableOpen) {
       .window(SDL_WINDOWEVENT_CLOSE);
   run(s);
   EXPECT_EQ(getcurrentwindow(), main_id);
+  closewindow(win_id_2);   // the close only hid it
 }
 
 /*=== set-up failures ===*/

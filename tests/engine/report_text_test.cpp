@@ -37,42 +37,16 @@ std::vector<std::string> lines_of(const std::string &text) {
 }
 
 /*=== a fixture month ===*/
-// February 2023: feasts in the ordered and the extra rows, a movable feast
-// and movable row 42, names of both kinds, a fixed and a movable world day,
-// and three reminders, one of which starts only in 2024.
 class ReportTest : public TablesTest {
  protected:
   std::unique_ptr<calendar_state> st = std::make_unique<calendar_state>();
-
-  void fixture_month() {
-    fx::fixed_feast(30, dm(2, 2), "Υπαπαντή του Κυρίου");
-    fx::fixed_feast(31, dm(2, 2), "Αγίου Αγαθοδώρου");
-    fx::fixed_feast(650, dm(10, 2), "Αγίου Χαραλάμπους");
-    fx::fixed_name(0, 30, "Συμεών");
-    fx::fixed_name(1, 30, "Άννα");
-    fx::fixed_name(2, 650, "Χαράλαμπος");
-    fx::fixed_name(3, 650, "Μπάμπης");
-    fx::text(keort[40], feast_row_bytes, "Κυριακή της Απόκρεω (δοκιμή)");
-    fx::movable_feast(42, dm(14, 2), "Μνήμη με σταθερή ημερομηνία");
-    fx::movable_name(0, 40, "Προπάτωρ");
-    fx::world_day(5, dm(14, 2), "Ημέρα των Ερωτευμένων");
-    fx::text(pagk[spanies], world_day_bytes, "Παγκόσμια Ημέρα Σπάνιων Παθήσεων");
-    fx::reminder(0, 0, dm(14, 2), 2020, 0, "Επέτειος γνωριμίας");
-    fx::reminder(1, 40, dm(13, 2), 2023, 1, "Οικογενειακό τραπέζι");
-    fx::reminder(0, 0, dm(20, 2), 2024, 0, "Από το 2024");
-
-    st->sel = select_date(2023, 2, 1);
-    ASSERT_EQ(calendar_refresh(*st, false), loop_work::year_work);
-    // Of the movable world days only the end of February keeps a text.
-    for (int i = 0; i < movable_world_days; i++)
-      if (428 + i != spanies) pagk_dm[428 + i] = 0;
-  }
+  void fixture_month() { fx::report_month_fixture(*st); }
 };
 
 TEST_F(ReportTest, AFixtureMonthByteForByte) {
   fixture_month();
   const std::string text = monthly_report_text(2023, 2, st->sel.month_days);
-  const std::string expected = read_file(th::source_path("tests/engine/report_february_2023.txt"));
+  const std::string expected = read_file(th::source_path(fx::report_month_expected));
   if (text != expected) {
     FILE *f = fopen("report_february_2023.actual.txt", "wb");
     if (f) {

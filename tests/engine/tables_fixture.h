@@ -93,6 +93,38 @@ inline reminder_record &reminder(int kind, int movable_row, day_month d, int fir
   return r;
 }
 
+// February 2023 for the monthly report: feasts in the ordered and the extra
+// rows, a movable feast and movable row 42, names of both kinds, a fixed and
+// a movable world day, and three reminders, one of which starts only in
+// 2024. The shown year becomes 2023 in st (the selection on 1 February).
+inline void report_month_fixture(calendar_state &st) {
+  constexpr auto dm = make_day_month;
+  fixed_feast(30, dm(2, 2), "Υπαπαντή του Κυρίου");
+  fixed_feast(31, dm(2, 2), "Αγίου Αγαθοδώρου");
+  fixed_feast(650, dm(10, 2), "Αγίου Χαραλάμπους");
+  fixed_name(0, 30, "Συμεών");
+  fixed_name(1, 30, "Άννα");
+  fixed_name(2, 650, "Χαράλαμπος");
+  fixed_name(3, 650, "Μπάμπης");
+  text(keort[40], feast_row_bytes, "Κυριακή της Απόκρεω (δοκιμή)");
+  movable_feast(42, dm(14, 2), "Μνήμη με σταθερή ημερομηνία");
+  movable_name(0, 40, "Προπάτωρ");
+  world_day(5, dm(14, 2), "Ημέρα των Ερωτευμένων");
+  text(pagk[spanies], world_day_bytes, "Παγκόσμια Ημέρα Σπάνιων Παθήσεων");
+  reminder(0, 0, dm(14, 2), 2020, 0, "Επέτειος γνωριμίας");
+  reminder(1, 40, dm(13, 2), 2023, 1, "Οικογενειακό τραπέζι");
+  reminder(0, 0, dm(20, 2), 2024, 0, "Από το 2024");
+
+  st.sel = select_date(2023, 2, 1);
+  ASSERT_EQ(calendar_refresh(st, false), loop_work::year_work);
+  // Of the movable world days only the end of February keeps a text.
+  for (int i = 0; i < movable_world_days; i++)
+    if (428 + i != spanies) pagk_dm[428 + i] = 0;
+}
+
+// The reviewed report text of that month.
+inline const char *report_month_expected = "tests/engine/report_february_2023.txt";
+
 // Font slot 0 and the Greek letters (the conversions), Greek texts, the
 // month abbreviations and the world-day table's row globals and captions.
 class TablesTest : public ::testing::Test {

@@ -1,0 +1,647 @@
+// The main menu driven through the main window with pushed events: its year
+// captions and enable flags, the year messages of entries chosen while
+// disabled, the name and feast searches through the search dialog to their
+// results and the chosen day, the feast calendar and the world days, the
+// name catalogues with the clipboard, the jumps to the year's feasts, the
+// day copied to the clipboard, the reminder entries, the notes area on and
+// off with NotesBox.dat, and a quit while a list window is open.
+#include "calendar/window_fixture.h"
+
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include "lists/lists.h"
+#include "reminders/reminders.h"
+
+namespace {
+
+using namespace winfix;
+namespace fs = std::filesystem;
+
+constexpr day_month dm(int d, int m) { return make_day_month(d, m); }
+
+struct shown_message {
+  int number;
+  std::string text1, text2;
+};
+std::vector<shown_message> messages;
+void record_message(int k, const char *t1, const char *t2) { messages.push_back({k, t1 ? t1 : "", t2 ? t2 : ""}); }
+
+constexpr const char *from_2000 = "Καθορίστε έτος από το 2000 και μετά !";
+constexpr const char *from_2017 = "Καθορίστε έτος από το 2017 και μετά !";
+
+// The menu's entries: it opens 383 pixels above the menu icon, moved up into
+// the window when it would pass the bottom; 20 pixels an entry.
+spot entry_point(const main_layout &l, int k) {
+  int top = l.menu_icon.y - 383;
+  while (top + 17 * 20 + 38 > l.B - 1 && top > l.T) top--;
+  return {l.menu_icon.x + 20, top + 29 + k * 20 + 10};
+}
+
+// The pointer onto the menu icon, a click, then onto entry k and a click.
+th::Events &choose(th::Events &s, int k, bool notes_area = true) {
+  const main_layout l = compute_layout(info, notes_area);
+  const spot icon = {l.menu_icon.x + 30, l.menu_icon.y + 9}, e = entry_point(l, k);
+  return s.move(icon.x, icon.y).click(icon.x, icon.y).move(e.x, e.y).click(e.x, e.y);
+}
+
+// The search dialog (centred in the window) with the sample typed on the
+// Greek layout and accepted; its accept flashes for half a second.
+th::Events &search_for(th::Events &s, const char *keys) {
+  constexpr int X = (1279 - 499) / 2, Y = (759 - 299) / 2;
+  return s.keys(keys).key(SDLK_RETURN).move(X + 30, Y + 120).key(SDLK_RETURN).advance(500);
+}
+
+list_window &list() { return *list_window_now; }
+
+// In the open list window: brings data index d into view and clicks its row.
+th::Events &click_data(th::Events &s, int d) {
+  return s.check([d] {
+    ASSERT_NE(list_window_now, nullptr) << "a list window is open";
+    list_window &w = list();
+    int p = 0;
+    while (p < w.count() && w.order[p] != d) p++;
+    ASSERT_LT(p, w.count()) << "data index " << d;
+    w.page_from(p);
+    for (int r = 0; r < w.rows_shown(); r++)
+      if (w.data_at_row(r) == d) {
+        const list_geometry &g = w.geometry();
+        const int x = g.lx1 + 30, y = g.ly1 + r * g.rowh + g.rowh / 2;
+        th::push_motion(x, y);
+        th::push_click(x, y);
+        return;
+      }
+    ADD_FAILURE() << "data index " << d << " not shown";
+  });
+}
+
+// In the open list window: a click on its sort icon.
+th::Events &toggle_sort(th::Events &s) {
+  return s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    const list_geometry &g = list().geometry();
+    th::push_motion(g.sortx + 17, g.y2 - 30);
+    th::push_click(g.sortx + 17, g.y2 - 30);
+  });
+}
+
+th::Events &expect_date(th::Events &s, int year, int month, int day) {
+  return s.check([=] {
+    const selected_date &sel = now().cal.sel;
+    EXPECT_EQ(sel.sel_year, year);
+    EXPECT_EQ(sel.sel_month, month);
+    EXPECT_EQ(sel.sel_day, day);
+  });
+}
+
+std::string clipboard() {
+  char *c = SDL_GetClipboardText();
+  std::string text = c ? c : "";
+  SDL_free(c);
+  return text;
+}
+
+int index_in_list(const named_button &b, const char *name) {
+  int k = 0;
+  for (int i = 0, start = 0; i < b.list_bytes; i++)
+    if (b.list[i] == MY_END) {
+      if (utf8(b.list + start) == name) return k;
+      k++;
+      start = i + 1;
+    }
+  ADD_FAILURE() << name << " is not in the catalogue";
+  return 0;
+}
+
+reminder_record &add_reminder(day_month date, int first_year, int notice, const char *text) {
+  reminder_record &r = pers[ar_per++];
+  memset(&r, 0, sizeof r);
+  r.date = date;
+  r.first_year = static_cast<uint16_t>(first_year);
+  r.notice_days = static_cast<int16_t>(notice);
+  set_text(r.text, text);
+  r.feast_name[0] = MY_END;
+  return r;
+}
+
+class MainMenu : public WindowTest {
+ protected:
+  static void SetUpTestSuite() {
+    WindowTest::SetUpTestSuite();
+    dbbut_init();
+    ready_ = ready_ && load_name_lists();
+    proinput();
+  }
+  static void TearDownTestSuite() {
+    dbbut_free();
+    WindowTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    WindowTest::SetUp();
+    messages.clear();
+    message_box_hook = record_message;
+    langex = 0;   // the Greek layout, as keyb_gr
+    eortologio_font = ponom_font = 16;
+    pagkosm_font = 43;
+    for (list_place *p : {&eortes_show_place, &name_show_place, &pieseortes_show_place, &sbutton_show_place,
+                          &pagkosm_show_place})
+      *p = {};
+    reminder_list = butpers_show;
+    reminder_editor = pers_inp;
+    char dir[] = "/tmp/kalv_menu_test.XXXXXX";
+    home = mkdtemp(dir);
+    fs::create_directory(home / ".KALV_SETTINGS");
+    snprintf(user_path, sizeof user_path, "%s/", home.c_str());
+  }
+  void TearDown() override {
+    message_box_hook = print_message;
+    reminder_list = butpers_show;
+    reminder_editor = pers_inp;
+    fs::remove_all(home);
+    WindowTest::TearDown();
+  }
+
+  fs::path home;
+};
+
+/*=== captions and flags ===*/
+
+TEST_F(MainMenu, CaptionsCarryTheYearOrAsterisksAndFlagsFollowIt) {
+  struct year_case {
+    int year;
+    const char *feast_calendar, *report, *table;
+    std::vector<int> disabled;
+  } cases[] = {
+      {2024, "Eορτολόγιο 2024", "Μηνιαία Αναφορά Αύγ.2024", "Πίνακας Έτους 2024", {11}},
+      {2016, "Eορτολόγιο 2016", "Μηνιαία Αναφορά Αύγ.2016", "Πίνακας Έτους 2016", {10, 11}},
+      {1999, "Eορτολόγιο ****", "Μηνιαία Αναφορά Αύγ.****", "Πίνακας Έτους 1999", {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}},
+      {1923, "Eορτολόγιο ****", "Μηνιαία Αναφορά Αύγ.****", "Πίνακας Έτους ****",
+       {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15}},
+  };
+  for (const year_case &c : cases) {
+    SCOPED_TRACE(c.year);
+    calendar_fixed_time = noon(c.year, 8, 15);
+    const main_layout l = compute_layout(info, true);
+    th::Events s;
+    s.move(l.menu_icon.x + 30, l.menu_icon.y + 9).click(l.menu_icon.x + 30, l.menu_icon.y + 9);
+    s.check([&] {
+      EXPECT_STREQ(submenu[4], c.feast_calendar);
+      const std::string year = c.year >= 2000 ? std::to_string(c.year) : "****";
+      EXPECT_EQ(std::string(submenu[6]), "Χριστούγεννα " + year);
+      EXPECT_EQ(std::string(submenu[7]), "Πάσχα " + year);
+      EXPECT_EQ(std::string(submenu[8]), "Γιορτή Μητέρας " + year);
+      EXPECT_EQ(std::string(submenu[9]), "Γιορτή Πατέρα " + year);
+      EXPECT_STREQ(submenu[14], c.report);
+      EXPECT_STREQ(submenu[15], c.table);
+      for (int k = 0; k < menu_entries; k++) {
+        const bool disabled = std::find(c.disabled.begin(), c.disabled.end(), k) != c.disabled.end();
+        EXPECT_EQ(now().menu_flags[k], disabled ? 0 : 1) << "entry " << k;
+      }
+    });
+    s.key(SDLK_ESCAPE).quit();
+    run(s);
+    bgi_clear_quit_request();
+  }
+}
+
+TEST_F(MainMenu, EntriesChosenWhileDisabledGiveTheYearMessageAndOpenNothing) {
+  add_reminder(dm(1, 9), 2000, 0, "Υπενθύμιση");   // entry 11 tests the year before the count
+  struct year_case {
+    int year;
+    std::vector<int> entries;
+    const char *text;
+  } cases[] = {
+      {1999, {1, 4, 5, 6, 7, 8, 9, 11, 12}, from_2000},
+      {2016, {10}, from_2017},
+  };
+  for (const year_case &c : cases) {
+    SCOPED_TRACE(c.year);
+    calendar_fixed_time = noon(c.year, 8, 15);
+    messages.clear();
+    reminder_list = [](int16_t *, int16_t, int16_t, int16_t) {
+      ADD_FAILURE() << "the reminder list opened";
+      return -1;
+    };
+    th::Events s;
+    for (int k : c.entries) {
+      choose(s, k);
+      s.check([k] {
+        EXPECT_EQ(list_window_now, nullptr) << "entry " << k;
+        ASSERT_FALSE(messages.empty()) << "entry " << k;
+      });
+    }
+    expect_date(s, c.year, 8, 15).quit();
+    run(s);
+    bgi_clear_quit_request();
+    ASSERT_EQ(messages.size(), c.entries.size());
+    for (const shown_message &m : messages) EXPECT_EQ(m.text1, c.text);
+  }
+}
+
+/*=== searches ===*/
+
+TEST_F(MainMenu, NameSearchOfAFixedFeastNameChoosesFromItsResults) {
+  th::Events s;
+  choose(s, 1);
+  search_for(s, "kalliop");   // ΚΑΛΛΙΟΠ: Καλλιόπη and Καλλιοπία (8 June), Καλλιόπιος (7 April)
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(utf8(list().desc.title), "Αποτελέσματα-Πίνακας Επιλογών");
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_EQ(Header, nullptr) << "the results window's font chooser keeps its own title";
+    EXPECT_EQ(utf8(list().desc.text(list().data_at_row(0), 0, 0)), "Καλλιόπιος") << "by date";
+  });
+  click_data(s, 2);   // Καλλιόπιος, the third hit in table order
+  expect_date(s, 2024, 4, 7);
+  s.check([] {
+    EXPECT_EQ(utf8(now().name_sample), "ΚΑΛΛΙΟΠ") << "kept folded for the next search";
+    const main_layout &l = now().lay;
+    const rect april = l.month_button(4), august = l.month_button(8);
+    EXPECT_EQ(at(april.x1 + 2, april.y1 + 2), rgb(colour::light_green)) << "April's button lit";
+    EXPECT_EQ(at(august.x1 + 2, august.y1 + 2), rgb(colour::brown));
+  });
+  s.quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainMenu, NameSearchWithOneHitJumpsAtOnceAndShortSamplesDoNothing) {
+  th::Events s;
+  choose(s, 1);
+  search_for(s, "lazar");   // only Λάζαρος: the Saturday of Lazarus, 27 April 2024
+  s.check([] { EXPECT_EQ(list_window_now, nullptr); });
+  expect_date(s, 2024, 4, 27);
+
+  // One glyph: emptied, nothing else, no message. Nothing found: a message.
+  choose(s, 1);
+  s.key(SDLK_END);
+  for (int i = 0; i < 5; i++) s.key(SDLK_BACKSPACE);
+  search_for(s, "a");
+  s.check([] { EXPECT_EQ(now().name_sample[0], MY_END); });
+  choose(s, 1);
+  search_for(s, "jjj");
+  expect_date(s, 2024, 4, 27).quit();
+  run(s);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text1, "Δεν βρέθηκε τίποτε!");
+}
+
+TEST_F(MainMenu, ANameSearchThatMatchesMoreThanTheListHoldsSaysSoAndListsTheFirst) {
+  // 1000 names that hold "ΖΖ", more than vrika's 996.
+  std::vector<mytext> kept(&sonoma_a[0][0], &sonoma_a[0][0] + sizeof sonoma_a);
+  for (int r = 0; r < 1000; r++) set_text(sonoma_a[r], "ΖΖ");
+  th::Events s;
+  choose(s, 1);
+  search_for(s, "zz");
+  s.check([] {
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text1, search_cut_text);
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(list().count(), vrika_size);
+  });
+  s.key(SDLK_ESCAPE);
+  expect_date(s, 2024, 8, 15).quit();
+  run(s);
+  std::copy(kept.begin(), kept.end(), &sonoma_a[0][0]);
+}
+
+TEST_F(MainMenu, FeastCalendarRowOfAMovableFeastGoesToItsDateInTheShownYear) {
+  th::Events s;
+  choose(s, 4);
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(utf8(list().desc.title), "Ε Ο Ρ Τ Ο Λ Ο Γ Ι Ο  2024");
+    EXPECT_STREQ(Header, "Γραμματοσειρά Εορτολογίου");
+  });
+  click_data(s, fixed_feast_rows + 26);   // Thomas Sunday: 12 May 2024
+  expect_date(s, 2024, 5, 12);
+  s.check([] { EXPECT_EQ(Header, nullptr); });
+  // Escape leaves the date alone.
+  choose(s, 4).key(SDLK_ESCAPE);
+  expect_date(s, 2024, 5, 12).quit();
+  run(s);
+}
+
+TEST_F(MainMenu, FeastSearchResultsShareTheFeastCalendarsOrder) {
+  th::Events s;
+  // The feast calendar switched to name order and closed.
+  choose(s, 4);
+  toggle_sort(s).key(SDLK_ESCAPE);
+  s.check([] { EXPECT_EQ(now().feasts_sort, 1); });
+  choose(s, 5);
+  search_for(s, "lazar");   // three fixed feasts and the Saturday of Lazarus
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(utf8(list().desc.title), "Αποτελέσματα-Επιλέξατε..");
+    EXPECT_EQ(list().count(), 4);
+    EXPECT_EQ(list().sort_mode(), 1) << "by name, as the feast calendar was left";
+  });
+  click_data(s, 3);   // the movable one, last in table order
+  expect_date(s, 2024, 4, 27);
+  // One hit: straight to its day.
+  choose(s, 5);
+  s.key(SDLK_END);
+  for (int i = 0; i < 5; i++) s.key(SDLK_BACKSPACE);
+  search_for(s, "pasx");
+  expect_date(s, 2024, 5, 5).quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainMenu, WorldDaysGoToTheDayOfTheShownYear) {
+  th::Events s;
+  choose(s, 10);
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(utf8(list().desc.title), "Παγκόσμιες-Διεθνείς (και άλλες) Ημέρες");
+    EXPECT_STREQ(Header, "Γραμματοσειρά Παγκόσμιων/Διεθνών Ημερών");
+  });
+  click_data(s, nefro);   // the second Thursday of March: 14 March 2024
+  expect_date(s, 2024, 3, 14).quit();
+  run(s);
+}
+
+/*=== name catalogues ===*/
+
+TEST_F(MainMenu, CatalogueEntryGoesToTheClipboardAndItsNamesDay) {
+  SDL_SetClipboardText("");
+  th::Events s;
+  // Καλλιόπη alone holds its whole name: straight to 8 June.
+  choose(s, 2);
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_STREQ(Header, "Γραμματοσειρά Καταλόγου Ονομάτων");
+  });
+  click_data(s, index_in_list(dbbut[0], "Καλλιόπη"));
+  s.check([] {
+    EXPECT_EQ(clipboard(), "Καλλιόπη");
+    EXPECT_EQ(utf8(dbbut[0].chosen), "Καλλιόπη");
+    EXPECT_EQ(dbbut[0].last_result, index_in_list(dbbut[0], "Καλλιόπη"));
+  });
+  expect_date(s, 2024, 6, 8);
+  // Σπυρίδων is found in Σπυρίδωνας too: the second catalogue's results.
+  choose(s, 3);
+  click_data(s, index_in_list(dbbut[1], "Σπυρίδων"));
+  s.check([] {
+    EXPECT_EQ(clipboard(), "Σπυρίδων");
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(utf8(list().desc.title), "Αποτελέσματα-Επιλέξατε..");
+    EXPECT_EQ(list().count(), 2);
+  });
+  click_data(s, 0);
+  expect_date(s, 2024, 12, 12).quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainMenu, CatalogueBefore2000CopiesTheNameAndExplainsTheYear) {
+  calendar_fixed_time = noon(1999, 8, 15);
+  th::Events s;
+  choose(s, 2);
+  click_data(s, index_in_list(dbbut[0], "Καλλιόπη"));
+  expect_date(s, 1999, 8, 15).quit();
+  run(s);
+  EXPECT_EQ(clipboard(), "Καλλιόπη");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text1, "Για να υπολογιστεί η ημερομηνία..");
+  EXPECT_EQ(messages[0].text2, "..καθορίστε έτος από το 2000 και μετά !");
+}
+
+/*=== jumps ===*/
+
+TEST_F(MainMenu, JumpsToTheYearsFeasts) {
+  struct jump {
+    int entry, month, day;
+  } jumps[] = {{6, 12, 25}, {7, 5, 5}, {8, 5, 12}, {9, 6, 16}};   // in 2024
+  th::Events s;
+  for (const jump &j : jumps) {
+    choose(s, j.entry);
+    expect_date(s, 2024, j.month, j.day);
+  }
+  s.check([] { EXPECT_FALSE(now().today_lit); });
+  s.quit();
+  run(s);
+}
+
+/*=== the day to the clipboard ===*/
+
+TEST_F(MainMenu, CopyOfARichDayAndOfADayBefore2000) {
+  // 12 May 2024: two fixed feasts, Thomas Sunday, world days, Mother's Day,
+  // a reminder, a warning of one two days later, and names.
+  add_reminder(dm(12, 5), 2020, 0, "Γενέθλια Ελένης");
+  add_reminder(dm(14, 5), 2020, 3, "Επέτειος");
+  calendar_fixed_time = noon(2024, 5, 12);
+  SDL_SetClipboardText("");
+  th::Events s;
+  choose(s, 0).quit();
+  run(s);
+  bgi_clear_quit_request();
+  EXPECT_EQ(clipboard(),
+            "Κυριακή , 12-05-2024\n"
+            "Ανατ. Ηλίου : 06.17 , Δύση Ηλίου : 20.26\n"
+            "Σελήνη 4 ημ. , Δύση Σελήν. 00:29 , Ανατ. Σελήν. 09:35\n"
+            "Εορτές και άλλες επέτειοι :\n"
+            "- Αγίων Επιφανίου Επισκόπου Κύπρου και Γερμανού Πατριάρχου\n"
+            "- Οσίου Θεοδώρου του εν Κυθήροις\n"
+            "~ Κυριακή του Θωμά\n"
+            "* Διεθνής Ημέρα Αδελφών Νοσοκόμων\n"
+            "* Ευρωπαϊκή Ημέρα Περιοδοντολογίας\n"
+            "Ημέρα της Μητέρας\n"
+            "\n"
+            "- ΠΡΟΣΩΠΙΚΕΣ ΕΤΗΣΙΕΣ/ΠΑΓΙΕΣ ΥΠΟΜΝΗΣΕΙΣ\n"
+            ">> Γενέθλια Ελένης\n"
+            "\n"
+            "- Προειδοποιήσεις\n"
+            "Μεθεπόμενη ημέρα :  Επέτειος\n"
+            "Σχετικά Ονόματα :\n"
+            "Επιφάνειος, Επιφάνιος, Επιφανία, Γερμανός\n"
+            "Θεοδώρα, Δώρα, Ντόρα, Θόδωρος, Θοδώρα, Θοδωρής, Θοδωράκης, Θώδης, Θώδος, Δώρης\n"
+            "Θωμάς, Θωμαή, Τόμας");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text1, "Επιτυχής αντιγραφή !");
+
+  ar_per = 0;
+  messages.clear();
+  calendar_fixed_time = noon(1999, 6, 10);
+  th::Events old;
+  choose(old, 0).quit();
+  run(old);
+  EXPECT_EQ(clipboard(), "Πέμπτη , 10-06-1999");
+}
+
+/*=== reminders ===*/
+
+// The reminder windows as a test plays them: the editor writes a reminder on
+// 15 August into the record it is given when told to; the list adds one on
+// 15 August, as a user who added it there, and returns list_result.
+struct fake_reminders {
+  static inline int editor_result = 0, list_result = -1, editor_calls = 0, list_calls = 0;
+  static inline int16_t last_new = -1, last_shown = -1, last_year = 0;
+  static inline std::string header_in_list;
+  static int editor(int16_t new_index, int16_t edit_index, int16_t shown, int16_t, int16_t, int16_t year) {
+    editor_calls++;
+    last_new = new_index, last_shown = shown, last_year = year;
+    EXPECT_EQ(edit_index, -1);
+    if (editor_result == 1) {
+      add_reminder(dm(15, 8), 2021, 0, "Από τον επεξεργαστή");
+      ar_per--;   // the caller counts it
+    }
+    return editor_result;
+  }
+  static int list(int16_t *sort, int16_t, int16_t, int16_t) {
+    list_calls++;
+    header_in_list = Header ? Header : "";
+    *sort = 1;
+    add_reminder(dm(15, 8), 2021, 0, "Από τη λίστα");
+    return list_result;
+  }
+};
+
+TEST_F(MainMenu, ReminderEntries) {
+  reminder_editor = fake_reminders::editor;
+  reminder_list = fake_reminders::list;
+  struct reminder_case {
+    const char *what;
+    int entry, count_before, editor_result, list_result;
+    int editor_calls, list_calls, count_after;
+    int year, month, day;        // the date afterwards
+    const char *panel_line;      // in the feasts panel afterwards: the panels were rebuilt
+  } cases[] = {
+      {"list with none: the editor first, cancelled", 11, 0, 0, -1, 1, 0, 0, 2024, 8, 15, nullptr},
+      {"list with none: the editor first, then the list", 11, 0, 1, -1, 1, 1, 2, 2024, 8, 15, ">> Από τη λίστα"},
+      {"list: a reminder chosen goes to its first year's date", 11, 1, 0, 0, 0, 1, 2, 2021, 11, 3,
+       ">> Παλιά"},
+      {"add", 12, 1, 1, -1, 1, 0, 2, 2024, 8, 15, ">> Από τον επεξεργαστή"},
+      {"add cancelled", 12, 1, 0, -1, 1, 0, 1, 2024, 8, 15, nullptr},
+      {"add with the list full", 12, max_reminders, 1, -1, 0, 0, max_reminders, 2024, 8, 15, nullptr},
+  };
+  for (const reminder_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ar_per = 0;
+    for (int i = 0; i < c.count_before; i++) add_reminder(dm(3, 11), 2021, 0, "Παλιά");
+    fake_reminders::editor_result = c.editor_result;
+    fake_reminders::list_result = c.list_result;
+    fake_reminders::editor_calls = fake_reminders::list_calls = 0;
+    th::Events s;
+    choose(s, c.entry);
+    s.check([&] {
+      EXPECT_EQ(fake_reminders::editor_calls, c.editor_calls);
+      EXPECT_EQ(fake_reminders::list_calls, c.list_calls);
+      EXPECT_EQ(ar_per, c.count_after);
+      if (c.editor_calls) {
+        EXPECT_EQ(fake_reminders::last_new, c.count_before);
+        EXPECT_EQ(fake_reminders::last_shown, c.count_before + 1);
+        EXPECT_EQ(fake_reminders::last_year, 2024);
+      }
+      if (c.list_calls) {
+        EXPECT_EQ(fake_reminders::header_in_list, "Γραμματοσειρά Προσωπικών Επετείων");
+        EXPECT_EQ(now().reminders_sort, 1) << "the list's order kept for its next opening";
+      }
+      if (c.panel_line) {
+        EXPECT_NE(utf8(now().cal.egiortes).find(c.panel_line), std::string::npos) << "the panels rebuilt";
+      }
+      EXPECT_EQ(Header, nullptr);
+    });
+    expect_date(s, c.year, c.month, c.day).quit();
+    run(s);
+    bgi_clear_quit_request();
+  }
+  ar_per = 0;
+}
+
+/*=== the notes area ===*/
+
+std::vector<char> file_bytes(const fs::path &p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST_F(MainMenu, NotesAreaOffAndOnAgainRestoresThePictureAndRewritesNotesBox) {
+  const fs::path box = home / ".KALV_SETTINGS" / "NotesBox.dat";
+  std::vector<uint32_t> first;
+  th::Events s;
+  s.check([&] { first = th::snapshot(); });
+  choose(s, 13);
+  s.check([&] {
+    int w = 0, h = 0;
+    bgi_pixels(&w, &h);
+    EXPECT_EQ(h, 537);
+    EXPECT_EQ(info.bottom, 536);
+    EXPECT_EQ(now().lay.Y0, 7);
+    EXPECT_EQ(inpbox, 0);
+    EXPECT_EQ(file_bytes(box), std::vector<char>({0, 0, 0, 0}));
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(sdlwin1, SDL_GetWindowID(bgi_window()));
+    // The calendar's picture carried over: the lit cell of the 15th.
+    EXPECT_EQ(at(9 + 60 * 0 + 2, 7 + 132 + 25 * 3 + 2), rgb(colour::light_green));
+  });
+  choose(s, 13, false);
+  s.check([&] {
+    EXPECT_EQ(inpbox, 1);
+    EXPECT_EQ(file_bytes(box), std::vector<char>({1, 0, 0, 0}));
+    EXPECT_EQ(th::snapshot(), first) << "the same picture";
+  });
+  // The window works as before: a jump draws into the new window.
+  choose(s, 6);
+  expect_date(s, 2024, 12, 25).quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainMenu, NotesAreaSwitchedWhateverFlagTheFileHeldAndAFailedWriteIsReported) {
+  // A flag of 5 from the file counts as shown; the switch turns it off.
+  inpbox = 5;
+  const fs::path box = home / ".KALV_SETTINGS" / "NotesBox.dat";
+  fs::create_directory(box);   // cannot be written over
+  th::Events s;
+  choose(s, 13);
+  s.check([&] {
+    EXPECT_EQ(inpbox, 0);
+    int w = 0, h = 0;
+    bgi_pixels(&w, &h);
+    EXPECT_EQ(h, 537) << "the window changes all the same";
+  });
+  s.quit();
+  run(s);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].number, 5) << "message 6, Greek";
+  EXPECT_EQ(messages[0].text1, box.string());
+  EXPECT_TRUE(fs::is_directory(box));
+}
+
+TEST_F(MainMenu, NotesAreaWithoutMemoryChangesNothing) {
+  th::Events s;
+  s.check([] { block_alloc_fail_at = 2; });   // the first is the menu's own screen save
+  choose(s, 13);
+  s.check([] {
+    block_alloc_fail_at = 0;
+    EXPECT_EQ(inpbox, 1);
+    EXPECT_EQ(now().lay.Y0, 230);
+  });
+  s.quit();
+  run(s);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].number, 1) << "message 2, Greek";
+}
+
+/*=== quitting ===*/
+
+TEST_F(MainMenu, AQuitWhileAListWindowIsOpenClosesItAndThenTheProgram) {
+  for (int entry : {4, 10, 2}) {
+    SCOPED_TRACE(entry);
+    th::Events s;
+    choose(s, entry);
+    s.check([] { EXPECT_NE(list_window_now, nullptr); });
+    s.quit();
+    run(s);
+    EXPECT_EQ(list_window_now, nullptr);
+    EXPECT_EQ(main_window_now, nullptr) << "the main window has ended";
+    EXPECT_TRUE(bgi_quit_requested());
+    bgi_clear_quit_request();
+    EXPECT_EQ(Header, nullptr);
+  }
+}
+
+}  // namespace

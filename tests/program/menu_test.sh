@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The main menu as a user meets it under X, on a fixed day (15 August 2024):
+# a name chosen in the first name catalogue goes to the X clipboard and its
+# search to the results, a result to its day, and the day's copy to the
+# clipboard names that day; and the window manager's close while the feast
+# calendar is open ends the program as from the idle window, its files saved.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+start_x
+
+# Places in the window (1280 x 760, with the notes area).
+menu_icon="627 743"
+entry() { echo "617 $((390 + 20 * $1))"; }   # the menu opens above the icon
+catalogue_row_0="518 71"    # the first catalogue at its first opening: "Άβα"
+results_row_0="102 331"     # three results, by date: Άβα on 2 May first
+feast_calendar_title="200 22"
+
+at() { echo "$((wx + $1)) $((wy + $2))"; }
+click_at() {   # X Y
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$1" "$2")
+  sleep 0.3
+  xdotool click 1
+  sleep 0.5
+}
+# The pointer first to the bottom edge, off the panels (whose panes would
+# take the motion), then onto the menu icon, and entry K.
+menu_entry() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at 300 750)
+  sleep 0.2
+  # shellcheck disable=SC2086
+  click_at $menu_icon
+  # shellcheck disable=SC2046
+  click_at $(entry "$1")
+}
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+start_session() {
+  clean_home
+  fake_today "2024-08-15 10:00:00"
+  start_program
+  wid=$(find_window)
+  if [ -z "$wid" ]; then fail "no window"; return 1; fi
+  read -r wx wy _ < <(window_geometry "$wid")
+  sleep 1.5
+}
+
+# A catalogue name to the clipboard, its results, a result's day copied.
+if start_session; then
+  menu_entry 2
+  # shellcheck disable=SC2086
+  click_at $catalogue_row_0
+  check_eq "the catalogue's name on the clipboard" "$(clipboard)" "Άβα"
+  # shellcheck disable=SC2086
+  click_at $results_row_0
+  menu_entry 0
+  check_eq "the day's copy starts with the result's day" "$(clipboard | head -1)" "Πέμπτη , 02-05-2024"
+  answer_box "$wid"
+  close_window "$wid"
+  wait_exit 20
+  check_eq "exit status" "$exit_status" 0
+fi
+
+# The window manager's close while a list window is open.
+if start_session; then
+  menu_entry 4
+  # shellcheck disable=SC2046
+  check_eq "the feast calendar's title bar" "$(screen_pixel $(at $feast_calendar_title))" "132 130 0"
+  close_window "$wid"
+  wait_exit 20
+  check_eq "closed with a list open: exit status" "$exit_status" 0
+  check_eq "closed with a list open: reminders saved" "$(file_bytes "$settings/UserToDo.dat")" "0 0"
+fi
+
+clean_home
+finish
