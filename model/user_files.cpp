@@ -255,16 +255,16 @@ bytes font_bytes() {
 /*=== the safe writer ===*/
 
 // Where a write to `path` goes: the file itself, or the regular file a
-// symbolic link names; refused for anything else. A new file gets 0600,
-// an existing one keeps its own permissions.
+// symbolic link names; refused for anything else. A new file gets
+// new_file_mode, an existing one keeps its own permissions.
 struct write_target {
   std::string path;
   mode_t mode = 0600;
   bool refused = false;
 };
 
-write_target target_of(const std::string &path) {
-  write_target t{path};
+write_target target_of(const std::string &path, mode_t new_file_mode = 0600) {
+  write_target t{path, new_file_mode};
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) {
     t.refused = errno != ENOENT;
@@ -589,8 +589,8 @@ bool reminder_record_sound(const reminder_record &r) {
 
 /*=== the safe writer ===*/
 
-write_result write_file_whole(const std::string &path, const void *data, size_t size) {
-  return write_to(target_of(path), data, size);
+write_result write_file_whole(const std::string &path, const void *data, size_t size, unsigned new_file_mode) {
+  return write_to(target_of(path, static_cast<mode_t>(new_file_mode)), data, size);
 }
 
 /*=== settings folder ===*/

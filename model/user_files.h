@@ -101,5 +101,7 @@ enum write_result {
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
-// linked. The file keeps its own permissions; a new file gets 0600.
-write_result write_file_whole(const std::string &path, const void *data, size_t size);
+// linked. The file keeps its own permissions; a new file gets
+// new_file_mode (the user files are private; a document follows the umask).
+write_result write_file_whole(const std::string &path, const void *data, size_t size,
+                              unsigned new_file_mode = 0600);
