@@ -4,7 +4,8 @@
 // in the notes font over the main window's notes box. Also the cursor keys
 // that scroll by one line and by a page, Backspace on a glyph, and the
 // edits that write an undo state first (a block deleted, a paste), the
-// undo write alone (synced to disk) and a 60,000-glyph record loaded back.
+// undo write alone (synced to disk) and a 60,000-glyph record loaded back;
+// a document saved and inserted, the statistics counts and a search.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <cstdio>
@@ -242,6 +243,75 @@ void reload_of_60000_glyphs(benchmark::State &state) {
   }
 }
 BENCHMARK(reload_of_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+/*=== documents and title-bar tools ===*/
+
+// Save of 60,000 glyphs as the program's document and as UTF-8 text: the
+// bytes made, written to a temporary file, synced and renamed over the old.
+void save_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, 0);
+  const document_kind kind = state.range(0) ? document_kind::txt : document_kind::inp;
+  const std::string path = settings_path(kind == document_kind::txt ? "bench.txt" : "bench.inp");
+  for (auto _ : state) {
+    snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "%s", path.c_str());
+    if (!write_document(e.s, kind)) state.SkipWithError("the document was not written");
+  }
+  state.SetLabel(kind == document_kind::txt ? ".txt" : ".inp");
+}
+BENCHMARK(save_of_60000_glyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Insert of a 30,000-glyph document into the middle of 30,000 glyphs: the
+// file read in, the text laid out anew and the view repainted.
+void insert_of_30000_glyphs_in_30000(benchmark::State &state) {
+  open_once();
+  const std::string path = settings_path("insert.inp");
+  {
+    const std::vector<mytext> doc = notes_text(NOTES_MAX / 2);
+    const std::vector<unsigned char> bytes = inp_file_bytes(doc.data(), NOTES_MAX / 2);
+    if (write_file_whole(path, bytes.data(), bytes.size()) != write_done) abort();
+  }
+  editor_at e(NOTES_MAX / 2, NOTES_MAX / 4);
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.restore();
+    state.ResumeTiming();
+    insert_file(e.s, path);
+    full_relayout(e.s);
+    if (notes_kept.ar != NOTES_MAX) state.SkipWithError("the document did not go in");
+  }
+}
+BENCHMARK(insert_of_30000_glyphs_in_30000)->Unit(benchmark::kMillisecond);
+
+// The counts of the statistics box over 60,000 glyphs.
+void statistics_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  const std::vector<mytext> text = notes_text(NOTES_MAX);
+  for (auto _ : state) benchmark::DoNotOptimize(count_statistics(text.data(), NOTES_MAX));
+}
+BENCHMARK(statistics_of_60000_glyphs)->Unit(benchmark::kMicrosecond);
+
+// A search of 60,000 glyphs for a word with about a thousand hits: the hit mask
+// made, the first hit's line on top and the view drawn with its marks.
+void search_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, NOTES_MAX / 2);
+  normtext_tomy("ημέρας", normdeigma);
+  uint16_t hits = 0;
+  for (auto _ : state) {
+    int16_t first = 0;
+    if (!convertinp_strstr(0, e.s.text, 0, &hits, &first)) state.SkipWithError("nothing found");
+    notes_kept.cur = static_cast<uint16_t>(first);
+    line_to_top(e.s, notes_kept.cur);
+    repaint_text(e.s, line_start(e.s, notes_kept.cur));
+    state.PauseTiming();
+    free(inp_mem_ghost);
+    inp_mem_ghost = nullptr;
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::to_string(hits) + " hits");
+}
+BENCHMARK(search_of_60000_glyphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

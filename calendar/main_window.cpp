@@ -279,7 +279,8 @@ loop_work main_window_loop_top(main_window_state &w) {
     case loop_work::year_work:
     case loop_work::day_work:
       draw_sky_area(w);
-      if (ar_per != 0) draw_reminder_markers(w);
+      // Drawn with no reminder too: the markers of one just deleted go.
+      draw_reminder_markers(w);
       draw_day_panel(w);
       break;
     case loop_work::cleared: clear_day_panel(w); break;

@@ -492,10 +492,8 @@ void notes_wheel(notes_session &s, int dy) {
 notes_end notes_left_press(notes_session &s, const SDL_MouseButtonEvent &press) {
   const int mx = press.x, my = press.y;
   if (s.toolbar_x < mx && mx < s.R && s.B - 1 < my && my < s.B + 35) return toolbar_press(s, mx);
-  // A title-bar tool acts only while it shows its hovered look. Their
-  // actions (statistics, search, a temporary font, a web link) are not
-  // built yet: until then the press does nothing.
-  if (is_title_tool(s.hovered)) return notes_end::stay;
+  // A title-bar tool acts only while it shows its hovered look.
+  if (is_title_tool(s.hovered)) return title_tool_press(s);
   if (s.L + 1 < mx && mx < s.L + 19 && s.T < my && my < s.T + 21) return notes_end::reopen_move;
   if (mx < s.L || mx > s.R + 13 || my < s.T + 1 || my > s.B) return notes_end::close;
   if (s.scroll_shown && s.R + 2 < mx && mx < s.R + 13 && s.T + 21 < my && my < s.B - 1) {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include "calendar/table_places.h"
 #include "lists/lists.h"
+#include "reminders/reminder_fixture.h"
 #include "reminders/reminders.h"
 
 namespace {
@@ -553,6 +554,53 @@ TEST_F(MainMenu, ReminderEntries) {
     bgi_clear_quit_request();
   }
   ar_per = 0;
+}
+
+TEST_F(MainMenu, RemindersChangedInTheirWindowsShowAtOnce) {
+  // 15 August 2024: a reminder on the 17th with two days' notice warns today.
+  namespace rf = remfix;
+  langex = 1;   // the US layout: the reminder's text types as Latin
+  const rf::editor_places E;
+  const std::string warning = "Μεθεπόμενη ημέρα :  cake";
+  th::Events s;
+  choose(s, 12);
+  rf::type_text(s, E, "cake");
+  rf::tap(s, E.fixed_row());   // the panel date, 15 August
+  rf::retype(s, E.day_box(), 2, "17");
+  rf::tap(s, E.notice());
+  s.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RETURN);   // 48 hours
+  rf::tap(s, E.ok());
+  s.check([&] {
+    ASSERT_EQ(ar_per, 1);
+    EXPECT_EQ(now().cal.only[8][17], 1) << "the marker";
+    EXPECT_NE(utf8(now().cal.egiortes).find(warning), std::string::npos) << "the warning";
+    EXPECT_EQ(rf::file_bytes(home / ".KALV_SETTINGS/UserToDo.dat"), rf::table_bytes());
+  });
+  // Deleted in the list: the last one, so the list closes by itself.
+  choose(s, 11);
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    const list_geometry &g = list().geometry();
+    const int y = g.ly1 + g.rowh / 2;
+    th::push_motion(g.lx1 + 200, y);
+    th::push_click(g.lx1 + 200, y);
+    th::push_motion(g.x1 + 28, g.y2 - 27);
+    th::push_click(g.x1 + 28, g.y2 - 27);
+  });
+  s.key(SDLK_RETURN).advance(500);   // yes
+  s.check([&] {
+    EXPECT_EQ(ar_per, 0);
+    EXPECT_EQ(now().cal.only[8][17], 0);
+    EXPECT_EQ(utf8(now().cal.egiortes).find("cake"), std::string::npos);
+    const main_layout &l = now().lay;
+    // The 17th of August 2024 (a Saturday) in the grid: its marker cleared.
+    const int cell = 17, r = (cell - 1) / 7, c = (cell - 1) % 7;
+    EXPECT_EQ(at(l.grid.x + 60 * c + 53, l.grid.y + 25 * (r + 1) + 18), rgb(colour::beige));
+    EXPECT_EQ(rf::file_bytes(home / ".KALV_SETTINGS/UserToDo.dat"), (std::vector<unsigned char>{0, 0}));
+  });
+  s.quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
 }
 
 /*=== the notes area ===*/
