@@ -789,6 +789,17 @@ TEST_F(MenuWithYearTable, TheMainWindowsCloseInsideAModalWindowClosesItAndQuits)
          open_table(s);
          choose(s, 4).check([] { ASSERT_NE(list_window_now, nullptr); });
        }},
+      {"the reminder editor",
+       [](th::Events &s) {
+         static std::vector<uint32_t> before;
+         open_table(s).check([] { before = th::snapshot(); });
+         choose(s, 12).check([] {
+           const std::vector<uint32_t> shown = th::snapshot();
+           int changed = 0;
+           for (size_t i = 0; i < shown.size(); i++) changed += shown[i] != before[i];
+           EXPECT_GT(changed, 100 * 100) << "the editor drawn over the window";
+         });
+       }},
       {"the menu",
        [&](th::Events &s) {
          open_table(s);
