@@ -358,6 +358,7 @@ void run_entry(main_window_state &w, int entry) {
 }  // namespace
 
 void main_menu(main_window_state &w) {
+  const modal_pointer own_pointer;
   rebuild_captions(w.cal.sel);
   set_flags(w);
   const spot icon = w.lay.menu_icon;

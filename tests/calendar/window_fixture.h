@@ -129,6 +129,7 @@ class WindowTest : public ::testing::Test {
     win_id = getcurrentwindow();
     sdlwin1 = SDL_GetWindowID(bgi_window());
     pran = sdlwin1;
+    bgi_set_quit_window(win_id);   // as create_main_window does
     win1h = win1m = win2h = win2m = 0;
     th::flush_events();
     memset(&sdlev, 0, sizeof sdlev);
