@@ -14,6 +14,7 @@
 #include "model/program.h"
 #include "engine/tables_fixture.h"
 #include "support/harness.h"
+#include "support/mytext.h"
 
 namespace {
 
@@ -87,12 +88,6 @@ class RealReportTest : public ::testing::Test {
   static void TearDownTestSuite() { th::close_window(); }
 };
 
-std::string utf8_row(const mytext *row) {
-  char buf[512];
-  mytext_tonorm(row, buf, 500);
-  return buf;
-}
-
 TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
   auto st = std::make_unique<calendar_state>();
   st->sel = select_date(2024, 8, 1);
@@ -121,9 +116,9 @@ TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
         << lines.at(i + 3);
     std::vector<std::string> feasts;
     for (int r = 0; r < fixed_feast_rows; r++)
-      if (ssee[r] == make_day_month(d, 8)) feasts.push_back(utf8_row(seort[r]));
+      if (ssee[r] == make_day_month(d, 8)) feasts.push_back(th::utf8(seort[r]));
     for (int r = 0; r < movable_feast_rows; r++)
-      if (static_cast<day_month>(ksee[r]) == make_day_month(d, 8)) feasts.push_back(utf8_row(keort[r]));
+      if (static_cast<day_month>(ksee[r]) == make_day_month(d, 8)) feasts.push_back(th::utf8(keort[r]));
     i += 4;
     if (feasts.empty()) {
       EXPECT_EQ(lines.at(i++), "Δεν είναι καταχωρημένη καμμία εορτή!");
@@ -133,7 +128,7 @@ TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
     }
     std::vector<std::string> world;
     for (int r = 0; r < ar_pagk_1; r++)
-      if (pagk_dm[r] == make_day_month(d, 8)) world.push_back(utf8_row(pagk[r]));
+      if (pagk_dm[r] == make_day_month(d, 8)) world.push_back(th::utf8(pagk[r]));
     if (!world.empty()) {
       EXPECT_EQ(lines.at(i++), "");
       EXPECT_EQ(lines.at(i++), "->  Παγκόσμιες-Διεθνείς και άλλες ημέρες :");

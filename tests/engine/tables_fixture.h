@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
+#include "support/mytext.h"
 #include "support/program_data.h"
 
 namespace fx {
@@ -22,12 +23,7 @@ inline void text(mytext *row, int bytes, const char *utf8) {
   row[n] = MY_END;
 }
 
-// The text of a mytext buffer in UTF-8 (line breaks as "\n").
-inline std::string utf8(const mytext *s) {
-  static char buf[200000];
-  mytext_tonorm(s, buf, sizeof buf - 1);
-  return buf;
-}
+using th::utf8;   // the text of a mytext buffer in UTF-8 (line breaks as "\n")
 
 // Every table empty: no date matches any row, no name belongs to any feast.
 inline void empty_tables() {

@@ -89,7 +89,7 @@ TEST_F(Search, MarksCountsAndPagesThroughTheHitsWithWrapping) {
     EXPECT_EQ(hits(), (std::vector<int>{3, 10, 20, 30, 40}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].number, 0);
-    EXPECT_EQ(messages[0].text, "Προέκυψε ταύτιση σε 5 σημεία!");
+    EXPECT_EQ(messages[0].text1, "Προέκυψε ταύτιση σε 5 σημεία!");
     EXPECT_EQ(live->first_position(), 3) << "the first hit at or after the top";
     EXPECT_EQ(underlined_rows(g), (std::vector<int>{0, 7}));
   });
@@ -189,7 +189,7 @@ TEST_F(Search, NothingFoundRemovesTheUnderlinesAndStays) {
   ask(s, g, "xyz", 3);
   s.check([&] {
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, "Δεν βρέθηκε τίποτε !");
+    EXPECT_EQ(messages[1].text1, "Δεν βρέθηκε τίποτε !");
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(live->first_position(), 4) << "the list stays where it was";
     EXPECT_TRUE(underlined_rows(g).empty());
@@ -197,7 +197,7 @@ TEST_F(Search, NothingFoundRemovesTheUnderlinesAndStays) {
   search_click(s, g);   // a text without hits is searched again
   s.check([&] {
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[2].text, "Δεν βρέθηκε τίποτε !");
+    EXPECT_EQ(messages[2].text1, "Δεν βρέθηκε τίποτε !");
   });
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(run(s, d), list_escaped);
