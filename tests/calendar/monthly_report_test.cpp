@@ -209,18 +209,8 @@ TEST_F(ReportFileTest, AFolderThatRefusesWritingIsReported) {
 }
 
 /*=== the real tables ===*/
-class RealReportFileTest : public ::testing::Test {
+class RealReportFileTest : public fx::RealTablesTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
-    keyb_gr = 1;
-    set_menu_captions();
-    build_world_day_table();
-    th::open_window();
-    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
-    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
-  }
-  static void TearDownTestSuite() { th::close_window(); }
   void SetUp() override { ar_per = 0; }
 
   std::unique_ptr<calendar_state> st = std::make_unique<calendar_state>();

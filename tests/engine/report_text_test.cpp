@@ -73,19 +73,12 @@ TEST_F(ReportTest, FamilyDaysBefore2017UseTheWorldDayHeading) {
 }
 
 /*=== the real tables ===*/
-class RealReportTest : public ::testing::Test {
+class RealReportTest : public fx::RealTablesTest {
  protected:
   static void SetUpTestSuite() {
-    keyb_gr = 1;
-    ASSERT_TRUE(th::load_first_font_and_letters());
-    set_menu_captions();
-    build_world_day_table();
-    th::open_window();
-    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
-    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
+    RealTablesTest::SetUpTestSuite();
     ar_per = 0;
   }
-  static void TearDownTestSuite() { th::close_window(); }
 };
 
 TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {

@@ -120,6 +120,19 @@ class ListTest : public th::ModalTest {
   list_window *live = nullptr;
 };
 
+// Slot 12 has lines of 18 pixels: rows of 20. At y 10, with info's bottom
+// at 430, the window fits 15 of them (15 * 20 + 100 + 10 < 430 - 16), so
+// h = 300 as in the thumb examples.
+class FifteenRowsTest : public ListTest {
+ protected:
+  void SetUp() override {
+    ListTest::SetUp();
+    font = 12;
+    info.bottom = 430;
+    place = {100, 10, 0};
+  }
+};
+
 /*=== where things are ===*/
 
 inline int row_x(const list_geometry &g) { return g.lx1 + 30; }
