@@ -104,3 +104,17 @@ void answer_strip_icw::confirm() {
   paint_strip_cell(*this, lit, CONFIRMED);
   refresh();
 }
+
+std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_Event &e) {
+  const int middle_y = strip.sy + CELL_SIZE / 2;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_RETURN) return strip_aim{strip.sx + 80, middle_y, true};
+      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return strip_aim{strip.sx + 170, middle_y, true};
+      return std::nullopt;
+    case SDL_MOUSEMOTION: return strip_aim{e.motion.x, e.motion.y, false};
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return strip_aim{e.button.x, e.button.y, false};
+    default: return std::nullopt;
+  }
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include "bgi/graphics.h"
 #include "model/memory.h"
@@ -72,3 +73,13 @@ struct answer_strip_icw {
   int point(int x, int y);
   void confirm();                             // the lit cell in blue, refreshed
 };
+
+// Where an event of an alert box's answer loop points on its strip: a
+// motion or a button at its own position; Return at a point of cell 1 and
+// Escape at a point of cell 2, which answer at once (`ends`).
+struct strip_aim {
+  int x, y;
+  bool ends;
+};
+// Nothing for any other event (positions come from mouse events only).
+std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_Event &e);
