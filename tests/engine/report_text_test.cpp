@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "engine/tables_fixture.h"
+#include "support/folders.h"
 #include "support/harness.h"
 #include "support/mytext.h"
 
@@ -22,12 +21,7 @@ using fx::TablesTest;
 
 constexpr day_month dm(int d, int m) { return make_day_month(d, m); }
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using th::file_text;
 
 std::vector<std::string> lines_of(const std::string &text) {
   std::vector<std::string> lines;
@@ -47,7 +41,7 @@ class ReportTest : public TablesTest {
 TEST_F(ReportTest, AFixtureMonthByteForByte) {
   fixture_month();
   const std::string text = monthly_report_text(2023, 2, st->sel.month_days);
-  const std::string expected = read_file(th::source_path(fx::report_month_expected));
+  const std::string expected = file_text(th::source_path(fx::report_month_expected));
   if (text != expected) {
     FILE *f = fopen("report_february_2023.actual.txt", "wb");
     if (f) {

@@ -1,5 +1,5 @@
 // Test support for code that reads and writes the user's files: a home
-// folder of the test's own, and a file's bytes.
+// folder of the test's own, and what a file holds.
 #pragma once
 
 #include <cstdio>
@@ -43,6 +43,12 @@ class home_folder {
 inline std::vector<unsigned char> file_bytes(const std::filesystem::path &p) {
   std::ifstream f(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// The file's bytes as a string; empty when it cannot be read.
+inline std::string file_text(const std::filesystem::path &p) {
+  const std::vector<unsigned char> b = file_bytes(p);
+  return {b.begin(), b.end()};
 }
 
 }  // namespace th
