@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "bench_support.h"
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
 #include "editor/notes_state.h"
@@ -21,22 +22,15 @@
 
 namespace {
 
-constexpr int W = 1280, H = 760;
 constexpr int NOTES_FONT = 18;
 constexpr int NOTES_MAX = 60000;
 
 void open_once() {
   static bool open = false;
   if (open) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  setwinoptions("bench", -1, -1, -1);
-  open = initwindow(W, H) >= 0;
-  if (!open) abort();
-  getviewsettings(&info);
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  build_font_table();
-  if (load_font_files() != 1 || load_unico() != 1) abort();
+  open = true;
+  bench::open_window();
+  bench::load_fonts();
   proinput();
   // The undo files go to a settings folder of the benchmark's own.
   static char home[] = "/tmp/kalv_editor_bench_XXXXXX";
@@ -102,10 +96,10 @@ void keystroke_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_A, 0);
     if (++typed == 900) {   // room is kept: a full text would refuse the glyph
-      state.PauseTiming();
-      e.restore();
-      typed = 0;
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        typed = 0;
+      });
     }
   }
 }
@@ -118,10 +112,10 @@ void enter_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_RETURN, 0);
     if (++typed == 900) {
-      state.PauseTiming();
-      e.restore();
-      typed = 0;
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        typed = 0;
+      });
     }
   }
 }
@@ -139,10 +133,10 @@ void line_scroll_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_DOWN, 0);
     if (e.s.pos[notes_kept.ar].y < e.s.lines_bottom) {   // the end came into view
-      state.PauseTiming();
-      e.restore();
-      to_bottom_line();
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        to_bottom_line();
+      });
     }
   }
 }
@@ -154,10 +148,10 @@ void page_down_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_PAGEDOWN, 0);
     if (notes_kept.cur == notes_kept.ar) {
-      state.PauseTiming();
-      e.at = 0;
-      e.restore();
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.at = 0;
+        e.restore();
+      });
     }
   }
 }
@@ -170,10 +164,10 @@ void backspace_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_BACKSPACE, 0);
     if (++taken == 900) {
-      state.PauseTiming();
-      e.restore();
-      taken = 0;
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        taken = 0;
+      });
     }
   }
 }
@@ -185,11 +179,11 @@ void block_delete_in_60000_glyphs(benchmark::State &state) {
   open_once();
   editor_at e(NOTES_MAX, NOTES_MAX / 2);
   for (auto _ : state) {
-    state.PauseTiming();
-    e.restore();
-    notes_kept.vam = {1, static_cast<uint16_t>(e.at), static_cast<uint16_t>(e.at + 199)};
-    new_undo_chain();
-    state.ResumeTiming();
+    bench::untimed(state, [&] {
+      e.restore();
+      notes_kept.vam = {1, static_cast<uint16_t>(e.at), static_cast<uint16_t>(e.at + 199)};
+      new_undo_chain();
+    });
     notes_key(e.s, SDL_SCANCODE_DELETE, 0);
   }
 }
@@ -204,10 +198,10 @@ void paste_1000_glyphs_in_59000(benchmark::State &state) {
   SDL_SetClipboardText(clip.c_str());
   editor_at e(NOTES_MAX - 1000, (NOTES_MAX - 1000) / 2);
   for (auto _ : state) {
-    state.PauseTiming();
-    e.restore();
-    new_undo_chain();
-    state.ResumeTiming();
+    bench::untimed(state, [&] {
+      e.restore();
+      new_undo_chain();
+    });
     notes_key(e.s, SDL_SCANCODE_V, KMOD_LCTRL);
   }
 }
@@ -217,9 +211,7 @@ void undo_write_of_60000_glyphs(benchmark::State &state) {
   open_once();
   editor_at e(NOTES_MAX, 0);
   for (auto _ : state) {
-    state.PauseTiming();
-    new_undo_chain();
-    state.ResumeTiming();
+    bench::untimed(state, [&] { new_undo_chain(); });
     write_undo_state(e.s);
   }
 }
@@ -273,9 +265,7 @@ void insert_of_30000_glyphs_in_30000(benchmark::State &state) {
   }
   editor_at e(NOTES_MAX / 2, NOTES_MAX / 4);
   for (auto _ : state) {
-    state.PauseTiming();
-    e.restore();
-    state.ResumeTiming();
+    bench::untimed(state, [&] { e.restore(); });
     insert_file(e.s, path);
     full_relayout(e.s);
     if (notes_kept.ar != NOTES_MAX) state.SkipWithError("the document did not go in");
@@ -304,10 +294,10 @@ void search_of_60000_glyphs(benchmark::State &state) {
     notes_kept.cur = static_cast<uint16_t>(first);
     line_to_top(e.s, notes_kept.cur);
     repaint_text(e.s, line_start(e.s, notes_kept.cur));
-    state.PauseTiming();
-    free(inp_mem_ghost);
-    inp_mem_ghost = nullptr;
-    state.ResumeTiming();
+    bench::untimed(state, [&] {
+      free(inp_mem_ghost);
+      inp_mem_ghost = nullptr;
+    });
   }
   state.SetLabel(std::to_string(hits) + " hits");
 }

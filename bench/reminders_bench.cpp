@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include "bench_support.h"
 #include "engine/engine.h"
 #include "model/model.h"
 #include "reminders/reminders.h"
@@ -19,23 +20,16 @@
 
 namespace {
 
-constexpr int W = 1280, H = 760;
+using bench::push_key;
 
 void open_once() {
   static bool open = false;
   if (open) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  keyb_gr = 1;
-  setwinoptions("bench", -1, -1, -1);
-  if (initwindow(W, H) < 0) abort();
-  getviewsettings(&info);
-  sdlbgifast();
-  build_font_table();
-  if (load_font_files() != 1 || load_unico() != 1 || !load_calendar_tables()) abort();
+  open = true;
+  bench::open_window();
+  bench::load_fonts();
+  bench::load_tables();
   set_colour_scheme();
-  set_menu_captions();
-  build_world_day_table();
   if (!build_font_list()) abort();
   message_box_hook = print_message;
 
@@ -56,20 +50,6 @@ void open_once() {
     if (r.reminder_kind) mystrcpy(r.feast_name, keort[r.movable_row]);
     else r.feast_name[0] = MY_END;
     pers1[i] = r.date;
-  }
-  open = true;
-}
-
-// A key pressed and released, queued for the window about to open.
-void push_key(SDL_Keycode k) {
-  for (bool down : {true, false}) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = k;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
-    e.key.windowID = SDL_GetWindowID(bgi_window());
-    SDL_PushEvent(&e);
   }
 }
 

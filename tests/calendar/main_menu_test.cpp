@@ -26,12 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr day_month dm(int d, int m) { return make_day_month(d, m); }
 
-struct shown_message {
-  int number;
-  std::string text1, text2;
-};
-std::vector<shown_message> messages;
-void record_message(int k, const char *t1, const char *t2) { messages.push_back({k, t1 ? t1 : "", t2 ? t2 : ""}); }
+using th::messages;
+using th::shown_message;
 
 constexpr const char *from_2000 = "Καθορίστε έτος από το 2000 και μετά !";
 constexpr const char *from_2017 = "Καθορίστε έτος από το 2017 και μετά !";
@@ -146,7 +142,7 @@ class MainMenu : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     messages.clear();
-    message_box_hook = record_message;
+    message_box_hook = th::record_message;
     langex = 0;   // the Greek layout, as keyb_gr
     eortologio_font = ponom_font = 16;
     pagkosm_font = 43;
@@ -155,20 +151,16 @@ class MainMenu : public WindowTest {
       *p = {};
     reminder_list = butpers_show;
     reminder_editor = pers_inp;
-    char dir[] = "/tmp/kalv_menu_test.XXXXXX";
-    home = mkdtemp(dir);
-    fs::create_directory(home / ".KALV_SETTINGS");
-    snprintf(user_path, sizeof user_path, "%s/", home.c_str());
   }
   void TearDown() override {
     message_box_hook = print_message;
     reminder_list = butpers_show;
     reminder_editor = pers_inp;
-    fs::remove_all(home);
     WindowTest::TearDown();
   }
 
-  fs::path home;
+  th::home_folder home_folder{"kalv_menu_test"};   // user_path while the test runs
+  const fs::path &home = home_folder.root;
 };
 
 /*=== captions and flags ===*/

@@ -39,7 +39,6 @@ uint32_t cell_look(const notes_session &s, int k) {
   return 0;
 }
 
-bytes file_bytes(const fs::path &p) { return settings_home::bytes(p); }
 void write_file(const fs::path &p, const bytes &b) { settings_home::write(p, b); }
 bytes as_bytes(const std::string &s) { return bytes(s.begin(), s.end()); }
 
@@ -595,7 +594,7 @@ TEST_F(NotesDocuments, AStartFolderReadBackFromAnUndoFileStaysOneArgument) {
   write_undo_state(e.s);
   notes_kept.savefile[0] = 0;
   notes_kept.undo = 2;
-  std::vector<mytext> text = my_buffer("other", 1000);
+  std::vector<mytext> text = my("other", 1000);
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
   uint16_t start = 0;
   reload_saved_state(text.data(), 1000, &x1, &y1, &x2, &y2, &start);

@@ -33,7 +33,7 @@ TEST(NotesStatistics, TheCounts) {
   };
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
-    const auto text = my_buffer(r.text, 100);
+    const auto text = my(r.text, 100);
     const text_statistics st = count_statistics(text.data(), mylen(text.data()));
     EXPECT_EQ(st.words, r.words);
     EXPECT_EQ(st.longest, r.longest);
@@ -330,7 +330,7 @@ TEST_F(TitleTools, ARightPressOnTheSearchIconAsksForANewSample) {
   ask.move(DX + 30, DY + 120).key(SDLK_RETURN).advance(500);
   ask.key(SDLK_RETURN);   // the count of hits
   th::run_modal(ask, [&] { return notes_right_press(e.s, e.s.R - 28, e.s.T + 10); });
-  EXPECT_EQ(utf8_of(normdeigma), "cd");
+  EXPECT_EQ(utf8(normdeigma), "cd");
   EXPECT_EQ(notes_kept.how_many, 2);
   EXPECT_EQ(notes_kept.cur_ghost, 3);
   EXPECT_EQ(e.cur(), 3);
@@ -342,7 +342,7 @@ TEST_F(TitleTools, ARightPressOnTheSearchIconAsksForANewSample) {
 /*=== temporary font ===*/
 
 TEST_F(TitleTools, AChosenFontReopensTheEditorInItUntilItCloses) {
-  auto buf = my_buffer(numbered_lines(12), 1000);
+  auto buf = my(numbered_lines(12), 1000);
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
   fonts_show_place = {0, 0};
   dbfnt.sort_flag = 0;

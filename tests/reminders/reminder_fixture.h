@@ -10,8 +10,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "dialogs/dialogs.h"
@@ -20,34 +18,28 @@
 #include "model/model.h"
 #include "reminders/picker_dates.h"
 #include "reminders/reminders.h"
+#include "support/folders.h"
 #include "support/harness.h"
+#include "support/list_rows.h"
 #include "support/modal.h"
+#include "support/mytext.h"
 #include "support/pixels.h"
 #include "support/program_data.h"
+#include "support/screen_test.h"
 #include "toolkit/toolkit.h"
 
 namespace remfix {
 
 namespace fs = std::filesystem;
 using th::at;
+using th::click_list_row;
+using th::file_bytes;
+using th::messages;
 using th::rgb;
+using th::SCREEN_H;
+using th::SCREEN_W;
+using th::utf8;
 
-constexpr int SCREEN_W = 1280, SCREEN_H = 760;
-
-struct shown_message {
-  int number;
-  std::string text1, text2;
-};
-inline std::vector<shown_message> messages;
-inline void record_message(int k, const char *t1, const char *t2) {
-  messages.push_back({k, t1 ? t1 : "", t2 ? t2 : ""});
-}
-
-inline std::string utf8(const mytext *s) {
-  char buf[512];
-  mytext_tonorm(s, buf, sizeof buf - 1);
-  return buf;
-}
 inline void set_text(mytext *dst, const char *text) { normtext_tomy(text, dst); }
 
 inline reminder_record record(int kind, int row, int day, int month, int first_year, int notice, const char *text,
@@ -88,93 +80,40 @@ inline std::vector<unsigned char> table_bytes() {
   return b;
 }
 
-inline std::vector<unsigned char> file_bytes(const fs::path &p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
-class ReminderTest : public ::testing::Test {
+class ReminderTest : public th::ModalTest {
  protected:
   static void SetUpTestSuite() {
-    ready_ = th::open_text_window(SCREEN_W, SCREEN_H);
-    set_colour_scheme();
-    proinput();
-    keyb_gr = 1;
-    set_menu_captions();
-    ready_ = ready_ && build_font_list();
-    ready_ = ready_ && load_calendar_tables();
-    build_world_day_table();
+    ModalTest::SetUpTestSuite();
+    ready_ = ready_ && th::load_tables();
   }
-  static void TearDownTestSuite() { th::close_window(); }
 
   void SetUp() override {
-    ASSERT_TRUE(ready_) << "fonts, letters and tables of the build folder";
-    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    keyb_gr = 1;
-    langex = 1;   // the US layout: letters type as Latin
-    messages.clear();
-    message_box_hook = record_message;
-    block_alloc_fail_at = 0;
-    bgi_clear_quit_request();
-    bgi_clear_test_input();
-    bgi_set_test_modstate(0);
-    info = {0, 0, SCREEN_W - 1, SCREEN_H - 1, 1};
+    ModalTest::SetUp();
     pers_inp_statics = {};
     butpers_show_place = {};
     mobeortes_show_place = {};
     mini_calendar_place = {0, 0};
-    fonts_show_place = {0, 0};
     personal_font = 16;
     mobeort_font = 34;
-    dbfnt.sort_flag = 0;
     picker_now = 0;
-    Header = nullptr;
     ar_per = 0;
     memset(pers, 0, sizeof pers);
     memset(pers1, 0, sizeof pers1);
-    char dir[] = "/tmp/kalv_reminders_test.XXXXXX";
-    home = mkdtemp(dir);
-    fs::create_directory(home / ".KALV_SETTINGS");
-    snprintf(user_path, sizeof user_path, "%s/", home.c_str());
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
-    th::fill_pattern();
-    refresh();
-    before = th::snapshot();
     caller_gouv = myfont[3];
     gouv = caller_gouv;
-    bkxr = {1, 2, 3}, chxr = {4, 5, 6}, slxr = {7, 8, 9};
   }
 
   void TearDown() override {
-    message_box_hook = print_message;
-    block_alloc_fail_at = 0;
-    bgi_clear_quit_request();
-    bgi_clear_test_input();
     picker_now = 0;
     Header = nullptr;
     ar_per = 0;
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
-    fs::remove_all(home);
+    ModalTest::TearDown();
   }
 
   fs::path todo() const { return home / ".KALV_SETTINGS/UserToDo.dat"; }
 
-  // What every way out of a reminder window leaves: the screen as it was,
-  // the caller's font, the list colours from their saved copies.
-  void expect_put_back() {
-    EXPECT_EQ(th::snapshot(), before) << "the screen is put back";
-    EXPECT_EQ(gouv, caller_gouv);
-    EXPECT_EQ(rgb(bkxr), rgb(bkxr1));
-    EXPECT_EQ(rgb(chxr), rgb(chxr1));
-    EXPECT_EQ(rgb(slxr), rgb(slxr1));
-  }
-
-  static inline bool ready_ = false;
-  fs::path home;
-  std::vector<uint32_t> before;
-  glyph_record *caller_gouv = nullptr;
+  th::home_folder home_folder{"kalv_reminders_test"};   // user_path while the test runs
+  const fs::path &home = home_folder.root;
 };
 
 /*=== the editor's places (its first opening centres it in the window) ===*/
@@ -225,27 +164,6 @@ inline th::Events &chained(th::Events &s, int held, const char *digits, SDL_Keyc
 inline th::Events &type_text(th::Events &s, const editor_places &e, const char *letters) {
   tap(s, e.text());
   return s.keys(letters).key(SDLK_RETURN);
-}
-
-// In the open list window: brings data index d into view and clicks its row.
-inline th::Events &click_list_row(th::Events &s, int d, int clicks = 1) {
-  return s.check([d, clicks] {
-    ASSERT_NE(list_window_now, nullptr) << "a list window is open";
-    list_window &w = *list_window_now;
-    int p = 0;
-    while (p < w.count() && w.order[p] != d) p++;
-    ASSERT_LT(p, w.count()) << "data index " << d;
-    w.page_from(p);
-    for (int r = 0; r < w.rows_shown(); r++)
-      if (w.data_at_row(r) == d) {
-        const list_geometry &g = w.geometry();
-        const int x = g.lx1 + 30, y = g.ly1 + r * g.rowh + g.rowh / 2;
-        th::push_motion(x, y);
-        th::push_click(x, y, SDL_BUTTON_LEFT, clicks);
-        return;
-      }
-    ADD_FAILURE() << "data index " << d << " not shown";
-  });
 }
 
 // Writes the screen to a BMP (for a look while a test is written).
