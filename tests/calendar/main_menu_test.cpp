@@ -823,7 +823,7 @@ TEST_F(MenuWithYearTable, TheMainWindowsCloseInsideAModalWindowClosesItAndQuits)
     EXPECT_TRUE(bgi_quit_requested()) << "start-up saves and exits on it";
     EXPECT_EQ(Header, nullptr);
     bgi_clear_quit_request();
-    message_box_hook = record_message;
+    message_box_hook = th::record_message;
     close_table();
   }
 }
