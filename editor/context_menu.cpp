@@ -454,7 +454,7 @@ void menu_cell_states(const notes_session &s, int state[12]) {
 notes_end notes_right_press(notes_session &s, int x, int y) {
   if (inp_mem_ghost) drop_hits(s);
   // Over the search icon the right button asks for a new search sample.
-  if (s.hovered == hover_control::search) {
+  if (s.hovered == editor_control::search) {
     sample_search(s);
     return notes_end::stay;
   }

@@ -85,7 +85,7 @@ constexpr int TOOLBAR_W = 225, TOOLBAR_H = 34, TOOLBAR_SLOT = 45;
 
 // The controls that show a hovered look and a tooltip while the pointer is
 // over them; at most one at a time.
-enum class hover_control { none, move, stats, search, font, link, close, resize };
+enum class editor_control { none, move, stats, search, font, link, close, resize };
 
 // Everything one call of `input` holds; it ends with the call.
 struct notes_session {
@@ -121,7 +121,7 @@ struct notes_session {
 
   typing_state keys;             // layout (mirrors notes_kept.gr_flag), caps_on, pending accents
   uint16_t tip_x = 0, tip_y = 0; // where the shown tooltip stands
-  hover_control hovered = hover_control::none;   // the control in its hovered look
+  editor_control hovered = editor_control::none;   // the control in its hovered look
   int block_marks[2] = {-1, -1}; // Block Start and Block End marks; -1 unset
   uint16_t block_start_top = 0;  // the top line when Block Start was chosen: the block's anchor
   uint16_t keep_top = 0;         // line the next full_relayout puts on top when pre_cur is 0

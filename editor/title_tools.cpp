@@ -133,14 +133,14 @@ void statistics(notes_session &s) {
   }
   putimage(X, Y, under.get(), COPY_PUT);
   refresh();
-  s.hovered = hover_control::none;
+  s.hovered = editor_control::none;
   if (s.stats_icon) puticon(s.R - 18, s.T + 1, s.stats_icon.get());
 }
 
 /*=== search ===*/
 
 void unhover_search(notes_session &s) {
-  s.hovered = hover_control::none;
+  s.hovered = editor_control::none;
   if (s.search_icon) puticon(s.R - 36, s.T + 1, s.search_icon.get());
 }
 
@@ -328,10 +328,10 @@ int next_hit(const unsigned char *mask, int ar, int cur, int first) {
 
 notes_end title_tool_press(notes_session &s) {
   switch (s.hovered) {
-    case hover_control::stats: statistics(s); break;
-    case hover_control::search: search_press(s); break;
-    case hover_control::font: return font_press(s);
-    case hover_control::link: link_press(s); break;
+    case editor_control::stats: statistics(s); break;
+    case editor_control::search: search_press(s); break;
+    case editor_control::font: return font_press(s);
+    case editor_control::link: link_press(s); break;
     default: break;
   }
   return notes_end::stay;

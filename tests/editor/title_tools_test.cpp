@@ -89,11 +89,11 @@ class TitleTools : public NotesEditor {
   }
   // The pointer over a title-bar icon, as the user brings it there; the
   // press that follows hides the tooltip first.
-  static void hover(live_editor &e, hover_control c) {
+  static void hover(live_editor &e, editor_control c) {
     const notes_session &s = e.s;
-    const int x = c == hover_control::stats    ? s.R - 9
-                  : c == hover_control::search ? s.R - 28
-                  : c == hover_control::font   ? s.R - 46
+    const int x = c == editor_control::stats    ? s.R - 9
+                  : c == editor_control::search ? s.R - 28
+                  : c == editor_control::font   ? s.R - 46
                                                : s.L + 28;
     notes_motion(e.s, x, s.T + 10);
     ASSERT_EQ(e.s.hovered, c);
@@ -127,7 +127,7 @@ icon_pixel opaque(const uint32_t *icon, int x, int y) {
 
 TEST_F(TitleTools, TheStatisticsBoxShowsTheCountsUntilAPress) {
   live_editor e("ab\n\ncd e\n", NL, NT, NR, NB);
-  hover(e, hover_control::stats);
+  hover(e, editor_control::stats);
   const auto before = th::snapshot();
   const icon_pixel icon = opaque(e.s.stats_icon.get(), IX + 378, IY + 4);
   const icon_pixel bar_icon = opaque(e.s.stats_icon.get(), e.s.R - 18, e.s.T + 1);
@@ -152,7 +152,7 @@ TEST_F(TitleTools, TheStatisticsBoxShowsTheCountsUntilAPress) {
       .click(600, 400);
   EXPECT_EQ(press(e, s), notes_end::stay);
   EXPECT_EQ(th::queued(), 0) << "the closing press and its release go no further";
-  EXPECT_EQ(e.s.hovered, hover_control::none);
+  EXPECT_EQ(e.s.hovered, editor_control::none);
   EXPECT_EQ(at(bar_icon.x, bar_icon.y), bar_icon.normal) << "the title-bar icon plain";
   EXPECT_TRUE(area(SX, SY, SX + 399, SY + 299) ==
               [&] {
@@ -186,21 +186,21 @@ TEST_F(TitleTools, TheStatisticsBoxShowsTheCountsUntilAPress) {
 TEST_F(TitleTools, TheStatisticsBoxEndsOnAKeyOrAQuitAndNeedsATextAndMemory) {
   live_editor e("notes", NL, NT, NR, NB);
   // A key ends it, with its repeats and release.
-  hover(e, hover_control::stats);
+  hover(e, editor_control::stats);
   th::Events key;
   key.burst([](th::Events &b) { b.key_down(SDLK_x).key_down(SDLK_x).key_up(SDLK_x); });
   press(e, key);
   EXPECT_EQ(th::queued(), 0);
   EXPECT_EQ(e.text(), "notes");
   // A quit ends it and stays asked.
-  hover(e, hover_control::stats);
+  hover(e, editor_control::stats);
   th::Events quit;
   quit.quit();
   press(e, quit);
   EXPECT_TRUE(bgi_quit_requested());
   bgi_clear_quit_request();
   // No memory for the screen under it: message 2.
-  hover(e, hover_control::stats);
+  hover(e, editor_control::stats);
   const auto no_memory = box_of(2 - keyb_gr, nullptr);
   std::vector<uint32_t> shown;
   block_alloc_fail_at = 1;
@@ -210,7 +210,7 @@ TEST_F(TitleTools, TheStatisticsBoxEndsOnAKeyOrAQuitAndNeedsATextAndMemory) {
   EXPECT_TRUE(shown == no_memory);
   // An empty text: nothing.
   live_editor empty("", NL, NT, NR, NB);
-  hover(empty, hover_control::stats);
+  hover(empty, editor_control::stats);
   const auto screen = th::snapshot();
   th::Events nothing;
   press(empty, nothing);
@@ -222,7 +222,7 @@ TEST_F(TitleTools, TheStatisticsBoxEndsOnAKeyOrAQuitAndNeedsATextAndMemory) {
 TEST_F(TitleTools, TheSearchMarksEveryHitAndWalksThroughThem) {
   live_editor e("ab ab xab", NL, NT, NR, NB);
   const auto found = box_of(0, "Προέκυψε ταύτιση σε 3 σημεία!");
-  hover(e, hover_control::search);
+  hover(e, editor_control::search);
   std::vector<uint32_t> shown;
   th::Events s;
   s.check([&] { shown = box_area(); }).key(SDLK_RETURN);
@@ -243,7 +243,7 @@ TEST_F(TitleTools, TheSearchMarksEveryHitAndWalksThroughThem) {
     EXPECT_EQ(e.cur(), next);
     EXPECT_EQ(e.s.cur_x, e.place(next).x);
   }
-  EXPECT_EQ(e.s.hovered, hover_control::search);
+  EXPECT_EQ(e.s.hovered, editor_control::search);
   // A marked block is dropped by the walk.
   notes_kept.vam = {1, 5, 6};
   mark_block(e.s);
@@ -261,7 +261,7 @@ TEST_F(TitleTools, AFirstHitOutOfViewComesToTheTopAndTheWalkFollows) {
   cursor_key(e.s, SDL_SCANCODE_PAGEDOWN);
   cursor_key(e.s, SDL_SCANCODE_PAGEDOWN);
   ASSERT_LT(e.place(0).y, e.s.text_area.top) << "the first line is out of view";
-  hover(e, hover_control::search);
+  hover(e, editor_control::search);
   th::Events s;
   s.key(SDLK_RETURN);
   press(e, s);
@@ -283,20 +283,20 @@ TEST_F(TitleTools, AFruitlessSearchExplainsOnceThenSaysNothingFound) {
   const auto explain = box_of(48 - keyb_gr, nullptr);
   const auto nothing = box_of(0, "Δεν βρέθηκε τίποτε !");
   for (const auto *want : {&explain, &nothing, &nothing}) {
-    hover(e, hover_control::search);
+    hover(e, editor_control::search);
     std::vector<uint32_t> shown;
     th::Events s;
     s.check([&] { shown = box_area(); }).key(SDLK_RETURN);
     press(e, s);
     EXPECT_TRUE(shown == *want);
     EXPECT_EQ(inp_mem_ghost, nullptr);
-    EXPECT_EQ(e.s.hovered, hover_control::none) << "the icon back to its plain look";
+    EXPECT_EQ(e.s.hovered, editor_control::none) << "the icon back to its plain look";
   }
   EXPECT_EQ(notes_kept.inf_crit, 1);
   // In English.
   keyb_gr = 0;
   const auto english = box_of(0, "Nothing found !");
-  hover(e, hover_control::search);
+  hover(e, editor_control::search);
   std::vector<uint32_t> shown;
   th::Events s;
   s.check([&] { shown = box_area(); }).key(SDLK_RETURN);
@@ -309,14 +309,14 @@ TEST_F(TitleTools, ARightPressOnTheSearchIconAsksForANewSample) {
   constexpr int DX = (1279 - 499) / 2, DY = (759 - 299) / 2;   // the search-text dialog
   // Cancelled: "Nothing found", and the icon stays hovered.
   const auto nothing = box_of(0, "Δεν βρέθηκε τίποτε !");
-  hover(e, hover_control::search);
+  hover(e, editor_control::search);
   std::vector<uint32_t> shown;
   th::Events cancel;
   cancel.key(SDLK_ESCAPE).move(DX + 30, DY + 120).key(SDLK_ESCAPE);
   cancel.check([&] { shown = box_area(); }).key(SDLK_RETURN);
   EXPECT_EQ(th::run_modal(cancel, [&] { return notes_right_press(e.s, e.s.R - 28, e.s.T + 10); }), notes_end::stay);
   EXPECT_TRUE(shown == nothing);
-  EXPECT_EQ(e.s.hovered, hover_control::search);
+  EXPECT_EQ(e.s.hovered, editor_control::search);
   EXPECT_EQ(inp_mem_ghost, nullptr);
 
   // A new sample: the old one's hits go, the new ones are marked.
@@ -370,7 +370,7 @@ TEST_F(TitleTools, AChosenFontReopensTheEditorInItUntilItCloses) {
 
   // Escape in the chooser: the editor goes on in its font.
   live_editor e("notes", NL, NT, NR, NB);
-  hover(e, hover_control::font);
+  hover(e, editor_control::font);
   th::Events esc;
   esc.key(SDLK_ESCAPE);
   gouv = notes;
@@ -399,7 +399,7 @@ class WebLinks : public TitleTools {
   notes_end open_link(live_editor &e, int first, int last, const std::function<void(th::Events &)> &keys) {
     notes_kept.vam = {1, static_cast<uint16_t>(first), static_cast<uint16_t>(last)};
     mark_block(e.s);
-    hover(e, hover_control::link);
+    hover(e, editor_control::link);
     th::Events s;
     if (keys) keys(s);
     return press(e, s);
@@ -429,7 +429,7 @@ TEST_F(WebLinks, OnlyAnHttpsAddressIsOfferedAndOnlyToAnInstalledBrowser) {
   EXPECT_FALSE(fs::exists(fake.root / "log"));
   // No block: nothing.
   notes_kept.vam.flag = 0;
-  hover(e, hover_control::link);
+  hover(e, editor_control::link);
   th::Events none;
   press(e, none);
   // A browser that is not installed: a message, nothing started.
