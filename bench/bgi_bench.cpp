@@ -1,26 +1,18 @@
 // The hot paths of the graphics library: a whole window filled pixel by
 // pixel (as every area fill and glyph does) and one refresh of it.
 #include <benchmark/benchmark.h>
-#include <cstdlib>
+#include "bench_support.h"
 #include "bgi/graphics.h"
 
 namespace {
 
-constexpr int W = 1280, H = 760;
-
-void open_once() {
-  static bool open = false;
-  if (open) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setwinoptions("bench", -1, -1, -1);
-  open = initwindow(W, H) >= 0;
-  if (!open) abort();
-}
+using bench::H;
+using bench::W;
 
 // The plain area fill: the colour set once, then every pixel written row by
 // row (y outer, x inner), in memory order as the toolkit's fills do.
 void fill_window(benchmark::State &state) {
-  open_once();
+  bench::open_window();
   int shade = 0;
   for (auto _ : state) {
     setcolor(COLOR(shade, 255 - shade, 128));
@@ -35,7 +27,7 @@ BENCHMARK(fill_window)->Unit(benchmark::kMillisecond);
 // The same pixels column by column (x outer, y inner): each write lands a
 // whole row's stride away from the last, which is what a fill must avoid.
 void fill_window_by_columns(benchmark::State &state) {
-  open_once();
+  bench::open_window();
   int shade = 0;
   for (auto _ : state) {
     setcolor(COLOR(shade, 255 - shade, 128));
@@ -50,7 +42,7 @@ BENCHMARK(fill_window_by_columns)->Unit(benchmark::kMillisecond);
 // A colour chosen for every pixel, row by row, as the tint and the glyph
 // blending do.
 void fill_colour_per_pixel(benchmark::State &state) {
-  open_once();
+  bench::open_window();
   int shade = 0;
   for (auto _ : state) {
     for (int y = 0; y < H; y++)
@@ -65,7 +57,7 @@ void fill_colour_per_pixel(benchmark::State &state) {
 BENCHMARK(fill_colour_per_pixel)->Unit(benchmark::kMillisecond);
 
 void refresh_window(benchmark::State &state) {
-  open_once();
+  bench::open_window();
   for (auto _ : state) refresh();
 }
 BENCHMARK(refresh_window)->Unit(benchmark::kMillisecond);

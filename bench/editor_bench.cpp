@@ -4,7 +4,8 @@
 // in the notes font over the main window's notes box. Also the cursor keys
 // that scroll by one line and by a page, Backspace on a glyph, and the
 // edits that write an undo state first (a block deleted, a paste), the
-// undo write alone (synced to disk) and a 60,000-glyph record loaded back.
+// undo write alone (synced to disk) and a 60,000-glyph record loaded back;
+// a document saved and inserted, the statistics counts and a search.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "bench_support.h"
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
 #include "editor/notes_state.h"
@@ -20,22 +22,15 @@
 
 namespace {
 
-constexpr int W = 1280, H = 760;
 constexpr int NOTES_FONT = 18;
 constexpr int NOTES_MAX = 60000;
 
 void open_once() {
   static bool open = false;
   if (open) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  setwinoptions("bench", -1, -1, -1);
-  open = initwindow(W, H) >= 0;
-  if (!open) abort();
-  getviewsettings(&info);
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  build_font_table();
-  if (load_font_files() != 1 || load_unico() != 1) abort();
+  open = true;
+  bench::open_window();
+  bench::load_fonts();
   proinput();
   // The undo files go to a settings folder of the benchmark's own.
   static char home[] = "/tmp/kalv_editor_bench_XXXXXX";
@@ -101,10 +96,10 @@ void keystroke_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_A, 0);
     if (++typed == 900) {   // room is kept: a full text would refuse the glyph
-      state.PauseTiming();
-      e.restore();
-      typed = 0;
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        typed = 0;
+      });
     }
   }
 }
@@ -117,10 +112,10 @@ void enter_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_RETURN, 0);
     if (++typed == 900) {
-      state.PauseTiming();
-      e.restore();
-      typed = 0;
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        typed = 0;
+      });
     }
   }
 }
@@ -138,10 +133,10 @@ void line_scroll_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_DOWN, 0);
     if (e.s.pos[notes_kept.ar].y < e.s.lines_bottom) {   // the end came into view
-      state.PauseTiming();
-      e.restore();
-      to_bottom_line();
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        to_bottom_line();
+      });
     }
   }
 }
@@ -153,10 +148,10 @@ void page_down_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_PAGEDOWN, 0);
     if (notes_kept.cur == notes_kept.ar) {
-      state.PauseTiming();
-      e.at = 0;
-      e.restore();
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.at = 0;
+        e.restore();
+      });
     }
   }
 }
@@ -169,10 +164,10 @@ void backspace_in_60000_glyphs(benchmark::State &state) {
   for (auto _ : state) {
     notes_key(e.s, SDL_SCANCODE_BACKSPACE, 0);
     if (++taken == 900) {
-      state.PauseTiming();
-      e.restore();
-      taken = 0;
-      state.ResumeTiming();
+      bench::untimed(state, [&] {
+        e.restore();
+        taken = 0;
+      });
     }
   }
 }
@@ -184,11 +179,11 @@ void block_delete_in_60000_glyphs(benchmark::State &state) {
   open_once();
   editor_at e(NOTES_MAX, NOTES_MAX / 2);
   for (auto _ : state) {
-    state.PauseTiming();
-    e.restore();
-    notes_kept.vam = {1, static_cast<uint16_t>(e.at), static_cast<uint16_t>(e.at + 199)};
-    new_undo_chain();
-    state.ResumeTiming();
+    bench::untimed(state, [&] {
+      e.restore();
+      notes_kept.vam = {1, static_cast<uint16_t>(e.at), static_cast<uint16_t>(e.at + 199)};
+      new_undo_chain();
+    });
     notes_key(e.s, SDL_SCANCODE_DELETE, 0);
   }
 }
@@ -203,10 +198,10 @@ void paste_1000_glyphs_in_59000(benchmark::State &state) {
   SDL_SetClipboardText(clip.c_str());
   editor_at e(NOTES_MAX - 1000, (NOTES_MAX - 1000) / 2);
   for (auto _ : state) {
-    state.PauseTiming();
-    e.restore();
-    new_undo_chain();
-    state.ResumeTiming();
+    bench::untimed(state, [&] {
+      e.restore();
+      new_undo_chain();
+    });
     notes_key(e.s, SDL_SCANCODE_V, KMOD_LCTRL);
   }
 }
@@ -216,9 +211,7 @@ void undo_write_of_60000_glyphs(benchmark::State &state) {
   open_once();
   editor_at e(NOTES_MAX, 0);
   for (auto _ : state) {
-    state.PauseTiming();
-    new_undo_chain();
-    state.ResumeTiming();
+    bench::untimed(state, [&] { new_undo_chain(); });
     write_undo_state(e.s);
   }
 }
@@ -242,6 +235,73 @@ void reload_of_60000_glyphs(benchmark::State &state) {
   }
 }
 BENCHMARK(reload_of_60000_glyphs)->Unit(benchmark::kMillisecond);
+
+/*=== documents and title-bar tools ===*/
+
+// Save of 60,000 glyphs as the program's document and as UTF-8 text: the
+// bytes made, written to a temporary file, synced and renamed over the old.
+void save_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, 0);
+  const document_kind kind = state.range(0) ? document_kind::txt : document_kind::inp;
+  const std::string path = settings_path(kind == document_kind::txt ? "bench.txt" : "bench.inp");
+  for (auto _ : state) {
+    snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "%s", path.c_str());
+    if (!write_document(e.s, kind)) state.SkipWithError("the document was not written");
+  }
+  state.SetLabel(kind == document_kind::txt ? ".txt" : ".inp");
+}
+BENCHMARK(save_of_60000_glyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Insert of a 30,000-glyph document into the middle of 30,000 glyphs: the
+// file read in, the text laid out anew and the view repainted.
+void insert_of_30000_glyphs_in_30000(benchmark::State &state) {
+  open_once();
+  const std::string path = settings_path("insert.inp");
+  {
+    const std::vector<mytext> doc = notes_text(NOTES_MAX / 2);
+    const std::vector<unsigned char> bytes = inp_file_bytes(doc.data(), NOTES_MAX / 2);
+    if (write_file_whole(path, bytes.data(), bytes.size()) != write_done) abort();
+  }
+  editor_at e(NOTES_MAX / 2, NOTES_MAX / 4);
+  for (auto _ : state) {
+    bench::untimed(state, [&] { e.restore(); });
+    insert_file(e.s, path);
+    full_relayout(e.s);
+    if (notes_kept.ar != NOTES_MAX) state.SkipWithError("the document did not go in");
+  }
+}
+BENCHMARK(insert_of_30000_glyphs_in_30000)->Unit(benchmark::kMillisecond);
+
+// The counts of the statistics box over 60,000 glyphs.
+void statistics_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  const std::vector<mytext> text = notes_text(NOTES_MAX);
+  for (auto _ : state) benchmark::DoNotOptimize(count_statistics(text.data(), NOTES_MAX));
+}
+BENCHMARK(statistics_of_60000_glyphs)->Unit(benchmark::kMicrosecond);
+
+// A search of 60,000 glyphs for a word with about a thousand hits: the hit mask
+// made, the first hit's line on top and the view drawn with its marks.
+void search_of_60000_glyphs(benchmark::State &state) {
+  open_once();
+  editor_at e(NOTES_MAX, NOTES_MAX / 2);
+  normtext_tomy("ημέρας", normdeigma);
+  uint16_t hits = 0;
+  for (auto _ : state) {
+    int16_t first = 0;
+    if (!convertinp_strstr(0, e.s.text, 0, &hits, &first)) state.SkipWithError("nothing found");
+    notes_kept.cur = static_cast<uint16_t>(first);
+    line_to_top(e.s, notes_kept.cur);
+    repaint_text(e.s, line_start(e.s, notes_kept.cur));
+    bench::untimed(state, [&] {
+      free(inp_mem_ghost);
+      inp_mem_ghost = nullptr;
+    });
+  }
+  state.SetLabel(std::to_string(hits) + " hits");
+}
+BENCHMARK(search_of_60000_glyphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include "bench_support.h"
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
@@ -16,12 +17,9 @@ namespace {
 void load_once() {
   static bool loaded = false;
   if (loaded) return;
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  keyb_gr = 1;
-  if (load_unico() != 1 || !load_calendar_tables()) abort();
-  set_menu_captions();
-  build_world_day_table();
   loaded = true;
+  bench::load_letters();
+  bench::load_tables();
 }
 
 // A state on 15 August 2024 after its year work, with 20 reminders.

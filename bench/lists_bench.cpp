@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "bench_support.h"
 #include "engine/engine.h"
 #include "lists/lists.h"
 #include "model/model.h"
@@ -16,24 +17,15 @@
 
 namespace {
 
-constexpr int W = 1280, H = 760;
-
 void open_once() {
   static bool open = false;
   if (open) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  keyb_gr = 1;
-  setwinoptions("bench", -1, -1, -1);
-  if (initwindow(W, H) < 0) abort();
-  getviewsettings(&info);
-  sdlbgifast();
-  build_font_table();
-  if (load_font_files() != 1 || load_unico() != 1 || !load_calendar_tables()) abort();
-  set_colour_scheme();
-  set_menu_captions();
-  apply_shown_year(movable_year(2024));
   open = true;
+  bench::open_window();
+  bench::load_fonts();
+  bench::load_tables();
+  set_colour_scheme();
+  apply_shown_year(movable_year(2024));
 }
 
 // What a results window builds at each opening: the feast cell and the date text of every name.
@@ -90,9 +82,7 @@ void open_3290_names_by_name(benchmark::State &state) {
     l.rows.build();
     list_window w(l.d);
     if (!w.open()) abort();
-    state.PauseTiming();
-    w.close();
-    state.ResumeTiming();
+    bench::untimed(state, [&] { w.close(); });
   }
 }
 BENCHMARK(open_3290_names_by_name)->Unit(benchmark::kMillisecond);

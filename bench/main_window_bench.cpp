@@ -7,73 +7,26 @@
 // calendar. Runs under SDL's dummy driver unless SDL_VIDEODRIVER names another
 // (x11 under Xvfb adds the presentation of each refresh).
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include "calendar/calendar.h"
 #include "calendar/main_window.h"
+#include "main_window_start.h"
 #include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-// The window and everything start-up loads before it calls the main window,
-// with 20 reminders in August.
-void start_once() {
-  static bool started = false;
-  if (started) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) abort();
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  keyb_gr = 1;
-  build_font_table();
-  set_colour_scheme();
-  setwinoptions("bench", -1, -1, -1);
-  initwindow(1280, 760);
-  sdlbgifast();
-  getviewsettings(&info);
-  win_id = getcurrentwindow();
-  sdlwin1 = SDL_GetWindowID(bgi_window());
-  pran = sdlwin1;
-  qcls(159, 155, 116);
-  if (!load_font_files() || load_unico() != 1) abort();
-  gouv = myfont[1];
-  set_menu_captions();
-  if (!build_font_list() || !load_calendar_tables()) abort();
-  build_world_day_table();
-  inpbox = 1;
-  normtext_tomy("Σημειώσεις...", notes_str);
-  ar_per = 20;
-  for (int i = 0; i < ar_per; i++) {
-    reminder_record &r = pers[i];
-    r = {};
-    r.date = make_day_month(1 + i, 8);
-    r.first_year = 2020;
-    r.notice_days = 3;
-    normtext_tomy("Υπενθύμιση", r.text);
-    r.feast_name[0] = MY_END;
-  }
-  calendar_fixed_time = 1723716000;   // 15 August 2024, 10:00 UTC
-  started = true;
-}
-
-std::unique_ptr<main_window_state> shown_window() {
-  start_once();
-  auto w = std::make_unique<main_window_state>();
-  if (!main_window_setup(*w)) abort();
-  main_window_loop_top(*w);
-  return w;
-}
+// The main window on 15 August 2024, with 20 reminders in August, each
+// shown three days ahead.
+std::unique_ptr<main_window_state> shown_window() { return bench::shown_window(3); }
 
 void set_up_and_first_year_work(benchmark::State &state) {
-  start_once();
+  bench::start_program(3);
   for (auto _ : state) {
     auto w = shown_window();
     benchmark::DoNotOptimize(w->cal.egiortes[0]);
-    state.PauseTiming();
-    main_window_shutdown(*w);
-    state.ResumeTiming();
+    bench::untimed(state, [&] { main_window_shutdown(*w); });
   }
 }
 BENCHMARK(set_up_and_first_year_work)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include "bench_support.h"
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
 #include "model/model.h"
@@ -14,31 +15,17 @@
 
 namespace {
 
-constexpr int W = 1280, H = 760;
+using bench::H;
+using bench::push_key;
+using bench::W;
 
 void open_once() {
   static bool open = false;
   if (open) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setwinoptions("bench", -1, -1, -1);
-  open = initwindow(W, H) >= 0;
-  if (!open) abort();
-  getviewsettings(&info);
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  build_font_table();
-  if (load_font_files() != 1 || load_unico() != 1) abort();
+  open = true;
+  bench::open_window();
+  bench::load_fonts();
   set_colour_scheme();
-  keyb_gr = 1;
-}
-
-// Pushes a key press and its release; the picker's wait takes them.
-void push_key(SDL_Scancode sc) {
-  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = sc;
-    SDL_PushEvent(&e);
-  }
 }
 
 void month_grid(benchmark::State &state) {
@@ -56,7 +43,7 @@ void open_draw_and_close(benchmark::State &state) {
   uint16_t year = 2024;
   int16_t month = 7, day = 14, weekday = 0;
   for (auto _ : state) {
-    push_key(SDL_SCANCODE_ESCAPE);
+    push_key(SDLK_ESCAPE);
     mini_calendar(&year, &month, &day, &weekday);
   }
 }
@@ -88,7 +75,7 @@ void held_arrow_201_steps(benchmark::State &state) {
       }
       e.type = SDL_MOUSEBUTTONUP, e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
       SDL_PushEvent(&e);
-      push_key(SDL_SCANCODE_ESCAPE);
+      push_key(SDLK_ESCAPE);
       pauses = -1000;   // done: the next wait only closes
     });
     mini_calendar(&year, &month, &day, &weekday);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "bench_support.h"
 #include "dialogs/pane_engine.h"
 #include "lists/lists.h"
 #include "model/model.h"
@@ -19,22 +20,13 @@
 
 namespace {
 
-constexpr int W = 1280, H = 760;
-
 void open_once() {
   static bool open = false;
   if (open) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  keyb_gr = 1;
-  setwinoptions("bench", -1, -1, -1);
-  if (initwindow(W, H) < 0) abort();
-  getviewsettings(&info);
-  sdlbgifast();
-  build_font_table();
-  if (load_font_files() != 1 || load_unico() != 1) abort();
-  set_colour_scheme();
   open = true;
+  bench::open_window();
+  bench::load_fonts();
+  set_colour_scheme();
 }
 
 // 13,107 items of four Greek capitals and their 255 (65,535 bytes), in an
@@ -61,9 +53,7 @@ void open_list_of_13107_items_by_name(benchmark::State &state) {
     spare_list again(memory, items.data(), 65535, 11, title, &sort_mode, false, -2, true);
     list_window w(again.desc);
     if (!w.open()) abort();
-    state.PauseTiming();
-    w.close();
-    state.ResumeTiming();
+    bench::untimed(state, [&] { w.close(); });
   }
   state.counters["items"] = static_cast<double>(s.desc.count);
 }
@@ -114,9 +104,7 @@ void page_step_in_the_help_pane(benchmark::State &state) {
   for (auto _ : state) {
     // PageDown to the end, then back to the start in one step.
     if (!pane_page_down(h.p)) {
-      state.PauseTiming();
-      h.open();
-      state.ResumeTiming();
+      bench::untimed(state, [&] { h.open(); });
       continue;
     }
     pane_step(h.p, true);

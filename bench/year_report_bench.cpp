@@ -13,6 +13,7 @@
 #include <memory>
 #include "calendar/calendar.h"
 #include "calendar/main_window.h"
+#include "main_window_start.h"
 #include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "toolkit/toolkit.h"
@@ -23,51 +24,14 @@ void no_box(int, const char *, const char *) {}
 int no_answer(int, const char *, const char *) { return 2; }
 int no_editor(const char *) { return 0; }
 
-void start_once() {
-  static bool started = false;
-  if (started) return;
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) abort();
-  snprintf(path_name, sizeof path_name, "%s", KALV_BUILD_DIR);
-  keyb_gr = 1;
-  build_font_table();
-  set_colour_scheme();
-  setwinoptions("bench", -1, -1, -1);
-  initwindow(1280, 760);
-  getviewsettings(&info);
-  win_id = getcurrentwindow();
-  sdlwin1 = SDL_GetWindowID(bgi_window());
-  pran = sdlwin1;
-  qcls(159, 155, 116);
-  if (!load_font_files() || load_unico() != 1) abort();
-  gouv = myfont[1];
-  set_menu_captions();
-  if (!build_font_list() || !load_calendar_tables()) abort();
-  build_world_day_table();
-  inpbox = 1;
-  normtext_tomy("Σημειώσεις...", notes_str);
-  ar_per = 20;
-  for (int i = 0; i < ar_per; i++) {
-    reminder_record &r = pers[i];
-    r = {};
-    r.date = make_day_month(1 + i, 8);
-    r.first_year = 2020;
-    normtext_tomy("Υπενθύμιση", r.text);
-    r.feast_name[0] = MY_END;
-  }
-  calendar_fixed_time = 1723716000;   // 15 August 2024, 10:00 UTC
+// The main window on 15 August 2024, with 20 reminders in August, on a
+// 1920 x 1080 screen, with no box or editor shown.
+std::unique_ptr<main_window_state> shown_window() {
+  bench::start_program(0);
   DM.w = 1920;
   DM.h = 1080;
   calendar_boxes = {no_box, no_answer, no_editor};
-  started = true;
-}
-
-std::unique_ptr<main_window_state> shown_window() {
-  start_once();
-  auto w = std::make_unique<main_window_state>();
-  if (!main_window_setup(*w)) abort();
-  main_window_loop_top(*w);
-  return w;
+  return bench::shown_window(0);
 }
 
 // August 2024 written to a Documents folder on the disk of /tmp.

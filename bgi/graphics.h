@@ -130,6 +130,34 @@ void bgi_delay(Uint32 ms);
 // the top of its loop as if the request had reached it there.
 bool bgi_quit_requested();
 void bgi_clear_quit_request();   // for tests that deliver a quit and go on
+// The window whose close is the program's quit: the main window registers
+// itself by its graphics-library number (-1: none). SDL turns a window's
+// close into SDL_QUIT only while no other window exists, even a hidden one;
+// with a second window it sends that window's CLOSE event alone, which a
+// modal loop would take as any window event, and the close would be lost.
+// So every wait, poll and peek hands out an SDL_QUIT in place of the quit
+// window's CLOSE: whichever loop takes it closes as its cancel, and the
+// request stays as above. SDL never gives a closed window's id to another,
+// so a closed quit window matches nothing.
+void bgi_set_quit_window(int id);
+
+// The main loop routes the window events of its windows itself (which one
+// is active, hidden, minimised; a second window closed), but while one of
+// its handlers runs (a modal window, a field, a held arrow) the handler's
+// own waits take them. While keeping is on, every window event a wait hands
+// out is kept as well; turning it off queues the kept ones again ahead of
+// everything queued since, so that the main loop takes each window event in
+// its order once the handler is done.
+void bgi_keep_window_events(bool on);
+// Drops the window events queued and kept so far: what the windows reported
+// before a window was shown or raised on purpose is no longer news. The quit
+// window's close is not dropped.
+void bgi_drop_window_events();
+// While on, the waits, polls and peeks drop the pointer events (motion,
+// buttons, wheel) of every window but the current one: a modal window reads
+// positions in its own window only, so a click in the other window never
+// lands on it at the same coordinates. Returns the setting it replaces.
+bool bgi_own_pointer_only(bool on);
 
 // How long a loop waits for the release of a press, or for the event after
 // a closing press, before it goes on without it: a release that never reaches

@@ -92,23 +92,99 @@ void take_all(std::vector<SDL_Event> &out) {
   out.resize(at + static_cast<size_t>(std::max(got, 0)));
 }
 
-// Set once any wait or poll has handed out a quit request; see bgi_quit_requested.
-bool quit_taken = false;
+// What the waits do with the events they hand out; see bgi_quit_requested,
+// bgi_set_quit_window, bgi_keep_window_events and bgi_own_pointer_only.
+struct handing_out {
+  bool quit_taken = false;        // an SDL_QUIT has been handed out
+  Uint32 quit_window = 0;         // SDL id of the window whose close is a quit (SDL never reuses one)
+  bool keeping = false;           // window events are kept for the main loop
+  std::vector<SDL_Event> kept;
+  bool own_pointer_only = false;  // pointer events of other windows are dropped
+};
+handing_out handed;
 
-void note_taken(const SDL_Event &e) {
-  if (e.type == SDL_QUIT) quit_taken = true;
+bool closes_quit_window(const SDL_Event &e) {
+  return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && handed.quit_window != 0 &&
+         e.window.windowID == handed.quit_window;
+}
+
+// The quit window's close, as the quit it stands for.
+void as_quit(SDL_Event &e) {
+  if (!closes_quit_window(e)) return;
+  const Uint32 when = e.common.timestamp;
+  e = SDL_Event{};
+  e.quit.type = SDL_QUIT;
+  e.quit.timestamp = when;
+}
+
+// The window of a pointer event (0 when SDL names none); -1 for other events.
+int64_t pointer_window(const SDL_Event &e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return -1;
+  }
+}
+
+// A pointer event of another window than the current one, while only the
+// current window's pointer counts: its position means nothing here.
+bool foreign_pointer(const SDL_Event &e) {
+  if (!handed.own_pointer_only || bgi::current_id < 0) return false;
+  const int64_t window = pointer_window(e);
+  return window > 0 && window != SDL_GetWindowID(bgi::windows[bgi::current_id].sdl);
+}
+
+// Every event a wait or poll takes off the queue passes here once; false
+// for one that is dropped instead of handed out.
+bool take(SDL_Event &e) {
+  if (foreign_pointer(e)) return false;
+  as_quit(e);
+  if (e.type == SDL_QUIT) handed.quit_taken = true;
+  if (handed.keeping && e.type == SDL_WINDOWEVENT) handed.kept.push_back(e);
+  return true;
 }
 
 }  // namespace
 
-bool bgi_quit_requested() { return quit_taken; }
-void bgi_clear_quit_request() { quit_taken = false; }
+bool bgi_quit_requested() { return handed.quit_taken; }
+void bgi_clear_quit_request() { handed.quit_taken = false; }
+void bgi_set_quit_window(int id) {
+  const bool open = id >= 0 && id < bgi::MAX_WINDOWS && bgi::windows[id].sdl;
+  handed.quit_window = open ? SDL_GetWindowID(bgi::windows[id].sdl) : 0;
+}
+
+void bgi_keep_window_events(bool on) {
+  handed.keeping = on;
+  if (on || handed.kept.empty()) return;
+  std::vector<SDL_Event> events;
+  events.swap(handed.kept);
+  take_all(events);   // the newer ones, behind the kept
+  SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_ADDEVENT, 0, 0);
+}
+
+void bgi_drop_window_events() {
+  handed.kept.clear();
+  SDL_PumpEvents();
+  // The quit window's close stays queued: it is a quit, not news of a window.
+  std::vector<SDL_Event> events;
+  take_all(events);
+  std::erase_if(events, [](const SDL_Event &e) { return e.type == SDL_WINDOWEVENT && !closes_quit_window(e); });
+  if (!events.empty()) SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_ADDEVENT, 0, 0);
+}
+
+bool bgi_own_pointer_only(bool on) {
+  const bool was = handed.own_pointer_only;
+  handed.own_pointer_only = on;
+  return was;
+}
 
 int bgi_pollevent(SDL_Event *ev) {
   SDL_Event e;
   for (;;) {
     if (SDL_PollEvent(&e)) {
-      note_taken(e);
+      if (!take(e)) continue;
       if (ev) *ev = e;
       return 1;
     }
@@ -121,7 +197,13 @@ int bgi_pollevent(SDL_Event *ev) {
 int bgi_peekevent(SDL_Event *ev) {
   SDL_PumpEvents();
   SDL_Event e;
-  if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
+  // What a poll would drop goes now, so that the peek shows what it hands out.
+  for (;;) {
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return 0;
+    if (!foreign_pointer(e)) break;
+    SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  as_quit(e);
   if (ev) *ev = e;
   return 1;
 }
@@ -144,7 +226,7 @@ int bgi_waitevent(SDL_Event *ev, Uint64 wake_at) {
     }
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeout_ms(now, wake_at))) return 0;
-    note_taken(e);
+    if (!take(e)) continue;
     if (ev) *ev = e;
     return 1;
   }

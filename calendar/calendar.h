@@ -24,7 +24,8 @@ constexpr int main_window_width = 1280;
 inline int main_window_height(int notes_area) { return notes_area ? 760 : 537; }
 
 // Creates the main window for the current inpbox, centred on the display,
-// fills it and sets win_id, sdlwin1, pran, info, Xx and Yy.
+// fills it, sets win_id, sdlwin1, pran, info, Xx and Yy, and makes it the
+// window whose close is the program's quit.
 void create_main_window();
 
 /*=== main calendar window (main_window.cpp) ===*/

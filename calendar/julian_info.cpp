@@ -9,6 +9,7 @@
 #include "model/text.h"
 
 void show_julian_report(main_window_state &w) {
+  const modal_pointer own_pointer;
   // The typed day counts for this one report, whatever it says.
   const auto report = julian_weekday_report(w.cal.sel, w.cal.julian_day, keyb_gr);
   switch (report.outcome) {

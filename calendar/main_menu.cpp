@@ -283,7 +283,7 @@ void reminder_list_entry(main_window_state &w) {
   if (!year_from(w, first_panel_year)) return;
   if (ar_per == 0) {   // an empty list opens with the first reminder's editor
     if (!new_reminder(w)) return;
-    ar_per = 1;
+    count_new_reminder();
   }
   const selected_date &s = w.cal.sel;
   int r;
@@ -301,7 +301,7 @@ void reminder_list_entry(main_window_state &w) {
 void add_reminder(main_window_state &w) {
   if (!year_from(w, first_panel_year) || ar_per >= max_reminders) return;
   if (!new_reminder(w)) return;
-  ar_per++;
+  count_new_reminder();
   w.panel_refresh = true;
 }
 
@@ -358,6 +358,7 @@ void run_entry(main_window_state &w, int entry) {
 }  // namespace
 
 void main_menu(main_window_state &w) {
+  const modal_pointer own_pointer;
   rebuild_captions(w.cal.sel);
   set_flags(w);
   const spot icon = w.lay.menu_icon;

@@ -185,12 +185,11 @@ void two_window_event(main_window_state &w) {
       else if (table && pran != sdlwin2) activate_table();
       break;
     case SDL_WINDOWEVENT_CLOSE:
+      // The main window's close quits whichever window is the active one
+      // (the waits hand it out as a quit in any case).
       if (main) {
-        // The main window closes only while it is the active one.
-        if (pran == sdlwin1) {
-          w.quit = true;
-          return;
-        }
+        w.quit = true;
+        return;
       } else if (table) {
         // The table's window is hidden, not destroyed, and shown again by the
         // next opening. Under X, SDL may just have sent it a message of its
@@ -280,7 +279,8 @@ loop_work main_window_loop_top(main_window_state &w) {
     case loop_work::year_work:
     case loop_work::day_work:
       draw_sky_area(w);
-      if (ar_per != 0) draw_reminder_markers(w);
+      // Drawn with no reminder too: the markers of one just deleted go.
+      draw_reminder_markers(w);
       draw_day_panel(w);
       break;
     case loop_work::cleared: clear_day_panel(w); break;
@@ -289,7 +289,23 @@ loop_work main_window_loop_top(main_window_state &w) {
   return work;
 }
 
+namespace {
+// While a handler runs, the window events its own waits take are kept and
+// queued again for the loop once it is done, so that the two windows'
+// activity is routed here in order.
+struct window_events_kept {
+  window_events_kept() { bgi_keep_window_events(true); }
+  ~window_events_kept() { bgi_keep_window_events(false); }
+  window_events_kept(const window_events_kept &) = delete;
+  window_events_kept &operator=(const window_events_kept &) = delete;
+};
+}  // namespace
+
 void main_window_dispatch(main_window_state &w) {
+  // A burst of motion or presses costs one pass: the newest counts, and a
+  // click or key queued behind the burst stays queued for the next pass.
+  if (sdlev.type == SDL_MOUSEMOTION || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_newest_of_burst(&sdlev);
+  const window_events_kept kept;
   switch (sdlev.type) {
     case SDL_QUIT:
       hide_tooltip();
@@ -304,15 +320,11 @@ void main_window_dispatch(main_window_state &w) {
       if (pran == sdlwin1) main_window_key(w);
       break;
     case SDL_MOUSEMOTION:
-      // A burst of motion costs one pass: the newest position counts, and a
-      // click or key queued behind the burst stays queued for the next pass.
-      bgi_newest_of_burst(&sdlev);
       // While the year table is active, its own hover takes the motion.
       if (pran == sdlwin1) main_window_motion(w, sdlev.motion.x, sdlev.motion.y);
       else if (w.table.open && pran == sdlwin2) year_table_motion(w, sdlev.motion.x, sdlev.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      bgi_newest_of_burst(&sdlev);
       if (pran == sdlwin1) main_window_click(w, sdlev.button.x, sdlev.button.y);
       else if (w.table.open && pran == sdlwin2) year_table_click(w, sdlev.button.x, sdlev.button.y);
       break;

@@ -181,6 +181,23 @@ struct main_window_state {
   glyph_record *gouv_at_entry = nullptr;
 };
 
+// A modal window of the main window or of the year table (the menu and what
+// its entries open, a message box, the notes editor, the font chooser)
+// reads the pointer of the window it is drawn in alone, for as long as this
+// is held: a click in the other window never lands on it at the same
+// coordinates. (Loops that end when the pointer leaves, the panels' panes
+// and the fields, go on seeing the other window's pointer.)
+class modal_pointer {
+ public:
+  modal_pointer() : was_(bgi_own_pointer_only(true)) {}
+  ~modal_pointer() { bgi_own_pointer_only(was_); }
+  modal_pointer(const modal_pointer &) = delete;
+  modal_pointer &operator=(const modal_pointer &) = delete;
+
+ private:
+  bool was_;
+};
+
 // The local date and time of "today": the clock, or the moment a test fixed
 // in calendar_fixed_time (0: the clock).
 extern time_t calendar_fixed_time;

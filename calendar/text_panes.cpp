@@ -53,6 +53,7 @@ void around(const rect &body, int bgi_colour) {
 // The font chooser over the font list, captioned for the box only for the
 // call; the chosen slot, or negative for none.
 int choose_font(const char *caption, const rgb_triple &ink, const rgb_triple &ground) {
+  const modal_pointer own_pointer;
   Header = caption;
   const int f = fonts_show(Header, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
                            &dbfnt.sort_flag, 0, &ink, &ground, &slxr);
@@ -148,6 +149,7 @@ void notes_area_entered(main_window_state &w) {
 }
 
 void open_notes_editor(main_window_state &w) {
+  const modal_pointer own_pointer;
   const main_layout &l = w.lay;
   bareacls(l.notes_strip.x1, l.notes_strip.y1, l.notes_strip.x2, l.notes_strip.y2, &colour::khaki);
   draw_notes_frame_passes(w, GREEN, MAGENTA);

@@ -29,6 +29,9 @@ void create_main_window() {
   win_id = getcurrentwindow();
   sdlwin1 = SDL_GetWindowID(bgi_window());
   pran = sdlwin1;
+  // Its close quits the program, also while a second window exists and
+  // whichever loop takes the close.
+  bgi_set_quit_window(win_id);
   getviewsettings(&info);
   setblendmode(1);
   qcls(159, 155, 116);

@@ -325,11 +325,6 @@ void tint_main_day(year_table_state &t, const table_layout &l) {
   t.tint = pixel_colour(c.x + 58, c.y + 24);
 }
 
-void drop_window_events() {
-  SDL_PumpEvents();
-  SDL_FlushEvent(SDL_WINDOWEVENT);
-}
-
 void draw_table(main_window_state &w) {
   year_table_state &t = w.table;
   const table_layout l = layout_of(info);
@@ -373,7 +368,7 @@ void draw_table(main_window_state &w) {
 
   t.hover_day = t.hover_month = 0;
   for (bool &lit : t.lit) lit = false;
-  drop_window_events();
+  bgi_drop_window_events();
 }
 
 /*=== the selected day ===*/
@@ -544,7 +539,7 @@ void go_to_selected_day(main_window_state &w, const table_layout &l) {
   t.month = t.hover_month;
   t.day = t.hover_day;
   go_to_date(w, t.year, t.month, t.day);
-  drop_window_events();
+  bgi_drop_window_events();
 }
 
 void hide_table(main_window_state &w, const table_layout &l) {
@@ -692,7 +687,7 @@ void year_table_show(main_window_state &w) {
       SDL_RaiseWindow(bgi_window());
       pran = sdlwin2;
       refresh();
-      drop_window_events();
+      bgi_drop_window_events();
     }
   } else {
     const viewporttype main_area = info;
@@ -790,6 +785,7 @@ void year_table_motion(main_window_state &w, int x, int y) {
 
 void year_table_click(main_window_state &w, int x, int y) {
   if (sdlev.button.windowID != sdlwin2 || x < info.left || y < info.top) return;
+  const modal_pointer own_pointer;   // the boxes of the picture's save
   year_table_state &t = w.table;
   const table_layout l = layout_of(info);
   const table_day hovered = {t.hover_month, t.hover_day};

@@ -3,7 +3,9 @@
 #include "dialogs/dialogs.h"
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include "model/program.h"
 
 namespace {
@@ -54,10 +56,14 @@ int fileselector(const std::vector<std::string> &command, char *out, int len) {
   argv.push_back(nullptr);
   FILE *in = read_pipe_argv(argv.data());
   if (!in) return 0;
-  char piece[1510];
+  // Lines are read whole, however long: a path cut at a buffer's end would
+  // name another file.
+  std::string line;
   bool found = false;
-  while (fgets(piece, sizeof piece, in)) {
-    if (piece[0] == '/') { found = true; break; }
+  for (int c = 0; !found && c != EOF;) {
+    line.clear();
+    while ((c = getc(in)) != EOF && c != '\n') line += static_cast<char>(c);
+    found = !line.empty() && line[0] == '/';
   }
   if (!found) clearerr(in);
   // Whatever the dialog still writes is read and dropped: closing our end
@@ -67,11 +73,8 @@ int fileselector(const std::vector<std::string> &command, char *out, int len) {
   int status = close_pipe(in);
   refresh_if_open();   // the dialog may have covered the window
   if (!found || status < 0 || WIFSIGNALED(status)) return 0;
-  int n = 0;
-  while (n < len - 1 && piece[n] && piece[n] != '\n') {
-    out[n] = piece[n];
-    n++;
-  }
+  const size_t n = std::min(line.size(), static_cast<size_t>(len - 1));
+  memcpy(out, line.data(), n);
   out[n] = 0;
   return 1;
 }

@@ -4,8 +4,8 @@
 // of its state (enabled, disabled, or refused because a block is marked)
 // and shows its caption; a left press runs it. The block commands (Block
 // Start, Block End, Delete Block, Copy, Paste), the history commands (Load
-// Snapshot, Delete All) and GO live here; the document cells wait for the
-// document files.
+// Snapshot, Delete All) and GO live here; the document cells (Save as,
+// Insert, Save, Save as .txt) run the document files of documents.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -188,13 +188,19 @@ void put_back_menu(context_menu &m) {
 }
 
 // The common close: once the press or key that closed it is released, the
-// screen under the menu comes back and the glyph at the cursor is unlit.
+// screen under the menu comes back and the glyph at the cursor is unlit. A
+// block that an Insert took out before it went no further leaves the text
+// to be laid out anew.
 void close_menu(context_menu &m) {
   if (!bgi_quit_requested() && (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN))
     bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
   put_back_menu(m);
   hide_cursor(m.s);
   paint_cursor_glyph(m.s, bkxr);
+  if (notes_kept.vam.flag == 2) {
+    notes_kept.vam.flag = 0;
+    full_relayout(m.s);
+  }
 }
 
 /*=== cells ===*/
@@ -331,6 +337,27 @@ void delete_all(context_menu &m) {
   k.cur_ghost = 0;
 }
 
+// Save as, Save as .txt and Save: a cell flashes once its file is on disk.
+void save_cell(context_menu &m, int k, bool saved) {
+  if (saved) flash_cell(m, k);
+  close_menu(m);
+}
+
+// Insert: a file read in leaves the menu and the text laid out anew, with
+// the cursor before what came in.
+void insert(context_menu &m) {
+  notes_session &s = m.s;
+  if (!insert_document(s)) {
+    close_menu(m);
+    return;
+  }
+  put_back_menu(m);
+  notes_kept.vam.flag = 0;
+  free(inp_mem_ghost);
+  inp_mem_ghost = nullptr;
+  full_relayout(s);
+}
+
 notes_end run_cell(context_menu &m, int k) {
   switch (k) {
     case CELL_BLOCK_START: block_start(m); break;
@@ -340,12 +367,10 @@ notes_end run_cell(context_menu &m, int k) {
     case CELL_PASTE: paste(m); break;
     case CELL_LOAD_SNAPSHOT: return load_snapshot(m);
     case CELL_DELETE_ALL: delete_all(m); break;
-    case CELL_SAVE_AS:
-    case CELL_INSERT:
-    case CELL_SAVE:
-    case CELL_SAVE_TXT:
-      // The document cells (saving as .inp or .txt, inserting a file) are
-      // not built yet: until then they only close the menu.
+    case CELL_SAVE_AS: save_cell(m, k, save_document_as(m.s, document_kind::inp)); break;
+    case CELL_SAVE_TXT: save_cell(m, k, save_document_as(m.s, document_kind::txt)); break;
+    case CELL_SAVE: save_cell(m, k, save_document(m.s)); break;
+    case CELL_INSERT: insert(m); break;
     case CELL_GO:
     default: close_menu(m); break;
   }
@@ -428,9 +453,11 @@ void menu_cell_states(const notes_session &s, int state[12]) {
 
 notes_end notes_right_press(notes_session &s, int x, int y) {
   if (inp_mem_ghost) drop_hits(s);
-  // Over the search icon the right button asks for a new search sample;
-  // the title-bar tools are not built yet, so until then it does nothing.
-  if (s.hovered == hover_control::search) return notes_end::stay;
+  // Over the search icon the right button asks for a new search sample.
+  if (s.hovered == editor_control::search) {
+    sample_search(s);
+    return notes_end::stay;
+  }
 
   context_menu m{s, 0, 0, nullptr, {}, -1, -1};
   hide_cursor(s);

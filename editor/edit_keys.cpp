@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include "editor/notes_state.h"
 #include "model/colours.h"
 #include "model/expect.h"
@@ -94,13 +95,6 @@ void cut_block_codes(notes_session &s) {
   k.cur = b.first;
 }
 
-// The room a paste or an insertion has: up to the capacity from the cursor
-// in overwrite mode, the free glyphs in insert mode.
-int room_at_cursor(const notes_session &s) {
-  const notes_kept_state &k = notes_kept;
-  return k.ins == 1 ? s.maxchars - k.cur : s.maxchars - k.ar;
-}
-
 }  // namespace
 
 /*=== blocks ===*/
@@ -133,27 +127,25 @@ void copy_block(notes_session &s) {
   paint_cells(s, b.first, b.last, s.copied_colour);
 }
 
-namespace {
+/*=== storing at the cursor ===*/
 
-// Stores the clipboard text at the cursor; see paste_clipboard_text.
-void paste_text(notes_session &s, const char *clip) {
+int room_at_cursor(const notes_session &s) {
+  const notes_kept_state &k = notes_kept;
+  return k.ins == 1 ? s.maxchars - k.cur : s.maxchars - k.ar;
+}
+
+int store_at_cursor(notes_session &s, const std::function<int(mytext *dst, int room)> &fill) {
   notes_kept_state &k = notes_kept;
   mytext *t = s.text;
   const int cur = k.cur, room = room_at_cursor(s);
   hide_cursor(s);
   // Insert mode parks the text after the cursor (with its 255) at the end of
-  // the buffer; the pasted glyphs go in front of it and never reach it.
+  // the buffer; the new glyphs go in front of it and never reach it.
   const int tail = k.ar - cur, parked = s.maxchars - tail;
   if (k.ins == 0) memmove(t + parked, t + cur, static_cast<size_t>(tail) + 1);
   s.keep_top = k.pre_cur == 0 ? static_cast<uint16_t>(top_line_start(s, cur)) : 0;
-
-  int n = 0;
-  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(clip); *p && n < room;) {
-    const utf8_char c = utf8_glyph(p, TEXT_POLICY);   // a carriage return or a tab is a space
-    expect(c.glyph >= 0);
-    t[cur + n++] = static_cast<mytext>(c.glyph);
-    p += c.bytes;
-  }
+  const int n = fill(t + cur, room);
+  expect(n >= 0 && n <= room);
   if (k.ins == 0) {
     k.ar = static_cast<uint16_t>(k.ar + n);
     if (k.ar < s.maxchars) memmove(t + cur + n, t + parked, static_cast<size_t>(tail) + 1);
@@ -161,6 +153,25 @@ void paste_text(notes_session &s, const char *clip) {
     k.ar = static_cast<uint16_t>(cur + n);
     t[k.ar] = MY_END;
   }
+  return n;
+}
+
+/*=== the clipboard ===*/
+
+namespace {
+
+// Stores the clipboard text at the cursor; see paste_clipboard_text.
+void paste_text(notes_session &s, const char *clip) {
+  store_at_cursor(s, [clip](mytext *dst, int room) {
+    int n = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(clip); *p && n < room;) {
+      const utf8_char c = utf8_glyph(p, TEXT_POLICY);   // a carriage return or a tab is a space
+      expect(c.glyph >= 0);
+      dst[n++] = static_cast<mytext>(c.glyph);
+      p += c.bytes;
+    }
+    return n;
+  });
 }
 
 }  // namespace

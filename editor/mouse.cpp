@@ -33,7 +33,7 @@ constexpr int RESIZE_COLS_FIRST = 182, RESIZE_COLS_LAST = 222;
 // One control: the zone that hovers it (exclusive bounds), what shows its
 // hovered look, and its tooltip.
 struct hover_spot {
-  hover_control id;
+  editor_control id;
   int x1, x2, y1, y2;        // hovered while x1 < mx < x2 and y1 < my < y2
   const uint32_t *icon;      // a title-bar icon drawn inverted; nullptr for a toolbar slot
   int look_x, look_y;        // where the icon stands, or the slot's saved look
@@ -54,19 +54,19 @@ std::string search_tooltip(bool greek) {
 std::array<hover_spot, 7> hover_spots(const notes_session &s) {
   const int L = s.L, T = s.T, R = s.R, B = s.B, tx = s.toolbar_x, ty = s.toolbar_y;
   return {{
-      {hover_control::move, L + 1, L + 19, T, T + 21, s.move_icon.get(), L + 1, T + 1, L + 1, T + 31,
+      {editor_control::move, L + 1, L + 19, T, T + 21, s.move_icon.get(), L + 1, T + 1, L + 1, T + 31,
        "Μετακίνηση Παραθύρου", "Move Window"},
-      {hover_control::stats, R - 19, R, T, T + 21, s.stats_icon.get(), R - 18, T + 1, R - 19, T + 31,
+      {editor_control::stats, R - 19, R, T, T + 21, s.stats_icon.get(), R - 18, T + 1, R - 19, T + 31,
        "Γενικά στοιχεία για το κείμενο", "General info for the text"},
-      {hover_control::search, R - 37, R - 19, T, T + 21, s.search_icon.get(), R - 36, T + 1, R - 19, T + 31,
+      {editor_control::search, R - 37, R - 19, T, T + 21, s.search_icon.get(), R - 36, T + 1, R - 19, T + 31,
        nullptr, nullptr},   // built when shown
-      {hover_control::font, R - 55, R - 37, T, T + 21, s.font_icon.get(), R - 54, T + 1, R - 55, T + 31,
+      {editor_control::font, R - 55, R - 37, T, T + 21, s.font_icon.get(), R - 54, T + 1, R - 55, T + 31,
        "Επιλογή Γραμματοσειράς (προσωρινή χρήση)", "Choose Font (temporary use)"},
-      {hover_control::link, L + 19, L + 38, T, T + 21, s.link_icon.get(), L + 19, T + 1, L + 20, T + 31,
+      {editor_control::link, L + 19, L + 38, T, T + 21, s.link_icon.get(), L + 19, T + 1, L + 20, T + 31,
        "Επιλεγμένο κείμενο ως διαδικτυακός σύνδεσμος", "Selected text as a WEB link"},
-      {hover_control::close, tx + 135, tx + 180, B + 2, B + 35, nullptr, tx + CLOSE_COLS_FIRST, ty + SLOT_ROWS_FIRST,
+      {editor_control::close, tx + 135, tx + 180, B + 2, B + 35, nullptr, tx + CLOSE_COLS_FIRST, ty + SLOT_ROWS_FIRST,
        tx + 135, B + 36, "Kλείσιμο παραθύρου", "Close window"},   // a Latin K, as the caption always had it
-      {hover_control::resize, tx + 182, R, B + 2, B + 35, nullptr, tx + RESIZE_COLS_FIRST, ty + SLOT_ROWS_FIRST,
+      {editor_control::resize, tx + 182, R, B + 2, B + 35, nullptr, tx + RESIZE_COLS_FIRST, ty + SLOT_ROWS_FIRST,
        tx + 182, B + 36, "Αλλαγή Διαστάσεων", "Change Dimensions"},
   }};
 }
@@ -93,7 +93,7 @@ void tint_slot(const notes_session &s, int first, int last) {
 void draw_hovered_look(const notes_session &s, const hover_spot &h) {
   if (h.icon) {
     putNOTicon(h.look_x, h.look_y, h.icon);
-  } else if (h.id == hover_control::close) {
+  } else if (h.id == editor_control::close) {
     tint_slot(s, CLOSE_COLS_FIRST, CLOSE_COLS_LAST);
   } else {
     tint_slot(s, RESIZE_COLS_FIRST, RESIZE_COLS_LAST);
@@ -105,7 +105,7 @@ void draw_normal_look(const notes_session &s, const hover_spot &h) {
     puticon(h.look_x, h.look_y, h.icon);
     return;
   }
-  const block_ptr &save = h.id == hover_control::close ? s.close_save : s.resize_save;
+  const block_ptr &save = h.id == editor_control::close ? s.close_save : s.resize_save;
   if (!save) return;
   putimage(h.look_x, h.look_y, save.get(), COPY_PUT);
   refresh();
@@ -113,7 +113,7 @@ void draw_normal_look(const notes_session &s, const hover_spot &h) {
 
 void show_tooltip(notes_session &s, const hover_spot &h) {
   const bool greek = keyb_gr == 1;
-  const std::string text = h.id == hover_control::search ? search_tooltip(greek) : greek ? h.greek : h.english;
+  const std::string text = h.id == editor_control::search ? search_tooltip(greek) : greek ? h.greek : h.english;
   show_help(text.c_str(), static_cast<uint16_t>(h.tip_x), static_cast<uint16_t>(h.tip_y), &s.tip_x, &s.tip_y);
 }
 
@@ -437,16 +437,16 @@ notes_end toolbar_press(notes_session &s, int mx) {
 
 // The hovered control's normal look back, its flag cleared, the tooltip hidden.
 void unhover(notes_session &s) {
-  if (s.hovered == hover_control::none) return;
+  if (s.hovered == editor_control::none) return;
   for (const hover_spot &h : hover_spots(s))
     if (h.id == s.hovered) draw_normal_look(s, h);
-  s.hovered = hover_control::none;
+  s.hovered = editor_control::none;
   hide_tooltip(s);
 }
 
-bool is_title_tool(hover_control c) {
-  return c == hover_control::stats || c == hover_control::search || c == hover_control::font ||
-         c == hover_control::link;
+bool is_title_tool(editor_control c) {
+  return c == editor_control::stats || c == editor_control::search || c == editor_control::font ||
+         c == editor_control::link;
 }
 
 }  // namespace
@@ -492,10 +492,8 @@ void notes_wheel(notes_session &s, int dy) {
 notes_end notes_left_press(notes_session &s, const SDL_MouseButtonEvent &press) {
   const int mx = press.x, my = press.y;
   if (s.toolbar_x < mx && mx < s.R && s.B - 1 < my && my < s.B + 35) return toolbar_press(s, mx);
-  // A title-bar tool acts only while it shows its hovered look. Their
-  // actions (statistics, search, a temporary font, a web link) are not
-  // built yet: until then the press does nothing.
-  if (is_title_tool(s.hovered)) return notes_end::stay;
+  // A title-bar tool acts only while it shows its hovered look.
+  if (is_title_tool(s.hovered)) return title_tool_press(s);
   if (s.L + 1 < mx && mx < s.L + 19 && s.T < my && my < s.T + 21) return notes_end::reopen_move;
   if (mx < s.L || mx > s.R + 13 || my < s.T + 1 || my > s.B) return notes_end::close;
   if (s.scroll_shown && s.R + 2 < mx && mx < s.R + 13 && s.T + 21 < my && my < s.B - 1) {

@@ -435,7 +435,8 @@ int notes_finish(notes_session &s, notes_end how) {
     case notes_end::close: return close_editor(s, false);
     case notes_end::close_wiped: return close_editor(s, true);
     case notes_end::reopen_move:
-    case notes_end::reopen_resize: return reopen_editor(s, how);
+    case notes_end::reopen_resize:
+    case notes_end::reopen_font: return reopen_editor(s, how);
     case notes_end::reopen_reload: return reopen_for_reload(s);
     case notes_end::stay: break;
   }

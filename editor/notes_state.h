@@ -14,11 +14,17 @@
 //   mouse.cpp         hover looks and tooltips, pointer shapes, the wheel, the
 //                     left button: toolbar, move, outside, scroll bar, text
 //   context_menu.cpp  the picture menu of the right button and its cells
+//   documents.cpp     the menu's document cells: Save as, Save, Save as
+//                     .txt, Insert
+//   title_tools.cpp   the title-bar tools: statistics, search, a temporary
+//                     font, web links
 //   undo.cpp          the undo files and snapshot.dat: writing, rotation, the
 //                     reloads at entry
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
 #include "model/memory.h"
@@ -79,7 +85,7 @@ constexpr int TOOLBAR_W = 225, TOOLBAR_H = 34, TOOLBAR_SLOT = 45;
 
 // The controls that show a hovered look and a tooltip while the pointer is
 // over them; at most one at a time.
-enum class hover_control { none, move, stats, search, font, link, close, resize };
+enum class editor_control { none, move, stats, search, font, link, close, resize };
 
 // Everything one call of `input` holds; it ends with the call.
 struct notes_session {
@@ -115,7 +121,7 @@ struct notes_session {
 
   typing_state keys;             // layout (mirrors notes_kept.gr_flag), caps_on, pending accents
   uint16_t tip_x = 0, tip_y = 0; // where the shown tooltip stands
-  hover_control hovered = hover_control::none;   // the control in its hovered look
+  editor_control hovered = editor_control::none;   // the control in its hovered look
   int block_marks[2] = {-1, -1}; // Block Start and Block End marks; -1 unset
   uint16_t block_start_top = 0;  // the top line when Block Start was chosen: the block's anchor
   uint16_t keep_top = 0;         // line the next full_relayout puts on top when pre_cur is 0
@@ -196,6 +202,7 @@ enum class notes_end {
   reopen_move,     // -10 after the window was moved
   reopen_resize,   // -10 after the window was resized
   reopen_reload,   // -10 for Load Snapshot: the next call reloads a saved state
+  reopen_font,     // -10 after a font was chosen: gouv is that font
 };
 // One key press: scancode and the modifier state read as it is handled.
 notes_end notes_key(notes_session &s, int scancode, int mod);
@@ -221,6 +228,16 @@ void remove_block(notes_session &s);
 // success it is repainted in the copied colour. After "Out of Memory " on
 // standard output when the text cannot be had.
 void copy_block(notes_session &s);
+// The room a paste or an insertion has: up to the capacity from the cursor
+// in overwrite mode, the free glyphs in insert mode.
+int room_at_cursor(const notes_session &s);
+// Stores new glyphs at the cursor: fill writes at most `room` glyphs to dst
+// (the text at the cursor) and returns how many. In insert mode the text
+// after the cursor waits at the end of the buffer meanwhile and comes back
+// behind them; in overwrite mode they replace what stood there. ar grows,
+// keep_top is set for the full_relayout that must follow; the cursor stays
+// before the new glyphs. Returns their count.
+int store_at_cursor(notes_session &s, const std::function<int(mytext *dst, int room)> &fill);
 // A paste of the clipboard text clip: a marked block is removed (or the
 // hits dropped), the text stored at the cursor within the room insert or
 // overwrite mode leaves (the text after the cursor kept behind it in insert
@@ -243,6 +260,58 @@ notes_end notes_right_press(notes_session &s, int x, int y);
 // The state of each of the twelve cells as the menu opens now: 0 enabled,
 // 1 disabled, 2 refused because a block is marked.
 void menu_cell_states(const notes_session &s, int state[12]);
+
+/*=== document files (documents.cpp) ===*/
+
+enum class document_kind { none, inp, txt };
+// By the file name's own suffix: ".inp" the program's document, ".txt"
+// plain UTF-8 text, anything else neither.
+document_kind document_kind_of(const char *path);
+// The name Save as writes for a dialog answer: the file name cut at its
+// first dot after its first character, then ".inp" or ".txt".
+std::string document_name(const std::string &answer, document_kind kind);
+// Save as (kind inp) and Save as .txt: a name from the file dialog becomes
+// the current document and the text is written to it. true when it is on
+// disk; otherwise the current document is forgotten (and "Disk Error " on
+// standard output when the disk failed; the old file is whole).
+bool save_document_as(notes_session &s, document_kind kind);
+// Save: the text written again to the current document, after a question.
+bool save_document(notes_session &s);
+// Insert: an undo state, a marked block taken out (vam flag 2), then a file
+// from the dialog stored at the cursor: a document of ours (which becomes
+// the current document), or, after a question, any file read as UTF-8.
+// true when a file was read in: the caller lays the text out anew.
+bool insert_document(notes_session &s);
+// The part of Insert after the dialog: the file at path stored at the
+// cursor (a text file after the question); false when it could not be
+// opened or the question was answered no.
+bool insert_file(notes_session &s, const std::string &path);
+// The text written safely to the current document as this kind: true when
+// it is on disk; otherwise the document is forgotten (after "Disk Error "
+// when the disk failed) and the old file is whole.
+bool write_document(const notes_session &s, document_kind kind);
+
+/*=== title-bar tools (title_tools.cpp) ===*/
+
+// What the statistics box counts, in one pass over the text.
+struct text_statistics {
+  uint16_t words = 0;             // runs of two or more letters
+  uint16_t longest = 0;           // the longest run of letters, single letters too
+  uint16_t paragraphs = 0;        // paragraphs ended by a line break
+  uint16_t biggest = 0;           // number of the paragraph with the most words (the first of equals)
+  uint16_t biggest_words = 0;     // and its words
+  uint16_t empty_paragraphs = 0;  // line breaks right after a line break
+};
+text_statistics count_statistics(const mytext *text, int ar);
+// The start of the next search hit after the one at or around cur, from the
+// text's start again past the last one; first when none is found that way.
+int next_hit(const unsigned char *mask, int ar, int cur, int first);
+// A left press on the title-bar tool that shows its hovered look:
+// statistics, search (or the next hit), a temporary font (re-opens the
+// editor), or the marked web address in a browser.
+notes_end title_tool_press(notes_session &s);
+// A right press over the search icon: a new search sample, then the search.
+void sample_search(notes_session &s);
 
 /*=== undo files and snapshot (undo.cpp) ===*/
 

@@ -88,8 +88,6 @@ struct panel_text {
 };
 
 /*=== reminders ===*/
-bool has_end(const mytext *s, int bytes) { return memchr(s, MY_END, static_cast<size_t>(bytes)) != nullptr; }
-
 // The warning dates of one record (steps back from its date, counted from
 // 0 = the day before). A warning that crosses 1 January backwards belongs to
 // a January date of the next year and lands in December of the shown year.
@@ -117,16 +115,7 @@ void warning_dates(const reminder_record &r, day_month date, const selected_date
 
 }  // namespace
 
-bool reminder_usable(const reminder_record &r) {
-  if (r.reminder_kind < 0 || r.reminder_kind > 3) return false;
-  if (r.reminder_kind == 1 && (r.movable_row < 0 || r.movable_row >= computed_feasts)) return false;
-  if (r.notice_days < 0 || r.notice_days > notice_days_max) return false;
-  const int day = dm_day(r.date), month = dm_month(r.date);
-  static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > longest[month]) return false;
-  if (r.first_year < first_panel_year || r.first_year > max_year) return false;
-  return has_end(r.text, sizeof r.text) && has_end(r.feast_name, sizeof r.feast_name);
-}
+bool reminder_usable(const reminder_record &r) { return reminder_record_sound(r); }
 
 /*=== the shown year's reminder dates ===*/
 void compute_reminder_dates(calendar_state &st) {

@@ -219,10 +219,9 @@ void feasts_on(day_month date, const std::function<void(int side, int row)> &vis
 // record that is out of range.
 extern day_month pers1[max_reminders];
 
-// A reminder record that every use may trust: kind 0..3, feast row 0..41 for
-// kind 1, notice 0..7, a real day and month, first year 2000..2500, texts
-// ended inside their fields. Records from the user's file that break any of
-// these are skipped everywhere.
+// A reminder record that every use may trust: the loader's one rule
+// (reminder_record_sound, model/user_files.h). The loader keeps no other
+// record; one made otherwise that breaks it is skipped everywhere.
 bool reminder_usable(const reminder_record &r);
 
 // Everything the main window keeps between its loop passes.

@@ -24,8 +24,9 @@ void dated_rows::add(const mytext *name, day_month date, const mytext *middle) {
   rows.push_back(r);
 }
 
-void dated_rows::describe(list_descriptor &d) const {
+list_descriptor dated_rows::describe(const mytext *title, int16_t *sort_mode, int16_t with_delete) const {
   const bool three_cells = with_middle;
+  list_descriptor d;
   d.count = static_cast<int>(rows.size());
   d.text = [this, three_cells](int i, int, int cell) -> const mytext * {
     const dated_row &r = rows[static_cast<size_t>(i)];
@@ -36,4 +37,8 @@ void dated_rows::describe(list_descriptor &d) const {
   d.columns = three_cells ? list_columns_name_middle_date : list_columns_name_date;
   d.first_order = list_first_order::by_date;
   d.date16 = [this](int i) { return static_cast<int16_t>(rows[static_cast<size_t>(i)].date); };
+  d.sort_mode = sort_mode;
+  d.title = title;
+  d.with_delete = with_delete != 0;
+  return d;
 }

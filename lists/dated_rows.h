@@ -24,8 +24,10 @@ struct dated_rows {
   std::vector<dated_row> rows;
 
   void add(const mytext *name, day_month date, const mytext *middle = nullptr);
-  // The descriptor's rows: their count, the cells (name and date, or name,
-  // feast and date) and the date key.
+  // The descriptor of a window over these rows: their count, the cells
+  // (name and date, or name, feast and date) and the date key, first in
+  // date order; with the caller's title, sort holder and delete icon. The
+  // window sets its own search subject, width, font and place on it.
   // The descriptor reads this object while the window is open.
-  void describe(list_descriptor &d) const;
+  list_descriptor describe(const mytext *title, int16_t *sort_mode, int16_t with_delete) const;
 };

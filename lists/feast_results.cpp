@@ -16,15 +16,11 @@ int pieseortes_show(int count, const mytext *title, int16_t *sort_mode, int16_t 
     rows.add(h.side == 0 ? seort[h.row] : keort[h.row], feast_hit_date(h));
   }
 
-  list_descriptor d;
-  rows.describe(d);
-  d.sort_mode = sort_mode;
+  list_descriptor d = rows.describe(title, sort_mode, with_delete);
   d.search_subject = -3;   // feast
-  d.title = title;
   d.width_factor = 77;
   d.font = &eortologio_font;
   d.store_font = false;   // a font chosen here lasts for this opening only
   d.place = &pieseortes_show_place;
-  d.with_delete = with_delete != 0;
   return list_show(d);
 }

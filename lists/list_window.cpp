@@ -499,6 +499,8 @@ void list_message(int msg_no, const char *text1, const char *text2) { report_mes
 
 list_window::list_window(list_descriptor &d) : desc(d) {}
 
+void list_window::leave_control() { list_leave_control(*this); }
+
 bool list_window::counts(int x, int y) const {
   return moved && std::abs(x - last_x) <= CLICK_REACH && std::abs(y - last_y) <= CLICK_REACH;
 }

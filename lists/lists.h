@@ -217,6 +217,9 @@ struct list_window {
   // the normal look otherwise, the hit underline in yellow; no refresh.
   void repaint_row(int r);
   void unhover_row();                           // a hovered row back to normal (refreshed)
+  // The hovered frame control back to its look at rest, its tooltip hidden
+  // (a window's own control takes the pointer).
+  void leave_control();
   void page_from(int position);                 // a page paint from a display position
   // Rows added or removed: the count, the order, the marks and the search
   // copies are made again, and the page repainted from its first position.

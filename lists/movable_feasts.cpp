@@ -18,14 +18,10 @@ int mobeortes_show(int16_t *sort_mode, int16_t with_delete) {
   mytext title[32];
   normtext_tomy("ΚΙΝΗΤΕΣ ΕΟΡΤΕΣ", title);
 
-  list_descriptor d;
-  rows.describe(d);
-  d.sort_mode = sort_mode;
+  list_descriptor d = rows.describe(title, sort_mode, with_delete);
   d.search_subject = -3;   // feast
-  d.title = title;
   d.width_factor = 77;
   d.font = &mobeort_font;
   d.place = &mobeortes_show_place;
-  d.with_delete = with_delete != 0;
   return list_show(d);
 }

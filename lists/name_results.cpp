@@ -20,16 +20,12 @@ int name_show(int count, const mytext *title, int16_t *sort_mode, int16_t with_d
     rows.add(name, name_hit_date(h), h.side == 0 ? seort[feast] : keort[feast]);
   }
 
-  list_descriptor d;
-  rows.describe(d);
-  d.sort_mode = sort_mode;
+  list_descriptor d = rows.describe(title, sort_mode, with_delete);
   d.search_subject = -2;                   // name: only the names are searched
   d.search_glyphs = name_row_bytes - 1;
-  d.title = title;
   d.width_factor = 96;
   d.font = &eortologio_font;
   d.store_font = false;   // a font chosen here lasts for this opening only
   d.place = &name_show_place;
-  d.with_delete = with_delete != 0;
   return list_show(d);
 }

@@ -18,15 +18,11 @@ int pagkosm_show(const mytext *title, int16_t *sort_mode, int16_t with_delete) {
   rows.rows.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; i++) rows.add(pagk[i], pagk_dm[i]);
 
-  list_descriptor d;
-  rows.describe(d);
-  d.sort_mode = sort_mode;
+  list_descriptor d = rows.describe(title, sort_mode, with_delete);
   d.search_subject = -4;   // world day
   d.search_glyphs = searched_glyphs;
-  d.title = title;
   d.width_factor = 110;
   d.font = &pagkosm_font;
   d.place = &pagkosm_show_place;
-  d.with_delete = with_delete != 0;
   return list_show(d);
 }

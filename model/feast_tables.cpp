@@ -22,6 +22,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "model/inp_file.h"
 #include "model/memory.h"
 #include "model/pins_layout.h"
 #include "model/program.h"
@@ -187,8 +188,6 @@ void extend_cross_sunday() {
 }
 
 /*=== name catalogues ===*/
-constexpr int32_t inp_signature[4] = {22111963, 404976, 99, 167330};
-constexpr size_t inp_head_bytes = sizeof inp_signature + 2;   // the signature, then a u16 length
 constexpr size_t list_bytes_limit = UINT16_MAX;               // a slot counts its list's bytes in 16 bits
 // Items are cut at 50 glyphs, so a file may be longer than its list, but a
 // file this large holds no catalogue: it is not read into memory.
@@ -224,9 +223,7 @@ bool read_catalogue_file(const char *path, std::vector<unsigned char> &out) {
 // The head's signature as far as the file holds it: false at a difference,
 // which marks a file of another kind.
 bool signature_matches(const std::vector<unsigned char> &file) {
-  unsigned char expected[sizeof inp_signature];
-  memcpy(expected, inp_signature, sizeof expected);
-  return memcmp(file.data(), expected, std::min(file.size(), sizeof expected)) == 0;
+  return inp_signature_matches(file.data(), file.size());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   model/program.h       language, program and home folders, probe findings, scratch buffers
 //   model/colours.h       list colours, colour scheme, palette entries, captions, month names
 //   model/feast_tables.h  the feast and name tables of PINS/ and the name catalogues
+//   model/inp_file.h      the inp_file document format
 //   model/pins_layout.h   the layout of the PINS/ table files, shared with tools/make_pins.py
 //   model/world_days.h    the world-day table
 //   model/user_files.h    the settings folder, notes, reminders and font choices
@@ -17,6 +18,7 @@
 #include "model/colours.h"
 #include "model/expect.h"
 #include "model/feast_tables.h"
+#include "model/inp_file.h"
 #include "model/pins_layout.h"
 #include "model/program.h"
 #include "model/text.h"

@@ -179,20 +179,21 @@ bytes notes_bytes() {
 
 bool text_ends(const mytext *text) { return memchr(text, MY_END, 70) != nullptr; }
 
-bool record_is_sound(const reminder_record &r) {
-  int day = r.date & 255, month = r.date >> 8;
-  return r.reminder_kind >= 0 && r.reminder_kind <= 3 && r.movable_row >= 0 && r.movable_row <= 41 &&
-         day >= 1 && day <= 31 && month >= 1 && month <= 12 &&
-         r.first_year >= 2000 && r.first_year <= 2500 &&
-         r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);
+// A text that runs through its whole field keeps its first 69 glyphs; true
+// when it had to be cut.
+bool end_text(mytext *text) {
+  if (text_ends(text)) return false;
+  text[69] = MY_END;
+  return true;
 }
 
 // Reads a count and that many records of record_bytes (150, or 148 for the
 // older file) into pers. Returns false when the file is damaged: a short
 // count, a count outside 0..730, a size other than exactly the count's
-// whole records, or records that are not sound. The sound records among the
-// counted ones that the file holds stay in pers either way; records behind
-// the count are not taken (an older program left deleted ones there).
+// whole records, records that are not sound, or texts without their end.
+// The sound records among the counted ones that the file holds stay in pers
+// either way (a text cut to its field counts as sound); records behind the
+// count are not taken (an older program left deleted ones there).
 bool read_reminders(const bytes &file, size_t record_bytes) {
   ar_per = 0;
   int16_t count = 0;
@@ -204,7 +205,11 @@ bool read_reminders(const bytes &file, size_t record_bytes) {
   for (size_t i = 0; i < held; i++) {
     reminder_record r{};
     memcpy(&r, file.data() + 2 + i * record_bytes, record_bytes);   // the older record has no days of notice: 0
-    if (!record_is_sound(r)) {
+    // Cut texts keep the record, but the file is no longer what the session
+    // holds: it is kept as it is.
+    const bool cut_text = end_text(r.text), cut_name = end_text(r.feast_name);
+    if (cut_text || cut_name) whole = false;
+    if (!reminder_record_sound(r)) {
       whole = false;
       continue;
     }
@@ -250,16 +255,16 @@ bytes font_bytes() {
 /*=== the safe writer ===*/
 
 // Where a write to `path` goes: the file itself, or the regular file a
-// symbolic link names; refused for anything else. A new file gets 0600,
-// an existing one keeps its own permissions.
+// symbolic link names; refused for anything else. A new file gets
+// new_file_mode, an existing one keeps its own permissions.
 struct write_target {
   std::string path;
   mode_t mode = 0600;
   bool refused = false;
 };
 
-write_target target_of(const std::string &path) {
-  write_target t{path};
+write_target target_of(const std::string &path, mode_t new_file_mode = 0600) {
+  write_target t{path, new_file_mode};
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) {
     t.refused = errno != ENOENT;
@@ -571,10 +576,21 @@ const saved_file fonts_file = {"UserFonts.dat", kept.fonts, font_bytes, check_di
 
 }  // namespace
 
+/*=== reminders ===*/
+
+bool reminder_record_sound(const reminder_record &r) {
+  static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int day = r.date & 255, month = r.date >> 8;
+  return r.reminder_kind >= 0 && r.reminder_kind <= 3 && r.movable_row >= 0 && r.movable_row <= 41 &&
+         month >= 1 && month <= 12 && day >= 1 && day <= longest[month] &&
+         r.first_year >= 2000 && r.first_year <= 2500 &&
+         r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);
+}
+
 /*=== the safe writer ===*/
 
-write_result write_file_whole(const std::string &path, const void *data, size_t size) {
-  return write_to(target_of(path), data, size);
+write_result write_file_whole(const std::string &path, const void *data, size_t size, unsigned new_file_mode) {
+  return write_to(target_of(path, static_cast<mode_t>(new_file_mode)), data, size);
 }
 
 /*=== settings folder ===*/

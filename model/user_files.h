@@ -22,6 +22,12 @@ constexpr int legacy_reminder_bytes = 148;   // the older record: no days of not
 constexpr int max_reminders = 730;
 constexpr int notes_max_glyphs = 60000;
 
+// A record every use may trust, whatever file it came from: kind 0..3, feast
+// row 0..41, a real day of its month (29 February included), first year
+// 2000..2500, notice 0..7, both texts ended inside their fields. The loader
+// keeps no other record, so a window or table is never indexed by one.
+bool reminder_record_sound(const reminder_record &r);
+
 extern int32_t inpbox;                   // non-zero: the main window shows the notes area
 extern mytext notes_str[60004];          // the notes text, ended by 255
 extern int16_t ar_per;                   // reminders in use, 0..730
@@ -46,13 +52,17 @@ void load_notes_box();                   // NotesBox.dat into inpbox
 // User files are opened without blocking and must be regular files (through
 // a symbolic link too): a FIFO, a device, a folder, a dangling link or an
 // unreadable file is reported with message 6 and its path and kept as it is.
-// So is a reminders file that is not exactly its count of whole records, or
-// a font file that is not eight choices in range: the session starts from
+// So is a reminders file that is not exactly its count of whole records or
+// holds a record that is not sound (left out of the session), or a font
+// file that is not eight choices in range: the session starts from
 // what could be taken, and the file is never written over (see the saves
 // below). A notes file whose text loses bytes in reading (bytes behind its
 // ending 255, bytes the notes cannot hold, more than 60,000 glyphs) is
 // copied whole beside itself first (draftnotes.dat.orig-YYYYMMDD-HHMMSS) and
 // the report names the copy; the notes file is then saved as usual.
+// A reminder text (or feast name) that fills its 70 bytes without its 255
+// gets one in its last byte: the record is used, and the file is reported
+// and kept as a damaged one.
 bool load_user_files();
 
 /*=== saving ===*/
@@ -91,5 +101,7 @@ enum write_result {
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
-// linked. The file keeps its own permissions; a new file gets 0600.
-write_result write_file_whole(const std::string &path, const void *data, size_t size);
+// linked. The file keeps its own permissions; a new file gets
+// new_file_mode (the user files are private; a document follows the umask).
+write_result write_file_whole(const std::string &path, const void *data, size_t size,
+                              unsigned new_file_mode = 0600);

@@ -1,5 +1,5 @@
 // The reminder record's rules: what a choice of the movable-feast list makes
-// of a reminder, and what a fixed date makes of it.
+// of a reminder, what a fixed date makes of it, and a new record counted.
 #include "reminders/reminders.h"
 
 #include "engine/engine.h"
@@ -37,4 +37,10 @@ void reminder_take_fixed_date(reminder_record &r, day_month date) {
   r.movable_row = 0;
   r.feast_name[0] = MY_END;
   r.date = date;
+}
+
+bool count_new_reminder() {
+  if (ar_per < 0 || ar_per >= max_reminders) return false;
+  ar_per++;
+  return save_reminders_file();
 }

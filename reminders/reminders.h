@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "lists/lists.h"
 #include "model/types.h"
 #include "model/user_files.h"
 
@@ -29,17 +30,47 @@ constexpr int fathers_day_choice = 43;
 bool reminder_take_feast_choice(reminder_record &r, int feast_choice_index);
 // Makes r a fixed-date reminder of that day and month: no feast row, no feast name.
 void reminder_take_fixed_date(reminder_record &r, day_month date);
+// The record that pers_inp has just written at ar_per joins the table
+// (ar_per grows by one) and the reminders go to disk at once; false when the
+// table was full (nothing counted) or the save failed (the record counts all
+// the same; the failure has been shown).
+bool count_new_reminder();
 
-/*=== the reminder windows ===*/
-// The reminder list window, given the caller's sort mode holder and the
-// selected date: adds, edits and deletes reminders itself (pers, pers1,
-// ar_per); returns the chosen record, or a negative value without a choice.
+/*=== the reminder list (reminder_list.cpp) ===*/
+// The modal list of all reminders (a number, the text, the date with its
+// first year), sorted by date (sort mode 0) or by text (1); sort is the
+// caller's holder, read at opening and written at every toggle. A click
+// selects a row; a double click, OK or Return with a selection returns its
+// record index. New and Modify open the editor, Delete (after a yes) removes
+// the selected record, shifting the later ones of pers and pers1 down; every
+// change is saved at once. -1 (list_closed) for OK or Return without a
+// selection, after the last reminder was deleted, a failure or a quit; -2
+// (list_escaped) for Escape and the exit icon. day, month and year are the
+// main window's selected date, passed on to the editor.
 int butpers_show(int16_t *sort, int16_t day, int16_t month, int16_t year);
-// The reminder editor of a new record new_index (edit_index -1) or of record
-// edit_index: 1 when the record was written into pers, 0 when cancelled or
-// left incomplete. The caller of a new record counts it in ar_per.
+// Where the list was left, for its next opening.
+extern list_place butpers_show_place;
+
+/*=== the reminder editor (reminder_editor.cpp) ===*/
+// The modal editor of a new record at new_index (edit_index -1) or of record
+// edit_index (new_index -1), titled with shown_number; day, month and year
+// are the main window's selected date. 1 when a complete reminder (a text,
+// a day, a month, a year) was written into pers (a fixed date also into
+// pers1), 0 when cancelled, left incomplete, or when the indices name no
+// slot the call may write (an edited record must be in use and sound). An
+// edited record is saved at once; the caller of a new one counts and saves
+// it (count_new_reminder). A quit request closes it as cancelled.
 int pers_inp(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_t day, int16_t month,
              int16_t year);
+// What the editor keeps from one opening to the next: its top-left corner
+// (placed in the middle of `info` while fiti is 0) and the order of its
+// movable-feast list (0 by date, 1 by name).
+struct reminder_editor_statics {
+  int16_t xt = 0, yt = 0;
+  int16_t fiti = 0;
+  int16_t mobsorton = 0;
+};
+extern reminder_editor_statics pers_inp_statics;
 
 /*=== the date picker (mini_calendar.cpp) ===*/
 // The modal 308 x 366 date picker for 1 January 2000 .. 31 December 2500,

@@ -30,8 +30,6 @@ constexpr rgb_triple CHOSEN_INK = {0, 0, 0};
 constexpr rgb_triple OTHER_INK = {255, 255, 255};
 constexpr rgb_triple SELECTOR_INSIDE = {253, 106, 2};
 
-bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }   // strict
-
 struct choice_box {
   int x = 0, y = 0;
   bool third = false;

@@ -26,17 +26,10 @@ namespace {
 
 constexpr rgb_triple TITLE_BAR = {132, 130, 0};
 constexpr rgb_triple TITLE_INK = {0, 0, 0};
-constexpr rgb_triple BODY = {30, 130, 170};
-constexpr rgb_triple STRIP = {30, 30, 30};       // under the text box, behind the icons
-constexpr rgb_triple OK_PRESSED = {0, 0, 255};
-constexpr int FRAME_COLOUR = MAGENTA;
 constexpr int OK_SIZE = 35;
 constexpr int MIN_SIDE = 200;                    // a resized window is at least 200 x 200
-constexpr int CLICK_REACH = 35;
 
 const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
-
-bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }   // strict
 
 /*=== the window ===*/
 
@@ -64,14 +57,14 @@ struct help_window {
   int ok_y() const { return B() - 46; }
 
   block_ptr under;                          // the screen under the window
-  icon_ptr hand, resize, ok;
+  hover_icon hand, resize;                  // the move icon and the resize icon
+  ok_icon ok;
   uint16_t first = 0;                       // where the pane starts next time
 
   // pointer
-  bool hand_lit = false, resize_lit = false, ok_lit = false;
   bool in_text = false;                     // the pane was entered since the pointer came into the box
   bool arrow_shown = true;
-  press_reach reach{CLICK_REACH};
+  press_reach reach{WINDOW_CLICK_REACH};
   bool done = false;
 };
 
@@ -86,32 +79,23 @@ void place(help_window &w) {
   while (w.x + w.W > info.right && w.x > info.left) w.x--;
 }
 
-void draw_frame(const help_window &w) {
-  _bareacls(w.x + 1, w.y + 1, w.R() - 1, w.y + 17, &TITLE_BAR);
-  setcolor(FRAME_COLOUR);
-  rectangle(w.x, w.y, w.R(), w.B());
-  _bareacls(w.x + 1, w.y + 20, w.R() - 1, w.B() - 1, &BODY);
-  setcolor(FRAME_COLOUR);
-  line(w.x + 1, w.y + 18, w.R() - 1, w.y + 18);
-  line(w.x + 1, w.y + 19, w.R() - 1, w.y + 19);
-  rectangle(w.x + 8, w.y + 27, w.R() - 8, w.B() - 8);
-}
+void draw_frame(const help_window &w) { draw_window_frame(w.x, w.y, w.R(), w.B(), TITLE_BAR); }
 
 // The move icon, the title and the text box with the strip under it.
 void draw_title_and_box(const help_window &w) {
-  _puticon(w.x + 1, w.y + 1, w.hand.get());
+  _puticon(w.x + 1, w.y + 1, w.hand.image.get());
   const char *caption = w.title ? w.title : "";
   std::vector<mytext> title(strlen(caption) + 1);
   normtext_tomy(caption, title.data());
   _outmystr_center_col(0, title.data(), static_cast<uint16_t>(w.L()), static_cast<uint16_t>(w.y + 2),
                        static_cast<uint16_t>(w.Rb()), static_cast<uint16_t>(w.y + 20), &TITLE_INK, &TITLE_BAR);
   _bareacls(w.L(), w.T(), w.Rb(), w.Bb(), w.bg);
-  _bareacls(w.L(), w.Bb() + 1, w.Rb(), w.B() - 9, &STRIP);
+  _bareacls(w.L(), w.Bb() + 1, w.Rb(), w.B() - 9, &WINDOW_STRIP);
 }
 
 void draw_icons(const help_window &w) {
-  _puticon(w.ok_x(), w.ok_y(), w.ok.get());
-  _puticon(w.R() - 40, w.B() - 38, w.resize.get());
+  _puticon(w.ok_x(), w.ok_y(), w.ok.image.get());
+  _puticon(w.R() - 40, w.B() - 38, w.resize.image.get());
   refresh();
 }
 
@@ -126,34 +110,12 @@ void enter_pane(help_window &w) {
 
 /*=== the icons under the pointer ===*/
 
-void hide_tooltip() {
-  if (mem_small) hide_help(hdhlpxt, hdhlpyt);
-}
-
-void clear_hand(help_window &w) {
-  if (!w.hand_lit) return;
-  puticon(w.x + 1, w.y + 1, w.hand.get());
-  w.hand_lit = false;
-  hide_tooltip();
-}
-
-void clear_resize(help_window &w) {
-  if (!w.resize_lit) return;
-  puticon(w.R() - 40, w.B() - 38, w.resize.get());
-  w.resize_lit = false;
-  hide_tooltip();
-}
-
-void clear_ok(help_window &w) {
-  if (!w.ok_lit) return;
-  untint_icon(w.ok_x(), w.ok_y(), w.ok.get(), STRIP);
-  refresh();
-  w.ok_lit = false;
-}
+void clear_hand(help_window &w) { w.hand.clear(w.x + 1, w.y + 1); }
+void clear_resize(help_window &w) { w.resize.clear(w.R() - 40, w.B() - 38); }
+void clear_ok(help_window &w) { w.ok.clear(w.ok_x(), w.ok_y()); }
 
 void press_ok(help_window &w) {
-  tint_icon(w.ok_x(), w.ok_y(), w.ok.get(), OK_PRESSED);
-  refresh();
+  w.ok.press(w.ok_x(), w.ok_y());
   w.done = true;
 }
 
@@ -164,8 +126,8 @@ void on_motion(help_window &w) {
   if (px < info.left || py < info.top) return;
 
   if (inside(px, py, w.L(), w.T(), w.Rb(), w.Bb())) {
-    if (w.hand_lit) clear_hand(w);
-    else if (w.ok_lit) clear_ok(w);
+    if (w.hand.lit) clear_hand(w);
+    else if (w.ok.lit) clear_ok(w);
     else clear_resize(w);
     w.arrow_shown = true;
     if (!w.in_text) {
@@ -177,12 +139,10 @@ void on_motion(help_window &w) {
   w.in_text = false;
   if (inside(px, py, w.ok_x(), w.B() - 46, w.ok_x() + OK_SIZE, w.B() - 9)) {
     w.arrow_shown = false;
-    if (w.hand_lit) clear_hand(w);
+    if (w.hand.lit) clear_hand(w);
     else clear_resize(w);
-    if (!w.ok_lit) {
-      w.ok_lit = true;
-      tint_icon_hovered(w.ok_x(), w.ok_y(), w.ok.get());
-      refresh();
+    if (!w.ok.lit) {
+      w.ok.hover(w.ok_x(), w.ok_y());
       bgi_set_cursor(CURSOR_HAND);
     }
     return;
@@ -191,24 +151,19 @@ void on_motion(help_window &w) {
   if (inside(px, py, w.x, w.y - 1, w.x + 18, w.y + 19)) {
     w.arrow_shown = false;
     clear_resize(w);
-    if (!w.hand_lit) {
+    if (!w.hand.lit) {
       bgi_set_cursor(CURSOR_HAND);
-      w.hand_lit = true;
-      putNOTicon(w.x + 1, w.y + 1, w.hand.get());
-      show_help(text_of("Μετακίνηση παραθύρου", "Move the window"), static_cast<uint16_t>(w.x),
-                static_cast<uint16_t>(w.y + 19), &hdhlpxt, &hdhlpyt);
+      w.hand.light(w.x + 1, w.y + 1, text_of("Μετακίνηση παραθύρου", "Move the window"), w.x, w.y + 19);
     }
     return;
   }
   clear_hand(w);
   if (inside(px, py, w.R() - 40, w.B() - 38, w.R(), w.B())) {
     w.arrow_shown = false;
-    if (!w.resize_lit) {
+    if (!w.resize.lit) {
       bgi_set_cursor(CURSOR_HAND);
-      w.resize_lit = true;
-      putNOTicon(w.R() - 40, w.B() - 38, w.resize.get());
-      show_help(text_of("Αλλαγή Διαστάσεων Παραθύρου", "Change Window Dimensions"), static_cast<uint16_t>(w.R() - 30),
-                static_cast<uint16_t>(w.B() + 2), &hdhlpxt, &hdhlpyt);
+      w.resize.light(w.R() - 40, w.B() - 38, text_of("Αλλαγή Διαστάσεων Παραθύρου", "Change Window Dimensions"),
+                     w.R() - 30, w.B() + 2);
     }
     return;
   }
@@ -220,23 +175,6 @@ void on_motion(help_window &w) {
 }
 
 /*=== moving and resizing ===*/
-
-// The window follows a rubber band; its image is copied to the new place.
-void move_window(help_window &w) {
-  int x1 = w.x, y1 = w.y, x2 = w.R(), y2 = w.B();
-  if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
-  block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, w.W - 1, w.H - 1))));
-  if (!image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
-    return;
-  }
-  getimage(w.x, w.y, w.R(), w.B(), image.get());
-  putimage(w.x, w.y, w.under.get(), COPY_PUT);
-  w.x = x1, w.y = y1;
-  getimage(w.x, w.y, w.R(), w.B(), w.under.get());
-  putimage(w.x, w.y, image.get(), COPY_PUT);
-  refresh();
-}
 
 // A new bottom-right corner, at least 200 x 200; the window drawn anew and
 // the text from its start. False when the new size's screen save could not
@@ -259,7 +197,7 @@ bool resize_window(help_window &w) {
   draw_frame(w);
   draw_title_and_box(w);
   draw_icons(w);
-  w.hand_lit = w.resize_lit = w.ok_lit = false;
+  w.hand.lit = w.resize.lit = w.ok.lit = false;
   w.first = 0;
   enter_pane(w);
   return true;
@@ -271,11 +209,11 @@ void on_press(help_window &w) {
   hide_tooltip();
   const SDL_MouseButtonEvent &b = sdlev.button;
   if (b.button != SDL_BUTTON_LEFT || !w.reach.counts(b.x, b.y)) return;
-  if (w.ok_lit) {
+  if (w.ok.lit) {
     press_ok(w);
-  } else if (w.hand_lit) {
-    move_window(w);   // the icons keep their looks
-  } else if (w.resize_lit) {
+  } else if (w.hand.lit) {
+    move_window_image(w.x, w.y, w.R(), w.B(), w.under.get());   // the icons keep their looks
+  } else if (w.resize.lit) {
     clear_resize(w);
     if (!resize_window(w)) w.done = true;
   }
@@ -311,7 +249,7 @@ int close_window(help_window &w) {
     putimage(w.x, w.y, w.under.get(), COPY_PUT);
   }
   w.under.reset();
-  w.hand.reset(), w.resize.reset(), w.ok.reset();
+  w.hand.image.reset(), w.resize.image.reset(), w.ok.image.reset();
   refresh();
   return 1;
 }
@@ -325,9 +263,9 @@ int show(help_window &w) {
   place(w);
   getimage(w.x, w.y, w.R(), w.B(), w.under.get());
   draw_frame(w);
-  w.hand = load_program_icon("ICD/hand_17.ico");
-  if (w.hand) w.resize = load_program_icon("ICD/All_directions.ico");
-  if (!w.hand || !w.resize) {
+  w.hand.image = load_program_icon("ICD/hand_17.ico");
+  if (w.hand.image) w.resize.image = load_program_icon("ICD/All_directions.ico");
+  if (!w.hand.image || !w.resize.image) {
     report_message(2 - keyb_gr, nullptr, nullptr);
     putimage(w.x, w.y, w.under.get(), COPY_PUT);
     refresh();
@@ -335,8 +273,8 @@ int show(help_window &w) {
     return 0;
   }
   draw_title_and_box(w);
-  w.ok = load_program_icon("ICD/Sym_OK_35.ico");
-  if (!w.ok) {
+  w.ok.image = load_program_icon("ICD/Sym_OK_35.ico");
+  if (!w.ok.image) {
     report_message(2 - keyb_gr, nullptr, nullptr);
     w.done = true;
   } else {

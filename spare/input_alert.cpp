@@ -73,35 +73,25 @@ struct field_box {
 // strip follows the pointer; a press on a cell, Return (cell 1) or Escape
 // (cell 2) answers; a press in the field's place opens the field again.
 int answer(answer_strip_icw &strip, const field_box &field) {
-  const int X = field.X, Y = field.Y;
   bool pending = true;   // sdlev holds the event that ended the wait
   for (;;) {
     if (bgi_quit_requested()) return 2;
     if (!pending && !bgi_waitevent(&sdlev)) continue;
     pending = false;
-    int px = 0, py = 0;
-    bool ends = false;
-    switch (sdlev.type) {
-      case SDL_WINDOWEVENT: refresh(); continue;
-      case SDL_KEYDOWN:
-        if (sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN) px = X + 240;
-        else if (sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) px = X + 330;
-        else continue;
-        py = Y + 256, ends = true;
-        break;
-      case SDL_MOUSEMOTION: px = sdlev.motion.x, py = sdlev.motion.y; break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: px = sdlev.button.x, py = sdlev.button.y; break;
-      default: continue;   // positions come from mouse events only
+    if (sdlev.type == SDL_WINDOWEVENT) {
+      refresh();
+      continue;
     }
-    const int cell = strip.point(px, py);
-    if (cell < 0 && sdlev.type == SDL_MOUSEBUTTONDOWN && field.in_zone(px, py)) {
+    const std::optional<strip_aim> aim = aim_at_strip(strip, sdlev);
+    if (!aim) continue;
+    const int cell = strip.point(aim->x, aim->y);
+    if (cell < 0 && sdlev.type == SDL_MOUSEBUTTONDOWN && field.in_zone(aim->x, aim->y)) {
       field.run(true);
       strip.cursor = -1;   // the field set pointers of its own
       pending = true;      // what ended the field is the next event
       continue;
     }
-    if (ends || (cell >= 0 && sdlev.type == SDL_MOUSEBUTTONDOWN)) return cell;
+    if (aim->ends || (cell >= 0 && sdlev.type == SDL_MOUSEBUTTONDOWN)) return cell;
   }
 }
 

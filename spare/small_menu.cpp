@@ -29,13 +29,9 @@ constexpr int ROW_H = 20;
 constexpr int FONT = 0;
 constexpr int NONE = -1;
 constexpr int FRAME_COLOUR = MAGENTA;
-constexpr int CLICK_REACH = 35;
 
 constexpr rgb_triple TITLE_BAR = {35, 81, 36};
 constexpr rgb_triple TITLE_INK = {255, 0, 135};
-constexpr rgb_triple BODY = {30, 130, 170};
-constexpr rgb_triple STRIP = {30, 30, 30};
-constexpr rgb_triple OK_PRESSED = {0, 0, 255};
 
 struct look {
   rgb_triple row, ink;
@@ -45,8 +41,6 @@ constexpr look HIGHLIGHT = {{168, 224, 0}, {0, 0, 255}};
 constexpr look MARKED = {{0, 30, 232}, {255, 0, 0}};
 
 uint16_t u16(int v) { return static_cast<uint16_t>(v); }
-
-bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }   // strict
 
 /*=== the menu ===*/
 
@@ -65,7 +59,8 @@ struct small_menu {
   int ok_y() const { return B() - 42; }
 
   block_ptr under;
-  icon_ptr hand, ok;
+  hover_icon hand;   // the move icon
+  ok_icon ok;
 
   // selection
   int highlighted = NONE;   // drawn highlighted or marked
@@ -75,8 +70,8 @@ struct small_menu {
   int previous = NONE;      // a second single click on it unmarks it
 
   // pointer
-  bool hand_lit = false, ok_lit = false, arrow_shown = true;
-  press_reach reach{CLICK_REACH};
+  bool arrow_shown = true;
+  press_reach reach{WINDOW_CLICK_REACH};
 
   bool done = false;
   int result = NONE;
@@ -116,51 +111,25 @@ void unhighlight(small_menu &m) {
   m.highlighted = NONE;
 }
 
-void draw_frame(const small_menu &m) {
-  _bareacls(m.x + 1, m.y + 1, m.R() - 1, m.y + 17, &TITLE_BAR);
-  setcolor(FRAME_COLOUR);
-  rectangle(m.x, m.y, m.R(), m.B());
-  _bareacls(m.x + 1, m.y + 20, m.R() - 1, m.B() - 1, &BODY);
-  setcolor(FRAME_COLOUR);
-  line(m.x + 1, m.y + 18, m.R() - 1, m.y + 18);
-  line(m.x + 1, m.y + 19, m.R() - 1, m.y + 19);
-  rectangle(m.x + 8, m.y + 27, m.R() - 8, m.B() - 8);
-}
-
 void draw_title_and_list(const small_menu &m) {
-  _puticon(m.x + 1, m.y + 1, m.hand.get());
+  _puticon(m.x + 1, m.y + 1, m.hand.image.get());
   _outmystr_center_col(FONT, m.title, u16(m.L()), u16(m.y + 2), u16(m.Q()), u16(m.y + 20), &TITLE_INK, &TITLE_BAR);
   _bareacls(m.L(), m.T(), m.Q(), m.T() + ROW_H * m.n, &NORMAL.row);
-  _bareacls(m.L(), m.T() + ROW_H * m.n + 2, m.Q(), m.B() - 9, &STRIP);
+  _bareacls(m.L(), m.T() + ROW_H * m.n + 2, m.Q(), m.B() - 9, &WINDOW_STRIP);
 }
 
 void draw_entries_and_ok(const small_menu &m) {
   for (int i = 0; i < m.n; i++) draw_entry(m, i, NORMAL);
   setcolor(FRAME_COLOUR);
   line(m.L(), m.T() + ROW_H * m.n + 1, m.Q(), m.T() + ROW_H * m.n + 1);
-  _puticon(m.ok_x(), m.ok_y(), m.ok.get());
+  _puticon(m.ok_x(), m.ok_y(), m.ok.image.get());
   refresh();
 }
 
 /*=== icons under the pointer ===*/
 
-void hide_tooltip() {
-  if (mem_small) hide_help(hdhlpxt, hdhlpyt);
-}
-
-void clear_hand(small_menu &m) {
-  if (!m.hand_lit) return;
-  puticon(m.x + 1, m.y + 1, m.hand.get());
-  hide_tooltip();
-  m.hand_lit = false;
-}
-
-void clear_ok(small_menu &m) {
-  if (!m.ok_lit) return;
-  untint_icon(m.ok_x(), m.ok_y(), m.ok.get(), STRIP);
-  refresh();
-  m.ok_lit = false;
-}
+void clear_hand(small_menu &m) { m.hand.clear(m.x + 1, m.y + 1); }
+void clear_ok(small_menu &m) { m.ok.clear(m.ok_x(), m.ok_y()); }
 
 void hand_cursor(small_menu &m) {
   bgi_set_cursor(CURSOR_HAND);
@@ -173,8 +142,7 @@ void arrow_cursor(small_menu &m) {
 }
 
 void confirm(small_menu &m) {
-  tint_icon(m.ok_x(), m.ok_y(), m.ok.get(), OK_PRESSED);
-  refresh();
+  m.ok.press(m.ok_x(), m.ok_y());
   m.result = m.marked;
   m.done = true;
 }
@@ -189,7 +157,7 @@ void on_motion(small_menu &m) {
 
   if (inside(px, py, m.L(), m.T(), m.Q(), m.T() + ROW_H * m.n + 1)) {
     m.keyboard = NONE;
-    if (m.hand_lit) clear_hand(m);
+    if (m.hand.lit) clear_hand(m);
     else clear_ok(m);
     m.current = (py - m.T()) / ROW_H;
     if (m.marked != NONE) {   // the mark holds the highlight where it is
@@ -218,22 +186,17 @@ void on_motion(small_menu &m) {
   }
   if (inside(px, py, m.ok_x(), m.ok_y(), m.R() - 11, m.B() - 9)) {
     clear_hand(m);
-    if (!m.ok_lit) {
-      m.ok_lit = true;
-      tint_icon_hovered(m.ok_x(), m.ok_y(), m.ok.get());
-      refresh();
+    if (!m.ok.lit) {
+      m.ok.hover(m.ok_x(), m.ok_y());
       hand_cursor(m);
     }
     return;
   }
   clear_ok(m);
   if (inside(px, py, m.x, m.y - 1, m.x + 18, m.y + 19)) {
-    if (!m.hand_lit) {
+    if (!m.hand.lit) {
       hand_cursor(m);
-      m.hand_lit = true;
-      putNOTicon(m.x + 1, m.y + 1, m.hand.get());
-      show_help(keyb_gr == 1 ? " Μετακίνηση παραθύρου " : " Move the window ", u16(m.x), u16(m.y + 19), &hdhlpxt,
-                &hdhlpyt);
+      m.hand.light(m.x + 1, m.y + 1, keyb_gr == 1 ? " Μετακίνηση παραθύρου " : " Move the window ", m.x, m.y + 19);
     }
     return;
   }
@@ -241,28 +204,11 @@ void on_motion(small_menu &m) {
   if (!m.arrow_shown) arrow_cursor(m);
 }
 
-// The window follows a rubber band; its image is copied to the new place.
-void move_menu(small_menu &m) {
-  int x1 = m.x, y1 = m.y, x2 = m.R(), y2 = m.B();
-  if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
-  block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(m.x, m.y, m.R(), m.B()))));
-  if (!image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
-    return;
-  }
-  getimage(m.x, m.y, m.R(), m.B(), image.get());
-  putimage(m.x, m.y, m.under.get(), COPY_PUT);
-  m.x = x1, m.y = y1;
-  getimage(m.x, m.y, m.R(), m.B(), m.under.get());
-  putimage(m.x, m.y, image.get(), COPY_PUT);
-  refresh();
-}
-
 void on_press(small_menu &m) {
   hide_tooltip();
   const SDL_MouseButtonEvent &b = sdlev.button;
   if (b.button != SDL_BUTTON_LEFT || !m.reach.counts(b.x, b.y)) return;
-  if (m.highlighted != NONE && !m.hand_lit && !m.ok_lit) {
+  if (m.highlighted != NONE && !m.hand.lit && !m.ok.lit) {
     if (m.current != m.highlighted) return;
     bgi_set_cursor(CURSOR_HAND);
     m.marked = m.highlighted;
@@ -276,15 +222,15 @@ void on_press(small_menu &m) {
     m.previous = m.marked;
     refresh();
     if (b.clicks >= 2) confirm(m);
-  } else if (m.ok_lit) {
+  } else if (m.ok.lit) {
     confirm(m);
-  } else if (m.hand_lit) {
-    move_menu(m);   // selection, hover and looks stay as they were
+  } else if (m.hand.lit) {
+    move_window_image(m.x, m.y, m.R(), m.B(), m.under.get());   // selection, hover and looks stay as they were
   }
 }
 
 void on_up_down(small_menu &m, bool down) {
-  if (m.hand_lit) clear_hand(m);
+  if (m.hand.lit) clear_hand(m);
   else clear_ok(m);
   if (down) m.current = m.current == NONE || m.current >= m.n - 1 ? 0 : m.current + 1;
   else m.current = m.current == NONE || m.current == 0 ? m.n - 1 : m.current - 1;
@@ -348,7 +294,7 @@ int close_menu(small_menu &m) {
   drain_press();
   fidicls(m.x, m.y, m.R(), m.B(), bkxr.r, bkxr.g, bkxr.b);
   putimage(m.x, m.y, m.under.get(), COPY_PUT);
-  m.hand.reset(), m.ok.reset(), m.under.reset();
+  m.hand.image.reset(), m.ok.image.reset(), m.under.reset();
   refresh();
   return m.result;
 }
@@ -375,13 +321,13 @@ int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int
   while (m.x + m.W > info.right && m.x > info.left) m.x--;
 
   getimage(m.x, m.y, m.R(), m.B(), m.under.get());
-  draw_frame(m);
-  m.hand = load_program_icon("ICD/hand_17.ico");
-  if (m.hand) {
+  draw_window_frame(m.x, m.y, m.R(), m.B(), TITLE_BAR);
+  m.hand.image = load_program_icon("ICD/hand_17.ico");
+  if (m.hand.image) {
     draw_title_and_list(m);
-    m.ok = load_program_icon("ICD/Sym_OK_35.ico");
+    m.ok.image = load_program_icon("ICD/Sym_OK_35.ico");
   }
-  if (!m.hand || !m.ok) {
+  if (!m.hand.image || !m.ok.image) {
     report_message(2 - keyb_gr, nullptr, nullptr);
   } else {
     draw_entries_and_ok(m);

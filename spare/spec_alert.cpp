@@ -30,27 +30,18 @@ int failed() {
 
 // Return (cell 1) and Escape (cell 2) answer at once; the strip follows the
 // pointer, and a press on a cell (any button) answers.
-int answer(answer_strip_icw &strip, int X, int Y) {
+int answer(answer_strip_icw &strip) {
   for (;;) {
     if (bgi_quit_requested()) return FAILED;   // as Escape
     if (!bgi_waitevent(&sdlev)) continue;
-    int px = 0, py = 0;
-    bool ends = false;
-    switch (sdlev.type) {
-      case SDL_WINDOWEVENT: refresh(); continue;
-      case SDL_KEYDOWN:
-        if (sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN) px = X + 190;
-        else if (sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) px = X + 280;
-        else continue;
-        py = Y + 256, ends = true;
-        break;
-      case SDL_MOUSEMOTION: px = sdlev.motion.x, py = sdlev.motion.y; break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: px = sdlev.button.x, py = sdlev.button.y; break;
-      default: continue;   // positions come from mouse events only
+    if (sdlev.type == SDL_WINDOWEVENT) {
+      refresh();
+      continue;
     }
-    const int cell = strip.point(px, py);
-    if (ends || (cell >= 0 && sdlev.type == SDL_MOUSEBUTTONDOWN)) return cell;
+    const std::optional<strip_aim> aim = aim_at_strip(strip, sdlev);
+    if (!aim) continue;
+    const int cell = strip.point(aim->x, aim->y);
+    if (aim->ends || (cell >= 0 && sdlev.type == SDL_MOUSEBUTTONDOWN)) return cell;
   }
 }
 
@@ -91,7 +82,7 @@ int spec_alert(int msg_no, const char *text1, const char *text2, const char *ico
   draw_box_texts(X, Y, msg_no, t1, t2, &TEXT_INK, &TEXT_INK, background);
   refresh();
 
-  const int result = answer(strip, X, Y);
+  const int result = answer(strip);
   if ((result == 1 || result == 2) && !bgi_quit_requested()) strip.confirm();
   drain_press();
   fidicls(X, Y, X + BOX_W - 1, Y + BOX_H - 1, 65, 80, 225);

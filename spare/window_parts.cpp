@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "model/colours.h"
 #include "model/program.h"
 #include "toolkit/fills.h"
+#include "toolkit/rubber.h"
+#include "toolkit/tooltips.h"
 #include "toolkit/ui_state.h"
 
 /*=== icons and looks ===*/
@@ -48,6 +51,71 @@ bool press_reach::counts(int px, int py) const { return seen && std::abs(px - x)
 void drain_press() {
   if (bgi_quit_requested()) return;
   if (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+}
+
+/*=== the movable windows with a title bar ===*/
+
+void draw_window_frame(int x, int y, int R, int B, const rgb_triple &title_bar) {
+  _bareacls(x + 1, y + 1, R - 1, y + 17, &title_bar);
+  setcolor(MAGENTA);
+  rectangle(x, y, R, B);
+  _bareacls(x + 1, y + 20, R - 1, B - 1, &WINDOW_BODY);
+  setcolor(MAGENTA);
+  line(x + 1, y + 18, R - 1, y + 18);
+  line(x + 1, y + 19, R - 1, y + 19);
+  rectangle(x + 8, y + 27, R - 8, B - 8);
+}
+
+void move_window_image(int &x, int &y, int R, int B, unsigned char *under) {
+  int x1 = x, y1 = y, x2 = R, y2 = B;
+  if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
+  block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(x, y, R, B))));
+  if (!image) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    return;
+  }
+  const int w = R - x, h = B - y;
+  getimage(x, y, R, B, image.get());
+  putimage(x, y, under, COPY_PUT);
+  x = x1, y = y1;
+  getimage(x, y, x + w, y + h, under);
+  putimage(x, y, image.get(), COPY_PUT);
+  refresh();
+}
+
+void hide_tooltip() {
+  if (mem_small) hide_help(hdhlpxt, hdhlpyt);
+}
+
+void hover_icon::light(int x, int y, const char *tip, int tip_x, int tip_y) {
+  lit = true;
+  putNOTicon(x, y, image.get());
+  show_help(tip, static_cast<uint16_t>(tip_x), static_cast<uint16_t>(tip_y), &hdhlpxt, &hdhlpyt);
+}
+
+void hover_icon::clear(int x, int y) {
+  if (!lit) return;
+  puticon(x, y, image.get());
+  lit = false;
+  hide_tooltip();
+}
+
+void ok_icon::hover(int x, int y) {
+  lit = true;
+  tint_icon_hovered(x, y, image.get());
+  refresh();
+}
+
+void ok_icon::clear(int x, int y) {
+  if (!lit) return;
+  untint_icon(x, y, image.get(), WINDOW_STRIP);
+  refresh();
+  lit = false;
+}
+
+void ok_icon::press(int x, int y) {
+  tint_icon(x, y, image.get(), {0, 0, 255});
+  refresh();
 }
 
 /*=== cells of a 16-bit button image ===*/
@@ -103,4 +171,18 @@ void answer_strip_icw::confirm() {
   if (lit < 0) return;
   paint_strip_cell(*this, lit, CONFIRMED);
   refresh();
+}
+
+std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_Event &e) {
+  const int middle_y = strip.sy + CELL_SIZE / 2;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_RETURN) return strip_aim{strip.sx + 80, middle_y, true};
+      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return strip_aim{strip.sx + 170, middle_y, true};
+      return std::nullopt;
+    case SDL_MOUSEMOTION: return strip_aim{e.motion.x, e.motion.y, false};
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return strip_aim{e.button.x, e.button.y, false};
+    default: return std::nullopt;
+  }
 }

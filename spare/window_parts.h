@@ -1,9 +1,11 @@
 // Pieces the spare windows share (internal to spare/): icons of the program
-// folder, the OK icon's looks, the 35-pixel press rule, the help-file
-// reader, and the 16-bit answer strip of the alert boxes.
+// folder, the OK icon's looks, the 35-pixel press rule, the frame, move icon
+// and OK icon of the movable windows with a title bar, the help-file reader,
+// and the 16-bit answer strip of the alert boxes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include "bgi/graphics.h"
 #include "model/memory.h"
@@ -36,6 +38,46 @@ struct press_reach {
 // event that is neither), unless a quit is pending: a window opened or
 // closed by a press leaves nothing of it to the loop that comes next.
 void drain_press();
+
+// Whether (px, py) lies strictly inside (l, t)-(r, b).
+inline bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }
+
+/*=== the movable windows with a title bar (window_parts.cpp) ===*/
+// The help window and the small menu: a title bar with the move icon at
+// (x + 1, y + 1), a body, and an OK icon on a dark strip at the bottom.
+constexpr rgb_triple WINDOW_BODY = {30, 130, 170};
+constexpr rgb_triple WINDOW_STRIP = {30, 30, 30};   // behind the OK icon
+constexpr int WINDOW_CLICK_REACH = 35;
+
+// The frame of the window (x, y)-(R, B): its title bar in `title_bar`, the
+// magenta border and the two magenta lines under the bar, the body, and the
+// magenta rectangle around what the window shows. No refresh.
+void draw_window_frame(int x, int y, int R, int B, const rgb_triple &title_bar);
+// Drags the window's outline with a rubber band and copies its pixels to
+// where it is dropped: `under` gives back what the window covered and then
+// holds what lies under its new corner (x, y). Message 2 when the copy could
+// not be had: the window stays where it was.
+void move_window_image(int &x, int &y, int R, int B, unsigned char *under);
+// The tooltip shown (there is one at a time), hidden.
+void hide_tooltip();
+
+// An icon drawn inverted, with its tooltip, while the pointer is on it.
+struct hover_icon {
+  icon_ptr image;
+  bool lit = false;
+  void light(int x, int y, const char *tip, int tip_x, int tip_y);   // the icon at (x, y)
+  void clear(int x, int y);   // at rest, the tooltip hidden; nothing when not lit
+};
+
+// The OK icon on the window's strip: tinted while the pointer is on it,
+// blue once pressed. Each change refreshed.
+struct ok_icon {
+  icon_ptr image;
+  bool lit = false;
+  void hover(int x, int y);
+  void clear(int x, int y);   // at rest; nothing when not lit
+  void press(int x, int y);
+};
 
 /*=== the help-file reader (help_window.cpp) ===*/
 constexpr int HELP_TEXT_MAX = 59999;   // glyphs read from a help file
@@ -72,3 +114,13 @@ struct answer_strip_icw {
   int point(int x, int y);
   void confirm();                             // the lit cell in blue, refreshed
 };
+
+// Where an event of an alert box's answer loop points on its strip: a
+// motion or a button at its own position; Return at a point of cell 1 and
+// Escape at a point of cell 2, which answer at once (`ends`).
+struct strip_aim {
+  int x, y;
+  bool ends;
+};
+// Nothing for any other event (positions come from mouse events only).
+std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_Event &e);

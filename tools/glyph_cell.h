@@ -1,8 +1,9 @@
 // How the font generator lays a rendered glyph into its cell: a cell is the
 // font's line height high and exactly the glyph's advance wide, because the
 // renderers move the pen by a glyph's stored width and draw nothing outside
-// it. Kept apart from FreeType so that the rules can be tested on small
-// hand-made bitmaps.
+// it; only a letter's tonos or dialytika may widen it, where the advance
+// cannot hold the mark. Kept apart from FreeType so that the rules can be
+// tested on small hand-made bitmaps.
 #pragma once
 
 #include <algorithm>
@@ -26,35 +27,86 @@ struct ink {
   int left = 0, top = 0;
 };
 
-// Lays the ink into a cell of `advance` columns and `line` rows, the
-// baseline `baseline` rows from the top. Ink that hangs out of the advance
-// (an italic's slant, a j's tail) cannot reach into the neighbour's cell, and
-// a wider cell would show as a gap inside a word: the ink is moved into the
-// cell as far as the glyph's own left bearing allows, and what still hangs
-// out is cut. Rows outside the cell are dropped.
-inline cell place(const ink &g, int advance, int line, int baseline) {
-  advance = std::max(1, advance);
-  int skip = 0, left = 0;   // ink columns cut on the left; the cell column of the first one kept
+// Which ink columns a cell of `advance` columns keeps: `kept` columns from
+// ink column `skip` on, laid from cell column `left`.
+struct span {
+  int skip = 0, left = 0, kept = 0;
+};
+
+// Ink that hangs out of the advance (an italic's slant, a j's tail) cannot
+// reach into the neighbour's cell, and a wider cell would show as a gap
+// inside a word: the ink is moved into the cell as far as the glyph's own
+// left bearing allows, and what still hangs out is cut.
+inline span fit(const ink &g, int advance) {
+  span s;
   if (g.width <= advance) {
-    left = std::clamp(g.left, 0, advance - g.width);
+    s.left = std::clamp(g.left, 0, advance - g.width);
   } else {
     const int shift = std::clamp(g.left + g.width - advance, 0, std::max(0, g.left));
-    left = std::max(0, g.left - shift);
-    skip = std::max(0, shift - g.left);
+    s.left = std::max(0, g.left - shift);
+    s.skip = std::max(0, shift - g.left);
   }
-  const int kept = std::min(g.width - skip, advance - left);
+  s.kept = std::min(g.width - s.skip, advance - s.left);
+  return s;
+}
+
+// Lays the ink into a cell of `advance` columns and `line` rows, the
+// baseline `baseline` rows from the top, keeping the columns that fit()
+// keeps. Rows outside the cell are dropped.
+inline cell place(const ink &g, int advance, int line, int baseline) {
+  advance = std::max(1, advance);
+  const span s = fit(g, advance);
   cell c;
   c.width = advance;
   c.pixels.assign(static_cast<size_t>(advance) * line, 0);
   for (int r = 0; r < g.rows; r++) {
     const int y = baseline - g.top + r;
     if (y < 0 || y >= line) continue;
-    for (int col = 0; col < kept; col++) {
-      const uint32_t cover = g.buffer[r * g.pitch + skip + col];
-      c.pixels[static_cast<size_t>(y) * advance + left + col] = cover * 0x010101u;
+    for (int col = 0; col < s.kept; col++) {
+      const uint32_t cover = g.buffer[r * g.pitch + s.skip + col];
+      c.pixels[static_cast<size_t>(y) * advance + s.left + col] = cover * 0x010101u;
     }
   }
   return c;
+}
+
+// Where a letter's tonos or dialytika lies in its ink.
+struct mark {
+  int above = 0;             // ink rows higher than this above the baseline are mark (the bare letter's top)
+  bool left_of_pen = false;  // ink left of the pen is mark too (a capital's tonos)
+};
+
+// Lays a letter with a tonos or dialytika as place() does, in the narrowest
+// cell, at least the advance wide, that keeps every column holding at least
+// a quarter of a pixel of the mark's ink. In the advance alone the cut would
+// take marks: some faces give a capital with a tonos the bare capital's
+// advance and hang the tonos left of the pen, and the dots over a narrow or
+// slanted letter reach past it; at small sizes a dot may fall half in one
+// column and half in the next. A mark left of the pen moves the cell's left
+// edge out to it; past the advance the cell grows to the right, the ink
+// moving in as far as its left bearing allows. Columns with less, the
+// faintest edge of a mark, are cut as any overhang is.
+inline cell place_marked(const ink &g, int advance, const mark &m, int line, int baseline) {
+  int first = g.width, last = -1;   // the ink columns to keep
+  for (int col = 0; col < g.width; col++) {
+    unsigned sum = 0;
+    for (int r = 0; r < g.rows; r++)
+      if (g.top - r > m.above || (m.left_of_pen && g.left + col < 0)) sum += g.buffer[r * g.pitch + col];
+    if (sum >= 64) {
+      first = std::min(first, col);
+      last = col;
+    }
+  }
+  if (last < 0) return place(g, advance, line, baseline);
+  const int hang = std::max(0, -(g.left + first));   // the mark's columns left of the pen
+  ink moved = g;
+  moved.left += hang;   // from the cell's first column
+  int width = std::max(1, advance) + hang;
+  for (; width < g.width; width++) {
+    const span s = fit(moved, width);
+    if (s.skip <= first && last < s.skip + s.kept) break;
+  }
+  return place(moved, width, line, baseline);
 }
 
 // Some faces set a capital's tonos so far to its left that at small sizes it

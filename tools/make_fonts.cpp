@@ -7,9 +7,9 @@
 // font holds the 164 glyphs of mytext: the 95 printable ASCII characters and
 // the 69 Greek letters, in the order of the letter list that GrUni.txt is
 // written from. A glyph is a cell of the font's line height and exactly its
-// advance wide (glyph_cell.h), with the baseline at the same row in every
-// cell; coverage c becomes the grey c * 0x010101 and no coverage the
-// transparent 0. Exits non-zero, and
+// advance wide, or as wide as its tonos or dialytika needs (glyph_cell.h),
+// with the baseline at the same row in every cell; coverage c becomes the
+// grey c * 0x010101 and no coverage the transparent 0. Exits non-zero, and
 // writes nothing for that font, when a face lacks a glyph or cannot fit.
 // With KALV_FONT_REPORT set in the environment it prints, per font, the size
 // chosen and the glyphs that bound it.
@@ -154,10 +154,28 @@ int ink_below(FT_Face face) {
   return g->bitmap.rows ? static_cast<int>(g->bitmap.rows) - g->bitmap_top : 0;
 }
 
-void load_glyph(FT_Face face, int code, int px) {
-  FT_Set_Pixel_Sizes(face, 0, px);
-  FT_Load_Char(face, code_char(code), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+// The same without the bitmap's blank rows at its top and bottom: a
+// rasterizer can leave one where an outline only touches a pixel's edge,
+// and such a row may leave the cell without a glyph losing anything.
+void inked_rows(FT_Face face, int &above, int &below) {
+  const FT_Bitmap &b = face->glyph->bitmap;
+  const auto blank = [&b](unsigned r) {
+    for (unsigned x = 0; x < b.width; x++)
+      if (b.buffer[r * b.pitch + x]) return false;
+    return true;
+  };
+  unsigned top = 0, end = b.rows;
+  while (top < end && blank(top)) top++;
+  while (end > top && blank(end - 1)) end--;
+  above = top < end ? face->glyph->bitmap_top - static_cast<int>(top) : 0;
+  below = top < end ? static_cast<int>(end) - face->glyph->bitmap_top : 0;
 }
+
+void load_char(FT_Face face, char32_t c, int px) {
+  FT_Set_Pixel_Sizes(face, 0, px);
+  FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT);
+}
+void load_glyph(FT_Face face, int code, int px) { load_char(face, code_char(code), px); }
 
 // Ink extent above and below the baseline over the glyph set (the tall-mark
 // letters aside) at size px.
@@ -227,24 +245,51 @@ font_size size_by_cap(FT_Face face, const font_row &row) {
 /*=== rendering ===*/
 using glyph_cell::cell;
 
-// Renders a glyph at size px into its cell (glyph_cell::place). A glyph
-// whose ink would leave the cell above or below is rendered at the largest
-// smaller size that stays inside.
-cell render_cell(FT_Face face, int code, int px, int line, int baseline) {
-  for (int size = px; size >= 4; size--) {
-    load_glyph(face, code, size);
-    if (ink_above(face) <= baseline && ink_below(face) <= line - baseline) break;
-  }
-  const FT_GlyphSlot g = face->glyph;
-  const glyph_cell::ink ink{g->bitmap.buffer, static_cast<int>(g->bitmap.rows), static_cast<int>(g->bitmap.width),
-                            g->bitmap.pitch, g->bitmap_left, g->bitmap_top};
-  return glyph_cell::place(ink, static_cast<int>((g->advance.x + 32) >> 6), line, baseline);
+// The bare letter under a letter's tonos, dialytika or both; 0 for a glyph
+// without a mark.
+char32_t bare_letter(char32_t c) {
+  static const char32_t marked[][2] = {
+      {U'Ά', U'Α'}, {U'Έ', U'Ε'}, {U'Ή', U'Η'}, {U'Ί', U'Ι'}, {U'Ϊ', U'Ι'}, {U'Ό', U'Ο'}, {U'Ύ', U'Υ'},
+      {U'Ϋ', U'Υ'}, {U'Ώ', U'Ω'}, {U'ΐ', U'ι'}, {U'ΰ', U'υ'}, {U'ά', U'α'}, {U'έ', U'ε'}, {U'ή', U'η'},
+      {U'ί', U'ι'}, {U'ϊ', U'ι'}, {U'ό', U'ο'}, {U'ύ', U'υ'}, {U'ϋ', U'υ'}, {U'ώ', U'ω'},
+  };
+  for (const auto &m : marked)
+    if (m[0] == c) return m[1];
+  return 0;
 }
 
 // Ά Έ Ή Ί Ό Ύ Ώ: the capitals whose tonos stands on their left.
 bool tonos_capital(int code) {
   const char32_t c = code_char(code);
   return c == 0x386 || (c >= 0x388 && c <= 0x38A) || c == 0x38C || c == 0x38E || c == 0x38F;
+}
+
+// Renders a glyph at size px into its cell (glyph_cell::place, or
+// glyph_cell::place_marked for a letter with a mark, which finds the mark
+// above the bare letter rendered at the same size). A glyph whose ink would
+// leave the cell above or below is rendered at the largest smaller size that
+// stays inside.
+cell render_cell(FT_Face face, int code, int px, int line, int baseline) {
+  int size = px, above = 0, below = 0;
+  for (; size > 4; size--) {
+    load_glyph(face, code, size);
+    inked_rows(face, above, below);
+    if (above <= baseline && below <= line - baseline) break;
+  }
+  glyph_cell::mark mark;
+  const char32_t bare = bare_letter(code_char(code));
+  if (bare) {
+    load_char(face, bare, size);
+    inked_rows(face, above, below);
+    mark = {above, tonos_capital(code)};
+  }
+  load_glyph(face, code, size);
+  const FT_GlyphSlot g = face->glyph;
+  const glyph_cell::ink ink{g->bitmap.buffer, static_cast<int>(g->bitmap.rows), static_cast<int>(g->bitmap.width),
+                            g->bitmap.pitch, g->bitmap_left, g->bitmap_top};
+  const int advance = static_cast<int>((g->advance.x + 32) >> 6);
+  return bare ? glyph_cell::place_marked(ink, advance, mark, line, baseline)
+              : glyph_cell::place(ink, advance, line, baseline);
 }
 
 /*=== writing ===*/

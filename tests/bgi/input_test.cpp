@@ -1,6 +1,8 @@
 // The event wait and poll every loop uses, the clock, the drain of presses,
 // the keyboard/modifier/mouse seams and the cursors.
 #include <gtest/gtest.h>
+
+#include <string>
 #include "support/harness.h"
 
 namespace {
@@ -70,6 +72,152 @@ TEST_F(Input, AQuitTakenAnywhereStaysRequested) {
   EXPECT_TRUE(bgi_quit_requested()) << "later events do not clear it";
   bgi_clear_quit_request();
   EXPECT_FALSE(bgi_quit_requested());
+}
+
+SDL_Event window_event_of(int bgi_id, Uint8 event) {
+  SDL_Event e = th::window_event(event);
+  setcurrentwindow(bgi_id);
+  e.window.windowID = SDL_GetWindowID(bgi_window());
+  return e;
+}
+
+// The quit window's close reaches whichever loop takes it as a quit, through
+// the wait, the poll and the peek alike; another window's close, and every
+// close once no window is registered, stays a window event.
+TEST_F(Input, TheQuitWindowsCloseIsHandedOutAsAQuit) {
+  const int main = getcurrentwindow();
+  const int second = initwindow(60, 40);
+  ASSERT_GE(second, 0);
+  th::flush_events();   // the new window's own
+  bgi_clear_quit_request();
+  bgi_set_quit_window(main);
+  th::push(window_event_of(second, SDL_WINDOWEVENT_CLOSE));
+  th::push(window_event_of(main, SDL_WINDOWEVENT_CLOSE));
+  th::push(window_event_of(main, SDL_WINDOWEVENT_CLOSE));
+  SDL_Event ev{};
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_WINDOWEVENT));
+  EXPECT_EQ(ev.window.event, SDL_WINDOWEVENT_CLOSE);
+  EXPECT_FALSE(bgi_quit_requested());
+  ASSERT_EQ(bgi_peekevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));
+  EXPECT_FALSE(bgi_quit_requested()) << "a peek takes nothing";
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));
+  EXPECT_TRUE(bgi_quit_requested());
+  bgi_clear_quit_request();
+  ASSERT_EQ(bgi_waitevent(&ev, 0), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));
+  EXPECT_TRUE(bgi_quit_requested());
+  bgi_clear_quit_request();
+
+  bgi_set_quit_window(-1);
+  th::push(window_event_of(main, SDL_WINDOWEVENT_CLOSE));
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_WINDOWEVENT));
+  EXPECT_FALSE(bgi_quit_requested());
+
+  // A closed quit window: the window made next in its slot is not it.
+  bgi_set_quit_window(second);
+  closewindow(second);
+  const int again = initwindow(60, 40);
+  ASSERT_EQ(again, second);
+  th::flush_events();
+  th::push(window_event_of(again, SDL_WINDOWEVENT_CLOSE));
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_WINDOWEVENT));
+  EXPECT_FALSE(bgi_quit_requested());
+  bgi_set_quit_window(-1);
+  closewindow(again);
+  setcurrentwindow(main);
+}
+
+// The window events a handler's waits take while keeping is on come back
+// ahead of what was queued meanwhile, in their order; dropped ones do not.
+TEST_F(Input, WindowEventsKeptWhileAHandlerRunsAreQueuedAgainInOrder) {
+  th::push_window_event(SDL_WINDOWEVENT_ENTER);
+  th::push_key(SDLK_a);
+  th::push_window_event(SDL_WINDOWEVENT_HIDDEN);
+  bgi_keep_window_events(true);
+  SDL_Event ev{};
+  for (int i = 0; i < 3; i++) ASSERT_EQ(bgi_pollevent(&ev), 1);
+  th::push_key(SDLK_b);
+  bgi_keep_window_events(false);
+  auto next = [&] {
+    if (!bgi_pollevent(&ev)) return std::string("none");
+    if (ev.type == SDL_WINDOWEVENT) return "window " + std::to_string(ev.window.event);
+    return std::string("key ") + static_cast<char>(ev.key.keysym.sym);
+  };
+  EXPECT_EQ(next(), "window " + std::to_string(SDL_WINDOWEVENT_ENTER));
+  EXPECT_EQ(next(), "window " + std::to_string(SDL_WINDOWEVENT_HIDDEN));
+  EXPECT_EQ(next(), "key b");
+  EXPECT_EQ(next(), "none") << "taken once more, they are not kept again";
+
+  // Dropped: the kept ones and those still queued; other events stay, and
+  // so does the quit window's close.
+  th::push_window_event(SDL_WINDOWEVENT_ENTER);
+  bgi_keep_window_events(true);
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  th::push_window_event(SDL_WINDOWEVENT_SHOWN);
+  th::push_key(SDLK_c);
+  th::push_window_event(SDL_WINDOWEVENT_CLOSE);
+  bgi_set_quit_window(getcurrentwindow());
+  bgi_drop_window_events();
+  bgi_keep_window_events(false);
+  EXPECT_EQ(next(), "key c");
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));
+  EXPECT_EQ(next(), "none");
+  bgi_set_quit_window(-1);
+  bgi_clear_quit_request();
+}
+
+// While only the current window's pointer counts, the pointer events of the
+// other window go unseen by the wait, the poll and the peek alike; keys and
+// the current window's pointer pass, and once it is off everything does.
+TEST_F(Input, PointerEventsOfAnotherWindowAreDroppedWhileOnlyTheOwnCounts) {
+  const int main = getcurrentwindow();
+  const int other = initwindow(60, 40);
+  ASSERT_GE(other, 0);
+  th::flush_events();
+  setcurrentwindow(other);
+  const Uint32 other_id = SDL_GetWindowID(bgi_window());
+  setcurrentwindow(main);
+  auto of_other = [&](SDL_Event e) {
+    if (e.type == SDL_MOUSEMOTION) e.motion.windowID = other_id;
+    else if (e.type == SDL_MOUSEWHEEL) e.wheel.windowID = other_id;
+    else e.button.windowID = other_id;
+    return e;
+  };
+  SDL_Event wheel{};
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  const auto push_all = [&] {
+    th::push(of_other(th::motion_event(5, 5)));
+    th::push(of_other(th::button_event(5, 5, true)));
+    th::push_motion(7, 8);
+    th::push(of_other(wheel));
+    th::push_key(SDLK_a);
+  };
+  EXPECT_FALSE(bgi_own_pointer_only(true));
+  push_all();
+  SDL_Event ev{};
+  ASSERT_EQ(bgi_peekevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_MOUSEMOTION));
+  EXPECT_EQ(ev.motion.x, 7) << "the peek shows what the poll hands out";
+  ASSERT_EQ(bgi_waitevent(&ev, 0), 1);
+  EXPECT_EQ(ev.motion.x, 7);
+  ASSERT_EQ(bgi_pollevent(&ev), 1);
+  EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYDOWN));
+  EXPECT_EQ(bgi_pollevent(&ev), 0);
+
+  EXPECT_TRUE(bgi_own_pointer_only(false));
+  push_all();
+  int taken = 0;
+  while (bgi_pollevent(&ev)) taken++;
+  EXPECT_EQ(taken, 5);
+  closewindow(other);
+  setcurrentwindow(main);
 }
 
 // The wait asks the test source whenever the queue is empty, and wakes at

@@ -4,14 +4,19 @@
 // results and the chosen day, the feast calendar and the world days, the
 // name catalogues with the clipboard, the jumps to the year's feasts, the
 // day copied to the clipboard, the reminder entries, the notes area on and
-// off with NotesBox.dat, and a quit while a list window is open.
+// off with NotesBox.dat, and a quit while a list window is open; with the
+// year table open: the main window's close inside a modal window, the
+// notes area switched, the table's window events while a list window is
+// open, and the report and the year table opened from the menu.
 #include "calendar/window_fixture.h"
 
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "calendar/table_places.h"
 #include "lists/lists.h"
+#include "reminders/reminder_fixture.h"
 #include "reminders/reminders.h"
 
 namespace {
@@ -21,12 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr day_month dm(int d, int m) { return make_day_month(d, m); }
 
-struct shown_message {
-  int number;
-  std::string text1, text2;
-};
-std::vector<shown_message> messages;
-void record_message(int k, const char *t1, const char *t2) { messages.push_back({k, t1 ? t1 : "", t2 ? t2 : ""}); }
+using th::messages;
+using th::shown_message;
 
 constexpr const char *from_2000 = "Καθορίστε έτος από το 2000 και μετά !";
 constexpr const char *from_2017 = "Καθορίστε έτος από το 2017 και μετά !";
@@ -141,7 +142,7 @@ class MainMenu : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     messages.clear();
-    message_box_hook = record_message;
+    message_box_hook = th::record_message;
     langex = 0;   // the Greek layout, as keyb_gr
     eortologio_font = ponom_font = 16;
     pagkosm_font = 43;
@@ -150,20 +151,16 @@ class MainMenu : public WindowTest {
       *p = {};
     reminder_list = butpers_show;
     reminder_editor = pers_inp;
-    char dir[] = "/tmp/kalv_menu_test.XXXXXX";
-    home = mkdtemp(dir);
-    fs::create_directory(home / ".KALV_SETTINGS");
-    snprintf(user_path, sizeof user_path, "%s/", home.c_str());
   }
   void TearDown() override {
     message_box_hook = print_message;
     reminder_list = butpers_show;
     reminder_editor = pers_inp;
-    fs::remove_all(home);
     WindowTest::TearDown();
   }
 
-  fs::path home;
+  th::home_folder home_folder{"kalv_menu_test"};   // user_path while the test runs
+  const fs::path &home = home_folder.root;
 };
 
 /*=== captions and flags ===*/
@@ -551,6 +548,53 @@ TEST_F(MainMenu, ReminderEntries) {
   ar_per = 0;
 }
 
+TEST_F(MainMenu, RemindersChangedInTheirWindowsShowAtOnce) {
+  // 15 August 2024: a reminder on the 17th with two days' notice warns today.
+  namespace rf = remfix;
+  langex = 1;   // the US layout: the reminder's text types as Latin
+  const rf::editor_places E;
+  const std::string warning = "Μεθεπόμενη ημέρα :  cake";
+  th::Events s;
+  choose(s, 12);
+  rf::type_text(s, E, "cake");
+  rf::tap(s, E.fixed_row());   // the panel date, 15 August
+  rf::retype(s, E.day_box(), 2, "17");
+  rf::tap(s, E.notice());
+  s.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RETURN);   // 48 hours
+  rf::tap(s, E.ok());
+  s.check([&] {
+    ASSERT_EQ(ar_per, 1);
+    EXPECT_EQ(now().cal.only[8][17], 1) << "the marker";
+    EXPECT_NE(utf8(now().cal.egiortes).find(warning), std::string::npos) << "the warning";
+    EXPECT_EQ(rf::file_bytes(home / ".KALV_SETTINGS/UserToDo.dat"), rf::table_bytes());
+  });
+  // Deleted in the list: the last one, so the list closes by itself.
+  choose(s, 11);
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    const list_geometry &g = list().geometry();
+    const int y = g.ly1 + g.rowh / 2;
+    th::push_motion(g.lx1 + 200, y);
+    th::push_click(g.lx1 + 200, y);
+    th::push_motion(g.x1 + 28, g.y2 - 27);
+    th::push_click(g.x1 + 28, g.y2 - 27);
+  });
+  s.key(SDLK_RETURN).advance(500);   // yes
+  s.check([&] {
+    EXPECT_EQ(ar_per, 0);
+    EXPECT_EQ(now().cal.only[8][17], 0);
+    EXPECT_EQ(utf8(now().cal.egiortes).find("cake"), std::string::npos);
+    const main_layout &l = now().lay;
+    // The 17th of August 2024 (a Saturday) in the grid: its marker cleared.
+    const int cell = 17, r = (cell - 1) / 7, c = (cell - 1) % 7;
+    EXPECT_EQ(at(l.grid.x + 60 * c + 53, l.grid.y + 25 * (r + 1) + 18), rgb(colour::beige));
+    EXPECT_EQ(rf::file_bytes(home / ".KALV_SETTINGS/UserToDo.dat"), (std::vector<unsigned char>{0, 0}));
+  });
+  s.quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
+}
+
 /*=== the notes area ===*/
 
 std::vector<char> file_bytes(const fs::path &p) {
@@ -642,6 +686,352 @@ TEST_F(MainMenu, AQuitWhileAListWindowIsOpenClosesItAndThenTheProgram) {
     bgi_clear_quit_request();
     EXPECT_EQ(Header, nullptr);
   }
+}
+
+/*=== with the year table open ===*/
+
+namespace tp = table_places;
+
+enum class to { main, table };
+SDL_Event window_event_of(to window, Uint8 event) {
+  SDL_Event e = th::window_event(event);
+  e.window.windowID = window == to::main ? sdlwin1 : sdlwin2;
+  return e;
+}
+// A window event of either window, sent when the script comes to it (the
+// main window's id changes when the notes area is switched).
+th::Events &send(th::Events &s, to window, Uint8 event) {
+  return s.check([=] { th::push(window_event_of(window, event)); });
+}
+
+// A message box of that body colour stands in the middle of the current window.
+bool box_shown(const rgb_triple &body) {
+  const int X = (info.right - info.left - 399) / 2, Y = (info.bottom - info.top - 299) / 2;
+  return count(X + 20, Y + 60, X + 380, Y + 210, rgb(body)) > 360 * 150 / 3;
+}
+constexpr rgb_triple information_body = {21, 30, 41}, alert_body = {159, 155, 116};
+
+// The boxes of the report and the year table recorded, then shown as the
+// program shows them; the report editor only recorded.
+std::vector<shown_message> boxes;
+void record_information(int k, const char *t1, const char *t2) {
+  boxes.push_back({k, t1 ? t1 : "", t2 ? t2 : ""});
+  information(k, t1, t2);
+}
+int record_alert(int k, const char *t1, const char *t2) {
+  boxes.push_back({k, t1 ? t1 : "", t2 ? t2 : ""});
+  return alert(k, t1, t2);
+}
+std::vector<std::string> editor_calls;
+int record_editor(const char *path) {
+  editor_calls.push_back(path);
+  return 1;
+}
+
+class MenuWithYearTable : public MainMenu {
+ protected:
+  void SetUp() override {
+    MainMenu::SetUp();
+    win_id_2 = -1;
+    DM.w = 1920;
+    DM.h = 1080;
+    fsel_code = 0;
+    picts_str[0] = 0;
+    boxes.clear();
+    editor_calls.clear();
+    calendar_boxes = {record_information, record_alert, record_editor};
+  }
+  void TearDown() override {
+    close_table();
+    calendar_boxes = {information, alert, Open_Report_Link};
+    eggr_str[0] = 0;
+    ORL = 0;
+    MainMenu::TearDown();
+  }
+  // The table's window, which a quit leaves open, closed; the main window current.
+  static void close_table() {
+    if (win_id_2 >= 0 && win_id_2 != win_id) closewindow(win_id_2);
+    win_id_2 = -1;
+    setcurrentwindow(win_id);
+    getviewsettings(&info);
+  }
+  // The table opened from the menu, then the pointer back in the main window.
+  static th::Events &open_table(th::Events &s) {
+    choose(s, 15);
+    s.check([] {
+      ASSERT_TRUE(now().table.open);
+      EXPECT_EQ(pran, sdlwin2);
+    });
+    return send(s, to::main, SDL_WINDOWEVENT_ENTER);
+  }
+  static year_table_state &table() { return now().table; }
+};
+
+TEST_F(MenuWithYearTable, TheMainWindowsCloseInsideAModalWindowClosesItAndQuits) {
+  const main_layout l = compute_layout(info, true);
+  const spot icon = {l.menu_icon.x + 30, l.menu_icon.y + 9};
+  const spot save = tp::centre(tp::save_button);
+  snprintf(user_path, sizeof user_path, "%s/", home.c_str());
+  struct modal_case {
+    const char *what;
+    std::function<void(th::Events &)> open;
+  } cases[] = {
+      {"the feast calendar",
+       [](th::Events &s) {
+         open_table(s);
+         choose(s, 4).check([] { ASSERT_NE(list_window_now, nullptr); });
+       }},
+      {"the reminder editor",
+       [](th::Events &s) {
+         static std::vector<uint32_t> before;
+         open_table(s).check([] { before = th::snapshot(); });
+         choose(s, 12).check([] {
+           const std::vector<uint32_t> shown = th::snapshot();
+           int changed = 0;
+           for (size_t i = 0; i < shown.size(); i++) changed += shown[i] != before[i];
+           EXPECT_GT(changed, 100 * 100) << "the editor drawn over the window";
+         });
+       }},
+      {"the menu",
+       [&](th::Events &s) {
+         open_table(s);
+         s.move(icon.x, icon.y).click(icon.x, icon.y).check([] { EXPECT_EQ(now().hover_flags[hover_menu], 1); });
+       }},
+      {"a message box",
+       [](th::Events &s) {
+         open_table(s);
+         s.check([] { message_box_hook = information; });
+         choose(s, 0).check([] { EXPECT_TRUE(box_shown(information_body)); });
+       }},
+      {"a message box over the year table, the active window",
+       [&](th::Events &s) {
+         choose(s, 15).move(save.x, save.y).click(save.x, save.y).check([] {
+           EXPECT_EQ(pran, sdlwin2);
+           EXPECT_EQ(getcurrentwindow(), win_id_2);
+           EXPECT_TRUE(box_shown(information_body)) << "the picture's confirmation";
+         });
+       }},
+  };
+  for (const modal_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Events s;
+    c.open(s);
+    send(s, to::main, SDL_WINDOWEVENT_CLOSE);
+    run(s);
+    EXPECT_EQ(list_window_now, nullptr);
+    EXPECT_EQ(main_window_now, nullptr) << "the main window has ended";
+    EXPECT_TRUE(bgi_quit_requested()) << "start-up saves and exits on it";
+    EXPECT_EQ(Header, nullptr);
+    bgi_clear_quit_request();
+    message_box_hook = th::record_message;
+    close_table();
+  }
+}
+
+TEST_F(MenuWithYearTable, NotesAreaSwitchedWhileTheTableIsOpen) {
+  const fs::path box = home / ".KALV_SETTINGS" / "NotesBox.dat";
+  auto main_window_is = [](int height) {
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(sdlwin1, SDL_GetWindowID(bgi_window()));
+    EXPECT_EQ(info.bottom, height - 1);
+    EXPECT_EQ(info_3.bottom, height - 1) << "kept for the table's way back";
+    int w = 0, h = 0;
+    bgi_pixels(&w, &h);
+    EXPECT_EQ(h, height);
+  };
+  auto table_routed = [](th::Events &s, int day) {
+    send(s, to::table, SDL_WINDOWEVENT_ENTER);
+    s.check([] {
+      EXPECT_EQ(pran, sdlwin2);
+      EXPECT_EQ(getcurrentwindow(), win_id_2);
+      EXPECT_EQ(info.right, tp::TW - 1);
+    });
+    const spot d = tp::in_cell(9, day);
+    s.move(d.x, d.y).check([=] {
+      EXPECT_EQ(table().hover_month, 9);
+      EXPECT_EQ(table().hover_day, day);
+      EXPECT_NE(at(tp::cell(9, day).x + 5, tp::cell(9, day).y + 2), rgb(colour::beige)) << "tinted";
+    });
+    s.move(700, 40);   // off the days again
+    send(s, to::main, SDL_WINDOWEVENT_ENTER);
+  };
+  th::Events s;
+  open_table(s);
+  choose(s, 13);
+  s.check([&] {
+    main_window_is(537);
+    EXPECT_EQ(inpbox, 0);
+    EXPECT_EQ(file_bytes(box), std::vector<char>({0, 0, 0, 0}));
+    EXPECT_TRUE(table().open);
+    setcurrentwindow(win_id_2);
+    EXPECT_FALSE(SDL_GetWindowFlags(bgi_window()) & SDL_WINDOW_HIDDEN) << "the table stays";
+    setcurrentwindow(win_id);
+  });
+  table_routed(s, 3);
+  s.check([&] { main_window_is(537); });
+  choose(s, 13, false);
+  s.check([&] {
+    main_window_is(760);
+    EXPECT_EQ(inpbox, 1);
+    EXPECT_EQ(file_bytes(box), std::vector<char>({1, 0, 0, 0}));
+  });
+  table_routed(s, 10);
+  // The table's go-to lands in the main window made last.
+  const spot day = tp::in_cell(9, 10), go_to = tp::centre(tp::go_to_button);
+  send(s, to::table, SDL_WINDOWEVENT_ENTER);
+  s.move(day.x, day.y).click(day.x, day.y).move(go_to.x, go_to.y).click(go_to.x, go_to.y);
+  expect_date(s, 2024, 9, 10).check([&] { main_window_is(760); });
+  // The close of the main window made last quits, also inside the menu.
+  const main_layout l = compute_layout(info, true);
+  s.move(l.menu_icon.x + 30, l.menu_icon.y + 9).click(l.menu_icon.x + 30, l.menu_icon.y + 9);
+  send(s, to::main, SDL_WINDOWEVENT_CLOSE);
+  run(s);
+  EXPECT_EQ(main_window_now, nullptr);
+  EXPECT_TRUE(bgi_quit_requested());
+  EXPECT_TRUE(messages.empty());
+}
+
+// While a list window is open the table's window events wait: the list
+// goes on drawing into the main window, and once it is closed the loop
+// routes them in their order.
+TEST_F(MenuWithYearTable, TheTablesWindowEventsWhileAListWindowIsOpenAreRoutedAfterIt) {
+  auto list_undisturbed = [] {
+    ASSERT_NE(list_window_now, nullptr);
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    EXPECT_EQ(info.right, 1279);
+  };
+  th::Events s;
+  open_table(s);
+  choose(s, 4);
+  send(s, to::table, SDL_WINDOWEVENT_ENTER);
+  send(s, to::table, SDL_WINDOWEVENT_CLOSE);
+  s.check(list_undisturbed).check([] { EXPECT_TRUE(table().open); });
+  s.key(SDLK_ESCAPE).check([] {
+    EXPECT_EQ(list_window_now, nullptr);
+    EXPECT_FALSE(table().open) << "closed after the list";
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    setcurrentwindow(win_id_2);
+    EXPECT_TRUE(SDL_GetWindowFlags(bgi_window()) & SDL_WINDOW_HIDDEN);
+    setcurrentwindow(win_id);
+  });
+  // The pointer went over to the table while the world days were open.
+  open_table(s);
+  choose(s, 10);
+  send(s, to::table, SDL_WINDOWEVENT_ENTER);
+  s.check(list_undisturbed);
+  s.key(SDLK_ESCAPE).check([] {
+    EXPECT_EQ(pran, sdlwin2);
+    EXPECT_EQ(getcurrentwindow(), win_id_2);
+    EXPECT_EQ(info.right, tp::TW - 1);
+  });
+  s.quit();
+  run(s);
+}
+
+// A list window reads the pointer of its own window: a click in the year
+// table's window, at the place of a row in the main window, chooses nothing.
+TEST_F(MenuWithYearTable, ThePointerInTheTablesWindowDoesNotReachAListWindow) {
+  th::Events s;
+  open_table(s);
+  choose(s, 4);
+  s.check([] {
+    ASSERT_NE(list_window_now, nullptr);
+    const list_geometry &g = list().geometry();
+    const int x = g.lx1 + 30, y = g.ly1 + 3 * g.rowh + g.rowh / 2;
+    for (SDL_Event e : {th::motion_event(x, y), th::button_event(x, y, true), th::button_event(x, y, false)}) {
+      if (e.type == SDL_MOUSEMOTION) e.motion.windowID = sdlwin2;
+      else e.button.windowID = sdlwin2;
+      th::push(e);
+    }
+  });
+  s.check([] { EXPECT_NE(list_window_now, nullptr) << "still open"; });
+  s.key(SDLK_ESCAPE);
+  expect_date(s, 2024, 8, 15).quit();
+  run(s);
+}
+
+TEST_F(MenuWithYearTable, TheMonthlyReportFromTheMenu) {
+  snprintf(user_path, sizeof user_path, "%s/", home.c_str());
+  snprintf(eggr_str, sizeof eggr_str, "Έγγραφα/");
+  fs::create_directory(home / "Έγγραφα");
+  const std::string report = (home / "Έγγραφα" / "Αύγ.2024.txt").string();
+  auto head_line = [&] {
+    std::ifstream f(report);
+    std::string line;
+    std::getline(f, line);
+    return line;
+  };
+  const std::string head = ">> Kalvento v.2.2 - Μ Η Ν Ι Α Ι Α    Α Ν Α Φ Ο Ρ Α   Αύγ. / 2024";
+  struct report_case {
+    int orl;
+    rgb_triple body;
+    std::vector<shown_message> boxes;
+    std::vector<std::string> editor;
+  } cases[] = {
+      {1, alert_body, {{0, "Η μηνιαία αναφορά σώθηκε στο αρχείο :\n" + report, "Θέλετε να δείτε τώρα την αναφορά ;"}},
+       {report}},
+      {0, information_body, {{0, "Αναφορά Έτοιμη! Βλ. αρχείο :", report}}, {}},
+  };
+  for (const report_case &c : cases) {
+    SCOPED_TRACE(c.orl);
+    ORL = static_cast<int16_t>(c.orl);
+    boxes.clear();
+    editor_calls.clear();
+    fs::remove(report);
+    th::Events s;
+    choose(s, 14).check([&] {
+      EXPECT_EQ(head_line(), head) << "written before the box asks";
+      EXPECT_TRUE(box_shown(c.body));
+    });
+    s.key(SDLK_RETURN);
+    if (c.orl) s.advance(500);   // the yes flashes
+    expect_date(s, 2024, 8, 15).quit();
+    run(s);
+    bgi_clear_quit_request();
+    ASSERT_EQ(boxes.size(), c.boxes.size());
+    for (size_t i = 0; i < boxes.size(); i++) {
+      EXPECT_EQ(boxes[i].number, c.boxes[i].number);
+      EXPECT_EQ(boxes[i].text1, c.boxes[i].text1);
+      EXPECT_EQ(boxes[i].text2, c.boxes[i].text2);
+    }
+    EXPECT_EQ(editor_calls, c.editor);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MenuWithYearTable, TheYearTableFromTheMenuAndItsGoTo) {
+  // 26 October 2024, Saint Demetrius: the table's day taken to the main window.
+  const spot day = tp::in_cell(10, 26), go_to = tp::centre(tp::go_to_button);
+  th::Events s;
+  choose(s, 15).check([] {
+    EXPECT_TRUE(table().open);
+    EXPECT_EQ(table().year, 2024);
+    EXPECT_EQ(pran, sdlwin2);
+    EXPECT_EQ(getcurrentwindow(), win_id_2);
+    int w = 0, h = 0;
+    bgi_pixels(&w, &h);
+    EXPECT_EQ(w, tp::TW);
+    EXPECT_EQ(h, tp::TH);
+  });
+  s.move(day.x, day.y).click(day.x, day.y).check([] { EXPECT_TRUE(table().selected); });
+  s.move(go_to.x, go_to.y).click(go_to.x, go_to.y);
+  expect_date(s, 2024, 10, 26).check([] {
+    EXPECT_EQ(pran, sdlwin1);
+    EXPECT_EQ(getcurrentwindow(), win_id);
+    EXPECT_EQ(info.right, 1279);
+    EXPECT_EQ(now().cal.gmonth, 10) << "the panels rebuilt at the loop top";
+    EXPECT_EQ(now().cal.gday, 26);
+    EXPECT_NE(utf8(now().cal.egiortes).find("Δημητρίου"), std::string::npos);
+    const main_layout &l = now().lay;
+    const rect october = l.month_button(10);
+    EXPECT_EQ(at(october.x1 + 2, october.y1 + 2), rgb(colour::light_green));
+  });
+  s.quit();
+  run(s);
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

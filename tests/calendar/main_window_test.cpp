@@ -508,10 +508,6 @@ TEST_F(MainWindow, WindowEventsWithTheYearTableOpen) {
         EXPECT_EQ(pran, sdlwin2);
         EXPECT_EQ(getcurrentwindow(), win_id_2);
         EXPECT_EQ(info.right, info_2.right);
-        send(sdlwin1, SDL_WINDOWEVENT_CLOSE);   // the main window is not the active one
-      })
-      .check([&] {
-        EXPECT_FALSE(now().quit);
         send(sdlwin2, SDL_WINDOWEVENT_HIDDEN);
       })
       .check([&] {

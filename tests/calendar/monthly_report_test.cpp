@@ -17,18 +17,14 @@
 #include "calendar/main_window.h"
 #include "dialogs/dialogs.h"
 #include "engine/tables_fixture.h"
+#include "support/folders.h"
 #include "support/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using th::file_text;
 
 std::vector<std::string> lines_of(const std::string &text) {
   std::vector<std::string> lines;
@@ -92,7 +88,7 @@ class ReportFileTest : public fx::TablesTest {
 
 TEST_F(ReportFileTest, AFixtureMonthByteForByteInEachDocumentsFolder) {
   fx::report_month_fixture(*st);
-  const std::string expected = read_file(th::source_path(fx::report_month_expected));
+  const std::string expected = file_text(th::source_path(fx::report_month_expected));
   ASSERT_FALSE(expected.empty());
   for (const char *folder : {"Έγγραφα/", "Documents/", ""}) {
     SCOPED_TRACE(folder);
@@ -104,7 +100,7 @@ TEST_F(ReportFileTest, AFixtureMonthByteForByteInEachDocumentsFolder) {
     std::ofstream(path) << std::string(expected.size() + 500, 'x');
 
     EXPECT_TRUE(monthly_report(st->sel));
-    EXPECT_EQ(read_file(path), expected);
+    EXPECT_EQ(file_text(path), expected);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, "information");
     EXPECT_EQ(calls[0].msg_no, 0);
@@ -209,18 +205,8 @@ TEST_F(ReportFileTest, AFolderThatRefusesWritingIsReported) {
 }
 
 /*=== the real tables ===*/
-class RealReportFileTest : public ::testing::Test {
+class RealReportFileTest : public fx::RealTablesTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
-    keyb_gr = 1;
-    set_menu_captions();
-    build_world_day_table();
-    th::open_window();
-    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
-    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
-  }
-  static void TearDownTestSuite() { th::close_window(); }
   void SetUp() override { ar_per = 0; }
 
   std::unique_ptr<calendar_state> st = std::make_unique<calendar_state>();
@@ -234,7 +220,7 @@ TEST_F(RealReportFileTest, FebruaryOfALeapYearReadBackLineByLine) {
   st->sel = select_date(2024, 2, 10);
   calendar_refresh(*st, false);
   ASSERT_TRUE(monthly_report(st->sel));
-  const std::string file = read_file(report_path("Φεβ.2024.txt"));
+  const std::string file = file_text(report_path("Φεβ.2024.txt"));
   EXPECT_EQ(file, monthly_report_text(2024, 2, st->sel.month_days)) << "the whole text, nothing cut";
   const std::vector<std::string> lines = lines_of(file);
   ASSERT_GT(lines.size(), 29u * 6);

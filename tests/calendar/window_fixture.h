@@ -18,6 +18,7 @@
 #include "model/model.h"
 #include "support/harness.h"
 #include "support/modal.h"
+#include "support/mytext.h"
 #include "support/pixels.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
@@ -26,6 +27,7 @@ namespace winfix {
 
 using th::at;
 using th::rgb;
+using th::utf8;
 
 inline uint32_t bgi(int colour) { return bgi_argb(colour) & th::RGB_MASK; }
 inline uint32_t palette(uint16_t entry) {
@@ -51,12 +53,6 @@ inline time_t noon(int year, int month, int day) {
   t.tm_hour = 12;
   t.tm_isdst = -1;
   return mktime(&t);
-}
-
-inline std::string utf8(const mytext *s) {
-  static char buf[200000];
-  mytext_tonorm(s, buf, sizeof buf - 1);
-  return buf;
 }
 
 inline void set_text(mytext *dst, const char *utf8_text) { normtext_tomy(utf8_text, dst); }
@@ -88,10 +84,8 @@ class WindowTest : public ::testing::Test {
     set_colour_scheme();
     proinput();   // the key tables of the fields
     keyb_gr = 1;
-    set_menu_captions();
     ready_ = ready_ && build_font_list();
-    ready_ = ready_ && load_calendar_tables();
-    build_world_day_table();
+    ready_ = ready_ && th::load_tables();
   }
   static void TearDownTestSuite() { th::close_window(); }
 
@@ -129,6 +123,7 @@ class WindowTest : public ::testing::Test {
     win_id = getcurrentwindow();
     sdlwin1 = SDL_GetWindowID(bgi_window());
     pran = sdlwin1;
+    bgi_set_quit_window(win_id);   // as create_main_window does
     win1h = win1m = win2h = win2m = 0;
     th::flush_events();
     memset(&sdlev, 0, sizeof sdlev);

@@ -14,34 +14,14 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "calendar/table_places.h"
 #include "support/processes.h"
 
 namespace {
 
 using namespace winfix;
+using namespace table_places;
 namespace fs = std::filesystem;
-
-/*=== the table's places, as the window is laid out ===*/
-constexpr int TW = 1362, TH = 860;
-constexpr int X0 = 10, GY0 = 75, GRID_BOTTOM = 795;
-
-spot cell(int m, int d) {
-  const int r = (m - 1) / 3, c = (m - 1) % 3;
-  return {X0 + 460 * c + 60 * ((d - 1) % 7), GY0 + 190 * r + 25 + 25 * ((d - 1) / 7)};
-}
-spot in_cell(int m, int d) { return {cell(m, d).x + 30, cell(m, d).y + 12}; }
-rect name_box(int m) {
-  const int r = (m - 1) / 3, c = (m - 1) % 3;
-  const int x = X0 + 460 * c + 105, y = GY0 + 190 * r - 26;
-  return {x, y, x + 210, y + 22};
-}
-rect marker(int m, int d) { return {cell(m, d).x + 51, cell(m, d).y + 16, cell(m, d).x + 58, cell(m, d).y + 23}; }
-constexpr rect save_button = {10, 808, 430, 828}, markers_button = {10, 830, 430, 850};
-constexpr rect go_to_button = {929, 808, 1097, 828}, cancel_button = {929, 830, 1097, 850};
-constexpr rect hide_button = {1213, 7, 1349, 25}, date_field = {1099, 830, 1349, 850};
-constexpr rect sunrise_time = {510, 808, 550, 825}, sunset_time = {615, 837, 655, 854};
-constexpr rect moon_place = {730, 808, 926, 855};
-spot centre(const rect &r) { return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2}; }
 
 const rgb_triple pale_green = {200, 227, 181}, olive = {210, 210, 0};
 
@@ -220,7 +200,7 @@ TEST_F(YearTable, OpensCentredWithTheYearTheMainWindowsDayAndTheMarkers) {
      EXPECT_EQ(at(hide_button.x1 + 2, hide_button.y1 + 2), rgb(pale_green));
      EXPECT_EQ(at(go_to_button.x1 + 2, go_to_button.y1 + 2), rgb(colour::beige));
      EXPECT_EQ(at(cancel_button.x1 + 2, cancel_button.y1 + 2), rgb(colour::beige));
-     EXPECT_TRUE(all({date_field.x1 + 1, date_field.y1 + 1, date_field.x2 - 1, date_field.y2 - 1}, rgb(olive)));
+     EXPECT_TRUE(all({date_box.x1 + 1, date_box.y1 + 1, date_box.x2 - 1, date_box.y2 - 1}, rgb(olive)));
    }).quit();
   run(s);
 }
@@ -243,7 +223,7 @@ TEST_F(YearTable, From1924To1999NoMarkersNoSkyAndNoDayBox) {
       .check([&] {
         EXPECT_TRUE(table().selected);
         EXPECT_FALSE(table().day_box_shown);
-        EXPECT_GT(count(date_field, rgb(colour::black)), 0) << "the date";
+        EXPECT_GT(count(date_box, rgb(colour::black)), 0) << "the date";
         const rect sky = {sunrise_time.x1, sunrise_time.y1, moon_place.x2, moon_place.y2};
         EXPECT_EQ(count(sky, rgb(250, 250, 0)) + count(sky, rgb(colour::white)) + count(sky, rgb(0, 255, 0)), 0);
         // In the grid only the day's cell and its month's name changed.
@@ -346,7 +326,7 @@ TEST_F(YearTable, SelectingADayAndTheThreeWaysBack) {
         .check([&] {
           EXPECT_TRUE(table().selected);
           // "20 Αύγ. 2024 , Τρίτη" centred in the date field, black on olive.
-          const rect f = date_field;
+          const rect f = date_box;
           std::vector<uint32_t> drawn = th::snapshot();
           _bareacls(f.x1 + 1, f.y1 + 1, f.x2 - 1, f.y2 - 1, &olive);
           mytext glyphs[64];
@@ -614,22 +594,18 @@ SDL_Event window_event_of(uint32_t window, Uint8 event) {
   return e;
 }
 
-TEST_F(YearTable, ClosingEitherWindow) {
+TEST_F(YearTable, ClosingTheTableHidesItForTheNextOpening) {
   int hidden_table = -1;
   th::Events s;
   open(s);
-  s.check([] { th::push(window_event_of(sdlwin1, SDL_WINDOWEVENT_CLOSE)); })
-      .check([] {
-        EXPECT_FALSE(now().quit) << "the main window is not the active one";
-        EXPECT_TRUE(table().open);
-        th::push(window_event_of(sdlwin2, SDL_WINDOWEVENT_CLOSE));
-      })
+  s.check([] { th::push(window_event_of(sdlwin2, SDL_WINDOWEVENT_CLOSE)); })
       .check([&] {
         EXPECT_FALSE(table().open);
         EXPECT_EQ(table().year, 0);
         EXPECT_EQ(pran, sdlwin1);
         EXPECT_EQ(getcurrentwindow(), main_id);
         EXPECT_EQ(info.right, 1279);
+        EXPECT_FALSE(now().quit);
         // The window is hidden and comes back at the next opening, drawn anew.
         setcurrentwindow(win_id_2);
         EXPECT_TRUE(SDL_GetWindowFlags(bgi_window()) & SDL_WINDOW_HIDDEN);
@@ -643,24 +619,40 @@ TEST_F(YearTable, ClosingEitherWindow) {
         EXPECT_EQ(pran, sdlwin2);
         EXPECT_EQ(table().year, 2024);
         EXPECT_EQ(at(cell(8, 15).x + 5, cell(8, 15).y + 2), blend(rgb(colour::beige), {106, 202, 82}, 60));
-        th::push(window_event_of(sdlwin2, SDL_WINDOWEVENT_CLOSE));
       })
-      .window(SDL_WINDOWEVENT_CLOSE);
+      .quit();
   run(s);
-  EXPECT_EQ(main_window_now, nullptr);
-  closewindow(win_id_2);
+}
 
-  // The main window made active again closes the program; the table stays open.
-  th::Events again;
-  open(again);
-  again.check([] { th::push(window_event_of(sdlwin1, SDL_WINDOWEVENT_ENTER)); })
-      .check([] {
-        EXPECT_EQ(pran, sdlwin1);
-        th::push(window_event_of(sdlwin1, SDL_WINDOWEVENT_CLOSE));
-      });
-  run(again);
-  EXPECT_EQ(main_window_now, nullptr);
-  EXPECT_GE(win_id_2, 0);
+// The main window's close ends the program whichever window is the active
+// one: with the table in front, the close from the window manager or the
+// taskbar is the user's quit as well. The table's window is left as it is.
+TEST_F(YearTable, TheMainWindowsCloseQuitsWhicheverWindowIsActive) {
+  const struct {
+    const char *what;
+    bool main_active;
+  } cases[] = {{"the table active", false}, {"the main window made active", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Events s;
+    open(s);
+    if (c.main_active) s.check([] { th::push(window_event_of(sdlwin1, SDL_WINDOWEVENT_ENTER)); });
+    s.check([&] {
+      EXPECT_EQ(pran, c.main_active ? sdlwin1 : sdlwin2);
+      th::push(window_event_of(sdlwin1, SDL_WINDOWEVENT_CLOSE));
+    });
+    run(s);
+    EXPECT_EQ(main_window_now, nullptr);
+    EXPECT_TRUE(bgi_quit_requested());
+    bgi_clear_quit_request();
+    ASSERT_GE(win_id_2, 0);
+    setcurrentwindow(win_id_2);
+    EXPECT_FALSE(SDL_GetWindowFlags(bgi_window()) & SDL_WINDOW_HIDDEN) << "not closed at quit";
+    closewindow(win_id_2);
+    win_id_2 = -1;
+    setcurrentwindow(main_id);
+    getviewsettings(&info);
+  }
 }
 
 /*=== the picture ===*/

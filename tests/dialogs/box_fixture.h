@@ -21,6 +21,7 @@
 #include "support/modal.h"
 #include "support/pixels.h"
 #include "support/program_data.h"
+#include "support/screen_test.h"
 
 namespace boxfix {
 
@@ -52,10 +53,10 @@ inline ink_box find_ink(const std::vector<uint32_t> &shot, int x1, int y1, int x
   return b;
 }
 
-class BoxTest : public ::testing::Test {
+class BoxTest : public th::ScreenTest {
  protected:
   static void SetUpTestSuite() {
-    fonts_ok_ = th::open_text_window(1280, 760);
+    ScreenTest::SetUpTestSuite();
     set_colour_scheme();
     char tmpl[] = "/tmp/kalv_boxes_XXXXXX";
     dir_ = std::string(mkdtemp(tmpl)) + "/";
@@ -69,32 +70,23 @@ class BoxTest : public ::testing::Test {
     });
   }
 
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(dir_);
+    ScreenTest::TearDownTestSuite();
+  }
 
   void SetUp() override {
-    ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
+    ScreenTest::SetUp();
     snprintf(path_name, sizeof path_name, "%s", dir_.c_str());
-    keyb_gr = 1;
-    block_alloc_fail_at = 0;
     catalogue_read_fails = false;
-    bgi_clear_quit_request();
-    reset_events();
     th::fill_pattern();
     refresh();
     before_ = th::snapshot();
   }
 
   void TearDown() override {
-    th::flush_events();
-    bgi_clear_quit_request();
-    block_alloc_fail_at = 0;
     catalogue_read_fails = false;
-  }
-
-  // No queued events and no press left in sdlev for the next entry drain.
-  static void reset_events() {
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
+    ScreenTest::TearDown();
   }
 
   static void write_icon(const char *name, uint32_t w, uint32_t h, std::function<uint32_t(int, int)> px) {
@@ -112,13 +104,9 @@ class BoxTest : public ::testing::Test {
     return th::run_modal(script, call);
   }
 
-  static std::string dir_;
-  static bool fonts_ok_;
+  static inline std::string dir_;
   std::vector<uint32_t> before_;
 };
-
-inline std::string BoxTest::dir_;
-inline bool BoxTest::fonts_ok_ = false;
 
 // A catalogue text in memory, as sfalmata would leave it.
 struct catalogue {

@@ -141,7 +141,7 @@ std::string paste_into(fieldfix::FieldTest *t, const std::string &clip, const ch
   s.key(SDLK_RETURN);
   const int n = t->text(s, buf.data(), maxlen);
   EXPECT_EQ(buf[static_cast<size_t>(maxlen) + 1], 0xEE) << "written past the buffer";
-  EXPECT_EQ(n, static_cast<int>(codes(buf.data()).size()));
+  EXPECT_EQ(n, static_cast<int>(codes_of(buf.data()).size()));
   return utf8(buf.data());
 }
 

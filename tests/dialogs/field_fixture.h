@@ -4,15 +4,15 @@
 // as its user.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "support/harness.h"
 #include "support/modal.h"
+#include "support/mytext.h"
 #include "support/pixels.h"
-#include "support/program_data.h"
+#include "support/screen_test.h"
 
 namespace fieldfix {
 
@@ -21,24 +21,12 @@ constexpr int X1 = 100, Y1 = 100, X2 = 500, Y2 = 125;
 constexpr rgb_triple BK = {231, 227, 181}, CH = {0, 0, 0}, SL = {220, 220, 0};
 
 using th::at;
+using th::codes_of;
 using th::rgb;
+using th::utf8;
 
-// A mytext buffer of room + 1 bytes holding the UTF-8 text.
-inline std::vector<mytext> my(const std::string &utf8, int room = 40) {
-  std::vector<mytext> b(static_cast<size_t>(room) + 1 + utf8.size(), 0xEE);
-  normtext_tomy(utf8.c_str(), b.data());
-  return b;
-}
-inline std::string utf8(const mytext *s) {
-  char out[512];
-  mytext_tonorm(s, out, 500);
-  return out;
-}
-inline std::vector<int> codes(const mytext *s) {
-  std::vector<int> v;
-  while (*s != MY_END) v.push_back(*s++);
-  return v;
-}
+// A mytext buffer holding the UTF-8 text, with room for `room` more glyphs.
+inline std::vector<mytext> my(const std::string &utf8, int room = 40) { return th::my(utf8, room); }
 
 // Script steps: a key typed while a modifier state is held, which the field
 // reads through the seam when it takes the key.
@@ -49,34 +37,17 @@ inline th::Events &alt_shift(th::Events &s) {
   return s.hold(SDL_SCANCODE_LALT, false).hold(SDL_SCANCODE_LSHIFT, false);
 }
 
-class FieldTest : public ::testing::Test {
+class FieldTest : public th::ScreenTest {
  protected:
-  static void SetUpTestSuite() {
-    fonts_ok_ = th::open_text_window(1280, 760);
-    proinput();
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
-    keyb_gr = 1;
+    ScreenTest::SetUp();
     langex = 0;
     gouv = myfont[0];
     bkxr = BK, chxr = CH, slxr = SL;
-    bgi_clear_test_input();
-    bgi_set_test_modstate(0);
     bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);   // the keyboard seam under test control, nothing held
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
     SDL_SetClipboardText("");
     th::fill_pattern();
   }
-
-  void TearDown() override {
-    th::flush_events();
-    bgi_clear_test_input();
-  }
-
-  static bool fonts_ok_;
 
  public:
   // Runs the field call with the script as its user.
@@ -90,7 +61,5 @@ class FieldTest : public ::testing::Test {
     });
   }
 };
-
-inline bool FieldTest::fonts_ok_ = false;
 
 }  // namespace fieldfix

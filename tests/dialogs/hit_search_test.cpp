@@ -7,8 +7,6 @@
 #include "support/modal.h"
 #include "support/program_data.h"
 
-using textfix::mybuf;
-using textfix::until_end;
 
 namespace {
 
@@ -25,7 +23,7 @@ struct HitSearch {
 };
 
 HitSearch run_search(const char *text, const char *sample) {
-  std::vector<mytext> t = mybuf(text);
+  std::vector<mytext> t = th::my(text);
   std::vector<mytext> before = t;
   normtext_tomy(sample, normdeigma);
   std::vector<mytext> sample_before(normdeigma, normdeigma + 22);
@@ -35,7 +33,7 @@ HitSearch run_search(const char *text, const char *sample) {
   EXPECT_EQ(t, before) << "the text must not change";
   EXPECT_EQ(std::vector<mytext>(normdeigma, normdeigma + 22), sample_before) << "the sample must not change";
   if (r.mask) {
-    int len = static_cast<int>(until_end(t.data()).size());
+    int len = static_cast<int>(th::codes_of(t.data()).size());
     r.marks.assign(r.mask, r.mask + len);
     free(r.mask);
     inp_mem_ghost = nullptr;
@@ -85,7 +83,7 @@ TEST(HitSearchAsking, SearchesOnlyWhenTheDialogAccepts) {
   ASSERT_EQ(load_unico(), 1);
   proinput();
   bgi_set_test_modstate(0);   // no modifier held, whatever the machine's keyboard says
-  std::vector<mytext> text = mybuf("Ναι, ab και AB");
+  std::vector<mytext> text = th::my("Ναι, ab και AB");
 
   // The dialog's answer strip: three 60-pixel cells, 1 accepts, 2 cancels, 0 has no key.
   const int strip_x = (1279 - 499) / 2 + 142, strip_y = (759 - 299) / 2 + 219 + 30;

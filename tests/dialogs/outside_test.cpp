@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "dialogs/dialogs.h"
@@ -17,36 +15,7 @@ namespace fs = std::filesystem;
 using args = std::vector<std::string>;
 using th::no_children_left;
 
-namespace {
-
-// Fake programs under a temporary root; a logger writes its arguments to root/log.
-struct fake_programs : th::fake_root {
-  // A script that logs each argument on a line of root/log, then runs body.
-  std::string logger(const std::string &rel, const std::string &body = "") const {
-    return program(rel, "for a in \"$@\"; do printf '%s\\n' \"$a\" >> " + (root / "log").string() +
-                            ".tmp; done; mv " + (root / "log").string() + ".tmp " + (root / "log").string() +
-                            "\n" + body);
-  }
-  // The lines of root/log; a detached logger may still be running, so this
-  // waits (up to wait_ms, woken by the file system) for it to move the log in.
-  args log(int wait_ms = 3000) const {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    inotify_add_watch(watch, root.c_str(), IN_MOVED_TO | IN_CREATE);
-    while (!fs::exists(root / "log")) {
-      pollfd p = {watch, POLLIN, 0};
-      if (poll(&p, 1, wait_ms) <= 0) break;
-      char changes[4096];
-      if (read(watch, changes, sizeof changes) < 0) break;
-    }
-    close(watch);
-    std::ifstream in(root / "log");
-    args lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-};
-
-}  // namespace
+using fake_programs = th::fake_root;
 
 /*=== file-dialog commands ===*/
 

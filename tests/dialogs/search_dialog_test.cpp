@@ -22,7 +22,6 @@ class SearchTest : public boxfix::BoxTest {
   static void SetUpTestSuite() {
     BoxTest::SetUpTestSuite();
     write_icon("File_cab_90.ico", 20, 20, [](int, int) { return 0xFF00C800u; });
-    proinput();
   }
 
   void SetUp() override {
@@ -30,14 +29,7 @@ class SearchTest : public boxfix::BoxTest {
     langex = 1;
     bkxr = {1, 2, 3}, chxr = {4, 5, 6}, slxr = {7, 8, 9};
     gouv = myfont[3];
-    bgi_clear_test_input();
-    bgi_set_test_modstate(0);
     bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);
-  }
-
-  void TearDown() override {
-    BoxTest::TearDown();
-    bgi_clear_test_input();
   }
 
   // Runs the dialog on sample; checks what every return must leave as it

@@ -72,7 +72,7 @@ TEST_F(FieldTest, EntryChecksAndPresetTexts) {
   th::Events s;
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, odd.data(), 4), 4);
-  EXPECT_EQ(codes(odd.data()), (std::vector<int>{43, 0, 44, 0}));
+  EXPECT_EQ(codes_of(odd.data()), (std::vector<int>{43, 0, 44, 0}));
 
   // An empty text: Return gives 0 and the buffer stays {255}.
   auto empty = my("");

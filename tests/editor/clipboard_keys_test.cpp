@@ -170,7 +170,7 @@ TEST_F(ClipboardKeys, APasteRecordsTheTextBeforeItUnlessItWasEmpty) {
   paste(e);
   EXPECT_EQ(e.text(), "xyzxyz");
   ASSERT_EQ(home.undo_numbers(), std::vector<int>{1});
-  EXPECT_EQ(settings_home::bytes(home.undo(1)).size(), 3u + 550);
+  EXPECT_EQ(file_bytes(home.undo(1)).size(), 3u + 550);
   SDL_SetClipboardText("");
   paste(e);
   EXPECT_EQ(e.text(), "xyzxyz") << "an empty clipboard pastes nothing";

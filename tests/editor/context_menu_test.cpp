@@ -292,8 +292,8 @@ TEST_F(ContextMenu, DeleteBlockCopyAndPaste) {
 }
 
 TEST_F(ContextMenu, DeleteAllIsTakenBackByLoadSnapshot) {
-  auto buf = my_buffer(numbered_lines(30), 1000);
-  const std::string text = utf8_of(buf.data());
+  auto buf = my(numbered_lines(30), 1000);
+  const std::string text = utf8(buf.data());
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
   auto open = [&](th::Events &s) {
     return th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 1000, -1, 0); });
@@ -317,7 +317,7 @@ TEST_F(ContextMenu, DeleteAllIsTakenBackByLoadSnapshot) {
   EXPECT_EQ(open(s), -10);
   th::Events back;
   back.check([&] {
-        EXPECT_EQ(utf8_of(buf.data()), text);
+        EXPECT_EQ(utf8(buf.data()), text);
         EXPECT_EQ(top_line_start(*notes_running, notes_kept.cur), notes_kept.wherp) << "the view it had";
         EXPECT_NE(notes_kept.wherp, 0);
       })

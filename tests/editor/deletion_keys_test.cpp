@@ -175,7 +175,7 @@ TEST_F(DeletionKeys, AMarkedBlockGoesWholeAfterOneUndoState) {
       EXPECT_EQ(notes_kept.vam.flag, 0);
       EXPECT_EQ(notes_kept.pre_cur, 0);
       EXPECT_EQ(home.undo_numbers(), std::vector<int>{1}) << "one undo state";
-      EXPECT_EQ(settings_home::bytes(home.undo(1)).size(), strlen(r.text) + 550) << "of the text before";
+      EXPECT_EQ(file_bytes(home.undo(1)).size(), strlen(r.text) + 550) << "of the text before";
       EXPECT_TRUE(same_as_repaint(e.s)) << "no highlight left";
     }
   }

@@ -5,8 +5,6 @@
 // the whole call with a script as its user.
 #pragma once
 
-#include <unistd.h>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,15 +13,21 @@
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "editor/notes_state.h"
+#include "support/folders.h"
 #include "support/harness.h"
 #include "support/modal.h"
+#include "support/mytext.h"
 #include "support/pixels.h"
-#include "support/program_data.h"
+#include "support/screen_test.h"
 
 namespace notesfix {
 
 using th::at;
+using th::codes_of;
+using th::file_bytes;
+using th::my;
 using th::rgb;
+using th::utf8;
 
 // The main window's notes box as it opens the editor, and its colours.
 constexpr int NL = 5, NT = 2, NR = 1259, NB = 222;
@@ -55,22 +59,6 @@ inline mono_font &mono() {
   return font;
 }
 
-// A mytext buffer with room for maxchars glyphs and the 255, holding the UTF-8 text.
-inline std::vector<mytext> my_buffer(const std::string &utf8, int maxchars) {
-  std::vector<mytext> b(static_cast<size_t>(maxchars) + 1 + utf8.size(), 0xEE);
-  normtext_tomy(utf8.c_str(), b.data());
-  return b;
-}
-inline std::string utf8_of(const mytext *s) {
-  std::vector<char> out(static_cast<size_t>(mylen(s)) * 2 + 1);
-  mytext_tonorm(s, out.data(), static_cast<int>(out.size()) - 1);
-  return out.data();
-}
-inline std::vector<int> codes_of(const mytext *s) {
-  std::vector<int> v;
-  while (*s != MY_END) v.push_back(*s++);
-  return v;
-}
 inline int scancode(SDL_Keycode k) { return SDL_GetScancodeFromKey(k); }
 
 // The pixels of a rectangle, row by row.
@@ -95,7 +83,7 @@ struct live_editor {
   int result = 0;
 
   live_editor(const std::string &utf8, int L, int T, int R, int B, int maxchars = 1000, uint16_t start = 0)
-      : buf(my_buffer(utf8, maxchars)), x1(L), y1(T), x2(R), y2(B) {
+      : buf(my(utf8, maxchars)), x1(L), y1(T), x2(R), y2(B) {
     opened = notes_open(s, buf.data(), &x1, &y1, &x2, &y2, maxchars, start, &result);
   }
   ~live_editor() {
@@ -107,7 +95,7 @@ struct live_editor {
   void type(const std::string &ascii) {
     for (char c : ascii) key(static_cast<SDL_Keycode>(c));
   }
-  std::string text() const { return utf8_of(buf.data()); }
+  std::string text() const { return utf8(buf.data()); }
   int cur() const { return notes_kept.cur; }
   int ar() const { return notes_kept.ar; }
   glyph_place place(int i) const { return s.pos[i]; }
@@ -170,33 +158,17 @@ inline mono_box mono_box_for(int per_line, int lines, int extra = 0, int L = 100
 
 // A home folder of the test's own, with a settings folder but no TMP in it,
 // as user_path for as long as it lives: where the undo files go.
-struct settings_home {
-  std::filesystem::path root;
-  std::string saved_user_path;
-  settings_home() {
-    root = std::filesystem::temp_directory_path() / ("kalv_undo_" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / ".KALV_SETTINGS");
-    saved_user_path = user_path;
-    snprintf(user_path, sizeof user_path, "%s/", root.c_str());
-  }
-  ~settings_home() {
-    snprintf(user_path, sizeof user_path, "%s", saved_user_path.c_str());
-    std::filesystem::remove_all(root);
-  }
+struct settings_home : th::home_folder {
+  settings_home() : th::home_folder("kalv_undo") {}
   std::filesystem::path tmp(const std::string &name = "") const { return root / ".KALV_SETTINGS/TMP" / name; }
   std::filesystem::path undo(int n) const { return tmp("undo" + std::to_string(n) + ".dat"); }
   std::filesystem::path snapshot() const { return tmp("snapshot.dat"); }
-  static std::vector<unsigned char> bytes(const std::filesystem::path &p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-  }
   static void write(const std::filesystem::path &p, const std::vector<unsigned char> &b) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
   }
-  // The undo files on disk, by number, and whether snapshot.dat is there.
+  // The undo files on disk, by number.
   std::vector<int> undo_numbers() const {
     std::vector<int> n;
     for (int k = 1; k <= 20; k++)
@@ -205,25 +177,14 @@ struct settings_home {
   }
 };
 
-class NotesEditor : public ::testing::Test {
+class NotesEditor : public th::ScreenTest {
  protected:
-  static void SetUpTestSuite() {
-    fonts_ok_ = th::open_text_window(1280, 760);
-    proinput();
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
-    keyb_gr = 1;
+    ScreenTest::SetUp();
     langex = 0;
     gouv = myfont[NOTES_FONT];
     bkxr = BK, chxr = CH, slxr = SL;
-    bgi_clear_test_input();
-    bgi_set_test_modstate(0);
     bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);   // the keyboard seam under test control, nothing held
-    bgi_clear_quit_request();
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
     notes_reset_for_tests();
     free(inp_mem_ghost);
     inp_mem_ghost = nullptr;
@@ -231,18 +192,11 @@ class NotesEditor : public ::testing::Test {
   }
 
   void TearDown() override {
-    th::flush_events();
-    bgi_clear_test_input();
-    bgi_clear_quit_request();
     notes_reset_for_tests();
-    block_alloc_fail_at = 0;
+    ScreenTest::TearDown();
   }
 
   void use_mono_font() { gouv = mono().rec; }
-
-  static bool fonts_ok_;
 };
-
-inline bool NotesEditor::fonts_ok_ = false;
 
 }  // namespace notesfix

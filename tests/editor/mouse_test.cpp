@@ -53,18 +53,18 @@ TEST_F(NotesMouse, OneControlAtATimeShowsItsHoveredLookAndTooltip) {
   const int L = s.L, T = s.T, R = s.R, B = s.B, tx = s.toolbar_x, ty = s.toolbar_y;
   struct row {
     const char *name;
-    hover_control id;
+    editor_control id;
     int x, y;
     int tip_y;
   };
   const row rows[] = {
-      {"move icon", hover_control::move, L + 9, T + 10, T + 31},
-      {"statistics icon", hover_control::stats, R - 9, T + 10, T + 31},
-      {"search icon", hover_control::search, R - 28, T + 10, T + 31},
-      {"font icon", hover_control::font, R - 46, T + 10, T + 31},
-      {"web-link icon", hover_control::link, L + 28, T + 10, T + 31},
-      {"close slot", hover_control::close, tx + 157, B + 18, B + 36},
-      {"resize slot", hover_control::resize, tx + 200, B + 18, B + 36},
+      {"move icon", editor_control::move, L + 9, T + 10, T + 31},
+      {"statistics icon", editor_control::stats, R - 9, T + 10, T + 31},
+      {"search icon", editor_control::search, R - 28, T + 10, T + 31},
+      {"font icon", editor_control::font, R - 46, T + 10, T + 31},
+      {"web-link icon", editor_control::link, L + 28, T + 10, T + 31},
+      {"close slot", editor_control::close, tx + 157, B + 18, B + 36},
+      {"resize slot", editor_control::resize, tx + 200, B + 18, B + 36},
   };
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
@@ -99,7 +99,7 @@ TEST_F(NotesMouse, OneControlAtATimeShowsItsHoveredLookAndTooltip) {
   EXPECT_EQ(at(tx + 150, ty + 10),
             rgb((p >> 16) & 255, std::min<int>(((p >> 8) & 255) + 20, 255), std::min<int>((p & 255) + 60, 255)));
   notes_motion(s, L + 200, T + 100);   // the text
-  EXPECT_EQ(s.hovered, hover_control::none);
+  EXPECT_EQ(s.hovered, editor_control::none);
   EXPECT_EQ(mem_small, nullptr);
   EXPECT_EQ(at(tx + 150, ty + 10), plain);
 }

@@ -31,7 +31,7 @@ uint32_t image_pixel(const uint32_t *img, int col, int row) { return img[2 + row
 icon_ptr icon(const char *rel) { return icon_ptr(icontomem(program_path(rel).c_str())); }
 
 TEST_F(NotesEditor, TheWindowOverTheNotesBox) {
-  auto buf = my_buffer("Σημειώσεις", 1000);
+  auto buf = my("Σημειώσεις", 1000);
   const auto before = th::snapshot();
   const auto toolbar = icon("ICD/und_inp.ico"), flag = icon("ICD/gr_flag.ico"), hand = icon("ICD/hand_17.ico");
   ASSERT_TRUE(toolbar && flag && hand);
@@ -63,7 +63,7 @@ TEST_F(NotesEditor, TheWindowOverTheNotesBox) {
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(c.open(s, buf.data()), 0);
   EXPECT_TRUE(th::snapshot() == before) << "the screen is put back";
-  EXPECT_EQ(utf8_of(buf.data()), "Σημειώσεις");
+  EXPECT_EQ(utf8(buf.data()), "Σημειώσεις");
   EXPECT_EQ(langex, 2) << "the layout the editor was left in";
 }
 
@@ -85,7 +85,7 @@ TEST_F(NotesEditor, TheRectangleIsKeptInsideTheDrawingArea) {
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
     notes_reset_for_tests();
-    auto buf = my_buffer("abc", 100);
+    auto buf = my("abc", 100);
     caller c{r.x1, r.y1, r.x2, r.y2};
     th::Events s;
     s.key(SDLK_ESCAPE);
@@ -96,7 +96,7 @@ TEST_F(NotesEditor, TheRectangleIsKeptInsideTheDrawingArea) {
     EXPECT_EQ(c.y2, r.ey2);
   }
   // No capacity: 0 at once, nothing drawn and nothing written back.
-  auto buf = my_buffer("abc", 100);
+  auto buf = my("abc", 100);
   const auto before = th::snapshot();
   caller c{5, 300, 1000, 740};
   EXPECT_EQ(input(buf.data(), &c.x1, &c.y1, &c.x2, &c.y2, 0, -1, 0), 0);
@@ -113,7 +113,7 @@ TEST_F(NotesEditor, ASetUpWithoutMemoryEndsWithNothingLeft) {
                       {4, "Out of memory"}, {5, "Out of memory"}, {6, "Memory Problem"}};
   for (const row &r : rows) {
     SCOPED_TRACE(r.failing);
-    auto buf = my_buffer("abc", 100);
+    auto buf = my("abc", 100);
     const auto before = th::snapshot();
     caller c;
     block_alloc_fail_at = r.failing;
@@ -129,7 +129,7 @@ TEST_F(NotesEditor, WhereACallStarts) {
   const std::string lines = numbered_lines(40);
   // A fresh start puts the start index's line on top, the cursor at its start.
   {
-    auto buf = my_buffer(lines, 1000);
+    auto buf = my(lines, 1000);
     caller c;
     th::Events s;
     const int l20 = numbered_line_start(20);
@@ -142,7 +142,7 @@ TEST_F(NotesEditor, WhereACallStarts) {
   }
   // A start beyond the text puts its last line on top.
   {
-    auto buf = my_buffer(lines, 1000);
+    auto buf = my(lines, 1000);
     const int end = mylen(buf.data());
     caller c;
     th::Events s;
@@ -151,7 +151,7 @@ TEST_F(NotesEditor, WhereACallStarts) {
   }
   // An empty text: nothing drawn, the start ignored.
   {
-    auto buf = my_buffer("", 1000);
+    auto buf = my("", 1000);
     caller c;
     th::Events s;
     s.check([&] {
@@ -165,7 +165,7 @@ TEST_F(NotesEditor, WhereACallStarts) {
   }
   // A byte that is no glyph cuts the text there, and the kept state goes.
   {
-    auto buf = my_buffer("abcdef", 1000);
+    auto buf = my("abcdef", 1000);
     buf[3] = 180;
     notes_kept.ar = 6;
     notes_kept.cur = 5;
@@ -181,16 +181,16 @@ TEST_F(NotesEditor, WhereACallStarts) {
     });
     s.key(SDLK_ESCAPE);
     c.open(s, buf.data());
-    EXPECT_EQ(codes_of(buf.data()), codes_of(my_buffer("abc", 10).data()));
+    EXPECT_EQ(codes_of(buf.data()), codes_of(my("abc", 10).data()));
   }
   // A text longer than the capacity is cut to it.
   {
-    auto buf = my_buffer("abcdef", 1000);
+    auto buf = my("abcdef", 1000);
     caller c;
     th::Events s;
     s.key(SDLK_ESCAPE);
     c.open(s, buf.data(), 4);
-    EXPECT_EQ(utf8_of(buf.data()), "abcd");
+    EXPECT_EQ(utf8(buf.data()), "abcd");
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(NotesEditor, WhereACallStarts) {
 // rectangle variables and start 0 while the result is negative.
 TEST_F(NotesEditor, AReopenResumesAndAClosingGivesTheTopLine) {
   const std::string lines = numbered_lines(60);
-  auto buf = my_buffer(lines, 2000);
+  auto buf = my(lines, 2000);
   const int l10 = numbered_line_start(10), l11 = numbered_line_start(11);
   caller c;
   // Moved: the move icon, then the band dragged and dropped.
@@ -296,7 +296,7 @@ TEST_F(NotesEditor, EveryWayOfClosing) {
     notes_reset_for_tests();
     bgi_clear_quit_request();
     langex = 1;
-    auto buf = my_buffer(numbered_lines(40), 1000);
+    auto buf = my(numbered_lines(40), 1000);
     const auto before = th::snapshot();
     caller c;
     th::Events s;
@@ -323,19 +323,19 @@ TEST_F(NotesEditor, TheToolbarsLayoutFlag) {
     notes_reset_for_tests();
     keyb_gr = language;
     langex = 2;
-    auto buf = my_buffer("", 100);
+    auto buf = my("", 100);
     caller c;
     th::Events s;
     s.click(slot_x(0), TY + 15).key('a').key(SDLK_ESCAPE);
     c.open(s, buf.data(), 100);
-    EXPECT_EQ(utf8_of(buf.data()), language ? "a" : "α") << "the flag switches only under the Greek language";
+    EXPECT_EQ(utf8(buf.data()), language ? "a" : "α") << "the flag switches only under the Greek language";
     EXPECT_EQ(langex, language ? 1 : 2);
   }
 }
 
 TEST_F(NotesEditor, AQuit) {
   // Taken by the editor: it closes and the request stays.
-  auto buf = my_buffer(numbered_lines(10), 1000);
+  auto buf = my(numbered_lines(10), 1000);
   caller c;
   th::Events s;
   s.quit();
@@ -355,25 +355,15 @@ class NotesOnDisk : public NotesEditor {
  protected:
   void SetUp() override {
     NotesEditor::SetUp();
-    home_ = fs::temp_directory_path() / ("kalv_notes_" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_ / ".KALV_SETTINGS");
-    saved_user_path_ = user_path;
-    snprintf(user_path, sizeof user_path, "%s/", home_.c_str());
     saved_notes_.assign(notes_str, notes_str + sizeof notes_str);
   }
   void TearDown() override {
-    snprintf(user_path, sizeof user_path, "%s", saved_user_path_.c_str());
     memcpy(notes_str, saved_notes_.data(), sizeof notes_str);
-    fs::remove_all(home_);
     NotesEditor::TearDown();
   }
-  std::vector<unsigned char> file() const {
-    std::ifstream f(home_ / ".KALV_SETTINGS/draftnotes.dat", std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-  }
-  fs::path home_;
-  std::string saved_user_path_;
+  std::vector<unsigned char> file() const { return file_bytes(home_ / ".KALV_SETTINGS/draftnotes.dat"); }
+  th::home_folder home_folder_{"kalv_notes"};   // user_path while the test runs
+  const fs::path &home_ = home_folder_.root;
   std::vector<mytext> saved_notes_;
 };
 
@@ -384,7 +374,7 @@ TEST_F(NotesOnDisk, ClosingSavesTheNotesAtOnce) {
   th::Events s;
   s.key(SDLK_END).key('c').key(SDLK_ESCAPE);
   c.open(s, notes_str, notes_max_glyphs);
-  const auto abc = my_buffer("abc", 3);
+  const auto abc = my("abc", 3);
   EXPECT_EQ(file(), std::vector<unsigned char>(abc.begin(), abc.begin() + 4)) << "the glyphs and their 255";
 
   // Empty notes are two 255s, as the exit step writes them.
@@ -402,7 +392,7 @@ TEST_F(NotesOnDisk, ClosingSavesTheNotesAtOnce) {
   th::flush_events();
   EXPECT_FALSE(fs::exists(home_ / ".KALV_SETTINGS/draftnotes.dat"));
   notes_reset_for_tests();
-  auto other = my_buffer("xyz", 100);
+  auto other = my("xyz", 100);
   th::Events o;
   o.key(SDLK_ESCAPE);
   c.open(o, other.data(), 100);
@@ -428,15 +418,14 @@ TEST_F(NotesOnDisk, ANotesFileThatCannotBeWrittenInPlaceIsKeptAndTheNotesSavedBe
   for (const auto &e : fs::directory_iterator(home_ / ".KALV_SETTINGS"))
     if (e.path().filename().string().rfind("draftnotes.dat.session-", 0) == 0) beside.push_back(e.path());
   ASSERT_EQ(beside.size(), 1u);
-  std::ifstream in(beside[0], std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto ab = my_buffer("ab", 2);
+  const std::vector<unsigned char> bytes = file_bytes(beside[0]);
+  const auto ab = my("ab", 2);
   EXPECT_EQ(bytes, std::vector<unsigned char>(ab.begin(), ab.begin() + 3));
   EXPECT_NE(last_report.find("draftnotes.dat.session-"), std::string::npos) << "the user is told where";
 }
 
 TEST_F(NotesEditor, TheCursorBarBlinksOnTheClock) {
-  auto buf = my_buffer("ab", 100);
+  auto buf = my("ab", 100);
   caller c;
   const int lh = wrap_metrics_of(gouv).height;
   const int x = NL + 1, y = NT + 21;   // the cursor at index 0
@@ -463,7 +452,7 @@ TEST_F(NotesEditor, TheCursorBarBlinksOnTheClock) {
 }
 
 TEST_F(NotesEditor, TheTextWaitsForTheModifiersToBeReleased) {
-  auto buf = my_buffer("abc", 100);
+  auto buf = my("abc", 100);
   caller c;
   const int x = NL + 1, y = NT + 21;
   auto drawn = [&] {
@@ -509,7 +498,7 @@ TEST_F(NotesEditor, TheScrollBarShowsWhileTextIsHidden) {
 
   // Three lines in a view of four, then the end on the fourth: all in view.
   // One more line break scrolls the first line out and the bar appears.
-  auto three = my_buffer("a\nb\nc", 100);
+  auto three = my("a\nb\nc", 100);
   th::Events s;
   s.check([&] { EXPECT_TRUE(unchanged()) << "no bar"; })
       .key(SDLK_PAGEDOWN)   // the end is in view: the cursor goes there
@@ -534,7 +523,7 @@ TEST_F(NotesEditor, TheScrollBarShowsWhileTextIsHidden) {
   EXPECT_EQ(c.open(s, three.data(), 100), 0);
 
   // Five lines: the thumb's length and place follow the hidden lines.
-  auto five = my_buffer("a\nb\nc\nd\ne", 100);
+  auto five = my("a\nb\nc\nd\ne", 100);
   th::Events t;
   t.check([&] {
      notes_session &n = *notes_running;

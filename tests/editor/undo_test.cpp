@@ -48,7 +48,7 @@ std::vector<unsigned char> record(const record_fields &r) {
 }
 
 std::vector<mytext> glyphs(const std::string &utf8) {
-  auto b = my_buffer(utf8, 0);
+  auto b = my(utf8, 0);
   return {b.begin(), b.begin() + mylen(b.data())};
 }
 
@@ -104,7 +104,7 @@ TEST_F(NotesUndo, AnUndoFileHoldsTheWholeStateOfTheEditorByteForByte) {
   want.savefile = "/home/u/σημειώσεις.inp";
   want.box[0] = e.x1, want.box[1] = e.y1, want.box[2] = e.x2, want.box[3] = e.y2;
   want.capacity = 1000;
-  const auto got = settings_home::bytes(home.undo(1));
+  const auto got = file_bytes(home.undo(1));
   EXPECT_EQ(got.size(), static_cast<size_t>(e.ar()) + 550);
   EXPECT_TRUE(got == record(want));
   struct stat st;
@@ -125,14 +125,14 @@ TEST_F(NotesUndo, SixAndSevenEditsRotateTheOldestIntoTheSnapshot) {
   };
   for (int n = 0; n < 6; n++) edit();
   EXPECT_EQ(home.undo_numbers(), (std::vector<int>{2, 3, 4, 5, 6}));
-  EXPECT_EQ(record_text(settings_home::bytes(home.snapshot())), before[0]) << "the state before the first edit";
-  for (int n = 2; n <= 6; n++) EXPECT_EQ(record_text(settings_home::bytes(home.undo(n))), before[n - 1]) << n;
+  EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[0]) << "the state before the first edit";
+  for (int n = 2; n <= 6; n++) EXPECT_EQ(record_text(file_bytes(home.undo(n))), before[n - 1]) << n;
   EXPECT_EQ(notes_kept.undo_firfile, 2);
   EXPECT_EQ(notes_kept.undo_lasfile, 6);
 
   edit();
   EXPECT_EQ(home.undo_numbers(), (std::vector<int>{3, 4, 5, 6, 7}));
-  EXPECT_EQ(record_text(settings_home::bytes(home.snapshot())), before[1]) << "the state before the second edit";
+  EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[1]) << "the state before the second edit";
 }
 
 TEST_F(NotesUndo, AFailedWriteIsNotCounted) {
@@ -155,7 +155,7 @@ TEST_F(NotesUndo, AFailedWriteIsNotCounted) {
   fs::remove(home.undo(3));
   write_undo_state(e.s);
   EXPECT_EQ(notes_kept.undo_lasfile, 3);
-  EXPECT_EQ(settings_home::bytes(home.undo(3)).size(), 3u + 550);
+  EXPECT_EQ(file_bytes(home.undo(3)).size(), 3u + 550);
 }
 
 TEST_F(NotesUndo, ARenameThatFailsKeepsTheSnapshotAndTheChain) {
@@ -178,7 +178,7 @@ TEST_F(NotesUndo, ARenameThatFailsKeepsTheSnapshotAndTheChain) {
   fs::remove_all(home.snapshot());
   edit();
   EXPECT_EQ(home.undo_numbers(), (std::vector<int>{3, 4, 5, 6, 7}));
-  EXPECT_EQ(record_text(settings_home::bytes(home.snapshot())), before[1]);
+  EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[1]);
 }
 
 /*=== Load Snapshot through the menu ===*/
@@ -190,7 +190,7 @@ void load_snapshot(th::Events &s) {
 
 TEST_F(NotesUndo, LoadSnapshotStepsBackOneEditAtATimeAndThenOffersTheSnapshot) {
   langex = 1;
-  auto buf = my_buffer("abc", 100);
+  auto buf = my("abc", 100);
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
   auto open = [&](th::Events &s) {
     return th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 100, -1, 0); });
@@ -246,7 +246,7 @@ TEST_F(NotesUndo, AnsweringNoToTheOldSnapshotChangesNothing) {
   record_fields old;
   old.text = glyphs("old");
   settings_home::write(home.snapshot(), record(old));
-  auto buf = my_buffer("new text", 100);
+  auto buf = my("new text", 100);
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
   th::Events s;
   load_snapshot(s);
@@ -254,14 +254,14 @@ TEST_F(NotesUndo, AnsweringNoToTheOldSnapshotChangesNothing) {
       .check([&] { EXPECT_EQ(notes_kept.undo, 0); })
       .key(SDLK_ESCAPE);
   EXPECT_EQ(th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 100, -1, 0); }), 0);
-  EXPECT_EQ(utf8_of(buf.data()), "new text");
+  EXPECT_EQ(utf8(buf.data()), "new text");
 }
 
 TEST_F(NotesUndo, AFullTextLoadsBackFromAnUndoFileAndFromTheSnapshot) {
   constexpr int FULL = notes_max_glyphs;
   std::string text;
   for (int n = 0; n < FULL / 16; n++) text += "γράμμα και line\n";   // 16 glyphs each
-  auto full = my_buffer(text, FULL);
+  auto full = my(text, FULL);
   ASSERT_EQ(mylen(full.data()), FULL);
   record_fields r;
   r.cur = 59990;
@@ -275,7 +275,7 @@ TEST_F(NotesUndo, AFullTextLoadsBackFromAnUndoFileAndFromTheSnapshot) {
     settings_home::write(kind == 2 ? home.undo(1) : home.snapshot(), record(r));
     notes_kept.undo = static_cast<uint16_t>(kind);
     notes_kept.undo_firfile = notes_kept.undo_lasfile = 1;
-    auto buf = my_buffer("short", FULL);
+    auto buf = my("short", FULL);
     int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
     th::Events s;
     s.check([&] {
@@ -307,10 +307,10 @@ reload_result reload(int kind, int capacity = 100) {
   notes_kept.undo_firfile = notes_kept.undo_lasfile = 1;
   notes_kept.ar = notes_kept.cur = 0;   // as Load Snapshot leaves them
   snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "/old/name.inp");
-  auto buf = my_buffer("original", capacity);
+  auto buf = my("original", capacity);
   reload_result r;
   reload_saved_state(buf.data(), capacity, &r.x1, &r.y1, &r.x2, &r.y2, &r.start);
-  r.text = utf8_of(buf.data());
+  r.text = utf8(buf.data());
   return r;
 }
 
@@ -389,11 +389,11 @@ TEST_F(NotesUndo, ReloadsPassOverMissingFilesAndKeepOnlyTheTextOfAnotherCapacity
   notes_kept.undo = 2;
   notes_kept.undo_firfile = 1;
   notes_kept.undo_lasfile = 3;
-  auto buf = my_buffer("original", 100);
+  auto buf = my("original", 100);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   uint16_t start = 9;
   reload_saved_state(buf.data(), 100, &x1, &y1, &x2, &y2, &start);
-  EXPECT_EQ(utf8_of(buf.data()), "older");
+  EXPECT_EQ(utf8(buf.data()), "older");
   EXPECT_EQ(start, 0) << "the record's top line counts";
   EXPECT_EQ(notes_kept.cur, 1);
   EXPECT_EQ(notes_kept.vam.flag, 1);
@@ -465,7 +465,7 @@ TEST_F(NotesUndo, GarbledRecordsNeverReachTheNotes) {
     // Taken: the text is the record's own, and every index lies within it.
     const int length = b[2] | b[3] << 8;
     ASSERT_EQ(b.size(), 550u + length) << "round " << round;
-    auto buf = my_buffer(r.text, 100);
+    auto buf = my(r.text, 100);
     EXPECT_TRUE(std::equal(b.begin() + 4, b.begin() + 4 + length, buf.begin())) << "round " << round;
     if (k.ar != 0) {
       EXPECT_LE(k.cur, k.ar);

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "engine/tables_fixture.h"
+#include "support/folders.h"
 #include "support/harness.h"
+#include "support/mytext.h"
 
 namespace {
 
@@ -21,12 +21,7 @@ using fx::TablesTest;
 
 constexpr day_month dm(int d, int m) { return make_day_month(d, m); }
 
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using th::file_text;
 
 std::vector<std::string> lines_of(const std::string &text) {
   std::vector<std::string> lines;
@@ -46,7 +41,7 @@ class ReportTest : public TablesTest {
 TEST_F(ReportTest, AFixtureMonthByteForByte) {
   fixture_month();
   const std::string text = monthly_report_text(2023, 2, st->sel.month_days);
-  const std::string expected = read_file(th::source_path(fx::report_month_expected));
+  const std::string expected = file_text(th::source_path(fx::report_month_expected));
   if (text != expected) {
     FILE *f = fopen("report_february_2023.actual.txt", "wb");
     if (f) {
@@ -72,26 +67,13 @@ TEST_F(ReportTest, FamilyDaysBefore2017UseTheWorldDayHeading) {
 }
 
 /*=== the real tables ===*/
-class RealReportTest : public ::testing::Test {
+class RealReportTest : public fx::RealTablesTest {
  protected:
   static void SetUpTestSuite() {
-    keyb_gr = 1;
-    ASSERT_TRUE(th::load_first_font_and_letters());
-    set_menu_captions();
-    build_world_day_table();
-    th::open_window();
-    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
-    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
+    RealTablesTest::SetUpTestSuite();
     ar_per = 0;
   }
-  static void TearDownTestSuite() { th::close_window(); }
 };
-
-std::string utf8_row(const mytext *row) {
-  char buf[512];
-  mytext_tonorm(row, buf, 500);
-  return buf;
-}
 
 TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
   auto st = std::make_unique<calendar_state>();
@@ -121,9 +103,9 @@ TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
         << lines.at(i + 3);
     std::vector<std::string> feasts;
     for (int r = 0; r < fixed_feast_rows; r++)
-      if (ssee[r] == make_day_month(d, 8)) feasts.push_back(utf8_row(seort[r]));
+      if (ssee[r] == make_day_month(d, 8)) feasts.push_back(th::utf8(seort[r]));
     for (int r = 0; r < movable_feast_rows; r++)
-      if (static_cast<day_month>(ksee[r]) == make_day_month(d, 8)) feasts.push_back(utf8_row(keort[r]));
+      if (static_cast<day_month>(ksee[r]) == make_day_month(d, 8)) feasts.push_back(th::utf8(keort[r]));
     i += 4;
     if (feasts.empty()) {
       EXPECT_EQ(lines.at(i++), "Δεν είναι καταχωρημένη καμμία εορτή!");
@@ -133,7 +115,7 @@ TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
     }
     std::vector<std::string> world;
     for (int r = 0; r < ar_pagk_1; r++)
-      if (pagk_dm[r] == make_day_month(d, 8)) world.push_back(utf8_row(pagk[r]));
+      if (pagk_dm[r] == make_day_month(d, 8)) world.push_back(th::utf8(pagk[r]));
     if (!world.empty()) {
       EXPECT_EQ(lines.at(i++), "");
       EXPECT_EQ(lines.at(i++), "->  Παγκόσμιες-Διεθνείς και άλλες ημέρες :");

@@ -6,22 +6,17 @@
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
+#include "engine/tables_fixture.h"
 #include "support/harness.h"
-#include "support/program_data.h"
 
 namespace {
 
-class SearchesTest : public ::testing::Test {
+class SearchesTest : public fx::RealTablesTest {
  protected:
   static void SetUpTestSuite() {
-    keyb_gr = 1;
-    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
-    th::open_window();   // a refused table would wait in its message box
-    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
-    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
+    RealTablesTest::SetUpTestSuite();
     apply_shown_year(movable_year(2024));
   }
-  static void TearDownTestSuite() { th::close_window(); }
 
   static std::vector<mytext> sample(const char *utf8) {
     std::vector<mytext> s(64);

@@ -1,6 +1,7 @@
 // A small calendar for the engine's tests: the global feast, name,
 // world-day and reminder tables emptied, then filled row by row from UTF-8
-// texts, so that a test shows exactly which rows a day gathers.
+// texts, so that a test shows exactly which rows a day gathers; and the real
+// tables of the build folder, for the tests that read those.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
+#include "support/harness.h"
+#include "support/mytext.h"
 #include "support/program_data.h"
 
 namespace fx {
@@ -22,12 +25,7 @@ inline void text(mytext *row, int bytes, const char *utf8) {
   row[n] = MY_END;
 }
 
-// The text of a mytext buffer in UTF-8 (line breaks as "\n").
-inline std::string utf8(const mytext *s) {
-  static char buf[200000];
-  mytext_tonorm(s, buf, sizeof buf - 1);
-  return buf;
-}
+using th::utf8;   // the text of a mytext buffer in UTF-8 (line breaks as "\n")
 
 // Every table empty: no date matches any row, no name belongs to any feast.
 inline void empty_tables() {
@@ -136,6 +134,20 @@ class TablesTest : public ::testing::Test {
     build_world_day_table();
   }
   void SetUp() override { empty_tables(); }
+};
+
+// Font slot 0 and the Greek letters, the captions, and the feast, name and
+// world-day tables of the build folder as start-up loads them.
+class RealTablesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keyb_gr = 1;
+    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
+    th::open_window();   // a refused table would wait in its message box
+    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
+    ASSERT_TRUE(th::load_tables()) << "PINS/ of the build folder";
+  }
+  static void TearDownTestSuite() { th::close_window(); }
 };
 
 }  // namespace fx

@@ -5,7 +5,7 @@
 // knows its geometry and run it with a script as its user.
 #pragma once
 
-#include <cstring>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,32 +15,23 @@
 #include "model/model.h"
 #include "support/harness.h"
 #include "support/modal.h"
+#include "support/mytext.h"
 #include "support/pixels.h"
-#include "support/program_data.h"
+#include "support/screen_test.h"
 #include "toolkit/toolkit.h"
 
 namespace listfix {
 
 using th::at;
+using th::icon_shown;
+using th::messages;
+using th::my;
 using th::rgb;
+using th::SCREEN_H;
+using th::SCREEN_W;
 
-constexpr int SCREEN_W = 1280, SCREEN_H = 760;
 constexpr rgb_triple LIST_BACK = {159, 155, 116}, HOVER = {20, 140, 80}, CLICKED = {10, 40, 100};
 constexpr uint32_t YELLOW_RGB = 0xFFFF00, RED_RGB = 0xFF0000, THUMB = 0xFFA500;
-
-// The messages shown while a test runs, through the report hook.
-struct shown_message {
-  int number;
-  std::string text;
-};
-inline std::vector<shown_message> messages;
-inline void record_message(int k, const char *t1, const char *) { messages.push_back({k, t1 ? t1 : ""}); }
-
-inline std::vector<mytext> my(const std::string &utf8) {
-  std::vector<mytext> b(utf8.size() + 1);
-  normtext_tomy(utf8.c_str(), b.data());
-  return b;
-}
 
 // The rows of a test list: a name and a date each, with its date text.
 struct rows {
@@ -68,57 +59,14 @@ struct rows {
   int count() const { return static_cast<int>(names.size()); }
 };
 
-class ListTest : public ::testing::Test {
+class ListTest : public th::ModalTest {
  protected:
-  static void SetUpTestSuite() {
-    fonts_ok_ = th::open_text_window(SCREEN_W, SCREEN_H);
-    set_colour_scheme();
-    keyb_gr = 1;
-    build_font_list();
-    proinput();
-  }
-  static void TearDownTestSuite() { th::close_window(); }
-
   void SetUp() override {
-    ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
-    snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    keyb_gr = 1;
-    langex = 1;
-    messages.clear();
-    message_box_hook = record_message;
-    block_alloc_fail_at = 0;
-    bgi_clear_quit_request();
-    bgi_clear_test_input();
-    bgi_set_test_modstate(0);
-    fonts_show_place = {0, 0};
-    dbfnt.sort_flag = 0;
-    Header = nullptr;
-    reset_events();
-    info = {0, 0, SCREEN_W - 1, SCREEN_H - 1, 1};
+    ModalTest::SetUp();
     place = {};
     font = 2;
     sort_mode = 0;
     data = rows::numbered(44);
-    th::fill_pattern();
-    refresh();
-    before = th::snapshot();
-    caller_gouv = myfont[5];
-    gouv = caller_gouv;
-    bkxr = {1, 2, 3}, chxr = {4, 5, 6}, slxr = {7, 8, 9};
-  }
-
-  void TearDown() override {
-    message_box_hook = print_message;
-    block_alloc_fail_at = 0;
-    bgi_clear_quit_request();
-    bgi_clear_test_input();
-    info = {0, 0, SCREEN_W - 1, SCREEN_H - 1, 1};
-    reset_events();
-  }
-
-  static void reset_events() {
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
   }
 
   // The descriptor of the test list: a name and a date cell, sorted by date
@@ -164,27 +112,26 @@ class ListTest : public ::testing::Test {
     });
   }
 
-  // What every way out leaves: the screen as it was, the caller's font, the
-  // list colours from their saved copies.
-  void expect_put_back() {
-    EXPECT_EQ(th::snapshot(), before) << "the screen is put back";
-    EXPECT_EQ(gouv, caller_gouv);
-    EXPECT_EQ(rgb(bkxr), rgb(bkxr1));
-    EXPECT_EQ(rgb(chxr), rgb(chxr1));
-    EXPECT_EQ(rgb(slxr), rgb(slxr1));
-  }
-
-  static bool fonts_ok_;
   rows data;
   std::vector<mytext> title;
   list_place place;
   int32_t font = 2;
   int16_t sort_mode = 0;
-  std::vector<uint32_t> before;
-  glyph_record *caller_gouv = nullptr;
   list_window *live = nullptr;
 };
-inline bool ListTest::fonts_ok_ = false;
+
+// Slot 12 has lines of 18 pixels: rows of 20. At y 10, with info's bottom
+// at 430, the window fits 15 of them (15 * 20 + 100 + 10 < 430 - 16), so
+// h = 300 as in the thumb examples.
+class FifteenRowsTest : public ListTest {
+ protected:
+  void SetUp() override {
+    ListTest::SetUp();
+    font = 12;
+    info.bottom = 430;
+    place = {100, 10, 0};
+  }
+};
 
 /*=== where things are ===*/
 
@@ -207,18 +154,5 @@ inline th::Events &tap(th::Events &s, point p, int button = SDL_BUTTON_LEFT) {
   return s.move(p.x, p.y).click(p.x, p.y, button);
 }
 inline th::Events &tap_row(th::Events &s, const list_geometry &g, int r) { return tap(s, {row_x(g), row_y(g, r)}); }
-
-// Whether every pixel of the icon file drawn opaque (alpha above 128) shows at (x, y).
-inline bool icon_shown(const char *file, int x, int y) {
-  icon_ptr ic(icontomem(th::build_path(std::string("ICD/") + file).c_str(), 255));
-  if (!ic) return false;
-  const int w = static_cast<int>(ic.get()[0]), h = static_cast<int>(ic.get()[1]);
-  for (int r = 0; r < h; r++)
-    for (int c = 0; c < w; c++) {
-      const uint32_t p = ic.get()[2 + r * w + c];
-      if ((p >> 24) > 128 && at(x + c, y + r) != (p & th::RGB_MASK)) return false;
-    }
-  return true;
-}
 
 }  // namespace listfix

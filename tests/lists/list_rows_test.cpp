@@ -7,18 +7,8 @@ namespace {
 
 using namespace listfix;
 
-// Slot 12 has lines of 18 pixels: rows of 20. At y 10, with info's bottom
-// at 430, the window fits 15 of them (15 * 20 + 100 + 10 < 430 - 16), so
-// h = 300 as in the thumb examples.
-class Rows : public ListTest {
- protected:
-  void SetUp() override {
-    ListTest::SetUp();
-    font = 12;
-    info.bottom = 430;
-    place = {100, 10, 0};
-  }
-};
+// 15 rows of 20 a page.
+class Rows : public FifteenRowsTest {};
 
 /*=== pages, keys and wheel ===*/
 

@@ -13,15 +13,12 @@ using namespace listfix;
 // The search dialog's box in a 1280 x 760 window.
 constexpr int DIALOG_X = (1279 - 499) / 2, DIALOG_Y = (759 - 299) / 2;
 
-// 44 rows with names to find, 15 rows a page (slot 12, rows of 20, placed at
-// y 10 with info's bottom at 430).
-class Search : public ListTest {
+// 44 rows with names to find, 15 rows a page; d and g are their descriptor
+// and where their window stands.
+class Search : public FifteenRowsTest {
  protected:
   void SetUp() override {
-    ListTest::SetUp();
-    font = 12;
-    info.bottom = 430;
-    place = {100, 10, 0};
+    FifteenRowsTest::SetUp();
     data = rows::numbered(44);
     rename(3, "Μαρία");
     rename(10, "ΜΑΡΚΟΣ");
@@ -29,6 +26,8 @@ class Search : public ListTest {
     rename(30, "Σμαράγδα");
     rename(35, "");            // an empty row is never a hit
     rename(40, "Μαργαρίτα");
+    d = describe();
+    g = peek(d);
   }
   void rename(int r, const char *name) { data.names[static_cast<size_t>(r)] = my(name); }
 
@@ -45,8 +44,7 @@ class Search : public ListTest {
 
   // A right click on the search icon and the dialog answered: the old text
   // erased (erase glyphs), keys typed, accepted or cancelled.
-  static void ask(th::Events &s, const list_geometry &g, const std::string &keys, int erase = 0,
-                  bool accept = true) {
+  void ask(th::Events &s, const std::string &keys, int erase = 0, bool accept = true) const {
     const point p = search_icon(g);
     s.move(p.x, p.y).click(p.x, p.y, SDL_BUTTON_RIGHT);
     if (erase) s.key(SDLK_END);
@@ -56,42 +54,46 @@ class Search : public ListTest {
     s.move(DIALOG_X + 30, DIALOG_Y + 120).key(accept ? SDLK_RETURN : SDLK_ESCAPE);
     if (accept) s.advance(500);   // the accept cell's flash
   }
-  static void search_click(th::Events &s, const list_geometry &g) { tap(s, search_icon(g)); }
+  void search_click(th::Events &s) const { tap(s, search_icon(g)); }
+  // "mar" searched on the Greek layout, where m a r type μ α ρ: five hits,
+  // rows 3, 10, 20, 30 and 40.
+  void search_mar(th::Events &s) const {
+    langex = 2;
+    ask(s, "mar");
+  }
 
   // The data indices marked as hits.
   std::vector<int> hits() const {
     std::vector<int> h;
-    for (int d = 0; d < live->count(); d++)
-      if (live->marks[static_cast<size_t>(d)]) h.push_back(d);
+    for (int i = 0; i < live->count(); i++)
+      if (live->marks[static_cast<size_t>(i)]) h.push_back(i);
     return h;
   }
   // Whether visible row r has the yellow underline.
-  bool underlined(const list_geometry &g, int r) const {
-    return at(g.lx1 + 12, g.ly1 + r * g.rowh + g.rowh - 1) == YELLOW_RGB;
-  }
+  bool underlined(int r) const { return at(g.lx1 + 12, g.ly1 + r * g.rowh + g.rowh - 1) == YELLOW_RGB; }
   // The visible rows underlined.
-  std::vector<int> underlined_rows(const list_geometry &g) const {
+  std::vector<int> underlined_rows() const {
     std::vector<int> v;
     for (int r = 0; r < g.lines; r++)
-      if (underlined(g, r)) v.push_back(r);
+      if (underlined(r)) v.push_back(r);
     return v;
   }
+
+  list_descriptor d;
+  list_geometry g{};
 };
 
 TEST_F(Search, MarksCountsAndPagesThroughTheHitsWithWrapping) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
   ASSERT_EQ(g.lines, 15);
-  langex = 2;   // the Greek layout: m a r type μ α ρ
   th::Events s;
-  ask(s, g, "mar");
+  search_mar(s);
   s.check([&] {
     EXPECT_EQ(hits(), (std::vector<int>{3, 10, 20, 30, 40}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].number, 0);
-    EXPECT_EQ(messages[0].text, "Προέκυψε ταύτιση σε 5 σημεία!");
+    EXPECT_EQ(messages[0].text1, "Προέκυψε ταύτιση σε 5 σημεία!");
     EXPECT_EQ(live->first_position(), 3) << "the first hit at or after the top";
-    EXPECT_EQ(underlined_rows(g), (std::vector<int>{0, 7}));
+    EXPECT_EQ(underlined_rows(), (std::vector<int>{0, 7}));
   });
   const struct {
     int top;
@@ -102,16 +104,16 @@ TEST_F(Search, MarksCountsAndPagesThroughTheHitsWithWrapping) {
       {3, {0, 7}},     // past the end: round to the start, and its first hit
   };
   for (const auto &p : pages) {
-    search_click(s, g);
+    search_click(s);
     s.check([&, p] {
       EXPECT_EQ(live->first_position(), p.top);
-      EXPECT_EQ(underlined_rows(g), p.rows);
+      EXPECT_EQ(underlined_rows(), p.rows);
       EXPECT_EQ(live->hovered_control(), list_control::search) << "the pointer is still on the icon";
     });
   }
   s.check([&] { EXPECT_EQ(messages.size(), 1u) << "paging shows no message"; });
   s.key(SDLK_DOWN);   // 4 to 18 show the hit 10: a page with a hit, which the next click pages on from
-  search_click(s, g);
+  search_click(s);
   s.check([&] { EXPECT_EQ(live->first_position(), 20); });
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(run(s, d), list_escaped);
@@ -119,8 +121,6 @@ TEST_F(Search, MarksCountsAndPagesThroughTheHitsWithWrapping) {
 }
 
 TEST_F(Search, WhereANewSearchTakesTheView) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
   struct Case {
     const char *what;
     int downs;   // Down keys before the search
@@ -136,7 +136,7 @@ TEST_F(Search, WhereANewSearchTakesTheView) {
     langex = 2;
     th::Events s;
     for (int i = 0; i < c.downs; i++) s.key(SDLK_DOWN);
-    ask(s, g, c.keys);
+    ask(s, c.keys);
     s.check([&] {
       EXPECT_EQ(hits().size(), std::string(c.keys) == "mar" ? 5u : 1u);
       EXPECT_EQ(live->first_position(), c.top);
@@ -168,10 +168,10 @@ TEST_F(Search, FoldsCaseAccentsAndSigmas) {
     langex = static_cast<uint8_t>(c.layout);
     messages.clear();
     place = {100, 10, 0};
-    list_descriptor d = describe();
-    const list_geometry g = peek(d);
+    d = describe();
+    g = peek(d);
     th::Events s;
-    ask(s, g, c.keys);
+    ask(s, c.keys);
     s.check([&] { EXPECT_EQ(hits(), c.hits); });
     s.key(SDLK_ESCAPE);
     EXPECT_EQ(run(s, d), list_escaped);
@@ -180,41 +180,36 @@ TEST_F(Search, FoldsCaseAccentsAndSigmas) {
 }
 
 TEST_F(Search, NothingFoundRemovesTheUnderlinesAndStays) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
-  langex = 2;
   th::Events s;
-  ask(s, g, "mar");
+  search_mar(s);
   s.key(SDLK_DOWN);
-  ask(s, g, "xyz", 3);
+  ask(s, "xyz", 3);
   s.check([&] {
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, "Δεν βρέθηκε τίποτε !");
+    EXPECT_EQ(messages[1].text1, "Δεν βρέθηκε τίποτε !");
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(live->first_position(), 4) << "the list stays where it was";
-    EXPECT_TRUE(underlined_rows(g).empty());
+    EXPECT_TRUE(underlined_rows().empty());
   });
-  search_click(s, g);   // a text without hits is searched again
+  search_click(s);   // a text without hits is searched again
   s.check([&] {
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[2].text, "Δεν βρέθηκε τίποτε !");
+    EXPECT_EQ(messages[2].text1, "Δεν βρέθηκε τίποτε !");
   });
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(run(s, d), list_escaped);
 }
 
 TEST_F(Search, NoTextGivesItsMessageOnceAndNeverAfterTheDialog) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
   {
     th::Events s;
-    search_click(s, g);
+    search_click(s);
     s.check([&] {
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages[0].number, 47) << "message 48 - keyb_gr";
       EXPECT_EQ(live->hovered_control(), list_control::none);
     });
-    search_click(s, g);
+    search_click(s);
     s.check([&] { EXPECT_EQ(messages.size(), 1u) << "once in an opening"; });
     s.key(SDLK_ESCAPE);
     EXPECT_EQ(run(s, d), list_escaped);
@@ -223,8 +218,8 @@ TEST_F(Search, NoTextGivesItsMessageOnceAndNeverAfterTheDialog) {
   messages.clear();
   {
     th::Events s;
-    ask(s, g, "ab", 0, false);   // the dialog cancelled
-    search_click(s, g);
+    ask(s, "ab", 0, false);   // the dialog cancelled
+    search_click(s);
     s.check([&] { EXPECT_TRUE(messages.empty()) << "not after the dialog was opened"; });
     s.key(SDLK_ESCAPE);
     EXPECT_EQ(run(s, d), list_escaped);
@@ -232,15 +227,12 @@ TEST_F(Search, NoTextGivesItsMessageOnceAndNeverAfterTheDialog) {
 }
 
 TEST_F(Search, OneGlyphCountsAsNoText) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
-  langex = 2;
   th::Events s;
-  ask(s, g, "mar");
-  ask(s, g, "", 2);   // "μ" left
+  search_mar(s);
+  ask(s, "", 2);   // "μ" left
   s.check([&] {
     EXPECT_TRUE(hits().empty());
-    EXPECT_TRUE(underlined_rows(g).empty()) << "the old underlines vanish";
+    EXPECT_TRUE(underlined_rows().empty()) << "the old underlines vanish";
     EXPECT_EQ(messages.size(), 1u) << "no message after the dialog";
     EXPECT_EQ(live->dialog_sample[0], MY_END) << "the dialog's text is emptied too";
     EXPECT_EQ(live->first_position(), 3) << "the list does not move";
@@ -250,18 +242,15 @@ TEST_F(Search, OneGlyphCountsAsNoText) {
 }
 
 TEST_F(Search, TheSameTextAgain) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
-  langex = 2;
   th::Events s;
-  ask(s, g, "mar");
+  search_mar(s);
   s.key(SDLK_DOWN);
-  ask(s, g, "mar", 3);   // typed small again: differs from the folded text, a new search
+  ask(s, "mar", 3);   // typed small again: differs from the folded text, a new search
   s.check([&] {
     EXPECT_EQ(messages.size(), 2u) << "the count again";
     EXPECT_EQ(live->first_position(), 10) << "the first hit at or after the top (4)";
   });
-  ask(s, g, "MAR", 3);   // the folded capitals: the same text, paging on without a message
+  ask(s, "MAR", 3);   // the folded capitals: the same text, paging on without a message
   s.check([&] {
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(live->first_position(), 29) << "the page after 10 is 25: its first hit is 30, on the last page";
@@ -271,11 +260,8 @@ TEST_F(Search, TheSameTextAgain) {
 }
 
 TEST_F(Search, SortingKeepsTheMarksOnTheirRows) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
-  langex = 2;
   th::Events s;
-  ask(s, g, "mar");
+  search_mar(s);
   tap(s, sort_icon(g));   // name order: the Greek names come after "Row ..", from position 38 on
   s.key(SDLK_PAGEDOWN).key(SDLK_PAGEDOWN);
   s.check([&] {
@@ -286,24 +272,21 @@ TEST_F(Search, SortingKeepsTheMarksOnTheirRows) {
       if (dd == 3 || dd == 10 || dd == 20 || dd == 30 || dd == 40) expected.push_back(r);
     }
     EXPECT_EQ(expected.size(), 5u);
-    EXPECT_EQ(underlined_rows(g), expected);
+    EXPECT_EQ(underlined_rows(), expected);
   });
-  search_click(s, g);   // from the page that showed the hits: round to the start, whose first hit is on the last page
+  search_click(s);   // from the page that showed the hits: round to the start, whose first hit is on the last page
   s.check([&] { EXPECT_EQ(live->first_position(), 29); });
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(run(s, d), list_escaped);
 }
 
 TEST_F(Search, AHitKeepsItsUnderlineUnderThePointerAndTurnsRedWhenClicked) {
-  list_descriptor d = describe();
-  const list_geometry g = peek(d);
-  langex = 2;
   th::Events s;
-  ask(s, g, "mar");
+  search_mar(s);
   s.move(row_x(g), row_y(g, 0));
   s.check([&] {
     EXPECT_EQ(at(g.lx1 + 3, row_y(g, 0)), rgb(HOVER));
-    EXPECT_TRUE(underlined(g, 0));
+    EXPECT_TRUE(underlined(0));
   });
   s.press(row_x(g), row_y(g, 0));
   s.check([&] { EXPECT_EQ(at(g.lx1 + 12, g.ly1 + g.rowh - 1), RED_RGB); });

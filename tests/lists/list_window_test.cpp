@@ -196,7 +196,7 @@ TEST_F(ListTest, AMissingIconShowsTwoMessagesAndPutsTheScreenBack) {
     EXPECT_EQ(run(s, d), list_closed);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].number, 5) << "message 6 - keyb_gr, with the path";
-    EXPECT_EQ(messages[0].text, dir + "ICD/" + missing);
+    EXPECT_EQ(messages[0].text1, dir + "ICD/" + missing);
     EXPECT_EQ(messages[1].number, 1);
     expect_put_back();
     std::filesystem::create_symlink(th::build_path(std::string("ICD/") + missing), dir + "ICD/" + missing);

@@ -15,30 +15,20 @@
 #include "lists/list_engine.h"
 #include "model/model.h"
 #include "support/harness.h"
+#include "support/list_rows.h"
 #include "support/modal.h"
+#include "support/mytext.h"
 #include "support/pixels.h"
 #include "support/program_data.h"
+#include "support/screen_test.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-struct shown_message {
-  int number;
-  std::string text;
-};
-std::vector<shown_message> messages;
-void record_message(int k, const char *t1, const char *) { messages.push_back({k, t1 ? t1 : ""}); }
-
-std::string utf8(const mytext *s) {
-  static char buf[4096];
-  mytext_tonorm(s, buf, sizeof buf - 1);
-  return buf;
-}
-std::vector<mytext> my(const std::string &text) {
-  std::vector<mytext> b(text.size() + 1);
-  normtext_tomy(text.c_str(), b.data());
-  return b;
-}
+using th::click_list_row;
+using th::messages;
+using th::my;
+using th::utf8;
 
 int fixed_row_titled(const char *title) {
   for (int r = 0; r < fixed_feast_rows; r++)
@@ -58,73 +48,28 @@ constexpr int easter_row = 23;   // keort: Easter Sunday
 list_window &now() { return *list_window_now; }
 std::string cell(int d, int c) { return utf8(now().desc.text(d, d, c)); }
 
-// Brings data index d into view and clicks its row, as a user who scrolled there.
-void click_data(th::Events &s, int d) {
-  s.check([d] {
-    list_window &w = now();
-    int p = 0;
-    while (p < w.count() && w.order[p] != d) p++;
-    ASSERT_LT(p, w.count()) << "data index " << d;
-    w.page_from(p);
-    for (int r = 0; r < w.rows_shown(); r++)
-      if (w.data_at_row(r) == d) {
-        const list_geometry &g = w.geometry();
-        const int x = g.lx1 + 30, y = g.ly1 + r * g.rowh + g.rowh / 2;
-        th::push_motion(x, y);
-        th::push_click(x, y);
-        return;
-      }
-    ADD_FAILURE() << "data index " << d << " not shown";
-  });
-}
-
-class ListWindows : public ::testing::Test {
+class ListWindows : public th::ModalTest {
  protected:
   static void SetUpTestSuite() {
-    ready_ = th::open_text_window(1280, 760) && load_unico();
-    set_colour_scheme();
-    keyb_gr = 1;
-    set_menu_captions();
+    ModalTest::SetUpTestSuite();
     dbbut_init();
-    ready_ = ready_ && build_font_list() && load_calendar_tables() && load_name_lists();
-    build_world_day_table();
-    proinput();
+    ready_ = ready_ && th::load_tables() && load_name_lists();
   }
   static void TearDownTestSuite() {
     dbbut_free();
-    th::close_window();
+    ModalTest::TearDownTestSuite();
   }
 
   void SetUp() override {
-    ASSERT_TRUE(ready_) << "fonts, letters, tables and catalogues of the build folder";
-    keyb_gr = 1;
-    messages.clear();
-    message_box_hook = record_message;
-    info = {0, 0, 1279, 759, 1};
+    ModalTest::SetUp();
     for (list_place *p : {&eortes_show_place, &name_show_place, &pieseortes_show_place, &sbutton_show_place,
                           &pagkosm_show_place, &mobeortes_show_place})
       *p = {};
     eortologio_font = ponom_font = 16;
     pagkosm_font = 43;
     mobeort_font = 34;
-    fonts_show_place = {0, 0};
-    dbfnt.sort_flag = 0;
-    Header = nullptr;
     sort = 0;
     apply_shown_year(movable_year(2024));
-    reset_events();
-    th::fill_pattern();
-    refresh();
-    before = th::snapshot();
-  }
-  void TearDown() override {
-    message_box_hook = print_message;
-    bgi_clear_quit_request();
-    reset_events();
-  }
-  static void reset_events() {
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
   }
 
   template <typename Open>
@@ -136,11 +81,8 @@ class ListWindows : public ::testing::Test {
     return r;
   }
 
-  static bool ready_;
   int16_t sort = 0;
-  std::vector<uint32_t> before;
 };
-bool ListWindows::ready_ = false;
 
 /*=== what each window takes from its holders ===*/
 
@@ -229,7 +171,7 @@ TEST_F(ListWindows, FeastCalendarListsEveryFeastWithTheShownYearsDate) {
       EXPECT_EQ(now().sort_mode(), 0);
       EXPECT_EQ(now().data_at_row(0), fixed_row_titled("Αγίων Εμμέλειας και Τηλεμάχου")) << "1 January first";
     });
-    click_data(s, fixed_feast_rows + easter_row);
+    click_list_row(s, fixed_feast_rows + easter_row);
     EXPECT_EQ(run(s, [&] { return eortes_show(title.data(), &sort, 0); }), fixed_feast_rows + easter_row);
   }
 }
@@ -274,7 +216,7 @@ TEST_F(ListWindows, NameResultsShowNameFeastAndDateOfEachHit) {
     EXPECT_EQ(now().data_at_row(1), 1);
     EXPECT_EQ(now().data_at_row(2), 2);
   });
-  click_data(s, 2);
+  click_list_row(s, 2);
   EXPECT_EQ(run(s, [&] { return name_show(3, title.data(), &sort, 0); }), 2) << "the hit's index in vrika";
 }
 
@@ -295,7 +237,7 @@ TEST_F(ListWindows, FeastResultsShowEachHitsFeastAndDate) {
     EXPECT_EQ(now().sort_mode(), 1) << "opened in the holder's order: by name";
     EXPECT_EQ(now().data_at_row(0), 1);
   });
-  click_data(s, 0);
+  click_list_row(s, 0);
   EXPECT_EQ(run(s, [&] { return pieseortes_show(2, title.data(), &sort, 0); }), 0);
 }
 
@@ -394,7 +336,7 @@ TEST_F(ListWindows, WorldDaysWithTheDatesOfTheYearShownWhenOpened) {
       EXPECT_EQ(cell(nefro, 0), "Παγκόσμια Ημέρα Νεφρού");
       EXPECT_EQ(cell(nefro, 1), y.kidney_day);
     });
-    click_data(s, nefro);
+    click_list_row(s, nefro);
     EXPECT_EQ(run(s, [&] { return pagkosm_show(title.data(), &sort, 0); }), nefro);
   }
 }
@@ -415,7 +357,7 @@ TEST_F(ListWindows, MovableFeastsInTheEditorsYearWithMothersAndFathersDay) {
     EXPECT_EQ(cell(43, 1), "15 Ιούν.");
     EXPECT_EQ(now().sort_mode(), 1);
   });
-  click_data(s, 43);
+  click_list_row(s, 43);
   EXPECT_EQ(run(s, [&] { return mobeortes_show(&sort, 0); }), 43);
 }
 

@@ -197,7 +197,7 @@ TEST_F(Encoding, MytextToNormWithinBudget) {
 }
 
 TEST_F(Encoding, EveryGreekLetterRoundTrips) {
-  std::vector<mytext> src = textfix::mybuf(kAllGreek);
+  std::vector<mytext> src = th::my(kAllGreek);
   std::vector<char> dst(200);
   EXPECT_EQ(mytext_tonorm(src.data(), dst.data(), 199), 69);
   EXPECT_STREQ(dst.data(), kAllGreek);
@@ -233,7 +233,7 @@ TEST_F(Encoding, ConvertStr) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<mytext> s = textfix::mybuf(c.text);
+    std::vector<mytext> s = th::my(c.text);
     EXPECT_DOUBLE_EQ(convert_str(static_cast<int16_t>(c.n), s.data()), c.value);
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 #include "model/model.h"
 #include "support/harness.h"
+#include "support/mytext.h"
 #include "support/modal.h"
 #include "support/program_data.h"
 
@@ -27,12 +28,6 @@ glyphs row_of(const mytext *row) {
   glyphs g;
   while (*row != 255) g.push_back(*row++);
   return g;
-}
-
-std::string utf8_of(const mytext *s) {
-  char buf[512];
-  mytext_tonorm(s, buf, 500);
-  return buf;
 }
 
 glyphs folded(glyphs g) {
@@ -117,7 +112,7 @@ TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
     ASSERT_GE(found, 0) << "no row of this name on " << c.day << "/" << c.month;
     EXPECT_EQ(row_of(sonoma_a[found]), folded(name)) << "search form";
     EXPECT_TRUE(contains(panel(ase_aa, ase_sonoma, fixed_name_rows, santist[found]), name))
-        << "names panel of " << utf8_of(seort[santist[found]]);
+        << "names panel of " << th::utf8(seort[santist[found]]);
   }
 }
 
@@ -134,7 +129,7 @@ TEST_F(NameDaysTest, GreatFixedFeastsStandOnTheirDates) {
   for (const feast_case &c : cases) {
     bool found = false;
     for (int i = 0; i < fixed_feast_rows && !found; i++)
-      found = ssee[i] == dm(c.day, c.month) && utf8_of(seort[i]).find(c.word) != std::string::npos;
+      found = ssee[i] == dm(c.day, c.month) && th::utf8(seort[i]).find(c.word) != std::string::npos;
     EXPECT_TRUE(found) << c.word << " on " << c.day << "/" << c.month;
   }
 }
@@ -172,7 +167,7 @@ TEST_F(NameDaysTest, MadeUpTitlesAndMisplacedNamesAreGone) {
       "Αγίων Δόμνης, Θεοφίλης και Μυγδονίου", "Οσίου Μαρκέλλου και Αγίου Βενιαμίν",
   };
   for (const char *title : removed_titles)
-    for (int i = 0; i < fixed_feast_rows; i++) EXPECT_NE(utf8_of(seort[i]), title) << "row " << i;
+    for (int i = 0; i < fixed_feast_rows; i++) EXPECT_NE(th::utf8(seort[i]), title) << "row " << i;
 
   // Two titles left a day that is not theirs and stay on their own.
   struct moved_title {
@@ -186,7 +181,7 @@ TEST_F(NameDaysTest, MadeUpTitlesAndMisplacedNamesAreGone) {
   for (const moved_title &t : moved) {
     bool on_own_day = false;
     for (int i = 0; i < fixed_feast_rows; i++) {
-      if (utf8_of(seort[i]) != t.title) continue;
+      if (th::utf8(seort[i]) != t.title) continue;
       EXPECT_NE(ssee[i], dm(t.from_day, t.from_month)) << t.title;
       on_own_day |= ssee[i] == dm(t.day, t.month);
     }
@@ -252,7 +247,7 @@ TEST_F(NameDaysTest, NamesOfMovableFeastsFollowEasterOrTheirRule) {
     ASSERT_GE(found, 0) << "no movable row of this name where it belongs";
     EXPECT_EQ(row_of(konoma_a[found]), folded(name)) << "search form";
     EXPECT_TRUE(contains(panel(ake_aa, ake_konoma, movable_name_rows, kantist[found]), name))
-        << "names panel of " << utf8_of(keort[kantist[found]]);
+        << "names panel of " << th::utf8(keort[kantist[found]]);
   }
 }
 
@@ -269,16 +264,16 @@ TEST_F(NameDaysTest, MovableFeastsKeepTheirDistanceFromEaster) {
   for (const movable_feast_case &c : cases) {
     bool found = false;
     for (int i = 0; i < 38 && !found; i++)
-      found = an_pasx[i] == c.offset && utf8_of(keort[i]).find(c.word) != std::string::npos;
+      found = an_pasx[i] == c.offset && th::utf8(keort[i]).find(c.word) != std::string::npos;
     EXPECT_TRUE(found) << c.word << " at " << c.offset;
   }
   EXPECT_EQ(an_pasx[12], -28);
-  const std::string cross = utf8_of(keort[12]);
+  const std::string cross = th::utf8(keort[12]);
   const std::string suffix = " (Kυρ. Σταυροπροσκηνύσεως)";
   ASSERT_GT(cross.size(), suffix.size());
   EXPECT_EQ(cross.substr(cross.size() - suffix.size()), suffix);
-  EXPECT_NE(utf8_of(keort[38]).find("Γεωργίου"), std::string::npos);
-  EXPECT_NE(utf8_of(keort[41]).find("Μάρκου"), std::string::npos);
+  EXPECT_NE(th::utf8(keort[38]).find("Γεωργίου"), std::string::npos);
+  EXPECT_NE(th::utf8(keort[41]).find("Μάρκου"), std::string::npos);
 }
 
 /*=== name catalogues ===*/

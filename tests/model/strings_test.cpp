@@ -5,8 +5,6 @@
 
 using textfix::codes;
 using textfix::my;
-using textfix::mybuf;
-using textfix::until_end;
 
 namespace {
 
@@ -60,33 +58,33 @@ TEST_F(Strings, SubstringSearch) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::Message() << c.hay << " / " << c.needle);
-    EXPECT_EQ(mystrstr(mybuf(c.hay).data(), mybuf(c.needle).data()), c.found);
+    EXPECT_EQ(mystrstr(th::my(c.hay).data(), th::my(c.needle).data()), c.found);
   }
 }
 
 TEST_F(Strings, SearchFoldWithGreekInterface) {
   keyb_gr = 1;
-  std::vector<mytext> s = mybuf(
+  std::vector<mytext> s = th::my(
       "ΆΈΉΊΪΐΌΎΫΰΏ άέήίϊόύϋώ αβγδεζηθικλμνξοπρσςτυφχψω ΑΒΩ abz ABZ 09,.!?\n");
   atona(s.data());
-  EXPECT_EQ(until_end(s.data()),
+  EXPECT_EQ(th::codes_of(s.data()),
             my("ΑΕΗΙΙΙΟΥΥΥΩ ΑΕΗΙΙΟΥΥΩ ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΣΤΥΦΧΨΩ ΑΒΩ ABZ ABZ 09,.!?\n"));
 
   // Single codes named by number: ΐ, ς, ά, ψ; codes without glyph untouched.
   std::vector<mytext> c = codes({109, 130, 132, 161, 164, 199, 201, 254});
   atona(c.data());
-  EXPECT_EQ(until_end(c.data()), (std::vector<int>{106, 119, 95, 127, 164, 199, 201, 254}));
+  EXPECT_EQ(th::codes_of(c.data()), (std::vector<int>{106, 119, 95, 127, 164, 199, 201, 254}));
 }
 
 TEST_F(Strings, SearchFoldWithEnglishInterfaceTouchesOnlyLatin) {
   keyb_gr = 0;
   const char *greek = "ΆΈΉΊΪΐΌΎΫΰΏάέήίϊόύϋώαβγδεζηθικλμνξοπρσςτυφχψω";
-  std::vector<mytext> s = mybuf(greek);
+  std::vector<mytext> s = th::my(greek);
   atona(s.data());
-  EXPECT_EQ(until_end(s.data()), my(greek));
-  std::vector<mytext> latin = mybuf("azAZ 19");
+  EXPECT_EQ(th::codes_of(s.data()), my(greek));
+  std::vector<mytext> latin = th::my("azAZ 19");
   atona(latin.data());
-  EXPECT_EQ(until_end(latin.data()), my("AZAZ 19"));
+  EXPECT_EQ(th::codes_of(latin.data()), my("AZAZ 19"));
 }
 
 /*=== lists and C strings ===*/

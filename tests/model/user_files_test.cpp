@@ -281,6 +281,8 @@ TEST_F(UserFiles, DamagedRemindersAreReportedAndNeverOverwritten) {
     {"count above 730", cat({le16(731), r1}), 0},
     {"unsound record", cat({le16(2), reminder(9, 0, 1, 2, 2020, 50, 1), r2}), 1},
     {"days of notice out of range", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 8)}), 0},
+    {"a day its month lacks", cat({le16(2), reminder(0, 0, 31, 9, 2020, 50, 1), r2}), 1},
+    {"30 February", cat({le16(1), reminder(2, 0, 30, 2, 2020, 50, 1)}), 0},
   };
   for (auto &c : cases) {
     fs::create_directories(settings);
@@ -294,6 +296,30 @@ TEST_F(UserFiles, DamagedRemindersAreReportedAndNeverOverwritten) {
     finish();
     EXPECT_EQ(read_file(settings / "UserToDo.dat"), c.file) << c.what;
     EXPECT_TRUE(session_copies(settings).empty()) << c.what;   // the session changed nothing
+  }
+}
+
+TEST_F(UserFiles, ARemindersTextWithoutItsEndIsCutToItsFieldAndTheFileKept) {
+  for (size_t field : {8u, 78u}) {   // the text, then the feast name
+    SCOPED_TRACE(field);
+    bytes r1 = reminder(1, 7, 1, 2, 2020, 50, 1);
+    for (size_t i = 0; i < 70; i++) r1[field + i] = static_cast<unsigned char>(43 + i % 26);   // A..Z, no 255
+    const bytes file = cat({le16(2), r1, reminder(0, 0, 3, 4, 2021, 51, 2)});
+    fs::create_directories(settings);
+    write_file(settings / "UserToDo.dat", file);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ar_per, 2) << "the record is used";
+    const mytext *text = field == 8 ? pers[0].text : pers[0].feast_name;
+    EXPECT_EQ(text[68], 43 + 68 % 26);
+    EXPECT_EQ(text[69], 255);
+    EXPECT_TRUE(reminder_record_sound(pers[0]));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg, 5);
+    EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
+    finish();
+    EXPECT_EQ(read_file(settings / "UserToDo.dat"), file) << "never written over with the cut text";
+    fs::remove_all(settings);
   }
 }
 
@@ -735,9 +761,10 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     for (int i = 0; i < count; i++) {
       reminder_record r;
       memcpy(&r, f.data() + 2 + 150 * i, 150);
+      static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
       int day = r.date & 255, month = r.date >> 8;
-      if (r.reminder_kind < 0 || r.reminder_kind > 3 || r.movable_row < 0 || r.movable_row > 41 || day < 1 ||
-          day > 31 || month < 1 || month > 12 || r.first_year < 2000 || r.first_year > 2500 || r.notice_days < 0 ||
+      if (r.reminder_kind < 0 || r.reminder_kind > 3 || r.movable_row < 0 || r.movable_row > 41 || month < 1 ||
+          month > 12 || day < 1 || day > longest[month] || r.first_year < 2000 || r.first_year > 2500 || r.notice_days < 0 ||
           r.notice_days > 7 || !memchr(r.text, 255, 70) || !memchr(r.feast_name, 255, 70))
         return false;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 #include "model/model.h"
 #include "support/harness.h"
+#include "support/mytext.h"
 #include "support/program_data.h"
 
 namespace {
@@ -19,13 +20,6 @@ int glyph_count(const mytext *s, int room) {
   for (int i = 0; i < room; i++)
     if (s[i] == 255) return i;
   return -1;   // no end inside the slot
-}
-
-// The row's text back in UTF-8, as the report and the clipboard give it.
-std::string utf8_of(const mytext *s) {
-  char buf[1024];
-  mytext_tonorm(s, buf, 1000);
-  return buf;
 }
 
 std::vector<int> rows_on(day_month d) {
@@ -93,7 +87,7 @@ TEST_F(WorldDaysTest, EveryMovableRowIsKnownByItsGlobal) {
       {&makedonikos_agonas, "Ημέρα του Μακεδονικού Αγώνα"},
       {&kyst_inosi, "Ευρωπαϊκή Εβδομάδα Ευαισθητοποίησης για την Κυστική Ίνωση"},
   };
-  for (const named_row &r : named) EXPECT_EQ(utf8_of(pagk[*r.global]), r.text);
+  for (const named_row &r : named) EXPECT_EQ(th::utf8(pagk[*r.global]), r.text);
 }
 
 TEST_F(WorldDaysTest, TextsComeBackAsWritten) {
@@ -120,14 +114,14 @@ TEST_F(WorldDaysTest, TextsComeBackAsWritten) {
       {427, "Διεθνής Ημέρα Επιδημιολογικής Ετοιμότητας(2020)"},
       {445, "Παγκόσμια Ημέρα Αποδημητικών Πτηνών"},
   };
-  for (const text_case &c : cases) EXPECT_EQ(utf8_of(pagk[c.row]), c.text) << "row " << c.row;
-  EXPECT_EQ(utf8_of(pagk[212]), utf8_of(pagk[217]));
-  EXPECT_EQ(utf8_of(pagk[294]), utf8_of(pagk[297]));
+  for (const text_case &c : cases) EXPECT_EQ(th::utf8(pagk[c.row]), c.text) << "row " << c.row;
+  EXPECT_EQ(th::utf8(pagk[212]), th::utf8(pagk[217]));
+  EXPECT_EQ(th::utf8(pagk[294]), th::utf8(pagk[297]));
 
   // Characters outside the glyph set become one blank per UTF-8 byte.
   const char *quote_row = "Διεθνής Ημέρα για την Εξάλειψη της Σεξουαλικής Βίας σε    Ενοπλες Συγκρούσεις";
-  EXPECT_EQ(utf8_of(pagk[207]), quote_row);
-  EXPECT_EQ(utf8_of(pagk[368]), "Παγκόσμια Ημέρα Πολεοδομίας     Χωροταξίας");
+  EXPECT_EQ(th::utf8(pagk[207]), quote_row);
+  EXPECT_EQ(th::utf8(pagk[368]), "Παγκόσμια Ημέρα Πολεοδομίας     Χωροταξίας");
 }
 
 TEST_F(WorldDaysTest, EveryRowEndsInsideItsSlot) {
@@ -145,8 +139,8 @@ TEST_F(WorldDaysTest, EveryRowEndsInsideItsSlot) {
 
   EXPECT_EQ(glyph_count(mother, sizeof mother), 17);
   EXPECT_EQ(glyph_count(father, sizeof father), 16);
-  EXPECT_EQ(utf8_of(mother), "Ημέρα της Μητέρας");
-  EXPECT_EQ(utf8_of(father), "Ημέρα του Πατέρα");
+  EXPECT_EQ(th::utf8(mother), "Ημέρα της Μητέρας");
+  EXPECT_EQ(th::utf8(father), "Ημέρα του Πατέρα");
 }
 
 TEST_F(WorldDaysTest, LatinLettersStandOnlyInTheRowsThatHaveThem) {
@@ -176,7 +170,7 @@ TEST_F(WorldDaysTest, TheRowsWordedHereNameTheirSubject) {
   };
   for (const subject_case &c : cases) {
     EXPECT_EQ(pagk_dm[c.row], c.date) << "row " << c.row;
-    EXPECT_NE(utf8_of(pagk[c.row]).find(c.word), std::string::npos) << "row " << c.row;
+    EXPECT_NE(th::utf8(pagk[c.row]).find(c.word), std::string::npos) << "row " << c.row;
   }
 }
 

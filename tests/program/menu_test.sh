@@ -4,6 +4,9 @@
 # search to the results, a result to its day, and the day's copy to the
 # clipboard names that day; and the window manager's close while the feast
 # calendar is open ends the program as from the idle window, its files saved.
+# With the year table's window open beside it (SDL then turns the main
+# window's close into no quit of its own) the close ends the program just
+# the same from the feast calendar, a message box or the menu.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -36,6 +39,10 @@ menu_entry() {
   click_at $(entry "$1")
 }
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# The reminders file is written anew (a new file renamed over the old one)
+# by the save at exit: its inode tells whether the save ran.
+reminders_inode() { stat -c %i "$settings/UserToDo.dat" 2>/dev/null || echo none; }
+saved_at_exit() { [ "$(reminders_inode)" != "$inode_at_start" ] && file_bytes "$settings/UserToDo.dat"; }
 
 start_session() {
   clean_home
@@ -45,6 +52,7 @@ start_session() {
   if [ -z "$wid" ]; then fail "no window"; return 1; fi
   read -r wx wy _ < <(window_geometry "$wid")
   settle
+  inode_at_start=$(reminders_inode)
 }
 
 # A catalogue name to the clipboard, its results, a result's day copied.
@@ -71,8 +79,50 @@ if start_session; then
   close_window "$wid"
   wait_exit 20
   check_eq "closed with a list open: exit status" "$exit_status" 0
-  check_eq "closed with a list open: reminders saved" "$(file_bytes "$settings/UserToDo.dat")" "0 0"
+  check_eq "closed with a list open: reminders saved" "$(saved_at_exit)" "0 0"
 fi
+
+# The year table opened from the menu and sent behind the main window by its
+# hide button (the table window is 1362 x 860, centred on the display).
+table_hide_button="1280 16"
+open_year_table() {
+  menu_entry 15
+  local table=
+  for _ in $(seq 100); do
+    table=$(xdotool search --onlyvisible --name 'Kalvento v.2.2' 2>/dev/null | head -1 || true)
+    [ -n "$table" ] && break
+    sleep 0.05
+  done
+  if [ -z "$table" ]; then fail "no year table"; return 1; fi
+  local tx ty
+  read -r tx ty _ < <(window_geometry "$table")
+  # shellcheck disable=SC2086
+  xdotool mousemove $((tx + ${table_hide_button% *})) $((ty + ${table_hide_button#* }))
+  sleep 0.3
+  xdotool mousemove $((tx + ${table_hide_button% *} + 1)) $((ty + ${table_hide_button#* } + 1))
+  sleep 0.3
+  xdotool click 1
+  sleep 0.6
+}
+for modal in "feast calendar" "message box" "menu"; do
+  if start_session && open_year_table; then
+    case $modal in
+      "feast calendar") menu_entry 4 ;;
+      "message box") menu_entry 0 ;;   # "copied" in a message box
+      "menu")
+        # shellcheck disable=SC2046
+        xdotool mousemove $(at 300 750)
+        sleep 0.2
+        # shellcheck disable=SC2086
+        click_at $menu_icon
+        ;;
+    esac
+    close_window "$wid"
+    wait_exit 20
+    check_eq "the year table open, closed in the $modal: exit status" "$exit_status" 0
+    check_eq "the year table open, closed in the $modal: reminders saved" "$(saved_at_exit)" "0 0"
+  fi
+done
 
 clean_home
 finish

@@ -19,13 +19,15 @@
 #include "support/modal.h"
 #include "support/pixels.h"
 #include "support/program_data.h"
+#include "support/screen_test.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 using th::rgb;
 
-constexpr int SCREEN_W = 1280, SCREEN_H = 760;
+using th::SCREEN_H;
+using th::SCREEN_W;
 constexpr int XT = (SCREEN_W - 1 - 307) / 2, YT = (SCREEN_H - 1 - 365) / 2;   // centred at the first opening
 
 const uint32_t BACKGROUND = rgb(86, 77, 60), LIME = rgb(168, 224, 0), CREAM = rgb(231, 227, 181);
@@ -136,34 +138,26 @@ std::vector<uint32_t> field_showing(const area &inside, const char *text) {
   return pixels_of(a);
 }
 
-class MiniCalendar : public ::testing::Test {
+class MiniCalendar : public th::ScreenTest {
  protected:
   static void SetUpTestSuite() {
-    fonts_ok_ = th::open_text_window(SCREEN_W, SCREEN_H);
+    ScreenTest::SetUpTestSuite();
     set_colour_scheme();
-    proinput();   // the key tables the number fields type through
   }
-  static void TearDownTestSuite() { th::close_window(); }
 
   void SetUp() override {
-    ASSERT_TRUE(fonts_ok_) << "the generated fonts did not load";
+    ScreenTest::SetUp();
     snprintf(path_name, sizeof path_name, "%s", th::build_path("").c_str());
-    keyb_gr = 1;
     mini_calendar_place = {0, 0};
     picker_now = noon_of(2025, 3, 5);
-    th::flush_events();
-    memset(&sdlev, 0, sizeof sdlev);
-    bgi_clear_quit_request();
     th::fill_pattern();
     refresh();
     before_ = th::snapshot();
   }
   void TearDown() override {
     picker_now = 0;
-    block_alloc_fail_at = 0;
     message_box_hook = print_message;
-    bgi_clear_quit_request();
-    th::flush_events();
+    ScreenTest::TearDown();
   }
 
   // Opens the picker with the panel date and runs the steps; OK or a way out
@@ -180,10 +174,8 @@ class MiniCalendar : public ::testing::Test {
     return open(s);
   }
 
-  static bool fonts_ok_;
   std::vector<uint32_t> before_;
 };
-bool MiniCalendar::fonts_ok_ = false;
 
 uint32_t window_pixel(int x, int y) { return th::at(XT + x, YT + y); }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include "engine/engine.h"
+#include "engine/tables_fixture.h"
 #include "model/model.h"
 #include "reminders/reminders.h"
 #include "support/harness.h"
@@ -22,18 +23,7 @@ day_month dm_of(ch::year_month_day d) {
   return make_day_month(static_cast<unsigned>(d.day()), static_cast<unsigned>(d.month()));
 }
 
-class ReminderYear : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    keyb_gr = 1;
-    ASSERT_TRUE(th::load_first_font_and_letters()) << "font slot 0 and GrUni.txt of the build folder";
-    th::open_window();   // a refused table would wait in its message box
-    th::TimeLimit limit(30, "a PINS/ file of the build folder was refused");
-    ASSERT_TRUE(load_calendar_tables()) << "PINS/ of the build folder";
-    build_world_day_table();
-  }
-  static void TearDownTestSuite() { th::close_window(); }
-};
+class ReminderYear : public fx::RealTablesTest {};
 
 /*=== the editor's year ===*/
 

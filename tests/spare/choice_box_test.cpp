@@ -116,7 +116,7 @@ TEST_F(ChoiceBox, Failures) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].number, 6 - 1);
     EXPECT_EQ(messages[1].number, 2 - 1);
-    EXPECT_EQ(messages[1].text, folder.dir() + "ICD/Sym_OK_35.ico");
+    EXPECT_EQ(messages[1].text1, folder.dir() + "ICD/Sym_OK_35.ico");
     expect_put_back();
   }
 }

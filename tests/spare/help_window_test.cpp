@@ -82,7 +82,7 @@ TEST_F(HelpWindow, RefusesNamesOutsideTheHelpFolderAndMissingFiles) {
     EXPECT_FALSE(read_help_file(name, text));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].number, 6 - keyb_gr);
-    EXPECT_EQ(messages[0].text, folder.dir() + "Help/" + name);
+    EXPECT_EQ(messages[0].text1, folder.dir() + "Help/" + name);
   }
   th::Events s;
   EXPECT_EQ(show(s, "../Errors.inp"), 0);

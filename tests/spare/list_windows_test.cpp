@@ -276,7 +276,7 @@ TEST_F(SpareLists, RightButtonHelpAndTheDeleteIcon) {
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[0].number, 16 - 1);
   EXPECT_EQ(messages[1].number, 0);
-  EXPECT_EQ(messages[1].text, "Διαγραφή Λίστας από τη Μνήμη !");
+  EXPECT_EQ(messages[1].text1, "Διαγραφή Λίστας από τη Μνήμη !");
   EXPECT_EQ(messages[2].number, 32 - 1);
   EXPECT_EQ(messages[3].number, 34 - 1);
   expect_put_back();
@@ -300,7 +300,7 @@ TEST_F(SpareLists, SearchingMarksTheItemsThatHoldTheText) {
   langex = 2;   // the Greek layout in the dialog's field
   EXPECT_EQ(choose(s, list, out), list_escaped);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Προέκυψε ταύτιση σε 2 σημεία!");
+  EXPECT_EQ(messages[0].text1, "Προέκυψε ταύτιση σε 2 σημεία!");
 }
 
 TEST_F(SpareLists, FontSlotFourUntilOneIsChosen) {
@@ -513,7 +513,7 @@ TEST_F(SpareLists, AMarkedHitKeepsAYellowUnderline) {
   want[5] = 1;
   EXPECT_EQ(marks(s, list, 40), want);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Προέκυψε ταύτιση σε 1 σημεία!");
+  EXPECT_EQ(messages[0].text1, "Προέκυψε ταύτιση σε 1 σημεία!");
 }
 
 TEST_F(SpareLists, NoMemoryForTheMarks) {

@@ -1,11 +1,13 @@
 // Test support for reading pixels back: colours as 0xRRGGBB, the framebuffer
-// of the current window, what its window shows, and a mark that tells
-// whether a refresh came.
+// of the current window, what its window shows, a mark that tells whether a
+// refresh came, and whether an icon shows.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include "bgi/graphics.h"
 #include "model/model.h"
+#include "support/harness.h"
 #include "toolkit/toolkit.h"
 
 namespace th {
@@ -35,5 +37,19 @@ struct refresh_mark {
   }
   bool refreshed() const { return shown(x, y) == rgb(1, 2, 3); }
 };
+
+// Whether every pixel of the icon file of the build folder's ICD/ drawn
+// opaque (alpha above 128) shows at (x, y).
+inline bool icon_shown(const char *file, int x, int y) {
+  icon_ptr ic(icontomem(build_path(std::string("ICD/") + file).c_str(), 255));
+  if (!ic) return false;
+  const int w = static_cast<int>(ic.get()[0]), h = static_cast<int>(ic.get()[1]);
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) {
+      const uint32_t p = ic.get()[2 + r * w + c];
+      if ((p >> 24) > 128 && at(x + c, y + r) != (p & RGB_MASK)) return false;
+    }
+  return true;
+}
 
 }  // namespace th

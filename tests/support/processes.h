@@ -1,13 +1,17 @@
 // Test support for code that runs outside programs: a temporary folder that
-// stands for the file-system root with fake programs in it, a check that no
-// child process is left, and a scope in which no file descriptor can be opened.
+// stands for the file-system root with fake programs in it (some logging
+// their arguments), a check that no child process is left, and a scope in
+// which no file descriptor can be opened.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +36,30 @@ struct fake_root {
     std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
     chmod(p.c_str(), mode);
     return p.string();
+  }
+  // A script at root + rel that writes each argument on a line of root/log
+  // (moved into place whole), then runs body; returns its full path.
+  std::string logger(const std::string &rel, const std::string &body = "") const {
+    const std::string log = (root / "log").string();
+    return program(rel, "for a in \"$@\"; do printf '%s\\n' \"$a\" >> " + log + ".tmp; done; mv " + log + ".tmp " +
+                            log + "\n" + body);
+  }
+  // The lines of root/log. A logger started beside us may still be running,
+  // so this waits (up to wait_ms, woken by the file system) for the log.
+  std::vector<std::string> log(int wait_ms = 3000) const {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, root.c_str(), IN_MOVED_TO | IN_CREATE);
+    while (!std::filesystem::exists(root / "log")) {
+      pollfd p = {watch, POLLIN, 0};
+      if (poll(&p, 1, wait_ms) <= 0) break;
+      char changes[4096];
+      if (read(watch, changes, sizeof changes) < 0) break;
+    }
+    close(watch);
+    std::ifstream in(root / "log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
   }
 };
 

@@ -38,4 +38,11 @@ bool open_text_window(int w, int h) {
   return loaded;
 }
 
+bool load_tables() {
+  set_menu_captions();
+  const bool loaded = load_calendar_tables();
+  build_world_day_table();
+  return loaded;
+}
+
 }  // namespace th

@@ -25,4 +25,9 @@ bool load_first_font_and_letters();
 // false when a font did not load.
 bool open_text_window(int w, int h);
 
+// The month names and menu captions, the feast and name tables and the world
+// days of the build folder, as start-up loads them (path_name must point at
+// the build folder). Returns false when a table did not load.
+bool load_tables();
+
 }  // namespace th

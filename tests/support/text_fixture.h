@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "support/harness.h"
+#include "support/mytext.h"
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 
@@ -58,20 +59,6 @@ inline std::vector<int> my(const char *utf8) {
   std::vector<mytext> buf(strlen(utf8) + 1);
   int n = normtext_tomy(utf8, buf.data());
   return std::vector<int>(buf.begin(), buf.begin() + n);
-}
-
-// A mytext buffer (with its 255) of a UTF-8 text.
-inline std::vector<mytext> mybuf(const char *utf8) {
-  std::vector<mytext> buf(strlen(utf8) + 1);
-  normtext_tomy(utf8, buf.data());
-  return buf;
-}
-
-// The glyphs of a mytext text up to its 255.
-inline std::vector<int> until_end(const mytext *s) {
-  std::vector<int> v;
-  while (*s != MY_END) v.push_back(*s++);
-  return v;
 }
 
 // A mytext buffer of glyph codes, closed by 255.

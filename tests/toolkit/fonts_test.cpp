@@ -292,6 +292,44 @@ TEST_F(GeneratedFonts, MetricsFitTheFieldsOpenedOnThem) {
   EXPECT_LE(myfont_wid[5], 37);
 }
 
+// Ink, in pixels, that glyph `marked` has beyond glyph `bare` laid over it
+// on the same baseline, at the column where the bare glyph covers most of it.
+double ink_beyond(const glyph_record &marked, const glyph_record &bare) {
+  double least = 1e9;
+  for (int dx = -bare.width; dx <= marked.width; dx++) {
+    int beyond = 0;
+    for (int y = 0; y < marked.height; y++)
+      for (int x = 0; x < marked.width; x++) {
+        const int bx = x - dx;
+        const int under = bx >= 0 && bx < bare.width ? static_cast<int>(bare.pixels[y * bare.width + bx] & 255) : 0;
+        beyond += std::max(0, static_cast<int>(marked.pixels[y * marked.width + x] & 255) - under);
+      }
+    least = std::min(least, beyond / 255.0);
+  }
+  return least;
+}
+
+// Every letter with a tonos, a dialytika or both shows its mark: ink its
+// bare letter lacks, at least a tenth of the line height in pixels (a tonos
+// a stroke wide and a tenth of the line long). A mark cut down to a sliver
+// by its cell stays below that; the smallest whole marks, a 13-pixel face's
+// tonos, hold more.
+TEST_F(GeneratedFonts, EveryAccentedLetterShowsItsMark) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_TRUE(th::load_letters());
+  const char *const pairs[] = {"ΑΆ", "ΕΈ", "ΗΉ", "ΙΊ", "ΙΪ", "ιΐ", "ΟΌ", "ΥΎ", "ΥΫ", "υΰ", "ΩΏ",
+                               "αά", "εέ", "ηή", "ιί", "ιϊ", "οό", "υύ", "υϋ", "ωώ"};
+  for (const char *pair : pairs) {
+    char text[8];
+    snprintf(text, sizeof text, "%s", pair);
+    mytext codes[4];
+    ASSERT_EQ(normtext_tomy(text, codes), 2) << pair;
+    for (int s = 0; s < FONT_SLOTS; s++)
+      EXPECT_GE(ink_beyond(myfont[s][codes[1]], myfont[s][codes[0]]), myfont_hei[s] / 10.0)
+          << myfont_file[s] << " " << pair;
+  }
+}
+
 /*=== the font-name list ===*/
 
 TEST_F(GeneratedFonts, FontNameListHoldsTheDisplayNamesInSlotOrder) {

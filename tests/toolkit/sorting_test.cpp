@@ -7,7 +7,6 @@
 #include "support/text_fixture.h"
 
 using textfix::codes;
-using textfix::mybuf;
 
 namespace {
 
@@ -103,7 +102,7 @@ TEST(Sorting, NanDoesNotBreakTheSort) {
 class NameKeys : public ::testing::Test {
  protected:
   textfix::TextFixture fix;
-  sort_key24 key(const char *utf8) { return make_sort_key24(mybuf(utf8).data()); }
+  sort_key24 key(const char *utf8) { return make_sort_key24(th::my(utf8).data()); }
   static bool same(const sort_key24 &a, const sort_key24 &b) {
     return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2];
   }

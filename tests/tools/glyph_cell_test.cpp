@@ -1,6 +1,7 @@
-// The font generator's cell rules on hand-made glyphs: a cell is always the
-// glyph's advance wide, with overhanging ink moved in or cut; a capital's
-// tonos set far to its left is brought to one column from its letter.
+// The font generator's cell rules on hand-made glyphs: a cell is the glyph's
+// advance wide, with overhanging ink moved in or cut, and wider only where a
+// letter's tonos or dialytika would be cut; a capital's tonos set far to its
+// left is brought to one column from its letter.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,6 +49,70 @@ TEST(GlyphCell, RowsSitOnTheBaselineAndRowsOutsideTheLineAreDropped) {
   EXPECT_EQ(low.pixels, (std::vector<uint32_t>{0, 100 * 0x010101u, 150 * 0x010101u, 200 * 0x010101u}));
   const cell high = glyph_cell::place(ink, 1, 2, 1);  // baseline 1: the top row falls above the cell
   EXPECT_EQ(high.pixels, (std::vector<uint32_t>{150 * 0x010101u, 200 * 0x010101u}));
+}
+
+/*=== letters with a mark ===*/
+
+// Ink drawn with '#' full, '+' 100 and '-' 40 coverage, '.' none; one
+// string a row, the first row `top` rows above the baseline.
+struct drawn_ink {
+  std::vector<unsigned char> buffer;
+  glyph_cell::ink ink;
+  drawn_ink(const std::vector<std::string> &rows, int left, int top) {
+    for (const std::string &r : rows)
+      for (char ch : r) buffer.push_back(ch == '#' ? 255 : ch == '+' ? 100 : ch == '-' ? 40 : 0);
+    const int width = static_cast<int>(rows[0].size());
+    ink = {buffer.data(), static_cast<int>(rows.size()), width, width, left, top};
+  }
+};
+
+// The cell in the same characters.
+std::vector<std::string> drawing(const cell &c) {
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < c.pixels.size(); i += c.width) {
+    std::string r;
+    for (int x = 0; x < c.width; x++) {
+      const uint32_t p = c.pixels[i + x] & 255;
+      r += p == 255 ? '#' : p == 100 ? '+' : p == 40 ? '-' : p == 0 ? '.' : '?';
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+struct marked_case {
+  const char *name;
+  std::vector<std::string> ink;
+  int left, advance;
+  glyph_cell::mark mark;   // the ink's rows are 4..1 above the baseline
+  std::vector<std::string> cell;
+};
+
+TEST(GlyphCell, MarkPastTheAdvanceWidensTheCellJustEnough) {
+  const marked_case cases[] = {
+      {"a tonos hung left of the pen: the cell starts at it (the advance alone would cut it)",
+       {"#..###", "#..#..", "...###", "...###"}, -2, 4, {4, true},
+       {"#..###", "#..#..", "...###", "...###"}},
+      {"the tonos's faintest column is cut",
+       {"-#..###", ".#..#..", "....###", "....###"}, -3, 4, {4, true},
+       {"#..###", "#..#..", "...###", "...###"}},
+      {"dots wider than a narrow letter: the cell holds both dots, without their faintest columns",
+       {"-#..#-", "......", "..##..", "..##.."}, -1, 3, {2, false},
+       {"#..#", "....", ".##.", ".##."}},
+      {"a dot half in one column and half in the next keeps both",
+       {"#..++", ".....", ".##..", ".##.."}, 0, 3, {2, false},
+       {"#..++", ".....", ".##..", ".##.."}},
+      {"a slanted letter's tonos past the advance: the ink moves into its left bearing, then the cell grows",
+       {"....#", "...#.", "..##.", ".##.."}, 1, 4, {2, false},
+       {"....#", "...#.", "..##.", ".##.."}},
+      {"a mark inside the advance changes nothing; the letter's own overhang is cut as usual",
+       {".#...", ".....", ".####", ".####"}, 0, 4, {2, false},
+       {".#..", "....", ".###", ".###"}},
+  };
+  for (const marked_case &c : cases) {
+    const drawn_ink ink(c.ink, c.left, 4);
+    EXPECT_EQ(drawing(glyph_cell::place_marked(ink.ink, c.advance, c.mark, 4, 4)), c.cell) << c.name;
+  }
 }
 
 /*=== the tonos of capitals ===*/
