@@ -213,7 +213,8 @@ window_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
 }
-close_window() { python3 "$here/close_window.py" "$1"; }
+# close_window WINDOW: the window manager's close (WM_DELETE_WINDOW).
+close_window() { "$xprobe" close "$1"; }
 # answer_box WINDOW: presses Return in the window (dismisses a message box)
 # once the box waits for it, and waits until the program has taken it.
 answer_box() {

@@ -98,11 +98,11 @@ open_year_table() {
   read -r tx ty _ < <(window_geometry "$table")
   # shellcheck disable=SC2086
   xdotool mousemove $((tx + ${table_hide_button% *})) $((ty + ${table_hide_button#* }))
-  sleep 0.3
+  settle
   xdotool mousemove $((tx + ${table_hide_button% *} + 1)) $((ty + ${table_hide_button#* } + 1))
-  sleep 0.3
+  settle
   xdotool click 1
-  sleep 0.6
+  settle
 }
 for modal in "feast calendar" "message box" "menu"; do
   if start_session && open_year_table; then
@@ -110,9 +110,7 @@ for modal in "feast calendar" "message box" "menu"; do
       "feast calendar") menu_entry 4 ;;
       "message box") menu_entry 0 ;;   # "copied" in a message box
       "menu")
-        # shellcheck disable=SC2046
-        xdotool mousemove $(at 300 750)
-        sleep 0.2
+        move_to 300 750
         # shellcheck disable=SC2086
         click_at $menu_icon
         ;;

@@ -1,5 +1,5 @@
 /* What the whole-program tests ask of the X server and of the running
- * program, without fixed pauses:
+ * program, without fixed pauses and without a Python start each time:
  *
  *   xprobe settle WINDOW PID [SECONDS]
  *     Waits until the program PID has taken every event sent to it so far
@@ -13,6 +13,10 @@
  *
  *   xprobe pixel X Y [X Y ...]
  *     Prints "R G B" of each screen pixel, one line each.
+ *
+ *   xprobe close WINDOW
+ *     Asks the window to close, as a window manager's close button does:
+ *     sends it the WM_DELETE_WINDOW message.
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -215,9 +219,27 @@ static int pixels(int argc, char **argv) {
   return 0;
 }
 
+static int close_window(int argc, char **argv) {
+  if (argc != 3) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  Display *d = open_display();
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
-  fprintf(stderr, "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...]\n");
+  if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
+  fprintf(stderr, "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] | xprobe close WINDOW\n");
   return 3;
 }
