@@ -172,21 +172,26 @@ fake_today() {
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
 # "hung" after killing a program that did not end in time.
 wait_exit() {
-  local timer ended= status=0
-  sleep "${1:-20}" >/dev/null 2>&1 9>&- &
-  timer=$!
-  # (Quiet: the shell would report a program that a test kills itself.)
-  wait -n -p ended "$prog_pid" "$timer" 2>/dev/null || status=$?
-  if [ "$ended" = "$timer" ]; then
-    kill -9 "$prog_pid" 2>/dev/null || true
-    wait "$prog_pid" 2>/dev/null || true
-    exit_status=hung
-    return 0
+  local timer ended=
+  # A program that has ended already (a test's own kill) is no job that
+  # `wait -n` waits for any more: plain `wait` gives its status.
+  if kill -0 "$prog_pid" 2>/dev/null; then
+    sleep "${1:-20}" >/dev/null 2>&1 9>&- &
+    timer=$!
+    # (Quiet: the shell would report a program that a test kills itself.)
+    wait -n -p ended "$prog_pid" "$timer" 2>/dev/null || true
+    # SIGKILL: a timer killed before it became `sleep` would run the trap.
+    kill -9 "$timer" 2>/dev/null || true
+    wait "$timer" 2>/dev/null || true
+    if [ "$ended" = "$timer" ] && kill -0 "$prog_pid" 2>/dev/null; then
+      kill -9 "$prog_pid" 2>/dev/null || true
+      wait "$prog_pid" 2>/dev/null || true
+      exit_status=hung
+      return 0
+    fi
   fi
-  # SIGKILL: a timer killed before it became `sleep` would run the trap.
-  kill -9 "$timer" 2>/dev/null || true
-  wait "$timer" 2>/dev/null || true
-  exit_status=$status
+  exit_status=0
+  wait "$prog_pid" 2>/dev/null || exit_status=$?
 }
 # find_window [NAME]: the id of the program's window whose title holds NAME
 # ('Kalvento v' by default), once it is there; empty when the program ends
