@@ -39,7 +39,7 @@ awk -v a="$plain_start" -v b="$plain_tests" -v c="$asan_start" -v d="$asan_tests
 slowest() {
   sed -n "$1" "$log" | grep -E 'Test +#[0-9]+: ' |
     awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^#[0-9]+:$/) name = $(i + 1); print $(NF - 1), name }' |
-    sort -rn | head -8 | awk '{ printf "  %7.2f s  %s\n", $1, $2 }'
+    sort -rn | awk 'NR <= 8 { printf "  %7.2f s  %s\n", $1, $2 }'
 }
 echo "slowest tests in build/:"
 slowest "/=== build\//,/=== build-asan\//p"
