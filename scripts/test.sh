@@ -11,11 +11,11 @@ jobs=$(nproc)
 "$top/scripts/deps.sh"
 
 echo "=== build/: the program"
-KALV_BUILD=$build KALV_CMAKE_OPTIONS="-DKALV_WERROR=ON" "$top/scripts/build.sh"
+KALV_BUILD=$build KALV_CMAKE_OPTIONS="-DKALV_WERROR=ON -DKALV_LINE_TABLES=ON" "$top/scripts/build.sh"
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 
 echo "=== build-asan/: the program under AddressSanitizer and UndefinedBehaviorSanitizer"
-KALV_BUILD=$asan_build KALV_CMAKE_OPTIONS="-DKALV_WERROR=ON -DKALV_SANITIZE=ON" "$top/scripts/build.sh"
+KALV_BUILD=$asan_build KALV_CMAKE_OPTIONS="-DKALV_WERROR=ON -DKALV_LINE_TABLES=ON -DKALV_SANITIZE=ON" "$top/scripts/build.sh"
 # The whole-program tests run the program as the test user, who may not be
 # able to enter the checkout: the leak suppressions go to a file of their own.
 suppressions=$(mktemp /tmp/kalv_lsan.XXXXXX)

@@ -22,7 +22,7 @@ expect_box() {
   local wid
   wid=$(find_window)
   if [ -z "$wid" ]; then fail "$1: no window"; fi
-  sleep 2
+  settle
   check_eq "$1: still waiting on the box" "$(kill -0 "$prog_pid" 2>/dev/null && echo yes)" yes
   [ -n "$wid" ] && answer_box "$wid"
   wait_exit 20; check_eq "$1: exit status after the box" "$exit_status" 0

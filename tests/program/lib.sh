@@ -1,8 +1,14 @@
 # Shared helpers of the whole-program tests, sourced by each *_test.sh with
 # the build (program) folder as $1. The program runs under its own Xvfb as
-# the test user kalvtest, whose home folder alone it may touch, from a copy
-# of the program folder that the test user can read wherever the checkout is
-# (a clone in /root cannot be entered by anyone else).
+# a test user of the test's own, kalvtest-<n>, whose home folder alone it
+# may touch, from a copy of the program folder that the test user can read
+# wherever the checkout is (a clone in /root cannot be entered by anyone
+# else). So the tests can run side by side, from any build folder.
+#
+# Nothing waits a fixed time for the program: `settle` waits until it has
+# taken the input sent so far and sleeps in its event wait again, and
+# `wait_exit` until it ends. A pause is left only where time itself is what
+# is tested (a held button, a check that nothing more happens).
 set -euo pipefail
 
 # The exit status that CTest counts as a skipped test (SKIP_RETURN_CODE).
@@ -10,7 +16,8 @@ readonly SKIPPED=77
 
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-tuser=kalvtest
+xprobe="$build/tests/xprobe"
+tuser=
 work=$(mktemp -d /tmp/kalv_program.XXXXXX)
 chmod 755 "$work"
 xvfb_pid=
@@ -24,6 +31,10 @@ check_eq() {   # what, got, want
 finish() {
   if [ "$failures" -eq 0 ]; then echo "all checks passed"; exit 0; fi
   echo "$failures check(s) failed" >&2
+  if [ -s "$work/err" ]; then
+    echo "--- the error output of the last program run:" >&2
+    tail -n 30 "$work/err" >&2
+  fi
   exit 1
 }
 
@@ -39,11 +50,11 @@ start_x() {
   : >"$work/display"
   Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset 8>"$work/display" >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 1000); do
     # The number is whole once its newline is there.
     if [ "$(wc -l <"$work/display")" -ge 1 ]; then number=$(head -1 "$work/display"); break; fi
     kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
+    sleep 0.01
   done
   if [ -z "$number" ]; then
     echo "Xvfb did not start" >&2
@@ -73,15 +84,32 @@ sanitized_build() { grep -q '^KALV_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/
 # user's.
 need_test_user() {
   if [ "$(id -u)" -ne 0 ]; then echo "SKIP: the whole-program tests run as root"; exit "$SKIPPED"; fi
-  # One whole-program test at a time on this machine, whichever build folder
-  # runs it: they all share the test user's home folder. The lock goes with
-  # the script's end (the X server and the program are started without its
-  # descriptor).
-  exec 9>/tmp/kalv_program_tests.lock
-  flock 9
-  id "$tuser" >/dev/null 2>&1 || useradd -m "$tuser"
+  # The first test user whose lock is free is this test's until the script
+  # ends (the X server and the program are started without the lock's
+  # descriptor); with all of them taken, the test waits for the first.
+  local n=0
+  while :; do
+    n=$((n + 1))
+    if [ "$n" -gt 16 ]; then
+      n=1
+      exec 9>/tmp/kalvtest-1.lock
+      flock 9
+      break
+    fi
+    exec 9>"/tmp/kalvtest-$n.lock"
+    flock -n 9 && break
+  done
+  tuser=kalvtest-$n
+  # useradd may not run twice at once (it locks the password files).
+  id "$tuser" >/dev/null 2>&1 || flock /tmp/kalvtest-users.lock useradd -m "$tuser" 9>&-
   home=$(getent passwd "$tuser" | cut -d: -f6)
-  mkdir -p "$home"
+  if [ "$home" != "/home/$tuser" ]; then
+    echo "the test user $tuser has the home folder [$home], not /home/$tuser" >&2
+    exit 1
+  fi
+  # A home folder left as new, whatever an earlier run left in it.
+  rm -rf "$home"
+  mkdir -m 755 "$home"
   chown "$tuser:" "$home"
   local login_uid
   login_uid=$(cat /proc/self/loginuid 2>/dev/null || echo 4294967295)
@@ -144,28 +172,45 @@ fake_today() {
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
 # "hung" after killing a program that did not end in time.
 wait_exit() {
-  local limit=$((${1:-20} * 20))
-  for _ in $(seq "$limit"); do
-    if ! kill -0 "$prog_pid" 2>/dev/null; then
-      exit_status=0
-      wait "$prog_pid" || exit_status=$?
+  local timer ended=
+  # A program that has ended already (a test's own kill) is no job that
+  # `wait -n` waits for any more: plain `wait` gives its status.
+  if kill -0 "$prog_pid" 2>/dev/null; then
+    sleep "${1:-20}" >/dev/null 2>&1 9>&- &
+    timer=$!
+    # (Quiet: the shell would report a program that a test kills itself.)
+    wait -n -p ended "$prog_pid" "$timer" 2>/dev/null || true
+    # SIGKILL: a timer killed before it became `sleep` would run the trap.
+    kill -9 "$timer" 2>/dev/null || true
+    wait "$timer" 2>/dev/null || true
+    if [ "$ended" = "$timer" ] && kill -0 "$prog_pid" 2>/dev/null; then
+      kill -9 "$prog_pid" 2>/dev/null || true
+      wait "$prog_pid" 2>/dev/null || true
+      exit_status=hung
       return 0
     fi
-    sleep 0.05
-  done
-  kill -9 "$prog_pid" 2>/dev/null || true
-  wait "$prog_pid" 2>/dev/null || true
-  exit_status=hung
+  fi
+  exit_status=0
+  wait "$prog_pid" 2>/dev/null || exit_status=$?
 }
-# find_window: the program's window id (empty when none appears in 10 s).
+# find_window [NAME]: the id of the program's window whose title holds NAME
+# ('Kalvento v' by default), once it is there; empty when the program ends
+# first or none appears in 20 s.
 find_window() {
-  for _ in $(seq 200); do
-    local id
-    id=$(xdotool search --name 'Kalvento v' 2>/dev/null | head -1 || true)
+  local id end=$((${EPOCHSECONDS} + 20))
+  while [ "$EPOCHSECONDS" -lt "$end" ]; do
+    id=$(xdotool search --name "${1:-Kalvento v}" 2>/dev/null | head -1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$prog_pid" 2>/dev/null || return 0
-    sleep 0.05
+    sleep 0.02
   done
+}
+# settle [WINDOW]: waits until the program has taken every event sent to it
+# so far and sleeps in its event wait again (WINDOW: one of its windows, $wid
+# by default). A program still busy after 20 s is reported on stderr and the
+# checks that follow tell what went wrong.
+settle() {
+  "$xprobe" settle "${1:-$wid}" "$prog_pid" 20 || true
 }
 window_title() { xprop -id "$1" _NET_WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'; }
 # "x y width height" of a window on the screen.
@@ -173,15 +218,16 @@ window_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
 }
-close_window() { python3 "$here/close_window.py" "$1"; }
-# answer_box WINDOW: presses Return in the window (dismisses a message box).
+# close_window WINDOW: the window manager's close (WM_DELETE_WINDOW).
+close_window() { "$xprobe" close "$1"; }
+# answer_box WINDOW: presses Return in the window (dismisses a message box)
+# once the box waits for it, and waits until the program has taken it.
 answer_box() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
+  settle "$1"
   xdotool key Return
+  settle "$1"
 }
-# screen_pixel X Y: "R G B" of a pixel of the X screen.
-screen_pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | tr -s ' ' | sed -e 's/^ //' -e 's/ $//'
-}
+# screen_pixel X Y [X Y ...]: "R G B" of pixels of the X screen, one line each.
+screen_pixel() { "$xprobe" pixel "$@"; }
 file_bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $//'; }

@@ -21,12 +21,15 @@ fonts_names_42="18 0 0 0 43 0 0 0 42 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 3
 
 # at X Y: the screen position of a window position.
 at() { echo "$((wx + $1)) $((wy + $2))"; }
-click_at() {   # X Y [BUTTON]
+move_to() {   # X Y
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$1" "$2")
-  sleep 0.3
+  settle
+}
+click_at() {   # X Y [BUTTON]
+  move_to "$1" "$2"
   xdotool click "${3:-1}"
-  sleep 0.5
+  settle
 }
 
 # quit_by WAY: one session that changes the names font and leaves by WAY.
@@ -37,35 +40,27 @@ quit_by() {
   wid=$(find_window)
   if [ -z "$wid" ]; then fail "$1: no window"; wait_exit 5; return; fi
   read -r wx wy _ < <(window_geometry "$wid")
-  sleep 1.5
+  settle
   # shellcheck disable=SC2046
   check_eq "$1: today's cell" "$(screen_pixel $(at $today_cell))" "168 224 0"
 
   # The pointer into the names panel, and on a little: the motion that ends
   # a pane (the pointer may start over the feasts panel) is the pane's own.
-  # shellcheck disable=SC2046
-  xdotool mousemove $(at $names_panel)
-  sleep 0.3
+  # shellcheck disable=SC2086
+  move_to $names_panel
   # shellcheck disable=SC2086
   click_at $(echo $names_panel | awk '{print $1 + 5, $2 + 5}') 3
-  sleep 0.5
   # shellcheck disable=SC2086
   click_at $chooser_row_3
   xdotool key Return
-  sleep 0.5
+  settle
 
   case "$1" in
     close) close_window "$wid" ;;
     signal) kill -TERM "$prog_pid" ;;
     menu)
       # shellcheck disable=SC2086
-      xdotool mousemove $(at $menu_icon)
-      sleep 0.3
-      # shellcheck disable=SC2086
       click_at $menu_icon
-      # shellcheck disable=SC2086
-      xdotool mousemove $(at $exit_entry)
-      sleep 0.3
       # shellcheck disable=SC2086
       click_at $exit_entry
       ;;

@@ -19,19 +19,20 @@ results_row_0="102 331"     # three results, by date: Άβα on 2 May first
 feast_calendar_title="200 22"
 
 at() { echo "$((wx + $1)) $((wy + $2))"; }
-click_at() {   # X Y
+move_to() {   # X Y
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$1" "$2")
-  sleep 0.3
+  settle
+}
+click_at() {   # X Y
+  move_to "$1" "$2"
   xdotool click 1
-  sleep 0.5
+  settle
 }
 # The pointer first to the bottom edge, off the panels (whose panes would
 # take the motion), then onto the menu icon, and entry K.
 menu_entry() {
-  # shellcheck disable=SC2046
-  xdotool mousemove $(at 300 750)
-  sleep 0.2
+  move_to 300 750
   # shellcheck disable=SC2086
   click_at $menu_icon
   # shellcheck disable=SC2046
@@ -50,7 +51,7 @@ start_session() {
   wid=$(find_window)
   if [ -z "$wid" ]; then fail "no window"; return 1; fi
   read -r wx wy _ < <(window_geometry "$wid")
-  sleep 1.5
+  settle
   inode_at_start=$(reminders_inode)
 }
 
@@ -97,11 +98,11 @@ open_year_table() {
   read -r tx ty _ < <(window_geometry "$table")
   # shellcheck disable=SC2086
   xdotool mousemove $((tx + ${table_hide_button% *})) $((ty + ${table_hide_button#* }))
-  sleep 0.3
+  settle
   xdotool mousemove $((tx + ${table_hide_button% *} + 1)) $((ty + ${table_hide_button#* } + 1))
-  sleep 0.3
+  settle
   xdotool click 1
-  sleep 0.6
+  settle
 }
 for modal in "feast calendar" "message box" "menu"; do
   if start_session && open_year_table; then
@@ -109,9 +110,7 @@ for modal in "feast calendar" "message box" "menu"; do
       "feast calendar") menu_entry 4 ;;
       "message box") menu_entry 0 ;;   # "copied" in a message box
       "menu")
-        # shellcheck disable=SC2046
-        xdotool mousemove $(at 300 750)
-        sleep 0.2
+        move_to 300 750
         # shellcheck disable=SC2086
         click_at $menu_icon
         ;;

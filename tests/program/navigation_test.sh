@@ -32,12 +32,12 @@ pixel() {   # X Y in the window
 move_to() {
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$(($1 - 2))" "$2")
-  sleep 0.1
+  settle
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$1" "$2")
-  sleep 0.3
+  settle
 }
-click_at() { move_to "$1" "$2"; xdotool click 1; sleep 0.4; }
+click_at() { move_to "$1" "$2"; xdotool click 1; settle; }
 # The selected day among the cells first..last: the one drawn light green.
 selected_cell() {
   local cell
@@ -55,7 +55,7 @@ wid=$(find_window)
 if [ -z "$wid" ]; then fail "no window"; wait_exit 5; finish; fi
 read -r wx wy _ < <(window_geometry "$wid")
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 1.5
+settle
 
 # shellcheck disable=SC2086
 move_to $year_field
@@ -77,7 +77,7 @@ move_to $day_right
 xdotool mousedown 1
 sleep 1.2
 xdotool mouseup 1
-sleep 0.5
+settle
 held=$(selected_cell 21 28)
 if [ "$held" = none ] || [ "$held" -lt 22 ] || [ "$held" -gt 24 ]; then
   fail "the held arrow: selected cell $held, want 22 to 24"
@@ -95,21 +95,18 @@ xdotool type --delay 60 2
 xdotool key Tab
 xdotool type --delay 60 29
 xdotool key Return
-sleep 0.3
+settle
 # shellcheck disable=SC2086
 click_at $go_to
-sleep 0.5
 # February 1900 starts in column 1 on a Thursday; its last day, the 28th, is cell 28.
 check_eq "GO TO shows 28 February 1900" "$(selected_cell 1 35)" 28
 if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT"; fi
 
 # shellcheck disable=SC2086
 click_at $info_icon
-sleep 0.5
 check_eq "the Julian weekday of the typed day on the clipboard" \
   "$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)" "Ελλάδα, 29-02-1900 ημέρα Τρίτη"
 answer_box "$wid"
-sleep 0.5
 
 close_window "$wid"
 wait_exit 20

@@ -16,42 +16,42 @@ chmod a+rx "$program_dir/notes_window"
 clean_home
 
 shot() { if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT-$1.png"; fi; }
-at() { xdotool mousemove --window "$wid" "$1" "$2"; }   # window coordinates
+at() { xdotool mousemove --window "$wid" "$1" "$2"; settle; }   # window coordinates
 
 start_program "$program_dir/notes_window"
 wid=$(find_window)
 if [ -z "$wid" ]; then fail "no window"; wait_exit 5; finish; fi
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 1
+settle
 
 # The text area starts at (6, 23) of the window: its first line.
 xdotool key Prior                                # the cursor to the start
 xdotool type --delay 40 'kal;h mera'             # Greek: καλή μερα (and a blank before the old text's word)
 xdotool key Return
-sleep 0.3
-at 7 28; sleep 0.2
-xdotool mousedown 1; sleep 0.2
-at 300 28; sleep 0.1
-at 900 30; sleep 0.2                             # past the line's end: its line break too
+settle
+at 7 28
+xdotool mousedown 1; settle
+at 300 28
+at 900 30                                        # past the line's end: its line break too
 xdotool mouseup 1
-sleep 0.3
+settle
 shot 1-marked
 xdotool key ctrl+c
-sleep 0.3
+settle
 clip=$(xclip -o -selection clipboard 2>/dev/null | od -An -v -tx1 | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $//')
 check_eq "the clipboard: καλή μερα and a newline" "$clip" "ce ba ce b1 ce bb ce ae 20 ce bc ce b5 cf 81 ce b1 0a"
 
 xdotool key Next                                 # the end of the notes is in view: the cursor goes there
 xdotool key Left Right                           # an arrow key drops the block (a paste would replace it)
 xdotool key ctrl+v
-sleep 0.5
+settle
 shot 2-pasted
 
-at 400 100; xdotool click 3; sleep 0.3           # the menu, its corner at the pointer
-at 430 310; sleep 0.3                            # over cell 9, Load Snapshot: lit, its caption shown
+at 400 100; xdotool click 3; settle              # the menu, its corner at the pointer
+at 430 310                                       # over cell 9, Load Snapshot: lit, its caption shown
 shot 3-menu
 xdotool click 1
-sleep 0.8
+settle
 shot 4-undone
 xdotool key Escape
 wait_exit 20; check_eq "exit status" "$exit_status" 0

@@ -16,12 +16,12 @@ start_program "$program_dir/notes_window"
 wid=$(find_window)
 if [ -z "$wid" ]; then fail "no window"; wait_exit 5; finish; fi
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 1
+settle
 xdotool key Next Return                          # to the end of the notes, a new line
 xdotool type --delay 40 'kalhm;era ;:i '         # Greek: the accent key, both marks on iota
 xdotool key alt+shift                            # the US layout
 xdotool type --delay 40 'Notes 2024'
-sleep 0.5
+settle
 if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT"; fi
 xdotool key Escape
 wait_exit 20; check_eq "exit status" "$exit_status" 0

@@ -14,61 +14,64 @@ chmod a+rx "$program_dir/notes_window"
 clean_home
 
 shot() { if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT-$1.png"; fi; }
-at() { xdotool mousemove --window "$wid" "$1" "$2"; }   # window coordinates
-# pixel X Y: "R G B" of a pixel of the window.
+at() { xdotool mousemove --window "$wid" "$1" "$2"; settle; }   # window coordinates
+# pixel X Y [X Y ...]: "R G B" of pixels of the window, one line each.
 pixel() {
-  local geometry
+  local geometry points=()
   read -r -a geometry <<<"$(window_geometry "$wid")"
-  screen_pixel $((geometry[0] + $1)) $((geometry[1] + $2))
+  while [ $# -ge 2 ]; do
+    points+=($((geometry[0] + $1)) $((geometry[1] + $2)))
+    shift 2
+  done
+  screen_pixel "${points[@]}"
 }
 
 start_program "$program_dir/notes_window"
 wid=$(find_window)
 if [ -z "$wid" ]; then fail "no window"; wait_exit 5; finish; fi
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 1
+settle
 
 # The editor spans (5, 2)..(1259, 222); its title-bar icons stand at y 3..19:
 # statistics at x 1241, search at 1223. The text is typed on the Greek layout.
 xdotool key Prior
 xdotool type --delay 40 'ab ab xab'              # αβ αβ χαβ before the old text
 xdotool key Return
-sleep 0.3
+settle
 
 # The statistics box: 400 x 300 at (439, 219), framed in red on dark blue.
-at 1200 12; sleep 0.2; at 1250 12; sleep 0.3     # onto the icon: its hovered look
+at 1200 12; at 1250 12                           # onto the icon: its hovered look
 xdotool click 1
-sleep 0.5
+settle
 check_eq "the statistics box's frame" "$(pixel 439 219)" "255 0 0"
 check_eq "its background" "$(pixel 640 500)" "0 0 117"
 shot 1-statistics
-xdotool mousemove_relative 5 5; sleep 0.3
+xdotool mousemove_relative 5 5; settle
 check_eq "motion leaves it open" "$(pixel 439 219)" "255 0 0"
 xdotool key space
-sleep 0.3
+settle
 check_eq "a key closes it" "$(pixel 640 500)" "$(pixel 640 700)"
 
 # A right press on the search icon: the sample dialog, then the count of hits.
-at 1200 12; sleep 0.2; at 1231 12; sleep 0.3
+at 1200 12; at 1231 12
 xdotool click 3
-sleep 0.5
+settle
 xdotool type --delay 40 'ab'                     # αβ
 xdotool key Return                               # ends the field
-at 420 350; sleep 0.2
+at 420 350
 xdotool key Return                               # accepts the sample
-sleep 0.8
+settle
 xdotool key Return                               # "found in 3 places"
-sleep 0.5
+settle
 shot 2-hits
 # Every hit on the hit background: selection (66, 33, 66) lightened by 20.
-hits=0
-for x in $(seq 8 2 400); do
-  [ "$(pixel "$x" 40)" = "86 53 86" ] && hits=$((hits + 1))
-done
+points=()
+for x in $(seq 8 2 400); do points+=("$x" 40); done
+hits=$(pixel "${points[@]}" | grep -c -x "86 53 86" || true)
 if [ "$hits" -gt 0 ]; then echo "ok: the hits are marked"; else fail "no hit marked on the first line"; fi
-at 1200 12; sleep 0.2; at 1231 12; sleep 0.3
+at 1200 12; at 1231 12
 xdotool click 1                                  # on to the next hit
-sleep 0.3
+settle
 xdotool key Escape
 wait_exit 20; check_eq "exit status" "$exit_status" 0
 

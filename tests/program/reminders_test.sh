@@ -38,12 +38,12 @@ at() { echo "$((wx + $1)) $((wy + $2))"; }
 pointer_to() {   # X Y
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$1" "$2")
-  sleep 0.3
+  settle
 }
 click_at() {   # X Y
   pointer_to "$1" "$2"
   xdotool click 1
-  sleep 0.6
+  settle
 }
 menu_entry() {   # K: the pointer off the panels first, then the menu icon and entry K
   pointer_to 300 750
@@ -62,7 +62,7 @@ start_session() {
   wid=$(find_window)
   if [ -z "$wid" ]; then fail "no window"; return 1; fi
   read -r wx wy _ < <(window_geometry "$wid")
-  sleep 1.5
+  settle
 }
 kill_program() {
   kill -9 "$prog_pid" 2>/dev/null || true
@@ -76,12 +76,11 @@ if start_session; then
   click_at $editor_text
   xdotool type --delay 40 'dvra'   # Greek layout: "δωρα"
   xdotool key Return
-  sleep 0.3
+  settle
   # shellcheck disable=SC2086
   click_at $movable_row
   # shellcheck disable=SC2086
   click_at $day_box
-  sleep 0.5
   # shellcheck disable=SC2086
   click_at $direction_icon         # latest date first
   # shellcheck disable=SC2086
@@ -89,10 +88,9 @@ if start_session; then
   # shellcheck disable=SC2086
   click_at $notice_box
   xdotool key Down Down Down Down Down Down Down Down Return   # "Επτά ημερών"
-  sleep 0.5
+  settle
   # shellcheck disable=SC2086
   click_at $editor_ok
-  sleep 0.5
   check_eq "reminders on disk after OK" "$(record_bytes -2 2)" "1 0"
   check_eq "kind 1, movable feast 39" "$(record_bytes 0 4)" "1 0 39 0"
   check_eq "14 December 2025" "$(record_bytes 4 4)" "14 12 233 7"
@@ -116,7 +114,7 @@ if start_session; then
   # shellcheck disable=SC2086
   click_at $delete_icon
   xdotool key Return                # yes
-  sleep 1
+  settle
   kill_program
   check_eq "after Delete and kill -9: no reminders" "$(file_bytes "$settings/UserToDo.dat")" "0 0"
 fi

@@ -16,8 +16,8 @@ run_session() {
   start_program
   wid=$(find_window)
   if [ -z "$wid" ]; then fail "$1: no window"; wait_exit 5; return; fi
-  for _ in $(seq "${2:-0}"); do sleep 1.5; answer_box "$wid"; done
-  sleep 1.5
+  for _ in $(seq "${2:-0}"); do answer_box "$wid"; done
+  settle
   geometry=$(window_geometry "$wid")
   title=$(window_title "$wid")
   close_window "$wid"
@@ -83,7 +83,7 @@ run_session "session before the kill"
 before=$(cd "$settings" && for f in *.dat; do echo "$f $(file_bytes "$f")"; done)
 start_program
 wid=$(find_window)
-sleep 1.5
+settle
 kill -9 "$prog_pid"
 wait_exit 5; check_eq "killed" "$exit_status" 137
 after=$(cd "$settings" && for f in *.dat; do echo "$f $(file_bytes "$f")"; done)

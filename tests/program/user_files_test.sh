@@ -29,15 +29,15 @@ start_and_wait() {
 # checks for a clean exit in time.
 answer_and_close() {
   if [ -n "$wid" ]; then
-    for _ in $(seq "$2"); do sleep 1.5; answer_box "$wid"; done
-    sleep 1
+    for _ in $(seq "$2"); do answer_box "$wid"; done
+    settle
     close_window "$wid"
   fi
   wait_exit 20; check_eq "$1: exit status" "$exit_status" 0
 }
-# still_waiting WHAT: the program is still there after a while (a box is open).
+# still_waiting WHAT: the program, idle, is still there (a box is open).
 still_waiting() {
-  sleep 2
+  settle
   check_eq "$1: waits on its box" "$(kill -0 "$prog_pid" 2>/dev/null && echo yes)" yes
 }
 
@@ -75,7 +75,7 @@ rm -rf "$home/settings_elsewhere"
 fresh_settings
 owned
 start_and_wait "SIGTERM in the exit box"
-sleep 1
+settle
 # The folder goes away under the running program: no file can be saved.
 mv "$settings" "$home/settings_elsewhere"
 [ -n "$wid" ] && close_window "$wid"

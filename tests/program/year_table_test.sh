@@ -35,27 +35,23 @@ at() { echo "$((tx + $1)) $((ty + $2))"; }
 point_at() {   # X Y: the pointer there, and a little motion inside it
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$1" "$2")
-  sleep 0.2
+  settle
   # shellcheck disable=SC2046
   xdotool mousemove $(at "$(($1 + 1))" "$(($2 + 1))")
-  sleep 0.4
+  settle
 }
-click_at() { point_at "$1" "$2"; xdotool click 1; sleep 0.6; }
+click_at() { point_at "$1" "$2"; xdotool click 1; settle; }
 
 fake_today "2024-08-15 10:00:00"
 start_program "$program_dir/year_window"
-table=
-for _ in $(seq 200); do
-  table=$(xdotool search --name 'Kalvento v.2.2' 2>/dev/null | head -1 || true)
-  [ -n "$table" ] && break
-  sleep 0.05
-done
+table=$(find_window 'Kalvento v.2.2')
 main=$(xdotool search --name 'Kalvento v.2.5' 2>/dev/null | head -1 || true)
 if [ -z "$table" ] || [ -z "$main" ]; then fail "no windows"; kill "$prog_pid" 2>/dev/null; wait_exit 5; finish; fi
+wid=$table
+settle
 read -r tx ty tw th < <(window_geometry "$table")
 check_eq "the table's size" "$tw x $th" "1362 x 860"
 check_eq "the table centred on the display" "$tx $ty" "279 110"
-sleep 1
 
 # The 15th tinted as the main window's day: beige blended with (106, 202, 82) at 60/255.
 # shellcheck disable=SC2046
@@ -65,7 +61,7 @@ check_eq "the main window's day tinted" "$(screen_pixel $(at $(cell 8 15 | awk '
 point_at $(cell 8 20)
 # shellcheck disable=SC2046
 xdotool click 1
-sleep 0.8
+settle
 if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT"; fi
 # shellcheck disable=SC2046
 check_eq "the date field olive" "$(screen_pixel $(at $date_field | awk '{print $1 - 120, $2 - 8}'))" "210 210 0"
@@ -80,7 +76,6 @@ check_eq "the day box is dark" "$(echo "$box_pixel" | awk '{print ($1 < 60 && $2
 # shellcheck disable=SC2086
 click_at $save_button
 answer_box "$table"
-sleep 0.5
 picture="$home/Pictures/_Year_2024.bmp"
 if [ -f "$picture" ]; then
   check_eq "the picture's size in bytes" "$(stat -c %s "$picture")" $((54 + 4088 * 803))
@@ -92,9 +87,8 @@ fi
 
 # shellcheck disable=SC2086
 click_at $go_to_button
-sleep 0.5
 close_window "$table"
-sleep 0.8
+settle "$main"
 check_eq "the table closed" "$(xdotool search --onlyvisible --name 'Kalvento v.2.2' 2>/dev/null | wc -l)" 0
 close_window "$main"
 wait_exit 20

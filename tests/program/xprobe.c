@@ -1,0 +1,245 @@
+/* What the whole-program tests ask of the X server and of the running
+ * program, without fixed pauses and without a Python start each time:
+ *
+ *   xprobe settle WINDOW PID [SECONDS]
+ *     Waits until the program PID has taken every event sent to it so far
+ *     and is idle: it pings WINDOW (_NET_WM_PING, which SDL answers as it
+ *     reads its events, so the answer comes after every event queued before
+ *     the ping), then waits until the program's main thread sleeps in its
+ *     event wait and has used no processor time for a while, and pings once
+ *     more. With WINDOW gone meanwhile only the idle wait is made. Status 0
+ *     when settled, 1 when SECONDS (10 by default) pass first, 2 when the
+ *     program has ended.
+ *
+ *   xprobe pixel X Y [X Y ...]
+ *     Prints "R G B" of each screen pixel, one line each.
+ *
+ *   xprobe close WINDOW
+ *     Asks the window to close, as a window manager's close button does:
+ *     sends it the WM_DELETE_WINDOW message.
+ */
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <errno.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+/* How long the program must stay asleep, without using the processor, to
+ * count as idle; and how often it is looked at meanwhile. */
+enum { QUIET_MS = 30, LOOK_MS = 3 };
+
+static double now_ms(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static void pause_ms(int ms) {
+  struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+static Display *open_display(void) {
+  Display *d = XOpenDisplay(NULL);
+  if (!d) {
+    fprintf(stderr, "xprobe: cannot open the display\n");
+    exit(3);
+  }
+  return d;
+}
+
+/* Ignores the errors of a window that has gone meanwhile: the ping is then
+ * simply never answered. */
+static int ignore_error(Display *d, XErrorEvent *e) {
+  (void)d;
+  (void)e;
+  return 0;
+}
+
+/* Sends the ping and waits for its answer on the root window until
+ * deadline; 1 when it came. */
+static int ping(Display *d, Window w, double deadline) {
+  Window root = DefaultRootWindow(d);
+  Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  Atom ping_atom = XInternAtom(d, "_NET_WM_PING", False);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSetErrorHandler(ignore_error);
+
+  /* The answer is recognised by a stamp of our own in the timestamp field. */
+  static unsigned long counter;
+  const long stamp = (long)((unsigned long)getpid() * 1000u + ++counter);
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)ping_atom;
+  e.xclient.data.l[1] = stamp;
+  e.xclient.data.l[2] = (long)w;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+
+  for (;;) {
+    while (XPending(d)) {
+      XEvent got;
+      XNextEvent(d, &got);
+      if (got.type == ClientMessage && got.xclient.message_type == protocols &&
+          (Atom)got.xclient.data.l[0] == ping_atom && got.xclient.data.l[1] == stamp)
+        return 1;
+    }
+    const double left = deadline - now_ms();
+    if (left <= 0) return 0;
+    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, left > 50 ? 50 : (int)left + 1);
+  }
+}
+
+/* What the program's main thread is doing: its state letter, its processor
+ * time in ns, and whether it sleeps in poll or select, the way the event
+ * wait sleeps (a read from a child's pipe, a pause or a wait for a child is
+ * no idle program). 0 when the process is gone or has ended. */
+struct thread_look {
+  char state;
+  unsigned long long run_ns;
+  int in_event_wait;
+};
+
+static int read_small(const char *path, char *buf, size_t size) {
+  FILE *f = fopen(path, "r");
+  if (!f) return 0;
+  size_t n = fread(buf, 1, size - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  return 1;
+}
+
+static int look_at(long pid, struct thread_look *look) {
+  char path[64], buf[512];
+  snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+  if (!read_small(path, buf, sizeof buf)) return 0;
+  const char *close_paren = strrchr(buf, ')');
+  if (!close_paren || close_paren[1] != ' ') return 0;
+  look->state = close_paren[2];
+  if (look->state == 'Z' || look->state == 'X') return 0;
+
+  snprintf(path, sizeof path, "/proc/%ld/schedstat", pid);
+  if (!read_small(path, buf, sizeof buf) || sscanf(buf, "%llu", &look->run_ns) != 1) return 0;
+
+  /* The kernel function it sleeps in; a kernel that does not tell ("0", or
+   * no file) leaves the state and the processor time to decide. */
+  snprintf(path, sizeof path, "/proc/%ld/wchan", pid);
+  if (read_small(path, buf, sizeof buf) && buf[0] && strcmp(buf, "0") != 0)
+    look->in_event_wait = strstr(buf, "poll") != NULL || strstr(buf, "select") != NULL;
+  else
+    look->in_event_wait = 1;
+  return 1;
+}
+
+/* Waits until the program sleeps in its event wait without using the
+ * processor for QUIET_MS; 0 settled, 1 deadline passed, 2 the program has
+ * ended. */
+static int wait_idle(long pid, double deadline) {
+  struct thread_look look;
+  unsigned long long last_run = 0;
+  double quiet_since = -1;
+  for (;;) {
+    if (!look_at(pid, &look)) return 2;
+    const double t = now_ms();
+    const int asleep = look.state == 'S' && look.in_event_wait;
+    if (asleep && quiet_since >= 0 && look.run_ns == last_run) {
+      if (t - quiet_since >= QUIET_MS) return 0;
+    } else {
+      quiet_since = asleep ? t : -1;
+    }
+    last_run = look.run_ns;
+    if (t >= deadline) return 1;
+    pause_ms(LOOK_MS);
+  }
+}
+
+/* Whether the window is there (a window the program has destroyed cannot
+ * be pinged). */
+static int window_exists(Display *d, Window w) {
+  XWindowAttributes a;
+  XSetErrorHandler(ignore_error);
+  return XGetWindowAttributes(d, w, &a) != 0;
+}
+
+static int settle(int argc, char **argv) {
+  if (argc < 4) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  const long pid = strtol(argv[3], NULL, 10);
+  const double seconds = argc > 4 ? atof(argv[4]) : 10;
+  const double deadline = now_ms() + seconds * 1e3;
+  struct thread_look look;
+  if (!look_at(pid, &look)) return 2;
+  Display *d = open_display();
+  const int pinged = window_exists(d, w);
+  if (pinged && !ping(d, w, deadline)) {
+    XCloseDisplay(d);
+    if (!look_at(pid, &look)) return 2;
+    fprintf(stderr, "xprobe: no answer to the ping in %g s\n", seconds);
+    return 1;
+  }
+  const int idle = wait_idle(pid, deadline);
+  /* A second answer comes after every request the program made before it
+   * went idle, so the server has drawn what it drew. */
+  if (idle == 0 && pinged) ping(d, w, deadline);
+  XCloseDisplay(d);
+  if (idle == 1) fprintf(stderr, "xprobe: the program was still busy after %g s\n", seconds);
+  return idle;
+}
+
+static int pixels(int argc, char **argv) {
+  if (argc < 4 || argc % 2) return 3;
+  Display *d = open_display();
+  const Window root = DefaultRootWindow(d);
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const int x = atoi(argv[i]), y = atoi(argv[i + 1]);
+    XImage *img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) {
+      fprintf(stderr, "xprobe: no pixel at %d %d\n", x, y);
+      XCloseDisplay(d);
+      return 1;
+    }
+    const unsigned long p = XGetPixel(img, 0, 0);
+    printf("%lu %lu %lu\n", (p & img->red_mask) >> __builtin_ctzl(img->red_mask),
+           (p & img->green_mask) >> __builtin_ctzl(img->green_mask),
+           (p & img->blue_mask) >> __builtin_ctzl(img->blue_mask));
+    XDestroyImage(img);
+  }
+  XCloseDisplay(d);
+  return 0;
+}
+
+static int close_window(int argc, char **argv) {
+  if (argc != 3) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  Display *d = open_display();
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+
+int main(int argc, char **argv) {
+  if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
+  fprintf(stderr, "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] | xprobe close WINDOW\n");
+  return 3;
+}
