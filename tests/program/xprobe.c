@@ -62,45 +62,6 @@ static int ignore_error(Display *d, XErrorEvent *e) {
   return 0;
 }
 
-/* Sends the ping and waits for its answer on the root window until
- * deadline; 1 when it came. */
-static int ping(Display *d, Window w, double deadline) {
-  Window root = DefaultRootWindow(d);
-  Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
-  Atom ping_atom = XInternAtom(d, "_NET_WM_PING", False);
-  XSelectInput(d, root, SubstructureNotifyMask);
-  XSetErrorHandler(ignore_error);
-
-  /* The answer is recognised by a stamp of our own in the timestamp field. */
-  static unsigned long counter;
-  const long stamp = (long)((unsigned long)getpid() * 1000u + ++counter);
-  XEvent e;
-  memset(&e, 0, sizeof e);
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = protocols;
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = (long)ping_atom;
-  e.xclient.data.l[1] = stamp;
-  e.xclient.data.l[2] = (long)w;
-  XSendEvent(d, w, False, NoEventMask, &e);
-  XFlush(d);
-
-  for (;;) {
-    while (XPending(d)) {
-      XEvent got;
-      XNextEvent(d, &got);
-      if (got.type == ClientMessage && got.xclient.message_type == protocols &&
-          (Atom)got.xclient.data.l[0] == ping_atom && got.xclient.data.l[1] == stamp)
-        return 1;
-    }
-    const double left = deadline - now_ms();
-    if (left <= 0) return 0;
-    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, left > 50 ? 50 : (int)left + 1);
-  }
-}
-
 /* What the program's main thread is doing: its state letter, its processor
  * time in ns, and whether it sleeps in poll or select, the way the event
  * wait sleeps (a read from a child's pipe, a pause or a wait for a child is
@@ -140,6 +101,48 @@ static int look_at(long pid, struct thread_look *look) {
   else
     look->in_event_wait = 1;
   return 1;
+}
+
+/* Sends the ping and waits for its answer on the root window until
+ * deadline: 1 when it came, 0 when the deadline passed, 2 when the program
+ * PID has ended meanwhile (a program that is told to quit never answers). */
+static int ping(Display *d, Window w, long pid, double deadline) {
+  Window root = DefaultRootWindow(d);
+  Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  Atom ping_atom = XInternAtom(d, "_NET_WM_PING", False);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSetErrorHandler(ignore_error);
+
+  /* The answer is recognised by a stamp of our own in the timestamp field. */
+  static unsigned long counter;
+  const long stamp = (long)((unsigned long)getpid() * 1000u + ++counter);
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)ping_atom;
+  e.xclient.data.l[1] = stamp;
+  e.xclient.data.l[2] = (long)w;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+
+  for (;;) {
+    while (XPending(d)) {
+      XEvent got;
+      XNextEvent(d, &got);
+      if (got.type == ClientMessage && got.xclient.message_type == protocols &&
+          (Atom)got.xclient.data.l[0] == ping_atom && got.xclient.data.l[1] == stamp)
+        return 1;
+    }
+    struct thread_look look;
+    if (!look_at(pid, &look)) return 2;
+    const double left = deadline - now_ms();
+    if (left <= 0) return 0;
+    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, left > 20 ? 20 : (int)left + 1);
+  }
 }
 
 /* Waits until the program sleeps in its event wait without using the
@@ -182,16 +185,17 @@ static int settle(int argc, char **argv) {
   if (!look_at(pid, &look)) return 2;
   Display *d = open_display();
   const int pinged = window_exists(d, w);
-  if (pinged && !ping(d, w, deadline)) {
+  const int answer = pinged ? ping(d, w, pid, deadline) : 1;
+  if (answer != 1) {
     XCloseDisplay(d);
-    if (!look_at(pid, &look)) return 2;
+    if (answer == 2) return 2;
     fprintf(stderr, "xprobe: no answer to the ping in %g s\n", seconds);
     return 1;
   }
   const int idle = wait_idle(pid, deadline);
   /* A second answer comes after every request the program made before it
    * went idle, so the server has drawn what it drew. */
-  if (idle == 0 && pinged) ping(d, w, deadline);
+  if (idle == 0 && pinged) ping(d, w, pid, deadline);
   XCloseDisplay(d);
   if (idle == 1) fprintf(stderr, "xprobe: the program was still busy after %g s\n", seconds);
   return idle;
