@@ -47,15 +47,13 @@ finish() {
 # cannot use.
 start_x() {
   local screen=${1:-1920x1080x24} number=
-  : >"$work/display"
+  rm -f "$work/display"
+  mkfifo "$work/display"
   Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset 8>"$work/display" >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
-  for _ in $(seq 1000); do
-    # The number is whole once its newline is there.
-    if [ "$(wc -l <"$work/display")" -ge 1 ]; then number=$(head -1 "$work/display"); break; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.01
-  done
+  # The number comes as a line once the server accepts clients; a server
+  # that ends first closes the pipe and the read comes back empty.
+  read -r -t 20 number <"$work/display" || true
   if [ -z "$number" ]; then
     echo "Xvfb did not start" >&2
     exit 1
@@ -197,13 +195,7 @@ wait_exit() {
 # ('Kalvento v' by default), once it is there; empty when the program ends
 # first or none appears in 20 s.
 find_window() {
-  local id end=$((${EPOCHSECONDS} + 20))
-  while [ "$EPOCHSECONDS" -lt "$end" ]; do
-    id=$(xdotool search --name "${1:-Kalvento v}" 2>/dev/null | head -1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    kill -0 "$prog_pid" 2>/dev/null || return 0
-    sleep 0.02
-  done
+  "$xprobe" window "${1:-Kalvento v}" "$prog_pid" 20 || true
 }
 # settle [WINDOW]: waits until the program has taken every event sent to it
 # so far and sleeps in its event wait again (WINDOW: one of its windows, $wid

@@ -87,12 +87,8 @@ fi
 table_hide_button="1280 16"
 open_year_table() {
   menu_entry 15
-  local table=
-  for _ in $(seq 100); do
-    table=$(xdotool search --onlyvisible --name 'Kalvento v.2.2' 2>/dev/null | head -1 || true)
-    [ -n "$table" ] && break
-    sleep 0.05
-  done
+  local table
+  table=$("$xprobe" window 'Kalvento v.2.2' "$prog_pid" 5 visible || true)
   if [ -z "$table" ]; then fail "no year table"; return 1; fi
   local tx ty
   read -r tx ty _ < <(window_geometry "$table")

@@ -70,21 +70,30 @@ check_eq "the 15th plain again" "$(pixel $(cell_corner 15))" "$beige"
 # shellcheck disable=SC2086
 check_eq "TODAY no longer lit" "$(pixel $today_inside)" "86 77 60"
 
-# Held for a little over a second: a step at once, one after half a second,
-# one more after another half second (a slow machine may lose one).
+# Held: a step at once and more on the program's own repeat timer (its
+# schedule is checked on a test clock by the headless tests). The test waits
+# for the program to draw the second repeated step, then lets go.
 # shellcheck disable=SC2086
 move_to $day_right
 xdotool mousedown 1
-sleep 1.2
+held=none
+for _ in $(seq 200); do
+  settle
+  held=$(selected_cell 21 28)
+  [ "$held" != none ] && [ "$held" -ge 23 ] && break
+  kill -0 "$prog_pid" 2>/dev/null || break
+done
 xdotool mouseup 1
 settle
 held=$(selected_cell 21 28)
-if [ "$held" = none ] || [ "$held" -lt 22 ] || [ "$held" -gt 24 ]; then
-  fail "the held arrow: selected cell $held, want 22 to 24"
+if [ "$held" = none ] || [ "$held" -lt 23 ] || [ "$held" -gt 24 ]; then
+  fail "the held arrow: selected cell $held, want 23 or 24"
 else
   echo "ok: the held arrow stepped to the ${held}th"
 fi
-sleep 1
+# After the release nothing more can come: the program waits for input with
+# no timer of its own due.
+check_eq "no repeat timer after the release" "$("$xprobe" waiting "$prog_pid")" endless
 check_eq "no step after the release" "$(selected_cell 21 28)" "$held"
 
 # shellcheck disable=SC2086

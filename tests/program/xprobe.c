@@ -17,6 +17,17 @@
  *   xprobe close WINDOW
  *     Asks the window to close, as a window manager's close button does:
  *     sends it the WM_DELETE_WINDOW message.
+ *
+ *   xprobe window NAME PID [SECONDS] [visible]
+ *     Prints the id of a top-level window whose title holds NAME once there
+ *     is one (a shown one with "visible"), woken by the X server's notices
+ *     of windows made, shown and titled. Status 0 when found, 1 when
+ *     SECONDS (10 by default) pass first, 2 when the program PID ends first.
+ *
+ *   xprobe waiting PID
+ *     Prints "endless" when the program's main thread waits for input with
+ *     no time limit (no timer of its own is due: nothing will happen until
+ *     an event comes), "timer" when its wait has a limit, "busy" otherwise.
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,6 +37,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -240,10 +252,121 @@ static int close_window(int argc, char **argv) {
   return 0;
 }
 
+/* The title of a window: _NET_WM_NAME (UTF-8) when it has one, else WM_NAME. */
+static int title_holds(Display *d, Window w, const char *name) {
+  Atom net_name = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type;
+  int format, found = 0;
+  unsigned long n, after;
+  unsigned char *text = NULL;
+  if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &n, &after, &text) ==
+          Success &&
+      text) {
+    found = strstr((const char *)text, name) != NULL;
+    XFree(text);
+    if (found) return 1;
+  }
+  char *plain = NULL;
+  if (XFetchName(d, w, &plain) && plain) {
+    found = strstr(plain, name) != NULL;
+    XFree(plain);
+  }
+  return found;
+}
+
+/* The first top-level window that matches, or 0. New windows are asked for
+ * their title changes, since a window gets its title after it is made. */
+static Window matching_window(Display *d, const char *name, int visible) {
+  Window root_back, parent, *kids = NULL, found = 0;
+  unsigned int n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root_back, &parent, &kids, &n)) return 0;
+  for (unsigned int i = 0; i < n && !found; i++) {
+    XSelectInput(d, kids[i], PropertyChangeMask | StructureNotifyMask);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, kids[i], &a)) continue;
+    if (visible && a.map_state != IsViewable) continue;
+    if (title_holds(d, kids[i], name)) found = kids[i];
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
+static int find_window(int argc, char **argv) {
+  if (argc < 4) return 3;
+  const char *name = argv[2];
+  const long pid = strtol(argv[3], NULL, 10);
+  const double seconds = argc > 4 ? atof(argv[4]) : 10;
+  const int visible = argc > 5 && strcmp(argv[5], "visible") == 0;
+  const double deadline = now_ms() + seconds * 1e3;
+  /* The program's end wakes the wait too, although it is no child of ours. */
+  const int program = (int)syscall(SYS_pidfd_open, (pid_t)pid, 0);
+  if (program < 0) return 2;
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  int status = 1;
+  for (;;) {
+    const Window w = matching_window(d, name, visible);
+    if (w) {
+      printf("%lu\n", (unsigned long)w);
+      status = 0;
+      break;
+    }
+    const double left = deadline - now_ms();
+    if (left <= 0) break;
+    struct pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {program, POLLIN, 0}};
+    poll(p, 2, (int)left + 1);
+    if (p[1].revents) {
+      status = 2;
+      break;
+    }
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
+  XCloseDisplay(d);
+  close(program);
+  return status;
+}
+
+/* Reads the main thread's current system call from /proc: a poll, ppoll,
+ * select or pselect with no time limit is an endless wait. */
+static int waiting(int argc, char **argv) {
+  if (argc != 3) return 3;
+  char path[64], buf[512];
+  snprintf(path, sizeof path, "/proc/%s/syscall", argv[2]);
+  if (!read_small(path, buf, sizeof buf)) return 2;
+  long number = -1;
+  unsigned long a[6] = {0};
+  if (sscanf(buf, "%ld %lx %lx %lx %lx %lx %lx", &number, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) < 1)
+    return 2;
+  const char *answer = "busy";
+  if (number == SYS_ppoll)
+    answer = a[2] == 0 ? "endless" : "timer";
+  else if (number == SYS_pselect6)
+    answer = a[4] == 0 ? "endless" : "timer";
+#ifdef SYS_poll
+  else if (number == SYS_poll)
+    answer = (int)a[2] < 0 ? "endless" : "timer";
+#endif
+#ifdef SYS_select
+  else if (number == SYS_select)
+    answer = a[4] == 0 ? "endless" : "timer";
+#endif
+  puts(answer);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
-  fprintf(stderr, "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] | xprobe close WINDOW\n");
+  if (argc >= 2 && strcmp(argv[1], "window") == 0) return find_window(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "waiting") == 0) return waiting(argc, argv);
+  fprintf(stderr,
+          "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] | xprobe close WINDOW |\n"
+          "       xprobe window NAME PID [SECONDS] [visible] | xprobe waiting PID\n");
   return 3;
 }
