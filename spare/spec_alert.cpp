@@ -22,6 +22,9 @@ constexpr rgb_triple TEXT_INK = {20, 20, 180};
 constexpr int TITLE_FONT = 7;
 constexpr int FAILED = 2;   // the answer of every failure
 
+// Every way the box cannot show itself ends the same: one console line under
+// the box's own name (the special alert, "Spec Alert" for short), kept word
+// for word since users and their scripts know the program by it.
 int failed() {
   fputs("Spec Alert Function - Out of memory !! \n", stdout);
   fflush(stdout);
