@@ -18,6 +18,7 @@
 #include "lists/lists.h"
 #include "reminders/reminder_fixture.h"
 #include "reminders/reminders.h"
+#include "support/list_rows.h"
 
 namespace {
 
@@ -55,27 +56,6 @@ th::Events &search_for(th::Events &s, const char *keys) {
 }
 
 list_window &list() { return *list_window_now; }
-
-// In the open list window: brings data index d into view and clicks its row.
-th::Events &click_data(th::Events &s, int d) {
-  return s.check([d] {
-    ASSERT_NE(list_window_now, nullptr) << "a list window is open";
-    list_window &w = list();
-    int p = 0;
-    while (p < w.count() && w.order[p] != d) p++;
-    ASSERT_LT(p, w.count()) << "data index " << d;
-    w.page_from(p);
-    for (int r = 0; r < w.rows_shown(); r++)
-      if (w.data_at_row(r) == d) {
-        const list_geometry &g = w.geometry();
-        const int x = g.lx1 + 30, y = g.ly1 + r * g.rowh + g.rowh / 2;
-        th::push_motion(x, y);
-        th::push_click(x, y);
-        return;
-      }
-    ADD_FAILURE() << "data index " << d << " not shown";
-  });
-}
 
 // In the open list window: a click on its sort icon.
 th::Events &toggle_sort(th::Events &s) {
@@ -250,7 +230,7 @@ TEST_F(MainMenu, NameSearchOfAFixedFeastNameChoosesFromItsResults) {
     EXPECT_EQ(Header, nullptr) << "the results window's font chooser keeps its own title";
     EXPECT_EQ(utf8(list().desc.text(list().data_at_row(0), 0, 0)), "Καλλιόπιος") << "by date";
   });
-  click_data(s, 2);   // Καλλιόπιος, the third hit in table order
+  th::click_list_row(s, 2);   // Καλλιόπιος, the third hit in table order
   expect_date(s, 2024, 4, 7);
   s.check([] {
     EXPECT_EQ(utf8(now().name_sample), "ΚΑΛΛΙΟΠ") << "kept folded for the next search";
@@ -312,7 +292,7 @@ TEST_F(MainMenu, FeastCalendarRowOfAMovableFeastGoesToItsDateInTheShownYear) {
     EXPECT_EQ(utf8(list().desc.title), "Ε Ο Ρ Τ Ο Λ Ο Γ Ι Ο  2024");
     EXPECT_STREQ(Header, "Γραμματοσειρά Εορτολογίου");
   });
-  click_data(s, fixed_feast_rows + 26);   // Thomas Sunday: 12 May 2024
+  th::click_list_row(s, fixed_feast_rows + 26);   // Thomas Sunday: 12 May 2024
   expect_date(s, 2024, 5, 12);
   s.check([] { EXPECT_EQ(Header, nullptr); });
   // Escape leaves the date alone.
@@ -335,7 +315,7 @@ TEST_F(MainMenu, FeastSearchResultsShareTheFeastCalendarsOrder) {
     EXPECT_EQ(list().count(), 4);
     EXPECT_EQ(list().sort_mode(), 1) << "by name, as the feast calendar was left";
   });
-  click_data(s, 3);   // the movable one, last in table order
+  th::click_list_row(s, 3);   // the movable one, last in table order
   expect_date(s, 2024, 4, 27);
   // One hit: straight to its day.
   choose(s, 5);
@@ -355,7 +335,7 @@ TEST_F(MainMenu, WorldDaysGoToTheDayOfTheShownYear) {
     EXPECT_EQ(utf8(list().desc.title), "Παγκόσμιες-Διεθνείς (και άλλες) Ημέρες");
     EXPECT_STREQ(Header, "Γραμματοσειρά Παγκόσμιων/Διεθνών Ημερών");
   });
-  click_data(s, nefro);   // the second Thursday of March: 14 March 2024
+  th::click_list_row(s, nefro);   // the second Thursday of March: 14 March 2024
   expect_date(s, 2024, 3, 14).quit();
   run(s);
 }
@@ -371,7 +351,7 @@ TEST_F(MainMenu, CatalogueEntryGoesToTheClipboardAndItsNamesDay) {
     ASSERT_NE(list_window_now, nullptr);
     EXPECT_STREQ(Header, "Γραμματοσειρά Καταλόγου Ονομάτων");
   });
-  click_data(s, index_in_list(dbbut[0], "Καλλιόπη"));
+  th::click_list_row(s, index_in_list(dbbut[0], "Καλλιόπη"));
   s.check([] {
     EXPECT_EQ(clipboard(), "Καλλιόπη");
     EXPECT_EQ(utf8(dbbut[0].chosen), "Καλλιόπη");
@@ -380,14 +360,14 @@ TEST_F(MainMenu, CatalogueEntryGoesToTheClipboardAndItsNamesDay) {
   expect_date(s, 2024, 6, 8);
   // Σπυρίδων is found in Σπυρίδωνας too: the second catalogue's results.
   choose(s, 3);
-  click_data(s, index_in_list(dbbut[1], "Σπυρίδων"));
+  th::click_list_row(s, index_in_list(dbbut[1], "Σπυρίδων"));
   s.check([] {
     EXPECT_EQ(clipboard(), "Σπυρίδων");
     ASSERT_NE(list_window_now, nullptr);
     EXPECT_EQ(utf8(list().desc.title), "Αποτελέσματα-Επιλέξατε..");
     EXPECT_EQ(list().count(), 2);
   });
-  click_data(s, 0);
+  th::click_list_row(s, 0);
   expect_date(s, 2024, 12, 12).quit();
   run(s);
   EXPECT_TRUE(messages.empty());
@@ -397,7 +377,7 @@ TEST_F(MainMenu, CatalogueBefore2000CopiesTheNameAndExplainsTheYear) {
   calendar_fixed_time = noon(1999, 8, 15);
   th::Events s;
   choose(s, 2);
-  click_data(s, index_in_list(dbbut[0], "Καλλιόπη"));
+  th::click_list_row(s, index_in_list(dbbut[0], "Καλλιόπη"));
   expect_date(s, 1999, 8, 15).quit();
   run(s);
   EXPECT_EQ(clipboard(), "Καλλιόπη");
