@@ -220,6 +220,45 @@ answer_box() {
   xdotool key Return
   settle "$1"
 }
+#=== the main window ($wx $wy: its place on the screen, read by the script) ===
+# at X Y: the screen position of a window position.
+at() { echo "$((wx + $1)) $((wy + $2))"; }
+# move_to X Y: the pointer there, and the program has taken the motion.
+move_to() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(at "$1" "$2")
+  settle
+}
+# click_at X Y [BUTTON]: a click there (the left button by default).
+click_at() {
+  move_to "$1" "$2"
+  xdotool click "${3:-1}"
+  settle
+}
+# The menu icon at the bottom of the window, and entry K of the menu, which
+# opens above it.
+menu_icon="627 743"
+entry() { echo "617 $((390 + 20 * $1))"; }
+# menu_entry K: the pointer first to the bottom edge, off the panels (whose
+# panes would take the motion), then onto the menu icon, and entry K.
+menu_entry() {
+  move_to 300 750
+  # shellcheck disable=SC2086
+  click_at $menu_icon
+  # shellcheck disable=SC2046
+  click_at $(entry "$1")
+}
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+
+# shot NAME: with KALV_SCREENSHOT=PREFIX set, a picture of the screen saved
+# as PREFIX-NAME.png for a person to look at; nothing otherwise.
+shot() { if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT-$1.png"; fi; }
+# use_notes_window: the notes editor's own test program beside the copy of
+# the program folder, where the test user can run it.
+use_notes_window() {
+  cp "$build/notes_window" "$program_dir/"
+  chmod a+rx "$program_dir/notes_window"
+}
 # screen_pixel X Y [X Y ...]: "R G B" of pixels of the X screen, one line each.
 screen_pixel() { "$xprobe" pixel "$@"; }
 file_bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $//'; }

@@ -11,7 +11,6 @@ start_x
 # Places in the window (1280 x 760, with the notes area).
 names_panel="700 630"
 chooser_row_3="640 307"     # the font chooser's fourth row, the chooser centred
-menu_icon="627 743"
 exit_entry="617 710"        # the menu's last entry, the menu opened above the icon
 today_cell="11 439"         # inside the grid cell of the 15th
 
@@ -19,18 +18,6 @@ notes_default="119 139 147 136 142 163 154 136 142 130 14 14 14 255"
 # The fonts listed by name: the fourth row is slot 42.
 fonts_names_42="18 0 0 0 43 0 0 0 42 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 34 0 0 0"
 
-# at X Y: the screen position of a window position.
-at() { echo "$((wx + $1)) $((wy + $2))"; }
-move_to() {   # X Y
-  # shellcheck disable=SC2046
-  xdotool mousemove $(at "$1" "$2")
-  settle
-}
-click_at() {   # X Y [BUTTON]
-  move_to "$1" "$2"
-  xdotool click "${3:-1}"
-  settle
-}
 
 # quit_by WAY: one session that changes the names font and leaves by WAY.
 quit_by() {

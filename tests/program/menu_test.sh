@@ -12,33 +12,10 @@ need_test_user
 start_x
 
 # Places in the window (1280 x 760, with the notes area).
-menu_icon="627 743"
-entry() { echo "617 $((390 + 20 * $1))"; }   # the menu opens above the icon
 catalogue_row_0="518 71"    # the first catalogue at its first opening: "Άβα"
 results_row_0="102 331"     # three results, by date: Άβα on 2 May first
 feast_calendar_title="200 22"
 
-at() { echo "$((wx + $1)) $((wy + $2))"; }
-move_to() {   # X Y
-  # shellcheck disable=SC2046
-  xdotool mousemove $(at "$1" "$2")
-  settle
-}
-click_at() {   # X Y
-  move_to "$1" "$2"
-  xdotool click 1
-  settle
-}
-# The pointer first to the bottom edge, off the panels (whose panes would
-# take the motion), then onto the menu icon, and entry K.
-menu_entry() {
-  move_to 300 750
-  # shellcheck disable=SC2086
-  click_at $menu_icon
-  # shellcheck disable=SC2046
-  click_at $(entry "$1")
-}
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 # The reminders file is written anew (a new file renamed over the old one)
 # by the save at exit: its inode tells whether the save ran.
 reminders_inode() { stat -c %i "$settings/UserToDo.dat" 2>/dev/null || echo none; }

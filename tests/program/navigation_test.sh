@@ -22,7 +22,6 @@ cell_corner() { echo "$((9 + 60 * (($1 - 1) % 7) + 4)) $((362 + 25 * (($1 - 1) /
 light_green="168 224 0"
 beige="231 227 181"
 
-at() { echo "$((wx + $1)) $((wy + $2))"; }
 pixel() {   # X Y in the window
   # shellcheck disable=SC2046
   screen_pixel $(at "$1" "$2")
@@ -37,7 +36,6 @@ move_to() {
   xdotool mousemove $(at "$1" "$2")
   settle
 }
-click_at() { move_to "$1" "$2"; xdotool click 1; settle; }
 # The selected day among the cells first..last: the one drawn light green.
 selected_cell() {
   local cell
@@ -114,7 +112,7 @@ if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT"; f
 # shellcheck disable=SC2086
 click_at $info_icon
 check_eq "the Julian weekday of the typed day on the clipboard" \
-  "$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)" "Ελλάδα, 29-02-1900 ημέρα Τρίτη"
+  "$(clipboard)" "Ελλάδα, 29-02-1900 ημέρα Τρίτη"
 answer_box "$wid"
 
 close_window "$wid"

@@ -11,11 +11,9 @@ source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
 
-cp "$build/notes_window" "$program_dir/"
-chmod a+rx "$program_dir/notes_window"
+use_notes_window
 clean_home
 
-shot() { if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREENSHOT-$1.png"; fi; }
 at() { xdotool mousemove --window "$wid" "$1" "$2"; settle; }   # window coordinates
 
 start_program "$program_dir/notes_window"

@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
 
-cp "$build/notes_window" "$program_dir/"
-chmod a+rx "$program_dir/notes_window"
+use_notes_window
 clean_home
 
 start_program "$program_dir/notes_window"

@@ -13,8 +13,6 @@ need_test_user
 start_x
 
 # Places in the window (1280 x 760, with the notes area).
-menu_icon="627 743"
-entry() { echo "617 $((390 + 20 * $1))"; }   # the menu opens above the icon
 # The editor, centred at its first opening: (140, 170)..(1139, 589); the
 # bottom of its text box T = 170 + 47 + 26.
 T=243
@@ -34,25 +32,6 @@ delete_icon="145 415"
 # The marker of the 14th in the month grid (row 2, Sunday's column 7 of December 2025).
 marker_14="422 430"
 
-at() { echo "$((wx + $1)) $((wy + $2))"; }
-pointer_to() {   # X Y
-  # shellcheck disable=SC2046
-  xdotool mousemove $(at "$1" "$2")
-  settle
-}
-click_at() {   # X Y
-  pointer_to "$1" "$2"
-  xdotool click 1
-  settle
-}
-menu_entry() {   # K: the pointer off the panels first, then the menu icon and entry K
-  pointer_to 300 750
-  # shellcheck disable=SC2086
-  click_at $menu_icon
-  # shellcheck disable=SC2046
-  click_at $(entry "$1")
-}
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 # The bytes of UserToDo.dat from the first record's field at OFFSET, COUNT of them.
 record_bytes() { echo "$(file_bytes "$settings/UserToDo.dat")" | cut -d' ' -f"$(($1 + 3))-$(($1 + 2 + $2))"; }
 
