@@ -166,7 +166,9 @@ void compute_k1see(uint16_t year);
 /*=== sun and moon (sky.cpp) ===*/
 // The built-in place: 38.0333 N, 23.7333 E, UTC+2, UTC+3 from the last
 // Sunday of March up to the Saturday before the last Sunday of October
-// (decided for the whole date).
+// (decided for the whole date). Moonrise and moonset are read in the zone
+// in force at their instant: the clocks change at 01:00 UTC on those two
+// Sundays, and each event falls on exactly one local day.
 struct sky_day {
   int srise_h = 0, srise_m = 0;    // sunrise; an event that does not happen leaves the last values
   int sset_h = 0, sset_m = 0;      // sunset
