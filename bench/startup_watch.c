@@ -275,7 +275,10 @@ int main(int argc, char **argv) {
     const double left = TIME_LIMIT_MS - (now_ms() - t0);
     if (left <= 0) {
       fprintf(stderr, "startup_watch: no end after %d s\n", TIME_LIMIT_MS / 1000);
-      if (!ended) kill(pid, SIGKILL);
+      if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, NULL, 0);
+      }
       return 1;
     }
     /* A look at the pixels may have read events into Xlib's queue, which
