@@ -64,6 +64,9 @@ SDL_Window *bgi_window();                  // the current window's SDL window (n
 void getviewsettings(viewporttype *vp);    // a new window's viewport is (0, 0, w-1, h-1, 1)
 void sdlbgifast();                         // manual refresh: drawing shows only on refresh()
 void refresh();                            // presents the current window's framebuffer
+// Frames presented so far, by refresh() and by a new window's first frame:
+// what a test counts to see how many screen updates a step costs.
+uint64_t bgi_frames_presented();
 void setblendmode(int mode);               // kept for callers; drawing is always a plain copy
 void restorecrtmode();                     // closes every window; safe after SDL_Quit
 int event();                               // 1 when an input event is pending (not taken off the queue)

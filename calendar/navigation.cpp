@@ -140,12 +140,12 @@ void draw_month_button(const main_window_state &w, int m, bool shown_month) {
   line(b.x1 - 1, b.y2 + 1, b.x2, b.y2 + 1);
 }
 
-void update_today_state(main_window_state &w) {
+bool _update_today_state(main_window_state &w) {
   const bool today = is_today(w.cal.sel);
-  if (today == w.today_lit) return;
+  if (today == w.today_lit) return false;
   w.today_lit = today;
   draw_today_button(w, today);
-  refresh();
+  return true;
 }
 
 void show_moved_date(main_window_state &w, const selected_date &before) {
@@ -157,8 +157,8 @@ void show_moved_date(main_window_state &w, const selected_date &before) {
   }
   draw_month_grid(w);
   draw_date_line(w);
+  _update_today_state(w);
   refresh();
-  update_today_state(w);
 }
 
 /*=== the selected day ===*/
@@ -183,9 +183,8 @@ void move_selection(main_window_state &w, int cell) {
       w.hover_cell = -1;
       w.key_action = nav_none;
     }
-    refresh();
   }
-  update_today_state(w);
+  if (_update_today_state(w) || cell != old) refresh();
 }
 
 void main_window_key(main_window_state &w) {

@@ -16,14 +16,6 @@ constexpr unsigned char M = 55;             // mytext 'M'
 const rgb_triple BODY = {21, 30, 41};
 const uint32_t CAT_INK = rgb(162, 255, 105), TEXT_INK = rgb(255, 153, 105);
 
-std::string write_temp(const std::string &name, const std::vector<unsigned char> &bytes) {
-  std::string path = std::string("/tmp/") + name;
-  FILE *f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-  return path;
-}
-
 std::vector<unsigned char> header(std::vector<uint32_t> sig, int n) {
   std::vector<unsigned char> out(sig.size() * 4);
   memcpy(out.data(), sig.data(), out.size());
@@ -75,10 +67,12 @@ TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
 TEST(Sfalmata, ShortFileKeepsOnlyWhatWasRead) {
   std::vector<unsigned char> bytes = header({358910, 762343, 4443, 2330}, 500);
   bytes.insert(bytes.end(), {10, 10, 16, 17, 43});  // 5 of the announced 500 bytes, no 40, no 255
-  std::string path = write_temp("kalv_short_cat", bytes);
-  std::string dir = "/tmp/kalv_short_dir/";
-  mkdir(dir.c_str(), 0755);
-  rename(path.c_str(), (dir + "Errors.inp").c_str());
+  const th::fake_root folder;
+  const std::string dir = folder.root.string() + "/";
+  FILE *f = fopen((dir + "Errors.inp").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
   snprintf(path_name, sizeof path_name, "%s", dir.c_str());
   char *text = sfalmata();
   ASSERT_NE(text, nullptr);
