@@ -334,8 +334,9 @@ write_result write_to(const write_target &t, const void *data, size_t size, bool
   if (t.refused) return write_refused;
   const std::string folder = folder_of(t.path);
   if (clear_leftovers) remove_stale_temporaries_in(folder.empty() ? "." : folder, {});
+  const std::string tmpl = folder + temporary_name(t.path.substr(folder.size()));
   std::string temp;
-  const int fd = stops_at(write_step::open) ? -1 : make_temporary(temp, folder + temporary_name(t.path.substr(folder.size())));
+  const int fd = stops_at(write_step::open) ? -1 : make_temporary(temp, tmpl);
   if (fd < 0) {
     next_write_fault = {};
     return write_no_temporary;
