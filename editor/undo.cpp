@@ -385,7 +385,6 @@ bool changed_since_recorded_edit(const notes_session &s) {
 
 void reload_saved_state(mytext *text, int maxchars, int *x1, int *y1, int *x2, int *y2, uint16_t *start) {
   notes_kept_state &k = notes_kept;
-  k.edit_to_note = false;
   switch (k.undo) {
     case 0:
       empty_chain();

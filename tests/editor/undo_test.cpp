@@ -454,6 +454,18 @@ TEST_F(NotesUndo, LoadSnapshotAsksBeforeItLosesWhatWasTypedAfterAnEdit) {
   EXPECT_EQ(open(last), 0);
 }
 
+// The text an edit left is noted at the next key even when the window was
+// moved, resized or given a font in between (a re-open without a reload).
+TEST_F(NotesUndo, AReopenBetweenAnEditAndTheNextKeyKeepsWhatTheEditLeft) {
+  langex = 1;
+  live_editor e("abc", NL, NT, NR, NB, 100);
+  ASSERT_TRUE(write_undo_state(e.s));
+  uint16_t start = 0;
+  reload_saved_state(e.buf.data(), 100, &e.x1, &e.y1, &e.x2, &e.y2, &start);   // the re-open's entry step
+  e.key('z');
+  EXPECT_TRUE(changed_since_recorded_edit(e.s)) << "typed after the edit";
+}
+
 TEST_F(NotesUndo, AnsweringNoToTheOldSnapshotChangesNothing) {
   langex = 1;
   record_fields old;
