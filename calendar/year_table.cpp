@@ -22,6 +22,7 @@
 #include "model/memory.h"
 #include "model/program.h"
 #include "model/text.h"
+#include "model/user_files.h"
 #include "model/world_days.h"
 #include "toolkit/fills.h"
 #include "toolkit/icons.h"
@@ -573,7 +574,12 @@ void save_picture(main_window_state &w, const table_layout &l) {
   getimage(0, 0, l.R, l.B, screen.get());
   const std::string file = picture_file(w.table.year);
   if (file.empty()) return;
-  const bool written = writeimagefile(file.c_str(), l.L, l.T, l.R, l.grid_bottom + 7) == 1;
+  // Written as every file the program keeps: a killed or failing save
+  // leaves the old picture of that name whole.
+  const std::vector<unsigned char> picture = imagefile_bytes(l.L, l.T, l.R, l.grid_bottom + 7);
+  const bool written =
+      !picture.empty() && write_file_whole(file, picture.data(), picture.size(), document_file_mode(),
+                                           write_place::document) == write_done;
   putimage(0, 0, screen.get(), COPY_PUT);
   refresh();
   screen.reset();

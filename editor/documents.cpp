@@ -39,6 +39,7 @@ constexpr const char *NO_MEMORY_INSERT = "Out of Memory";
 
 constexpr int MSG_NO_DOCUMENT = 8;      // Save before any Save as
 constexpr int MSG_INSERT_AS_TEXT = 4;   // not a document of ours: insert it as text?
+constexpr int MSG_FILE_FAILED = 6;      // the file could not be written; its path follows
 
 // The longest dialog answer Save as takes: savefile must still hold the
 // extension it may add.
@@ -96,13 +97,6 @@ bool ask_dialog(bool save, document_kind kind, size_t max_len, std::string &answ
 }
 
 /*=== writing ===*/
-
-// New documents get what the user's other files get.
-unsigned document_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
 
 // The plain text of the notes: each line break ends a line with "\n", the
 // last paragraph has none; codes without a glyph are left out. false after
@@ -201,7 +195,7 @@ bool write_document(const notes_session &s, document_kind kind) {
   write_result result;
   if (kind == document_kind::inp) {
     const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
-    result = write_file_whole(path, bytes.data(), bytes.size(), document_mode());
+    result = write_file_whole(path, bytes.data(), bytes.size(), document_file_mode(), write_place::document);
   } else {
     block_ptr bytes;
     size_t size = 0;
@@ -209,10 +203,13 @@ bool write_document(const notes_session &s, document_kind kind) {
       forget_document();
       return false;
     }
-    result = write_file_whole(path, bytes.get(), size, document_mode());
+    result = write_file_whole(path, bytes.get(), size, document_file_mode(), write_place::document);
   }
   if (result == write_done) return true;
+  // The console line, and the box with the path: the user must not take
+  // the document for saved.
   console(DISK_ERROR);
+  report_message(MSG_FILE_FAILED - keyb_gr, path.c_str(), nullptr);
   forget_document();
   return false;
 }
@@ -251,7 +248,7 @@ bool save_document(notes_session &s) {
 
 bool insert_document(notes_session &s) {
   notes_kept_state &k = notes_kept;
-  if (k.ar > 0) write_undo_state(s);
+  if (k.ar > 0 && !keep_undo_state(s)) return false;
   if (k.vam.flag == 1) {
     // The block is replaced by the file; it stays removed even when the
     // insertion goes no further.

@@ -98,10 +98,43 @@ enum write_result {
   write_failed,         // writing, syncing or renaming failed; the old file is whole
   write_refused,        // the path is not a regular file, nor a link to one: left alone
 };
+// What the writer writes, which decides how it takes a symbolic link at
+// the path and which leftovers of killed saves it clears first.
+enum class write_place {
+  settings,   // a user file: through a link, to the file it names; start-up
+              // clears the settings folder of leftovers by their names
+  document,   // the user's document, report or picture: through a link; first
+              // every leftover temporary file in the target's folder is removed
+  scratch,    // a file of the program's own (an undo file): a link is a place
+              // it may not use (write_refused); leftovers cleared as for a document
+};
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
 // linked. The file keeps its own permissions; a new file gets
 // new_file_mode (the user files are private; a document follows the umask).
+//
+// The temporary file is "." + the name + ".kalv-XXXXXX" beside the target
+// (the name cut short when that would pass the longest file name), so a
+// name of any length can be saved.
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
-                              unsigned new_file_mode = 0600);
+                              unsigned new_file_mode = 0600, write_place place = write_place::settings);
+// The mode a new document of the user's gets: what the umask leaves of 0666.
+unsigned document_file_mode();
+// Removes from the folder the temporary files of saves that were killed
+// midway: any ".<name>.kalv-XXXXXX" that is a regular file no save holds.
+// Start-up runs it on the Documents folder it found; a document save on the
+// folder it writes into.
+void remove_stale_temporaries(const std::string &folder);
+
+// Test seam: the step at which the next write_file_whole stops, once, as a
+// failing disk would stop it there (no temporary file made: write_no_temporary;
+// after that write_failed, the temporary file removed), or, with `killed`,
+// as a program killed at that moment would leave the disk (the temporary
+// file, unlocked, left behind as far as it got).
+enum class write_step { none, open, write, sync, rename };
+struct write_fault {
+  write_step step = write_step::none;
+  bool killed = false;
+};
+extern write_fault next_write_fault;

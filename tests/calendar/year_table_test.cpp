@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "calendar/table_places.h"
+#include "support/folders.h"
 #include "support/processes.h"
 
 namespace {
@@ -789,6 +790,65 @@ TEST_F(YearTable, SavingThroughTheFileDialog) {
     setcurrentwindow(main_id);
     getviewsettings(&info);
   }
+}
+
+// The picture is written as every file the program keeps: a save that
+// fails at any step, is killed at it, or meets a full disk leaves the old
+// picture of that name whole, and the user is told with its path. A kill's
+// leftover goes at the next save into the folder.
+TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
+  th::small_disk disk("8m");   // room for the picture until it is filled
+  snprintf(user_path, sizeof user_path, "%s/", disk.dir.c_str());
+  picts_str[0] = 0;
+  const fs::path file = disk.dir / "_Year_2024.bmp";
+  const std::vector<unsigned char> old_picture = {'B', 'M', 'o', 'l', 'd'};
+  const spot button = centre(save_button);
+  auto save = [&] {
+    boxes.clear();
+    th::Events s;
+    open(s);
+    s.move(button.x, button.y).click(button.x, button.y).quit();
+    run(s);
+    bgi_clear_quit_request();
+    if (win_id_2 >= 0 && win_id_2 != main_id) closewindow(win_id_2);
+    win_id_2 = -1;
+    setcurrentwindow(main_id);
+    getviewsettings(&info);
+  };
+  auto told = [&] {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg_no, 5) << "a file that could not be written";
+    EXPECT_EQ(boxes[0].text1, file.string());
+    EXPECT_EQ(th::file_bytes(file), old_picture);
+  };
+  const struct {
+    write_step step;
+    bool killed;
+  } stops[] = {{write_step::open, false},  {write_step::write, false}, {write_step::sync, false},
+               {write_step::rename, false}, {write_step::write, true},  {write_step::rename, true}};
+  for (const auto &stop : stops) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(stop.step) << (stop.killed ? " killed" : ""));
+    std::ofstream(file, std::ios::binary).write("BMold", 5);
+    next_write_fault = {stop.step, stop.killed};
+    save();
+    told();
+    size_t entries = 0;
+    for (const auto &e : fs::directory_iterator(disk.dir)) entries += e.path() != file;
+    EXPECT_EQ(entries, stop.killed ? 1u : 0u) << "only a kill leaves its temporary file";
+  }
+  save();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, "Η εικόνα σώθηκε στο αρχείο :");
+  EXPECT_EQ(th::file_bytes(file).size(), 54u + 4088u * 803u);
+  size_t entries = 0;
+  for (const auto &e : fs::directory_iterator(disk.dir)) entries += e.path() != file;
+  EXPECT_EQ(entries, 0u) << "the killed save's leftover is gone";
+
+  // A disk too full for the picture.
+  std::ofstream(file, std::ios::binary).write("BMold", 5);
+  disk.fill();
+  save();
+  told();
 }
 
 TEST_F(YearTable, NoMemoryForTheSaveSavesNothing) {
