@@ -332,6 +332,16 @@ class EncodingTest(unittest.TestCase):
         for text, count in cases:
             with self.subTest(text):
                 self.assertEqual(len(mp.spelling_errors(text)), count)
+    def test_world_day_words(self):
+        texts = mp.read_world_days(mp.WORLD_DAYS_FILE)
+        self.assertEqual(mp.world_day_errors(texts), [])
+        broken = list(texts)
+        broken[265] = broken[265].replace('ου', 'oυ', 1)   # a Latin o
+        errors = mp.world_day_errors(broken)
+        self.assertEqual(len(errors), 1)
+        self.assertIn('world day 265', errors[0])
+        self.assertIn('mixes Greek and Latin', errors[0])
+        self.assertEqual(len(mp.world_day_errors(texts[:-1])), 1)   # a row the reader missed
 
 
 if __name__ == '__main__':

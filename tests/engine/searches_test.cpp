@@ -89,4 +89,17 @@ TEST_F(SearchesTest, AFeastSampleFindsFixedAndMovableTitles) {
   EXPECT_EQ(feast_hit_date(christmas), ssee[0]);
 }
 
+// The Sunday of the Cross is found by its Greek words; its title ends with
+// what start-up appends.
+TEST_F(SearchesTest, TheSundayOfTheCrossIsFoundByItsGreekWords) {
+  for (const char *word : {"Κυρ. Σταυρ", "σταυροπροσκυν", "ΣΤΑΥΡΟΠΡΟΣΚΥΝΗΣΕΩΣ"}) {
+    SCOPED_TRACE(word);
+    auto s = sample(word);
+    const search_outcome out = feast_search(s.data());
+    bool cross = false;
+    for (int k = 0; k < out.count; k++) cross = cross || (vrika[k].side == 1 && vrika[k].row == 12);
+    EXPECT_TRUE(cross);
+  }
+}
+
 }  // namespace

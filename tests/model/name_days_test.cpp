@@ -269,7 +269,7 @@ TEST_F(NameDaysTest, MovableFeastsKeepTheirDistanceFromEaster) {
   }
   EXPECT_EQ(an_pasx[12], -28);
   const std::string cross = th::utf8(keort[12]);
-  const std::string suffix = " (Kυρ. Σταυροπροσκηνύσεως)";
+  const std::string suffix = " (Κυρ. Σταυροπροσκυνήσεως)";
   ASSERT_GT(cross.size(), suffix.size());
   EXPECT_EQ(cross.substr(cross.size() - suffix.size()), suffix);
   EXPECT_NE(th::utf8(keort[38]).find("Γεωργίου"), std::string::npos);
