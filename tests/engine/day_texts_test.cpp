@@ -1,10 +1,13 @@
 // The day panel's texts on a small calendar: what a day gathers and in what
 // order, the names of its feasts, the reminders with their warnings and
-// markers, records from a damaged file, and texts too long for their buffer.
+// markers, records from a damaged file, and texts too long for their buffer;
+// and on the real tables, Bright Tuesday and the feasts of 29 February.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
@@ -297,6 +300,54 @@ TEST_F(DayTextsTest, TheNamesPanelEndsTheSameWay) {
   const std::string names = text.substr(0, text.size() - 4);
   EXPECT_EQ((names.size() + 2) % (name.size() + 2), 0u);
   EXPECT_EQ(names.compare(names.size() - name.size(), name.size(), name), 0);
+}
+
+/*=== the real tables ===*/
+class RealDayTextsTest : public fx::RealTablesTest {
+ protected:
+  static void SetUpTestSuite() {
+    RealTablesTest::SetUpTestSuite();
+    ar_per = 0;
+  }
+  // The names of the panel, one a line or after ", ".
+  static std::vector<std::string> names_of(const calendar_state &st) {
+    std::vector<std::string> out;
+    std::string text = fx::utf8(st.enames) + "\n";
+    for (size_t at = 0, end; (end = text.find_first_of(",\n", at)) != std::string::npos; at = end + 1) {
+      while (at < end && text[at] == ' ') at++;
+      out.push_back(text.substr(at, end - at));
+    }
+    return out;
+  }
+};
+
+// Bright Tuesday has its feast and names (with St Mark moved to it when
+// Easter is late, as in 2024), and 29 February is kept on the 28th in a
+// common year only.
+TEST_F(RealDayTextsTest, BrightTuesdayAndTheFeastsOf29February) {
+  struct day_case {
+    int year, month, day;
+    std::vector<std::string> titles, names;   // words of the feasts panel, names of the names panel
+    std::string absent;                       // a name the day must not list
+  } cases[] = {
+      {2024, 5, 7, {"Λαμπροτρίτη", "Αγίου Μάρκου"}, {"Ραφαήλ", "Ειρήνη", "Μάρκος"}, ""},
+      {2025, 4, 22, {"Λαμπροτρίτη"}, {"Ραφαήλ", "Νικόλαος"}, "Μάρκος"},
+      {2025, 2, 28, {"Οσίου Κασσιανού"}, {"Κασσιανός", "Κύρα"}, ""},
+      {2024, 2, 29, {"Οσίου Κασσιανού"}, {"Κασσιανός"}, "Κύρα"},
+      {2024, 2, 28, {"Οσίων Μαρίνας και Κύρας"}, {"Κύρα"}, "Κασσιανός"},
+  };
+  for (const day_case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year));
+    auto st = state_for(c.year, c.month, c.day);
+    year_work(*st);
+    const std::string feasts = fx::utf8(st->egiortes);
+    for (const std::string &t : c.titles) EXPECT_NE(feasts.find(t), std::string::npos) << t << " in\n" << feasts;
+    const std::vector<std::string> names = names_of(*st);
+    for (const std::string &n : c.names) EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(std::find(names.begin(), names.end(), c.absent), names.end()) << c.absent;
+    }
+  }
 }
 
 }  // namespace
