@@ -422,7 +422,7 @@ void collect_day_box(const year_table_state &t, table_day day, day_box_text &box
     box.ink[box.count++] = &ink;
     box.longest = std::max(box.longest, counted_glyphs);
   };
-  feasts_on(date, [&](int side, int row) {
+  feasts_on(date, t.month_days, [&](int side, int row) {
     if (side == 0) add(seort[row], colour::white, mylen(seort[row]));
   });
   for (int r = 0; r < movable_feast_rows; r++)

@@ -73,6 +73,10 @@ int alert(int msg_no, const char *text1, const char *text2);
 /*=== search-text dialog (search_dialog.cpp) ===*/
 // Edits the search sample in place: 1 accept, 2 cancel, 0 cell 0 or failure.
 int input_dbsearch_text(mytext *sample, int16_t search_subject);
+// What a search that found the sample in `hits` places (1 or more) reports:
+// "Προέκυψε ταύτιση σε 1 σημείο!", "... σε 5 σημεία!", or in English
+// "Identity occurred in %d points!".
+std::string search_hits_text(int hits, int greek);
 
 /*=== pop-up menus (menus.cpp) ===*/
 // Modal menus of n <= 20 entries (120-byte UTF-8 captions) under a `mytext`

@@ -65,7 +65,7 @@ void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, in
                Y + 70);
   refresh();
 
-  draw_text(PROMPT_FONT, greek ? " Εισάγετε λίγους χαρακτήρες..ότι θυμάστε.." : " Enter Text ..", X + 8, Y + 102,
+  draw_text(PROMPT_FONT, greek ? " Εισάγετε λίγους χαρακτήρες..ό,τι θυμάστε.." : " Enter Text ..", X + 8, Y + 102,
             X + 492);
   draw_text(PROMPT_FONT, greek ? "..από 2 μέχρι 20 χαρακτήρες." : "..up to twenty chars.", X + 8, Y + 166, X + 492);
   setcolor(MAGENTA);
@@ -174,4 +174,9 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
   gouv = caller_font;
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   return result;
+}
+
+std::string search_hits_text(int hits, int greek) {
+  if (!greek) return text_printf("Identity occurred in %d points!", hits);
+  return text_printf("Προέκυψε ταύτιση σε %d %s!", hits, hits == 1 ? "σημείο" : "σημεία");
 }

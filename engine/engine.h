@@ -152,10 +152,19 @@ movable_dates movable_year(uint16_t year, const int16_t *distances = an_pasx);
 
 // The shown year's family days, read by the lists, the report and the panels.
 extern day_month mo_dm, fa_dm;
-// Makes `y` the shown year: ksee rows 0..41, mo_dm, fa_dm, and for years
-// after 2016 the 47 movable pagk_dm rows (through their row globals); years
-// 2000..2016 leave pagk_dm as it was.
+// Makes `y` the shown year: ksee rows 0..41, mo_dm, fa_dm, shown_february,
+// and for years after 2016 the 47 movable pagk_dm rows (through their row
+// globals); years 2000..2016 leave pagk_dm as it was.
 void apply_shown_year(const movable_dates &y);
+
+// The day a date of the tables (a fixed feast, its names, a reminder on a
+// fixed date) is kept in a year whose February has `february` days: as it
+// is, except 29 February, which a common year keeps on the 28th, as the
+// Church keeps the feasts of that day.
+day_month kept_day(day_month d, int february);
+// February of the shown year (29 until a year is shown): the lists and
+// searches give a fixed feast the day it is kept in that year.
+extern int shown_february;
 
 // The reminder editor's year: k1see rows 0..41, mo1_dm, fa1_dm.
 extern day_month k1see[movable_feast_rows];
@@ -214,11 +223,15 @@ extern search_hit vrika[vrika_size];
 // Calls visit(side, row) for every feast of `date` in the shown year, in
 // panel order: the fixed rows of the date's run in the date-ordered part of
 // seort, then every extra fixed row of that date (side 0), then the movable
-// rows whose ksee date it is (side 1).
-void feasts_on(day_month date, const std::function<void(int side, int row)> &visit);
+// rows whose ksee date it is (side 1). A fixed row is on the day it is kept
+// in a year with that February (month_days[2]): in a common year 28
+// February gathers the rows of the 29th after its own.
+void feasts_on(day_month date, const month_table month_days,
+               const std::function<void(int side, int row)> &visit);
 
 // This year's date of each reminder (entry i belongs to pers[i]); 0 for a
-// record that is out of range.
+// record that is out of range. A reminder on 29 February is on the 28th in
+// a common year (kept_day), with its warnings and marker.
 extern day_month pers1[max_reminders];
 
 // A reminder record that every use may trust: the loader's one rule
@@ -271,7 +284,8 @@ extern const char *const search_cut_text;
 search_outcome name_search(mytext *sample);
 // The same over the feast titles: seort rows (side 0), then keort rows 0..42.
 search_outcome feast_search(mytext *sample);
-// The date of a hit in the shown year (day in the low byte).
+// The date of a hit in the shown year (day in the low byte); a fixed feast
+// of 29 February has the 28th in a common year.
 day_month name_hit_date(search_hit h);
 day_month feast_hit_date(search_hit h);
 

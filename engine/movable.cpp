@@ -6,6 +6,7 @@
 #include "model/expect.h"
 
 day_month mo_dm, fa_dm;
+int shown_february = 29;
 day_month k1see[movable_feast_rows];
 day_month mo1_dm, fa1_dm;
 
@@ -157,7 +158,12 @@ movable_dates movable_year(uint16_t year, const int16_t *distances) {
   return y;
 }
 
+day_month kept_day(day_month d, int february) {
+  return d == make_day_month(29, 2) && february < 29 ? make_day_month(28, 2) : d;
+}
+
 void apply_shown_year(const movable_dates &y) {
+  shown_february = leap_gregorian(y.year) ? 29 : 28;
   for (int i = 0; i < computed_feasts; i++) ksee[i] = static_cast<int16_t>(y.feast[i]);
   mo_dm = y.mother;
   fa_dm = y.father;

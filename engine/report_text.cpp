@@ -63,7 +63,7 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
     hits[count++] = {static_cast<int16_t>(side), static_cast<int16_t>(row)};
     out += utf8_of(title, feast_budget) + "\n";
   };
-  feasts_on(date, [&](int side, int row) { feast_line(side, row, side == 0 ? seort[row] : keort[row]); });
+  feasts_on(date, c.month_days, [&](int side, int row) { feast_line(side, row, side == 0 ? seort[row] : keort[row]); });
   if (count == 0) out += no_feast_line;
 
   bool world_heading = false;

@@ -52,7 +52,7 @@ search_outcome feast_search(mytext *sample) {
 day_month name_hit_date(search_hit h) {
   if (h.side == 0) {
     expect(h.row >= 0 && h.row < fixed_name_rows);
-    return ssee[santist[h.row]];
+    return kept_day(ssee[santist[h.row]], shown_february);
   }
   expect(h.row >= 0 && h.row < movable_name_rows);
   return static_cast<day_month>(ksee[kantist[h.row]]);
@@ -61,7 +61,7 @@ day_month name_hit_date(search_hit h) {
 day_month feast_hit_date(search_hit h) {
   if (h.side == 0) {
     expect(h.row >= 0 && h.row < fixed_feast_rows);
-    return ssee[h.row];
+    return kept_day(ssee[h.row], shown_february);
   }
   expect(h.row >= 0 && h.row < movable_feast_rows);
   return static_cast<day_month>(ksee[h.row]);

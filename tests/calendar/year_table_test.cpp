@@ -433,7 +433,9 @@ TEST_F(YearTable, ADayBoxOfMoreThan25LinesEndsWithAnOverflowLine) {
   for (int r = 647; r < fixed_feast_rows; r++) kept.push_back({ssee[r], std::vector<mytext>(seort[r], seort[r] + 70)});
   auto fill_to_25 = [&] {
     int lines = 0;
-    feasts_on(date, [&](int, int) { lines++; });
+    month_table may;   // 2010: a common year
+    set_month_table(may, 9, 5, 2010);
+    feasts_on(date, may, [&](int, int) { lines++; });
     ASSERT_EQ(mo_dm, date);
     for (int r = 647; r < fixed_feast_rows && lines < 25; r++) {
       if (ssee[r] == date) continue;

@@ -324,6 +324,61 @@ TEST_F(UserFiles, ARemindersTextWithoutItsEndIsCutToItsFieldAndTheFileKept) {
   }
 }
 
+/*=== reminders of the older movable-feast numbering ===*/
+
+// A reminder on a movable feast, with the feast's title as the editor
+// stores it.
+bytes movable_reminder(int row, const char *title, mytext glyph) {
+  bytes b = reminder(1, row, 5, 5, 2021, glyph, 1);
+  mytext name[70];
+  const int n = normtext_tomy(title, name);
+  std::copy(name, name + n, b.begin() + 78);
+  return b;
+}
+
+// Bright Tuesday took movable row 25 and Mid-Pentecost (row 29) made room:
+// a file written before keeps every reminder on its feast.
+TEST_F(UserFiles, RemindersOfTheOlderMovableNumberingKeepTheirFeast) {
+  const char *zoodochos = "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής";
+  const bytes file = cat({le16(6),
+                          movable_reminder(25, zoodochos, 50),                 // older numbering
+                          movable_reminder(26, "Κυριακή του Θωμά", 51),        // older numbering
+                          movable_reminder(28, "Κυριακή του Παραλύτου", 52),   // older numbering
+                          movable_reminder(26, zoodochos, 53),                 // written since
+                          movable_reminder(25, "Λαμπροτρίτη - Αγίων Ραφαήλ, Νικολάου και Ειρήνης των εν Λέσβω", 54),
+                          movable_reminder(12, "Κυριακή του Θωμά", 55)});     // not a moved row
+  fs::create_directories(settings);
+  write_file(settings / "UserToDo.dat", file);
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(ar_per, 6);
+  const int16_t rows[] = {26, 27, 29, 26, 25, 12};
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
+    EXPECT_EQ(pers[i].text[0], 50 + i);
+  }
+  finish();
+  const bytes saved = read_file(settings / "UserToDo.dat");
+  EXPECT_EQ(saved, cat({le16(6), movable_reminder(26, zoodochos, 50), movable_reminder(27, "Κυριακή του Θωμά", 51),
+                        movable_reminder(29, "Κυριακή του Παραλύτου", 52), bytes(file.begin() + 2 + 3 * 150, file.end())}));
+  ASSERT_TRUE(start());   // read again, the saved file keeps its rows
+  for (int i = 0; i < 6; i++) EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
+
+  // A reminder on Mid-Pentecost has no feast to stand on now: it stays in
+  // the file, which is reported and kept, and the others are used.
+  const bytes with_mid_pentecost = cat({le16(2), movable_reminder(29, "Μεσοπεντηκοστή", 56),
+                                        movable_reminder(27, "Κυριακή των Μυροφόρων", 57)});
+  write_file(settings / "UserToDo.dat", with_mid_pentecost);
+  boxes.clear();
+  ASSERT_TRUE(start());
+  ASSERT_EQ(ar_per, 1);
+  EXPECT_EQ(pers[0].movable_row, 28);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
+  finish();
+  EXPECT_EQ(read_file(settings / "UserToDo.dat"), with_mid_pentecost);
+}
+
 TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {
   fs::create_directories(settings);
   bytes file = cat({le32(5), le32(6), le32(99), le32(7), le32(-1), le32(8), le32(9), le32(10)});
