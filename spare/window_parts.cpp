@@ -1,10 +1,8 @@
 // Pieces the spare windows share: program-folder icons and the OK icon's
-// looks, the press reach, the closing drain, the cells of the 16-bit button
-// images and the answer strip of the alert boxes.
+// looks, the cells of the 16-bit button images and the answer strip of the
+// alert boxes.
 #include "spare/window_parts.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include "model/colours.h"
 #include "model/program.h"
 #include "toolkit/fills.h"
@@ -44,13 +42,6 @@ void tint_icon(int x, int y, const uint32_t *icon, const rgb_triple &colour) {
 void untint_icon(int x, int y, const uint32_t *icon, const rgb_triple &background) {
   _bareacls(x, y, x + static_cast<int>(icon[0]) - 1, y + static_cast<int>(icon[1]) - 1, &background);
   _puticon(x, y, icon);
-}
-
-bool press_reach::counts(int px, int py) const { return seen && std::abs(px - x) <= reach && std::abs(py - y) <= reach; }
-
-void drain_press() {
-  if (bgi_quit_requested()) return;
-  if (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
 }
 
 /*=== the movable windows with a title bar ===*/

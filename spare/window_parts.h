@@ -1,5 +1,5 @@
 // Pieces the spare windows share (internal to spare/): icons of the program
-// folder, the OK icon's looks, the 35-pixel press rule, the frame, move icon
+// folder, the OK icon's looks, the frame, move icon
 // and OK icon of the movable windows with a title bar, the help-file reader,
 // and the 16-bit answer strip of the alert boxes.
 #pragma once
@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 #include "bgi/graphics.h"
+#include "dialogs/modal_loop.h"
 #include "model/memory.h"
 #include "model/types.h"
 #include "toolkit/icons.h"
@@ -23,21 +24,6 @@ void tint_icon(int x, int y, const uint32_t *icon, const rgb_triple &colour);
 // The icon at rest again over a square of background colour: the tint also
 // reaches half-transparent pixels, which puticon leaves alone. No refresh.
 void untint_icon(int x, int y, const uint32_t *icon, const rgb_triple &background);
-
-// The pointer as the last motion left it; a left press counts only within
-// `reach` pixels of it in x and in y, and not before any motion came.
-struct press_reach {
-  int reach;
-  int x = 0, y = 0;
-  bool seen = false;
-  void moved(int mx, int my) { x = mx, y = my, seen = true; }
-  bool counts(int px, int py) const;
-};
-
-// Takes the release of the key or button press in sdlev (up to the first
-// event that is neither), unless a quit is pending: a window opened or
-// closed by a press leaves nothing of it to the loop that comes next.
-void drain_press();
 
 // Whether (px, py) lies strictly inside (l, t)-(r, b).
 inline bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }
