@@ -9,21 +9,25 @@
 
 bool screen_save::reserve(int w, int h) {
   pixels_.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, w - 1, h - 1))));
+  taken_ = false;
   w_ = w, h_ = h;
-  return held();
+  return pixels_ != nullptr;
 }
 
 void screen_save::grab(int x, int y) {
   x_ = x, y_ = y;
   getimage(x, y, x + w_ - 1, y + h_ - 1, pixels_.get());
+  taken_ = true;
 }
 
 void screen_save::put_back(const rgb_triple *wipe) {
-  if (!held()) return;
-  if (wipe) fidicls(x_, y_, x_ + w_ - 1, y_ + h_ - 1, wipe->r, wipe->g, wipe->b);
-  putimage(x_, y_, pixels_.get(), COPY_PUT);
+  if (taken_) {
+    if (wipe) fidicls(x_, y_, x_ + w_ - 1, y_ + h_ - 1, wipe->r, wipe->g, wipe->b);
+    putimage(x_, y_, pixels_.get(), COPY_PUT);
+    refresh();
+  }
+  taken_ = false;
   pixels_.reset();
-  refresh();
 }
 
 /*=== what a window takes over ===*/
@@ -33,7 +37,7 @@ modal_window::modal_window(setup s) : colours_(s.colours), arrow_at_close_(s.arr
 }
 
 void modal_window::close() {
-  if (!screen.held()) return;
+  if (!screen.taken()) return;
   screen.put_back(close_wipe ? &*close_wipe : nullptr);
   if (arrow_at_close_) bgi_set_cursor(CURSOR_ARROW);
 }

@@ -27,14 +27,15 @@ class screen_save {
   // The window moved to (x, y): the buffer now holds what lies under it there.
   void moved_to(int x, int y) { x_ = x, y_ = y; }
   unsigned char *pixels() const { return pixels_.get(); }
-  bool held() const { return pixels_ != nullptr; }
+  bool taken() const { return taken_; }   // grabbed and not yet put back
   // The closing wipe over the area in *wipe (none for nullptr), the pixels
   // put back where they were taken, refreshed, and the buffer freed. Nothing
-  // when no buffer is held.
+  // but the freeing when no area was taken.
   void put_back(const rgb_triple *wipe = nullptr);
 
  private:
   block_ptr pixels_;
+  bool taken_ = false;
   int w_ = 0, h_ = 0;
   int x_ = 0, y_ = 0;
 };
@@ -69,6 +70,15 @@ class modal_window {
   font_scope font_;
   list_colours_scope colours_;
   bool arrow_at_close_;
+};
+
+// File drops are off while a window that has no use for them is open, and
+// on again when it closes.
+struct file_drops_off {
+  file_drops_off() { SDL_EventState(SDL_DROPFILE, SDL_DISABLE); }
+  ~file_drops_off() { SDL_EventState(SDL_DROPFILE, SDL_ENABLE); }
+  file_drops_off(const file_drops_off &) = delete;
+  file_drops_off &operator=(const file_drops_off &) = delete;
 };
 
 /*=== what a handler answers ===*/

@@ -177,3 +177,29 @@ std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_E
     default: return std::nullopt;
   }
 }
+
+namespace {
+
+struct strip_answer_loop {
+  answer_strip_icw &strip;
+  const std::function<bool(int x, int y)> &other_press;
+
+  // Every event but window events and a quit: what it points at on the strip.
+  modal_step on_other(const SDL_Event &e) {
+    const std::optional<strip_aim> aim = aim_at_strip(strip, e);
+    if (!aim) return modal_step::go_on();
+    const int cell = strip.point(aim->x, aim->y);
+    const bool press = e.type == SDL_MOUSEBUTTONDOWN;
+    if (cell < 0 && press && other_press && other_press(aim->x, aim->y)) return modal_step::again();
+    if (aim->ends || (cell >= 0 && press)) return modal_step::answer(cell);
+    return modal_step::go_on();
+  }
+};
+
+}  // namespace
+
+int strip_answer(answer_strip_icw &strip, const std::function<bool(int x, int y)> &other_press,
+                 bool first_event_pending) {
+  strip_answer_loop loop{strip, other_press};
+  return modal_loop(loop, {.cancel = 2, .drain_closing_press = false, .first_event_pending = first_event_pending});
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 #include "bgi/graphics.h"
@@ -110,3 +111,12 @@ struct strip_aim {
 };
 // Nothing for any other event (positions come from mouse events only).
 std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_Event &e);
+
+// The answer loop of the alert boxes: the strip follows the pointer; a
+// press on a cell (any button) answers with the cell, Return and Escape
+// answer 1 and 2 at once, and a quit answers 2, as Escape. A press off the
+// cells is offered to other_press, when given: true when it
+// took the press (it ran the box's field), and the event that ended that is
+// handled next. With first_event_pending the event in sdlev is the first.
+int strip_answer(answer_strip_icw &strip, const std::function<bool(int x, int y)> &other_press = {},
+                 bool first_event_pending = false);
