@@ -57,7 +57,7 @@ void draw_window_frame(int x, int y, int R, int B, const rgb_triple &title_bar) 
   rectangle(x + 8, y + 27, R - 8, B - 8);
 }
 
-void move_window_image(int &x, int &y, int R, int B, unsigned char *under) {
+void move_window_image(int &x, int &y, int R, int B, screen_save &under) {
   int x1 = x, y1 = y, x2 = R, y2 = B;
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
   block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(x, y, R, B))));
@@ -67,9 +67,10 @@ void move_window_image(int &x, int &y, int R, int B, unsigned char *under) {
   }
   const int w = R - x, h = B - y;
   getimage(x, y, R, B, image.get());
-  putimage(x, y, under, COPY_PUT);
+  putimage(x, y, under.pixels(), COPY_PUT);
   x = x1, y = y1;
-  getimage(x, y, x + w, y + h, under);
+  getimage(x, y, x + w, y + h, under.pixels());
+  under.moved_to(x, y);
   putimage(x, y, image.get(), COPY_PUT);
   refresh();
 }

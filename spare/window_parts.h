@@ -44,7 +44,7 @@ void draw_window_frame(int x, int y, int R, int B, const rgb_triple &title_bar);
 // where it is dropped: `under` gives back what the window covered and then
 // holds what lies under its new corner (x, y). Message 2 when the copy could
 // not be had: the window stays where it was.
-void move_window_image(int &x, int &y, int R, int B, unsigned char *under);
+void move_window_image(int &x, int &y, int R, int B, screen_save &under);
 // The tooltip shown (there is one at a time), hidden.
 void hide_tooltip();
 
