@@ -170,6 +170,19 @@ modal_step dispatch(Window &w, SDL_Event &e, const modal_rules &rules) {
   return other(w, e);
 }
 
+// The timer's turn when it is due, else the next event taken and handled
+// (nothing when the wait woke for the timer).
+template <typename Window>
+modal_step next(Window &w, const modal_rules &rules) {
+  if constexpr (requires { &Window::next_timer; }) {
+    const Uint64 due = w.next_timer();
+    if (bgi_ticks() >= due) return w.on_timer();
+    return bgi_waitevent(&sdlev, due) ? dispatch(w, sdlev, rules) : modal_step::go_on();
+  } else {
+    return bgi_waitevent(&sdlev) ? dispatch(w, sdlev, rules) : modal_step::go_on();
+  }
+}
+
 }  // namespace modal_detail
 
 // Runs a window's events until a handler ends it, and returns its answer.
@@ -194,23 +207,12 @@ int modal_loop(Window &w, const modal_rules &rules = {}) {
       if constexpr (requires { &Window::on_quit; }) w.on_quit();
       return rules.cancel;
     }
-    modal_step step = modal_step::go_on();
-    if (pending) {
-      pending = false;
-      step = modal_detail::dispatch(w, sdlev, rules);
-    } else if constexpr (requires { &Window::next_timer; }) {
-      const Uint64 due = w.next_timer();
-      if (bgi_ticks() >= due)
-        step = w.on_timer();
-      else if (bgi_waitevent(&sdlev, due))
-        step = modal_detail::dispatch(w, sdlev, rules);
-    } else if (bgi_waitevent(&sdlev)) {
-      step = modal_detail::dispatch(w, sdlev, rules);
+    const modal_step step = pending ? modal_detail::dispatch(w, sdlev, rules) : modal_detail::next(w, rules);
+    pending = step.repeats();
+    if (step.ends()) {
+      if (rules.drain_closing_press) drain_press();
+      return step.result(rules.cancel);
     }
-    if (step.repeats()) pending = true;
-    if (!step.ends()) continue;
-    if (rules.drain_closing_press) drain_press();
-    return step.result(rules.cancel);
   }
 }
 
