@@ -81,6 +81,23 @@ struct file_drops_off {
   file_drops_off &operator=(const file_drops_off &) = delete;
 };
 
+/*=== presses (modal_loop.cpp) ===*/
+
+// The pointer as the last motion left it; a left press counts only within
+// `reach` pixels of it in x and in y, and not before any motion came.
+struct press_reach {
+  int reach;
+  int x = 0, y = 0;
+  bool seen = false;
+  void moved(int mx, int my) { x = mx, y = my, seen = true; }
+  bool counts(int px, int py) const;
+};
+
+// Takes the release of the key or button press in sdlev (up to the first
+// event that is neither), unless a quit is pending: a window opened or
+// closed by a press leaves nothing of it to the loop that comes next.
+void drain_press();
+
 /*=== what a handler answers ===*/
 
 class modal_step {
@@ -111,21 +128,6 @@ struct modal_rules {
   bool drain_closing_press = true;   // the release of the closing key or click is taken before the loop returns
   bool first_event_pending = false;  // sdlev already holds the first event to handle
 };
-
-// The pointer as the last motion left it; a left press counts only within
-// `reach` pixels of it in x and in y, and not before any motion came.
-struct press_reach {
-  int reach;
-  int x = 0, y = 0;
-  bool seen = false;
-  void moved(int mx, int my) { x = mx, y = my, seen = true; }
-  bool counts(int px, int py) const;
-};
-
-// Takes the release of the key or button press in sdlev (up to the first
-// event that is neither), unless a quit is pending: a window opened or
-// closed by a press leaves nothing of it to the loop that comes next.
-void drain_press();
 
 namespace modal_detail {
 
