@@ -40,6 +40,20 @@ void draw_title(int X, int Y) {
   refresh();
 }
 
+// The box at (X, Y): its frame and body (bkxr), the strip, the keyboard
+// emblem, the title, the texts and the field's frame.
+void draw_box(int X, int Y, answer_strip_icw &strip, const uint32_t *keyboard, int msg_no, const box_text &words) {
+  bkxr = BOX_BODY;
+  box_frame(X, Y, BOX_W, BOX_H, &bkxr);
+  strip.draw(X + 142, Y + 219);
+  _puticon(X + 7, Y + 7, keyboard);
+  draw_title(X, Y);
+  draw_box_texts(X, Y, msg_no, words, box_text{}, &MESSAGE_INK, &TEXT_INK, &BOX_BODY, TEXT_AREA);
+  refresh();
+  setcolor(MAGENTA);
+  rectangle(X + 9, Y + 185, X + 490, Y + 206);
+}
+
 struct field_box {
   mytext *buf;
   int16_t maxlen;
@@ -80,17 +94,8 @@ int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
   const int X = (info.right - info.left - (BOX_W - 1)) / 2, Y = (info.bottom - info.top - (BOX_H - 1)) / 2;
   window.screen.grab(X, Y);
   window.close_wipe = CLOSING_WIPE;
-  bkxr = BOX_BODY;
-  box_frame(X, Y, BOX_W, BOX_H, &bkxr);
   answer_strip_icw strip{strip_image.get()};
-  strip.draw(X + 142, Y + 219);
-  _puticon(X + 7, Y + 7, keyboard.get());
-  draw_title(X, Y);
-  draw_box_texts(X, Y, msg_no, words, box_text{}, &MESSAGE_INK, &TEXT_INK, &BOX_BODY, TEXT_AREA);
-  refresh();
-
-  setcolor(MAGENTA);
-  rectangle(X + 9, Y + 185, X + 490, Y + 206);
+  draw_box(X, Y, strip, keyboard.get(), msg_no, words);
   gouv = myfont[FIELD_FONT];
   const field_box field{buf, maxlen, X, Y};
   field.run(false);
