@@ -5,7 +5,9 @@
 // pages and scroll bar of a list window) is shared by the font chooser and
 // the list windows' engine in lists/; pane_engine.h (the scrolling text
 // panes' engine) by the main window's panes and the spare windows' help pane
-// and text field in spare/.
+// and text field in spare/; modal_loop.h (the skeleton of a modal window: its
+// screen save, what it gives back to its caller, and its event loop) by every
+// modal window.
 #pragma once
 
 #include <cstdint>

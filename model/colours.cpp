@@ -14,6 +14,15 @@ menu_caption submenu[17];
 menu_caption submenu_1[17];
 char omonth[13][12];
 
+/*=== list texts ===*/
+
+list_colours_scope::~list_colours_scope() {
+  if (to_ == back_to::saved_copies)
+    bkxr = bkxr1, chxr = chxr1, slxr = slxr1;
+  else
+    bkxr = bk_, chxr = ch_, slxr = sl_;
+}
+
 namespace {
 
 /*=== tables ===*/
