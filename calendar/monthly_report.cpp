@@ -37,7 +37,7 @@ bool monthly_report(const selected_date &sel) {
   // renamed over an older report: a failed write leaves no half report and
   // is never announced as a ready one.
   const std::string text = monthly_report_text(sel.sel_year, sel.sel_month, sel.month_days);
-  if (write_file_whole(path, text.data(), text.size()) != write_done) {
+  if (write_file_whole(path, text.data(), text.size(), new_file::by_umask) != write_done) {
     calendar_boxes.information(6 - keyb_gr, path.c_str(), nullptr);
     return false;
   }

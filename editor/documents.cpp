@@ -97,13 +97,6 @@ bool ask_dialog(bool save, document_kind kind, size_t max_len, std::string &answ
 
 /*=== writing ===*/
 
-// New documents get what the user's other files get.
-unsigned document_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // The plain text of the notes: each line break ends a line with "\n", the
 // last paragraph has none; codes without a glyph are left out. false after
 // "Out of Memory " when the buffer could not be had.
@@ -201,7 +194,7 @@ bool write_document(const notes_session &s, document_kind kind) {
   write_result result;
   if (kind == document_kind::inp) {
     const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
-    result = write_file_whole(path, bytes.data(), bytes.size(), document_mode());
+    result = write_file_whole(path, bytes.data(), bytes.size(), new_file::by_umask);
   } else {
     block_ptr bytes;
     size_t size = 0;
@@ -209,7 +202,7 @@ bool write_document(const notes_session &s, document_kind kind) {
       forget_document();
       return false;
     }
-    result = write_file_whole(path, bytes.get(), size, document_mode());
+    result = write_file_whole(path, bytes.get(), size, new_file::by_umask);
   }
   if (result == write_done) return true;
   console(DISK_ERROR);

@@ -589,8 +589,16 @@ bool reminder_record_sound(const reminder_record &r) {
 
 /*=== the safe writer ===*/
 
-write_result write_file_whole(const std::string &path, const void *data, size_t size, unsigned new_file_mode) {
-  return write_to(target_of(path, static_cast<mode_t>(new_file_mode)), data, size);
+write_result write_file_whole(const std::string &path, const void *data, size_t size, new_file kind) {
+  mode_t mode = 0600;
+  if (kind == new_file::by_umask) {
+    // The temporary file's mode is set outright (fchmod ignores the umask),
+    // so the umask is read here; the program runs no other thread.
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  return write_to(target_of(path, mode), data, size);
 }
 
 /*=== settings folder ===*/

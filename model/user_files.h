@@ -98,10 +98,16 @@ enum write_result {
   write_failed,         // writing, syncing or renaming failed; the old file is whole
   write_refused,        // the path is not a regular file, nor a link to one: left alone
 };
+// What a file that does not exist yet is made with.
+enum class new_file {
+  private_file,   // 0600: the settings files, which are nobody else's business
+  by_umask,       // 0666 less the user's umask, as any editor makes a file the
+                  // user keeps (a report, a picture, a notes document)
+};
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
-// linked. The file keeps its own permissions; a new file gets
-// new_file_mode (the user files are private; a document follows the umask).
+// linked. The file keeps its own permissions; a new file gets those of its
+// kind.
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
-                              unsigned new_file_mode = 0600);
+                              new_file kind = new_file::private_file);
