@@ -39,6 +39,7 @@ constexpr const char *NO_MEMORY_INSERT = "Out of Memory";
 
 constexpr int MSG_NO_DOCUMENT = 8;      // Save before any Save as
 constexpr int MSG_INSERT_AS_TEXT = 4;   // not a document of ours: insert it as text?
+constexpr int MSG_NO_FILE_DIALOG = 20;  // no file-dialog program is installed
 
 // The longest dialog answer Save as takes: savefile must still hold the
 // extension it may add.
@@ -81,16 +82,20 @@ std::string start_folder() {
 }
 
 // Runs the file dialog for saving a document of this kind or for Insert.
-// false when there is no dialog program, nothing was chosen, or the answer
-// is longer than max_len; otherwise the chosen path is in answer.
+// false when there is no dialog program (the user is told so), nothing was
+// chosen, the dialog could not run (it has said so), or the answer is
+// longer than max_len; otherwise the chosen path is in answer.
 bool ask_dialog(bool save, document_kind kind, size_t max_len, std::string &answer) {
   const int greek = keyb_gr == 1 ? 1 : 0;
   const std::vector<std::string> command = file_dialog_command(
       save, save ? SAVE_TITLE[greek] : LOAD_TITLE[greek], start_folder().c_str(), extension_of(kind));
-  if (command.empty()) return false;
+  if (command.empty()) {
+    report_message(MSG_NO_FILE_DIALOG - keyb_gr, nullptr, nullptr);
+    return false;
+  }
   // One byte more than the longest answer taken tells a longer one.
   std::vector<char> out(max_len + 2);
-  if (!fileselector(command, out.data(), static_cast<int>(out.size()))) return false;
+  if (fileselector(command, out.data(), static_cast<int>(out.size())) != dialog_end::chosen) return false;
   answer = out.data();
   return !answer.empty() && answer.size() <= max_len;
 }
