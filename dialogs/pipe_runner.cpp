@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -301,27 +302,40 @@ program_run run_program(const char *const argv[]) {
     return run;
   }
   // Both streams are read as they come, so that a program that fills one
-  // while we wait on the other never blocks.
-  pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  // while we wait on the other never blocks. Once the program has ended,
+  // what is left in them is read and the rest is not waited for: a helper
+  // it started in the background (a desktop bus, say) may hold them open.
   bool errors_cut = false;
-  int open_streams = 2;
-  while (open_streams > 0) {
-    if (poll(streams, 2, -1) < 0) {
+  // Readable once the program has ended; -1 on a kernel without it (then
+  // the streams' ends alone end the reading).
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  pollfd watched[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {ended, POLLIN, 0}};
+  auto take = [&](int i) {
+    return i == 0 ? take_from(watched[0].fd, run.output, run_output_limit, &run.output_cut, false)
+                  : take_from(watched[1].fd, run.errors, run_output_limit, &errors_cut, true);
+  };
+  auto stop_reading = [&](int i) {
+    close(watched[i].fd);
+    watched[i].fd = -1;
+  };
+  while (watched[0].fd >= 0 || watched[1].fd >= 0) {
+    if (poll(watched, 3, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    for (int i = 0; i < 2; i++) {
-      if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      const bool more = i == 0 ? take_from(streams[i].fd, run.output, run_output_limit, &run.output_cut, false)
-                               : take_from(streams[i].fd, run.errors, run_output_limit, &errors_cut, true);
-      if (!more) {
-        close(streams[i].fd);
-        streams[i].fd = -1;
-        open_streams--;
+    if (watched[2].fd >= 0 && (watched[2].revents & POLLIN)) {
+      for (int i = 0; i < 2; i++) {
+        if (watched[i].fd < 0) continue;
+        fcntl(watched[i].fd, F_SETFL, O_NONBLOCK);
+        while (take(i)) {}
+        stop_reading(i);
       }
+      break;
     }
+    for (int i = 0; i < 2; i++)
+      if (watched[i].fd >= 0 && (watched[i].revents & (POLLIN | POLLHUP | POLLERR)) && !take(i)) stop_reading(i);
   }
-  for (pollfd &p : streams)
+  for (pollfd &p : watched)
     if (p.fd >= 0) close(p.fd);
   run.started = true;
   while (waitpid(pid, &run.status, 0) < 0) {

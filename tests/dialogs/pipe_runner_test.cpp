@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -64,6 +65,22 @@ TEST(PipeRunner, BothStreamsAreReadWhileTheProgramWrites) {
   EXPECT_EQ(run.output.size(), run_output_limit);
   EXPECT_TRUE(run.output_cut);
   EXPECT_EQ(run.errors, std::string(run_output_limit, 'e'));
+  EXPECT_EQ(exit_code(run.status), 0);
+}
+
+TEST(PipeRunner, AHelperLeftHoldingTheStreamsIsNotWaitedFor) {
+  // The program ends at once, but a helper it started in the background
+  // (as a dialog may start a desktop bus) keeps both streams open: the run
+  // ends with the program, with all it wrote, and does not wait for ever.
+  const char *argv[] = {"/bin/sh", "-c", "sleep 600 & echo $!; echo /home/u/a.bmp; echo notice >&2", nullptr};
+  testing::internal::CaptureStderr();
+  const program_run run = run_program(argv);
+  testing::internal::GetCapturedStderr();
+  const pid_t helper = atoi(run.output.c_str());
+  ASSERT_GT(helper, 0);
+  kill(helper, SIGKILL);
+  EXPECT_EQ(run.output.substr(run.output.find('\n') + 1), "/home/u/a.bmp\n");
+  EXPECT_EQ(run.errors, "notice\n");
   EXPECT_EQ(exit_code(run.status), 0);
 }
 
