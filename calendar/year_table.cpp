@@ -551,16 +551,22 @@ void hide_table(main_window_state &w, const table_layout &l) {
 }
 
 // The file the picture goes to: through the save dialog when one is
-// installed, else "_Year_<year>.bmp" in the Pictures folder. Empty when the
-// user chose nothing.
+// installed, else "_Year_<year>.bmp" in the Pictures folder; there too when
+// the dialog could not run (it has said so, and the confirmation says where
+// the picture went). Empty when the user chose nothing.
 std::string picture_file(uint16_t year) {
-  if (fsel_code == 0) return text_printf("%s%s_Year_%d.bmp", user_path, picts_str, year);
+  const std::string fixed_name = text_printf("%s%s_Year_%d.bmp", user_path, picts_str, year);
+  if (fsel_code == 0) return fixed_name;
   const std::string start = std::string(user_path) + picts_str;
   const std::vector<std::string> command =
       file_dialog_command(true, keyb_gr ? greek_save_title : english_save_title, start.c_str(), "bmp");
   char answer[1024];
-  if (!fileselector(command, answer, sizeof answer) || answer[0] == 0) return "";
-  return year_image_name(answer);
+  switch (fileselector(command, answer, sizeof answer)) {
+    case dialog_end::chosen: return answer[0] ? year_image_name(answer) : "";
+    case dialog_end::cancelled: return "";
+    case dialog_end::failed: return fixed_name;
+  }
+  return "";
 }
 
 void save_picture(main_window_state &w, const table_layout &l) {
@@ -578,8 +584,7 @@ void save_picture(main_window_state &w, const table_layout &l) {
   // leaves the old picture of that name whole.
   const std::vector<unsigned char> picture = imagefile_bytes(l.L, l.T, l.R, l.grid_bottom + 7);
   const bool written =
-      !picture.empty() && write_file_whole(file, picture.data(), picture.size(), document_file_mode(),
-                                           write_place::document) == write_done;
+      !picture.empty() && write_file_whole(file, picture.data(), picture.size(), write_place::document) == write_done;
   putimage(0, 0, screen.get(), COPY_PUT);
   refresh();
   screen.reset();

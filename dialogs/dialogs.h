@@ -210,17 +210,18 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
 
 /*=== pipe runner (pipe_runner.cpp) ===*/
 // Outside programs are named by full path and get an argument list; no shell
-// is involved, so every value stays one literal argument.
+// is involved, so every value stays one literal argument. They all start in
+// our environment, except that where our locale could not be set from it or
+// is not UTF-8 they get LC_ALL=C.UTF-8, so that they can read the UTF-8
+// texts they are given.
 //
-// Starts argv[0] with its standard output on a pipe and returns a stream on
-// it, or nullptr after "popen error" and the system error on standard error
-// (and, when a window is open, the message box) -- also when the program
-// cannot be started at all. Close the stream with close_pipe.
-FILE *read_pipe_argv(const char *const argv[]);
-// The same for a command of blank-separated words (the fixed probe
-// commands), with a shell's answer to a program that cannot be started: its
-// reason on standard error and an empty stream whose close gives exit status
-// 127. nullptr only when no pipe or child could be made.
+// Starts the program of a command of blank-separated words (the fixed probe
+// commands) with its standard output on a pipe and returns a stream on it.
+// A program that cannot be started gives a shell's answer: its reason on
+// standard error and an empty stream whose close gives exit status 127.
+// nullptr, after "popen error" and the system error on standard error (and,
+// when a window is open, the message box), only when no pipe or child could
+// be made. Close the stream with close_pipe.
 FILE *read_pipe(const char *command);
 // Closes a stream of read_pipe and waits for its program: the wait status,
 // or -1 when it is not known.
@@ -230,16 +231,37 @@ int close_pipe(FILE *stream);
 // -1 no process could be made (errno set).
 int start_detached(const char *path, const char *const argv[]);
 
+// What a program run to its end by run_program left.
+constexpr size_t run_output_limit = 1 << 16;   // bytes kept of each stream
+struct program_run {
+  bool started = false;     // false: no pipe or process (reported as read_pipe does)
+  int status = -1;          // its wait status; a program that could not be run: exit status 127
+  std::string output;       // its standard output, at most run_output_limit bytes
+  bool output_cut = false;  // more output came than was kept
+  std::string errors;       // its standard error (passed on to ours too), at most run_output_limit bytes
+};
+// Runs argv[0] with argv and waits for its end, reading both its output and
+// its error output.
+program_run run_program(const char *const argv[]);
+
 /*=== outside programs (outside.cpp) ===*/
 // The file-dialog command of the program found at start-up (fsel_code,
 // efarm_path), empty when there is none. A save dialog filters by
 // "*." + extension; yad gets a size of two thirds of the display.
 std::vector<std::string> file_dialog_command(bool save, const char *title,
                                              const char *default_path, const char *extension);
-// Runs the dialog and waits for it: 1 with the chosen path (first output line
-// starting with '/', without its newline, at most len - 1 bytes) in out, 0
-// when nothing was chosen or the dialog failed.
-int fileselector(const std::vector<std::string> &command, char *out, int len);
+// How a file dialog ended.
+enum class dialog_end {
+  chosen,      // a path is in the answer
+  cancelled,   // the user chose nothing
+  failed,      // the dialog could not run; reported already (message box)
+};
+// Runs the dialog and waits for it. Chosen: the first output line starting
+// with '/', without its newline, at most len - 1 bytes, is in out. A dialog
+// that ended by a signal, with a status that is not its cancel answer, or
+// with an error written and no path, failed: the message box names the
+// program and its first line of error output.
+dialog_end fileselector(const std::vector<std::string> &command, char *out, int len);
 // The first text editor installed for the monthly report (its path without
 // probe_root), or nullptr when there is none.
 const char *report_editor();

@@ -678,16 +678,23 @@ bool reminder_record_sound(const reminder_record &r) {
 
 write_fault next_write_fault;
 
-write_result write_file_whole(const std::string &path, const void *data, size_t size, unsigned new_file_mode,
-                              write_place place) {
-  const write_target t = target_of(path, static_cast<mode_t>(new_file_mode), place != write_place::scratch);
-  return write_to(t, data, size, place != write_place::settings);
-}
+namespace {
 
-unsigned document_file_mode() {
+// A new document follows the umask: the temporary file's mode is set
+// outright (fchmod ignores the umask), so the umask is read here; the
+// program runs no other thread.
+mode_t new_file_mode(write_place place) {
+  if (place != write_place::document) return 0600;
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+}  // namespace
+
+write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
+  const write_target t = target_of(path, new_file_mode(place), place != write_place::scratch);
+  return write_to(t, data, size, place != write_place::settings);
 }
 
 void remove_stale_temporaries(const std::string &folder) { remove_stale_temporaries_in(folder, {}); }

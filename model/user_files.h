@@ -103,28 +103,30 @@ enum write_result {
   write_refused,        // the path is not a regular file, nor a link to one: left alone
 };
 // What the writer writes, which decides how it takes a symbolic link at
-// the path and which leftovers of killed saves it clears first.
+// the path, which leftovers of killed saves it clears first, and the mode of
+// a file it makes new.
 enum class write_place {
   settings,   // a user file: through a link, to the file it names; start-up
-              // clears the settings folder of leftovers by their names
+              // clears the settings folder of leftovers by their names; a new
+              // one is private (0600), nobody else's business
   document,   // the user's document, report or picture: through a link; first
-              // every leftover temporary file in the target's folder is removed
+              // every leftover temporary file in the target's folder is removed;
+              // a new one gets 0666 less the umask, as any editor makes it
   scratch,    // a file of the program's own (an undo file): a link is a place
-              // it may not use (write_refused); leftovers cleared as for a document
+              // it may not use (write_refused); leftovers cleared as for a
+              // document; a new one is private (0600)
 };
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
-// linked. The file keeps its own permissions; a new file gets
-// new_file_mode (the user files are private; a document follows the umask).
+// linked. The file keeps its own permissions; a new file gets those of its
+// place.
 //
 // The temporary file is "." + the name + ".kalv-XXXXXX" beside the target
 // (the name cut short when that would pass the longest file name), so a
 // name of any length can be saved.
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
-                              unsigned new_file_mode = 0600, write_place place = write_place::settings);
-// The mode a new document of the user's gets: what the umask leaves of 0666.
-unsigned document_file_mode();
+                              write_place place = write_place::settings);
 // Removes from the folder the temporary files of saves that were killed
 // midway: any ".<name>.kalv-XXXXXX" that is a regular file no save holds.
 // Start-up runs it on the Documents folder it found; a document save on the

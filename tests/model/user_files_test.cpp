@@ -905,7 +905,7 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
     fs::create_directories(docs);
     write_file(report, old_text);
     next_write_fault = {s.step, s.killed};
-    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), 0644, write_place::document),
+    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
               s.result);
     EXPECT_EQ(next_write_fault.step, write_step::none) << "the seam stops one save";
     EXPECT_EQ(read_file(report), old_text);
@@ -915,9 +915,9 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
       EXPECT_EQ(fs::path(leftovers[0]).filename().string().rfind(".Δεκ.2026.txt.kalv-", 0), 0u);
       EXPECT_EQ(fs::file_size(leftovers[0]), s.left_behind);
     }
-    ASSERT_EQ(write_file_whole(other.string(), "x", 1, 0644, write_place::document), write_done);
+    ASSERT_EQ(write_file_whole(other.string(), "x", 1, write_place::document), write_done);
     EXPECT_EQ(listing(docs), (std::vector<std::string>{"Δεκ.2026.txt", "Ιαν.2027.txt"}));
-    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), 0644, write_place::document),
+    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
               write_done);
     EXPECT_EQ(read_file(report), new_text);
   }
@@ -939,10 +939,10 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
     fs::remove_all(docs);
     fs::create_directories(docs);
     const fs::path file = docs / name;
-    ASSERT_EQ(write_file_whole(file.string(), "new", 3, 0644, write_place::document), write_done);
+    ASSERT_EQ(write_file_whole(file.string(), "new", 3, write_place::document), write_done);
     EXPECT_EQ(read_file(file), as_bytes("new"));
     next_write_fault = {write_step::rename, true};
-    write_file_whole(file.string(), "newer", 5, 0644, write_place::document);
+    write_file_whole(file.string(), "newer", 5, write_place::document);
     const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
     ASSERT_EQ(leftovers.size(), 1u);
     const std::string temp = fs::path(leftovers[0]).filename().string();
@@ -951,7 +951,7 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
     EXPECT_EQ(name.compare(0, kept, temp, 1, kept), 0);
     EXPECT_TRUE(kept == name.size() || (static_cast<unsigned char>(name[kept]) & 0xC0) != 0x80)
         << "no letter cut in two";
-    ASSERT_EQ(write_file_whole(file.string(), "newest", 6, 0644, write_place::document), write_done);
+    ASSERT_EQ(write_file_whole(file.string(), "newest", 6, write_place::document), write_done);
     EXPECT_EQ(listing(docs), std::vector<std::string>{name});
     EXPECT_EQ(read_file(file), as_bytes("newest"));
   }
@@ -979,13 +979,13 @@ TEST_F(UserFiles, AScratchFileIsWrittenOnlyOverARegularFile) {
     fs::remove_all(undo);
     k.make(undo);
     th::TimeLimit limit(20, "a scratch file over something planted");
-    EXPECT_EQ(write_file_whole(undo.string(), "record", 6, 0600, write_place::scratch), write_refused);
+    EXPECT_EQ(write_file_whole(undo.string(), "record", 6, write_place::scratch), write_refused);
     EXPECT_EQ(fs::symlink_status(undo).type(), k.type);
     EXPECT_EQ(read_file(outside), as_bytes("the user's"));
   }
   fs::remove_all(tmp / "undo1.dat");
   write_file(tmp / "undo1.dat", as_bytes("older"));
-  EXPECT_EQ(write_file_whole((tmp / "undo1.dat").string(), "record", 6, 0600, write_place::scratch), write_done);
+  EXPECT_EQ(write_file_whole((tmp / "undo1.dat").string(), "record", 6, write_place::scratch), write_done);
   EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("record"));
 }
 
