@@ -117,7 +117,7 @@ bool year_from(const main_window_state &w, int first_year) {
 
 // A day and month of the shown year.
 void go_to_this_year(main_window_state &w, day_month date) {
-  go_to_date(w, w.cal.sel.sel_year, static_cast<uint16_t>(dm_month(date)), static_cast<uint16_t>(dm_day(date)));
+  go_to_date(w, on_year(date, w.cal.sel.sel_year));
 }
 
 /*=== entry 0: the day to the clipboard ===*/
@@ -295,7 +295,7 @@ void reminder_list_entry(main_window_state &w) {
   w.panel_refresh = true;
   if (r < 0 || r >= ar_per || !reminder_usable(pers[r])) return;
   const reminder_record &p = pers[r];
-  go_to_date(w, p.first_year, static_cast<uint16_t>(dm_month(p.date)), static_cast<uint16_t>(dm_day(p.date)));
+  go_to_date(w, on_year(p.date, p.first_year));
 }
 
 void add_reminder(main_window_state &w) {

@@ -339,7 +339,7 @@ void draw_table(main_window_state &w) {
   for (int m = 1; m <= 12; m++) {
     const spot o = month_origin(l, m);
     _show_month_greg(static_cast<uint16_t>(o.x), static_cast<uint16_t>(o.y), t.year, static_cast<uint16_t>(m),
-                     static_cast<uint16_t>(find_dayname(t.year, static_cast<uint16_t>(m), 1)));
+                     static_cast<uint16_t>(weekday_of_first(t.year, m)));
     draw_name_box(l, m, false);
     if (m % 3 == 0) refresh();
   }
@@ -479,8 +479,7 @@ void select_day(main_window_state &w, const table_layout &l) {
   year_table_state &t = w.table;
   const table_day day = {t.hover_month, t.hover_day};
   t.selected = true;
-  int weekday = find_dayname(t.year, static_cast<uint16_t>(day.month), 1);
-  for (int k = 1; k < day.day; k++) weekday = next_weekday(weekday);
+  const int weekday = weekday_of(day_number_of({t.year, day.month, day.day}));
 
   const rect field = date_field_rect(l);
   fill(inset(field, 1), tint::olive);

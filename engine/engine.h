@@ -56,6 +56,45 @@ constexpr packed_date greece_changed_first = pack_date(16, 2, 1923);  // skipped
 constexpr packed_date julian_report_last = pack_date(28, 2, 1923);
 constexpr int max_year = 2500;
 
+// A date of the calendar as plain numbers, year first. A date of 5..14
+// October 1582 names no day; the functions below read it as the 15th, as
+// a selection shows it.
+struct civil_date {
+  int year, month, day;   // 1..2500, 1..12, 1..31
+  friend constexpr bool operator==(const civil_date &, const civil_date &) = default;
+};
+constexpr packed_date packed_of(civil_date d) {
+  return pack_date(static_cast<unsigned>(d.day), static_cast<unsigned>(d.month), static_cast<unsigned>(d.year));
+}
+constexpr civil_date civil_of(packed_date p) {
+  return {static_cast<int>(p >> 16), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+}
+constexpr civil_date on_year(day_month d, int year) { return {year, dm_month(d), dm_day(d)}; }
+
+// Serial day numbers: 1 January 1 is day 1 and each later day one more,
+// the Julian calendar up to 4 October 1582 and the Gregorian one from the
+// next day, 15 October 1582. Subtracting two numbers counts the days
+// between their dates; weekdays and the add-days walk are plain arithmetic.
+using day_number = int32_t;
+constexpr day_number first_day_number = 1;          // 1 January 1
+constexpr day_number last_day_number = 913108;      // 31 December 2500
+day_number day_number_of(civil_date d);
+// The inverse, for 1..last_day_number.
+civil_date date_of_day_number(day_number n);
+// The same day count for a date read in the Julian calendar, in any year
+// (the Julian weekday report's dates after 1582): on 4 October 1582 and
+// before it equals day_number_of.
+day_number julian_day_number_of(civil_date d);
+// 1 Sunday .. 7 Saturday; day 1 was a Saturday.
+constexpr int weekday_of(day_number n) { return (n + 5) % 7 + 1; }
+
+// Days of a month as the month-length tables hold them: February by the
+// Julian rule up to 1582 and the Gregorian one after; October 1582 counts
+// to 31 though its days 5..14 are missing.
+int days_in_month(int year, int month);
+// Weekday 1..7 of the 1st of a month (2, Monday, for October 1582).
+int weekday_of_first(int year, int month);
+
 // find_dayname's answer for any day of October 1582; the grid then starts on
 // Monday (2), the weekday of 1 October 1582.
 constexpr int october_1582_mark = 20;
@@ -70,7 +109,7 @@ int find_dayname(uint16_t year, uint16_t month, uint16_t day);
 bool leap_gregorian(int year);
 bool leap_julian(int year);
 // February of `year` for a reference date: Gregorian from 15 October 1582 on,
-// Julian before.
+// Julian before (so the year alone decides it).
 int february_days(uint16_t day, uint16_t month, uint16_t year);
 
 // The month-length table the windows keep: entries 1..12, entry 2 February.
@@ -78,9 +117,8 @@ using month_table = int16_t[13];
 // Fills entries 1..12 with the usual lengths and February for the
 // reference date (entry 0 is unused and set to 0).
 void set_month_table(month_table table, uint16_t day, uint16_t month, uint16_t year);
+void fill_month_table(month_table table, int year);   // the same for the year's own February
 
-// Weekday of the 1st from the weekday w of day d; 2 in October 1582.
-int first_weekday_from(int w, int d, uint16_t year, uint16_t month);
 // Weekday of `day` counted from the 1st; October 1582 skips 5..14.
 int weekday_from_first(int first_weekday, int day, uint16_t year, uint16_t month);
 
@@ -112,7 +150,11 @@ struct selected_date {
 // The selection of a date: February set for it, the day cut to the month's
 // length, a day of 5..14 October 1582 moved to the 15th, both weekdays
 // counted. Year and month must be in range (1..2500, 1..12).
+selected_date select_date(civil_date d);
 selected_date select_date(uint16_t year, uint16_t month, uint16_t day);
+// The selection of an existing day, 1..last_day_number.
+selected_date select_day_number(day_number n);
+inline civil_date civil_of(const selected_date &s) { return {s.sel_year, s.sel_month, s.sel_day}; }
 // One day forward or back across months and years, the weekday following;
 // 5..14 October 1582 are stepped over. Crossing into a new year sets its
 // February. Nothing happens at 31 December 2500 (forward) or 1 January 1
@@ -285,7 +327,7 @@ struct julian_report {
 // The report for the selected month and year and the typed julian_day (40:
 // the selected day). Consumes julian_day (sets it to 40) in every case.
 julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_day, int greek);
-// Weekday of a Julian-calendar date counted from 1 January 1582 (a Monday).
+// Weekday of a date read in the Julian calendar, in any year.
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day);
 
 
@@ -323,8 +365,9 @@ struct add_days_outcome {
   bool value_changed;         // the walk stopped early: show value
   bool year_changed, month_changed;
 };
-// Walks |value| days forward or back; stops at 31 December 2500 and at
-// `first`, 1 January 1 unless a window's calendar starts later.
+// Moves the selection |value| days forward or back, the days counted on the
+// day numbers; stops at 31 December 2500 and at `first`, 1 January 1
+// unless a window's calendar starts later.
 add_days_outcome add_days(selected_date &sel, int32_t value, packed_date first = calendar_first);
 
 

@@ -8,26 +8,15 @@
 namespace {
 
 constexpr uint16_t no_typed_day = 40;
-constexpr int julian_count_start = 1582;   // 1 January 1582 was a Monday
 constexpr const char *never_existed_text =
     "Η ημερομηνία αυτή δεν υπήρξε,\nλόγω εφαρμογής του Γρηγοριανού ημερολογίου!";
 
-int julian_february(int year) { return year % 4 == 0 ? 29 : 28; }
-
-int julian_month_length(int year, int month) {
-  static constexpr int lengths[13] = {0, 31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 ? julian_february(year) : lengths[month];
-}
+int julian_february(int year) { return leap_julian(year) ? 29 : 28; }
 
 }  // namespace
 
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day) {
-  expect(year >= julian_count_start && month >= 1 && month <= 12);
-  long n = 1;
-  for (int y = julian_count_start; y < year; y++) n += 337 + julian_february(y);
-  for (int m = 1; m < month; m++) n += julian_month_length(year, m);
-  n += day;
-  return n % 7 == 0 ? 7 : static_cast<int>(n % 7);
+  return weekday_of(julian_day_number_of({year, month, day}));
 }
 
 julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_day, int greek) {
