@@ -190,7 +190,7 @@ void search_names(main_window_state &w, const char *title, bool tell_nothing_fou
 
 // The search dialog over a sample: true with a sample of two glyphs or
 // more; a sample of one glyph is emptied.
-bool ask_sample(mytext *sample, int16_t subject) {
+bool ask_sample(mytext *sample, search_subject_kind subject) {
   if (input_dbsearch_text(sample, subject) != 1 || sample[0] == MY_END) return false;
   if (sample[1] == MY_END) {
     sample[0] = MY_END;
@@ -200,7 +200,7 @@ bool ask_sample(mytext *sample, int16_t subject) {
 }
 
 void free_name_search(main_window_state &w) {
-  if (!year_from(w, first_panel_year) || !ask_sample(w.name_sample, -2)) return;
+  if (!year_from(w, first_panel_year) || !ask_sample(w.name_sample, subject_name)) return;
   search_names(w, results_title, true);
 }
 
@@ -237,7 +237,7 @@ void feast_calendar(main_window_state &w) {
 }
 
 void free_feast_search(main_window_state &w) {
-  if (!year_from(w, first_panel_year) || !ask_sample(w.feast_sample, -3)) return;
+  if (!year_from(w, first_panel_year) || !ask_sample(w.feast_sample, subject_feast)) return;
   const search_outcome found = feast_search(w.feast_sample);
   if (found.count == 0) {
     say(nothing_found_text);

@@ -552,7 +552,7 @@ void hide_table(main_window_state &w, const table_layout &l) {
 // installed, else "_Year_<year>.bmp" in the Pictures folder. Empty when the
 // user chose nothing.
 std::string picture_file(uint16_t year) {
-  if (fsel_code == 0) return text_printf("%s%s_Year_%d.bmp", user_path, picts_str, year);
+  if (fsel_code == file_dialog_none) return text_printf("%s%s_Year_%d.bmp", user_path, picts_str, year);
   const std::string start = std::string(user_path) + picts_str;
   const std::vector<std::string> command =
       file_dialog_command(true, keyb_gr ? greek_save_title : english_save_title, start.c_str(), "bmp");

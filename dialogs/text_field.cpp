@@ -241,7 +241,7 @@ step on_key(field_engine &e) {
   }
   field_hide_cursor(e);
   field_drop_selection(e);
-  if (sc > 56) return step::go_on;
+  if (sc > LAST_TABLE_KEY) return step::go_on;
   typed_key(e, sc, mod);
   return step::go_on;
 }
@@ -359,7 +359,7 @@ int field_run(field_engine &e) {
     typing_end(e.keys);
   bgi_set_cursor(CURSOR_ARROW);
   refresh();
-  return e.tab ? -9 : e.length;
+  return e.tab ? field_tab : e.length;
 }
 
 /*=== field start ===*/

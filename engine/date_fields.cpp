@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint16_t no_typed_day = 40;
-
 long clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
@@ -49,7 +47,7 @@ go_to_outcome go_to(selected_date &sel, go_to_fields &f, uint16_t &julian_day) {
   }
 
   const civil_date typed{f.field_year, f.field_month, f.field_day};
-  julian_day = packed_of(typed) >= missing_first && packed_of(typed) <= julian_report_last ? f.field_day : no_typed_day;
+  julian_day = packed_of(typed) >= missing_first && packed_of(typed) <= julian_report_last ? f.field_day : no_julian_day;
   const int length = days_in_month(typed.year, typed.month);
   if (typed.day > length) {
     f.field_day = static_cast<uint16_t>(length);

@@ -55,6 +55,7 @@ constexpr packed_date gregorian_first = pack_date(15, 10, 1582);
 constexpr packed_date greece_changed_first = pack_date(16, 2, 1923);  // skipped when Greece changed calendar
 constexpr packed_date julian_report_last = pack_date(28, 2, 1923);
 constexpr int max_year = 2500;
+constexpr uint16_t no_julian_day = 40;   // julian_day when no day was typed for the Julian report
 
 // A date of the calendar as plain numbers, year first. A date of 5..14
 // October 1582 names no day; the functions below read it as the 15th, as
@@ -246,15 +247,16 @@ constexpr int enames_bytes = 20000;
 constexpr int vrika_size = 996;
 constexpr int notice_days_max = 7;
 
-// One hit of the day panel or a search: side 0 a fixed row, 1 a movable row
-// (feast rows for the panel and the feast search, name rows for the name search).
-struct search_hit { int16_t side; int16_t row; };
+// One hit of the day panel or a search: a fixed row or a movable row (feast
+// rows for the panel and the feast search, name rows for the name search).
+enum hit_side : int16_t { fixed_side = 0, movable_side = 1 };
+struct search_hit { int16_t side; int16_t row; };   // side: a hit_side
 extern search_hit vrika[vrika_size];
 
 // Calls visit(side, row) for every feast of `date` in the shown year, in
 // panel order: the fixed rows of the date's run in the date-ordered part of
-// seort, then every extra fixed row of that date (side 0), then the movable
-// rows whose ksee date it is (side 1).
+// seort, then every extra fixed row of that date (fixed_side), then the
+// movable rows whose ksee date it is (movable_side).
 void feasts_on(day_month date, const std::function<void(int side, int row)> &visit);
 
 // This year's date of each reminder (entry i belongs to pers[i]); 0 for a
@@ -270,7 +272,7 @@ bool reminder_usable(const reminder_record &r);
 struct calendar_state {
   selected_date sel{};
   uint16_t gyear = 0, gmonth = 0, gday = 0;       // the date the panels were last built for
-  uint16_t julian_day = 40;                        // the day typed for the Julian report; 40 none
+  uint16_t julian_day = no_julian_day;             // the day typed for the Julian report
   movable_dates year{};                            // the shown year's dates (also in ksee, mo_dm, ...)
   day_month pers_aldate[max_reminders][notice_days_max];  // warning dates: entry k is k + 1 days before
   uint8_t only[13][32];                            // [month][day] 1: a reminder falls on that day
@@ -306,10 +308,10 @@ struct search_outcome {
 // What the menu tells the user when a name search was cut.
 extern const char *const search_cut_text;
 // Folds the sample in place (atona) and lists in vrika the names that hold
-// it: every fixed-feast name (side 0, a row of sonoma_a) in table order, then
-// every movable-feast name (side 1, a row of konoma_a).
+// it: every fixed-feast name (fixed_side, a row of sonoma_a) in table order,
+// then every movable-feast name (movable_side, a row of konoma_a).
 search_outcome name_search(mytext *sample);
-// The same over the feast titles: seort rows (side 0), then keort rows 0..42.
+// The same over the feast titles: seort rows (fixed_side), then keort rows 0..42.
 search_outcome feast_search(mytext *sample);
 // The date of a hit in the shown year (day in the low byte).
 day_month name_hit_date(search_hit h);
@@ -324,8 +326,9 @@ struct julian_report {
   std::string clipboard_line;   // UTF-8
   std::string message_1, message_2;   // the two texts of the message box (message_1 alone for never_existed)
 };
-// The report for the selected month and year and the typed julian_day (40:
-// the selected day). Consumes julian_day (sets it to 40) in every case.
+// The report for the selected month and year and the typed julian_day
+// (no_julian_day: the selected day). Consumes julian_day (sets it to
+// no_julian_day) in every case.
 julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_day, int greek);
 // Weekday of a date read in the Julian calendar, in any year.
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day);

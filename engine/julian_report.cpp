@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint16_t no_typed_day = 40;
 constexpr const char *never_existed_text =
     "Η ημερομηνία αυτή δεν υπήρξε,\nλόγω εφαρμογής του Γρηγοριανού ημερολογίου!";
 
@@ -22,7 +21,7 @@ int julian_weekday(uint16_t year, uint16_t month, uint16_t day) {
 julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_day, int greek) {
   julian_report out{};
   const uint16_t typed = julian_day;
-  julian_day = no_typed_day;
+  julian_day = no_julian_day;
   const packed_date selected = packed_of(sel);
   if (selected < missing_first || selected > julian_report_last) {
     out.outcome = julian_report::out_of_range;
@@ -36,7 +35,7 @@ julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_d
   out.outcome = julian_report::report;
   out.year = sel.sel_year;
   out.month = sel.sel_month;
-  int day = typed != no_typed_day ? typed : sel.sel_day;
+  int day = typed != no_julian_day ? typed : sel.sel_day;
   const int length = out.month == 2 ? julian_february(out.year) : sel.month_days[out.month];
   if (day > length) day = length;
   out.day = static_cast<uint16_t>(day);

@@ -577,7 +577,7 @@ void edit_field(picker &p, field_id f) {
     const box inside = on_screen(p, look.frame.inner());
     bareacls(inside.l, inside.t, inside.r, inside.b, &window_background);
     const box edit = on_screen(p, look.edit);
-    const bool tab = num_input(p.text[f], edit.l, edit.t, edit.r, edit.b, look.glyphs, look.mode) == -9;
+    const bool tab = num_input(p.text[f], edit.l, edit.t, edit.r, edit.b, look.glyphs, look.mode) == field_tab;
     const int length = mylen(p.text[f]);
     if (length == 0 && !chained) {   // left empty: nothing typed
       p.value[f] = 0;
