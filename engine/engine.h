@@ -15,7 +15,9 @@
 // reminder warnings and markers, the two panel texts, the sun and moon
 // results) sits in one `calendar_state`, with members named as the rest of
 // the program names them (`egiortes`, `sky.srise_h`, `sky.MoonStr`, ...), so
-// a window holds one of them and passes it by reference.
+// a window holds one of them and passes it by reference. Every folder's
+// program-wide names, with their owners and writers, are listed in
+// model/README.md.
 //
 // Each section below is kept in the .cpp file its banner names.
 #pragma once
