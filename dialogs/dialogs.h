@@ -73,6 +73,14 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 int alert(int msg_no, const char *text1, const char *text2);
 
 /*=== search-text dialog (search_dialog.cpp) ===*/
+// What the dialog's label names as searched, the subject its callers pass.
+enum search_subject_kind : int16_t {
+  subject_text = -1,        // any text
+  subject_name = -2,
+  subject_feast = -3,
+  subject_world_day = -4,
+  subject_reminder = -5,    // a personal reminder
+};
 // Edits the search sample in place: 1 accept, 2 cancel, 0 cell 0 or failure.
 int input_dbsearch_text(mytext *sample, int16_t search_subject);
 // What a search that found the sample in `hits` places (1 or more) reports:
@@ -108,7 +116,9 @@ void proinput();
 /*=== field typing and keyboard layouts (typing.cpp) ===*/
 // The fields and the notes editor type glyph codes themselves, through the
 // key tables, rather than through the platform's text input.
-extern uint8_t langex;   // layout last left in a text field or the notes editor: 0 follow keyb_gr, 1 US, 2 Greek
+constexpr int LAST_TABLE_KEY = 56;   // the key tables cover scancodes 0..56
+extern uint8_t langex;   // layout last left in a text field or the notes editor, one of:
+enum : uint8_t { langex_follow = 0, langex_us = 1, langex_greek = 2 };   // langex_follow: as keyb_gr
 
 // The typing state of one field (or editor) call.
 struct typing_state {
@@ -122,15 +132,15 @@ struct typing_state {
 bool shift_state(int mod);
 bool ctrl_state(int mod);
 bool caps_lock_state(int mod);   // Caps Lock alone or with Num Lock
-// The state a text field opens with: the layout from langex (0 follows
-// keyb_gr), CapsLock from mod, no pending accents.
+// The state a text field opens with: the layout from langex, CapsLock from
+// mod, no pending accents.
 typing_state typing_start(int mod);
 // Waits until Shift, Alt and Ctrl are all up, so that the keys that opened a
 // field or the notes editor do not count as typed; a release that never
 // comes holds it no longer than BGI_RELEASE_WAIT_MS. Events that come
 // meanwhile stay queued.
 void wait_for_modifier_release();
-void typing_end(const typing_state &st);   // langex := 1 (US) or 2 (Greek)
+void typing_end(const typing_state &st);   // langex := langex_us or langex_greek
 // Alt+Shift (keyb_gr 1 only): flips the layout and clears the accents;
 // true when the key press was taken by the switch. keys: bgi_keyboard_state.
 bool layout_switch(typing_state &st, const Uint8 *keys);
@@ -139,16 +149,19 @@ void clear_accents(typing_state &st);      // only when keyb_gr is 1
 // shifted, else the tonos; true when the key was taken.
 bool accent_dead_key(typing_state &st, int scancode, int mod);
 // The glyph a key types in a text field (accents applied and used up), -1
-// for scancodes above 56. font: the current font, for the key characters.
+// for scancodes above LAST_TABLE_KEY. font: the current font, for the key
+// characters.
 int translate_key(typing_state &st, int scancode, int mod, const glyph_record *font);
-// The glyph a key types in a number field: US table, Shift only; -1 above 56.
+// The glyph a key types in a number field: US table, Shift only; -1 above
+// LAST_TABLE_KEY.
 int translate_number_key(int scancode, int mod);
 
 /*=== one-line text field (text_field.cpp) ===*/
+constexpr int field_tab = -9;   // a text or number field's result when Tab ended it
 // Edits the mytext text (room for maxlen + 1 bytes) in place inside the box
 // x1..x2 by y1..y2 (inclusive) in gouv with bkxr, chxr and slxr. Result: the
 // length when ended by Return, keypad Enter, Escape or a left press outside
-// the box; -9 on Tab; -1 box lower than the font, -2 narrower than maxlen
+// the box; field_tab on Tab; -1 box lower than the font, -2 narrower than maxlen
 // average glyphs, 0 maxlen < 1 or no memory. sdlev keeps the ending event.
 int text_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen);
 // The same, taking the newest of queued motions and also ending (with the
@@ -163,7 +176,7 @@ int qtext_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen);
 // 3 also one decimal comma (not first, not after the minus); other modes
 // accept nothing. The caller fills the box. A box narrower than nine tenths
 // of maxlen average digits gives a warning box once per box (and runs).
-// Result: the length, -9 on Tab, -1 box lower than the digits, 0 maxlen < 1
+// Result: the length, field_tab on Tab, -1 box lower than the digits, 0 maxlen < 1
 // or no memory.
 int num_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode);
 int qnum_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode);

@@ -26,9 +26,9 @@ void box_if_open(const char *text1, const char *text2) {
 std::vector<std::string> file_dialog_command(bool save, const char *title,
                                              const char *default_path, const char *extension) {
   std::vector<std::string> cmd;
-  if (fsel_code == 0) return cmd;
+  if (fsel_code == file_dialog_none) return cmd;
   cmd.push_back(std::string(probe_root) + efarm_path);
-  if (fsel_code == 2) {
+  if (fsel_code == file_dialog_kdialog) {
     cmd.push_back(save ? "--getsavefilename" : "--getopenfilename");
     cmd.push_back(default_path);
     return cmd;
@@ -41,7 +41,7 @@ std::vector<std::string> file_dialog_command(bool save, const char *title,
   cmd.push_back(std::string("--title=") + title);
   cmd.push_back(std::string("--filename=") + default_path);
   if (save) cmd.push_back(std::string("--file-filter=*.") + extension);
-  if (fsel_code == 1) {
+  if (fsel_code == file_dialog_yad) {
     cmd.push_back("--center");
     cmd.push_back("--width=" + std::to_string((2 * DM.w) / 3));
     cmd.push_back("--height=" + std::to_string((2 * DM.h) / 3));

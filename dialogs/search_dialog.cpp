@@ -25,7 +25,8 @@ constexpr rgb_triple INK = {0, 236, 211};        // title, label and prompts
 constexpr rgb_triple BODY = {68, 70, 71};
 constexpr rgb_triple FIELD_BG = {231, 227, 181}, FIELD_INK = {0, 0, 0}, FIELD_SEL = {220, 220, 0};
 
-// What is searched, by search_subject -1..-5; the English form is one label.
+// What is searched, from subject_text (-1) down to subject_reminder (-5);
+// the English form is one label.
 const char *const subject_labels[5] = {"[Αλφαριθμητικού]", "[Ονόματος]", "[Εορτής]", "[Παγκόσμιας Ημέρας]",
                                        "[Προσωπικής Υπόμνησης]"};
 
@@ -57,7 +58,7 @@ void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, in
   setcolor(CYAN);
   line(X + 155 + dx, Y + 33, X + 370 + dx, Y + 33);
   line(X + 160 + dx, Y + 35, X + 365 + dx, Y + 35);
-  const int index = subject >= -5 && subject <= -1 ? -subject - 1 : 0;
+  const int index = subject >= subject_reminder && subject <= subject_text ? subject_text - subject : 0;
   draw_centred(LABEL_FONT, greek ? subject_labels[index] : "Alphanumeric", X + 135 + dx, Y + 45, X + 390 + dx,
                Y + 70);
   refresh();

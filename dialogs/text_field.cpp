@@ -240,7 +240,7 @@ modal_step field_key(field_engine &e) {
   }
   field_hide_cursor(e);
   field_drop_selection(e);
-  if (sc > 56) return modal_step::go_on();
+  if (sc > LAST_TABLE_KEY) return modal_step::go_on();
   typed_key(e, sc, mod);
   return modal_step::go_on();
 }
@@ -350,7 +350,7 @@ int field_run(field_engine &e) {
     typing_end(e.keys);
   bgi_set_cursor(CURSOR_ARROW);
   refresh();
-  return e.tab ? -9 : e.length;
+  return e.tab ? field_tab : e.length;
 }
 
 /*=== field start ===*/

@@ -154,10 +154,10 @@ void feasts_on(day_month date, const month_table month_days,
       continue;
     }
     in_run = true;
-    visit(0, r);
+    visit(fixed_side, r);
   }
   for (int r = 0; r < movable_feast_rows; r++)
-    if (static_cast<day_month>(ksee[r]) == date) visit(1, r);
+    if (static_cast<day_month>(ksee[r]) == date) visit(movable_side, r);
 }
 
 void build_day_texts(calendar_state &st) {
@@ -172,10 +172,10 @@ void build_day_texts(calendar_state &st) {
 
   feasts_on(date, st.sel.month_days, [&](int side, int row) {
     add_hit(side, row);
-    const bool fixed = side == 0 || row == fixed_date_row;
+    const bool fixed = side == fixed_side || row == fixed_date_row;
     feasts.glyph(fixed ? feast_mark : movable_mark);
     feasts.glyph(MY_SPACE);
-    feasts.row(side == 0 ? seort[row] : keort[row], feast_row_bytes);
+    feasts.row(side == fixed_side ? seort[row] : keort[row], feast_row_bytes);
     feasts.glyph(MY_NEWLINE);
   });
   if (year >= first_world_day_year) {
@@ -235,7 +235,7 @@ void build_day_texts(calendar_state &st) {
 
   // Names: those of each feast of the day, one line a feast.
   for (int h = 0; h < st.hits; h++) {
-    const bool fixed = vrika[h].side == 0;
+    const bool fixed = vrika[h].side == fixed_side;
     const int16_t *feast_of = fixed ? ase_aa : ake_aa;
     const mytext(*name)[name_row_bytes] = fixed ? ase_sonoma : ake_konoma;
     const int rows = fixed ? fixed_name_rows : movable_name_rows;

@@ -16,7 +16,7 @@ int eortes_show(const mytext *title, int16_t *sort_mode, int16_t with_delete) {
   for (int i = 0; i < movable_feast_rows; i++) rows.add(keort[i], static_cast<day_month>(ksee[i]));
 
   list_descriptor d = rows.describe(title, sort_mode, with_delete);
-  d.search_subject = -3;   // feast
+  d.search_subject = subject_feast;
   d.width_factor = 77;
   d.font = &eortologio_font;   // a font chosen here serves the search results too
   d.place = &eortes_show_place;

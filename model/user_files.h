@@ -7,9 +7,17 @@
 #include <string>
 #include "model/types.h"
 
+// The kinds of a reminder, the values of reminder_record::reminder_kind.
+enum : int16_t {
+  fixed_date_reminder = 0,     // the same day and month every year
+  movable_feast_reminder = 1,  // the date of movable feast movable_row (0..41) in each year
+  mothers_day_reminder = 2,    // the second Sunday of May
+  fathers_day_reminder = 3,    // the third Sunday of June
+};
+
 // One personal yearly reminder, stored as these 150 bytes in UserToDo.dat.
 struct reminder_record {
-  int16_t reminder_kind;   // 0 fixed date, 1 movable feast, 2 Mother's Day, 3 Father's Day
+  int16_t reminder_kind;   // one of the kinds above
   int16_t movable_row;     // row 0..41 of keort for kind 1, else 0
   day_month date;          // kinds 1..3: the feast's date in the first year
   uint16_t first_year;     // 2000..2500
