@@ -408,7 +408,8 @@ void change_height(list_window &w) {
 // colours come back as they were (the chooser sets its own).
 int choose_font(const list_window &w) {
   const list_colours_scope kept;
-  const std::array<rgb_triple, 3> colours = w.desc.chooser_colours.value_or(std::array<rgb_triple, 3>{chxr, bkxr, slxr});
+  const std::array<rgb_triple, 3> colours =
+      w.desc.chooser_colours.value_or(std::array<rgb_triple, 3>{chxr, bkxr, slxr});
   return fonts_show(Header, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
                     &dbfnt.sort_flag, 0, &colours[0], &colours[1], &colours[2]);
 }
