@@ -163,8 +163,8 @@ struct list_descriptor {
   std::function<void(int slot)> font_chosen;
   // Rows drawn in the clicked look in every paint (marks of a multi-select list).
   std::function<bool(int d)> marked;
-  // Sees every event first (motions already collapsed to the newest);
-  // true when it handled it, and the engine then leaves it alone.
+  // Sees every event but a quit first (motions already collapsed to the
+  // newest); true when it handled it, and the engine then leaves it alone.
   std::function<bool(list_window &, const SDL_Event &)> before_event;
   // Sees every event the engine has handled, while the window is still open
   // (a tooltip of the row now hovered).
