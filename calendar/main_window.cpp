@@ -235,7 +235,7 @@ bool main_window_setup(main_window_state &w) {
   bkxr1 = bkxr;
   chxr1 = chxr;
   slxr1 = slxr;
-  w.gouv_at_entry = gouv;
+  w.caller_font.emplace();
 
   w.lay = compute_layout(info, inpbox != 0);
   if (w.lay.notes_area) draw_notes_area(w);
@@ -350,7 +350,7 @@ void main_window_shutdown(main_window_state &w) {
   w.table_image.reset();
   w.memo_icon.reset();
   for (icon_ptr &moon : w.moon) moon.reset();
-  if (w.gouv_at_entry) gouv = w.gouv_at_entry;
+  w.caller_font.reset();
   bkxr = bkxr1;
   chxr = chxr1;
   slxr = slxr1;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include "bgi/graphics.h"
 #include "engine/engine.h"
@@ -178,7 +179,7 @@ struct main_window_state {
   block_ptr clip_text, small_image, table_image;
   icon_ptr right_arrow, left_arrow, search_icon, menu_icon, info_icon, memo_icon, eye_icon;
   icon_ptr moon[moon_pictures];
-  glyph_record *gouv_at_entry = nullptr;
+  std::optional<font_scope> caller_font;   // gouv as set-up found it, given back at shutdown
 };
 
 // A modal window of the main window or of the year table (the menu and what

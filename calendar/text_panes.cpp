@@ -112,6 +112,19 @@ void notes_area_normal(main_window_state &w) {
   refresh();
 }
 
+namespace {
+
+// The notes scrolled and searched under the pointer in the notes font, gouv
+// as it was after; the first glyph shown plus one, negated after a click.
+int scroll_notes(main_window_state &w) {
+  const font_scope notes(notes_font);
+  const rect &t = w.lay.notes_text;
+  return txt_scrollsearch(notes_str, w.notes_first, s16(t.x1), s16(t.y1), s16(t.x2), s16(t.y2), notes_max_glyphs,
+                          &w.font_request, &colour::white, &colour::dark_grey, &colour::khaki);
+}
+
+}  // namespace
+
 void notes_area_entered(main_window_state &w) {
   if (w.notes_hover) return;
   draw_notes_frame_passes(w, BLUE, BLUE);
@@ -120,20 +133,14 @@ void notes_area_entered(main_window_state &w) {
     w.notes_hover = 1;
     return;
   }
-  glyph_record *const kept_font = gouv;
-  gouv = myfont[notes_font];
   w.font_request = 0;
-  const rect &t = w.lay.notes_text;
-  const int r = txt_scrollsearch(notes_str, w.notes_first, s16(t.x1), s16(t.y1), s16(t.x2), s16(t.y2),
-                                 notes_max_glyphs, &w.font_request, &colour::white, &colour::dark_grey,
-                                 &colour::khaki);
+  const int r = scroll_notes(w);
   // r is the first glyph shown plus one, negated after a click on the text.
   w.notes_first = static_cast<uint16_t>(std::abs(r) - 1);
   if (r < 0) {
-    open_notes_editor(w);
+    open_notes_editor(w);   // which leaves the notes font current, not the font found here
     return;
   }
-  gouv = kept_font;
   draw_notes_frame_passes(w, GREEN, MAGENTA);
   refresh();
   if (!w.font_request) return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include "dialogs/dialogs.h"
+#include "dialogs/modal_loop.h"
 #include "lists/list_engine.h"
 #include "model/colours.h"
 #include "model/expect.h"
@@ -322,23 +323,38 @@ void on_press(list_window &w, const SDL_MouseButtonEvent &b) {
   }
 }
 
-void on_event(list_window &w) {
-  switch (sdlev.type) {
-    case SDL_MOUSEMOTION: on_motion(w, sdlev.motion.x, sdlev.motion.y); break;
-    case SDL_WINDOWEVENT:
+// The engine's handlers on the modal loop. A descriptor's before_event sees
+// each event first and may take it; after_event sees what the engine handled
+// while the window is still open.
+struct list_loop {
+  list_window &w;
+
+  template <typename Handle>
+  modal_step handled(Handle handle) {
+    if (w.desc.before_event && w.desc.before_event(w, sdlev)) return step();
+    handle();
+    if (w.desc.after_event && !w.done) w.desc.after_event(w, sdlev);
+    return step();
+  }
+  modal_step step() const { return w.done ? modal_step::answer(w.result) : modal_step::go_on(); }
+
+  modal_step on_motion(const SDL_MouseMotionEvent &m) { return handled([&] { ::on_motion(w, m.x, m.y); }); }
+  modal_step on_window(const SDL_WindowEvent &) {
+    return handled([] {
       hide_help(hdhlpxt, hdhlpyt);
       refresh();
-      break;
-    case SDL_KEYDOWN: list_key(w, sdlev.key.keysym.scancode); break;
-    case SDL_MOUSEBUTTONDOWN: on_press(w, sdlev.button); break;
-    case SDL_MOUSEWHEEL: list_wheel(w, sdlev.wheel.y); break;
-    case SDL_QUIT: w.finish(list_closed); break;   // as the window manager's close; the request stays
-    default:
+    });
+  }
+  modal_step on_key(const SDL_KeyboardEvent &k) { return handled([&] { list_key(w, k.keysym.scancode); }); }
+  modal_step on_press(const SDL_MouseButtonEvent &b) { return handled([&] { ::on_press(w, b); }); }
+  modal_step on_wheel(const SDL_MouseWheelEvent &e) { return handled([&] { list_wheel(w, e.y); }); }
+  modal_step on_other(const SDL_Event &) {
+    return handled([&] {
       bgi_set_cursor(CURSOR_ARROW);
       w.arrow_shown = true;
-      break;
+    });
   }
-}
+};
 
 /*=== move, height, font ===*/
 
@@ -388,14 +404,20 @@ void change_height(list_window &w) {
   }
 }
 
+// The font chooser in the descriptor's colours or the list's own; the list
+// colours come back as they were (the chooser sets its own).
+int choose_font(const list_window &w) {
+  const list_colours_scope kept;
+  const std::array<rgb_triple, 3> colours =
+      w.desc.chooser_colours.value_or(std::array<rgb_triple, 3>{chxr, bkxr, slxr});
+  return fonts_show(Header, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
+                    &dbfnt.sort_flag, 0, &colours[0], &colours[1], &colours[2]);
+}
+
 void change_font(list_window &w) {
   list_draw_control(w, list_control::font, false);
   w.hover = list_control::none;
-  const rgb_triple ink = chxr, back = bkxr, sel = slxr;
-  const std::array<rgb_triple, 3> colours = w.desc.chooser_colours.value_or(std::array<rgb_triple, 3>{ink, back, sel});
-  const int slot = fonts_show(Header, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
-                              &dbfnt.sort_flag, 0, &colours[0], &colours[1], &colours[2]);
-  chxr = ink, bkxr = back, slxr = sel;
+  const int slot = choose_font(w);
   if (slot < 0 || slot >= FONT_SLOTS) return;
   w.font = slot;
   gouv = myfont[slot];
@@ -514,7 +536,6 @@ void list_window::accept(int r) {
 bool list_window::open() {
   expect(desc.text && desc.columns && desc.font && desc.place);
   expect(desc.count <= 65536);   // display positions map to 16-bit data indices
-  caller_gouv = gouv;
   font = std::clamp(static_cast<int>(*desc.font), 0, FONT_SLOTS - 1);
   gouv = myfont[font];
   rows = std::max(desc.count, 0);
@@ -590,29 +611,19 @@ bool list_window::rebuild(int new_count) {
   return true;
 }
 
+// A quit (the window manager's close, or one taken inside a box or a drag)
+// closes the window; the request stays for the caller.
 void list_window::run() {
-  while (!done) {
-    if (bgi_quit_requested()) {   // taken inside a box or a drag
-      finish(list_closed);
-      break;
-    }
-    if (!bgi_waitevent(&sdlev)) continue;
-    // A burst of motions is one pointer position; the events behind it stay queued.
-    if (sdlev.type == SDL_MOUSEMOTION) bgi_newest_of_burst(&sdlev);
-    if (desc.before_event && desc.before_event(*this, sdlev)) continue;
-    on_event(*this);
-    if (desc.after_event && !done) desc.after_event(*this, sdlev);
-  }
+  list_loop loop{*this};
+  finish(modal_loop(loop, {.cancel = list_closed, .newest_motion = true, .drain_closing_press = false}));
 }
 
 int list_window::close() {
   hide_help(hdhlpxt, hdhlpyt);
-  // The release of the closing click or key is taken here, not by the caller.
-  if (!bgi_quit_requested() && (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN))
-    bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
-  bkxr = bkxr1, chxr = chxr1, slxr = slxr1;
+  drain_press();   // the release of the closing click or key is taken here, not by the caller
   if (drawn) {
-    fidicls(g.x1, g.y1, g.x2, g.y2, bkxr.r, bkxr.g, bkxr.b);
+    // Wiped in the background the window leaves behind (caller_colours puts it back).
+    fidicls(g.x1, g.y1, g.x2, g.y2, bkxr1.r, bkxr1.g, bkxr1.b);
     putimage(g.x1, g.y1, under_window.get(), COPY_PUT);
   }
   if (pager.bar_shown && pager.under_bar) putimage(g.x2 + 1, g.ly1, pager.under_bar.get(), COPY_PUT);
@@ -624,7 +635,6 @@ int list_window::close() {
   order = nullptr;
   for (icon_ptr &ic : icons) ic.reset();
   refresh();
-  gouv = caller_gouv;
   return result;
 }
 

@@ -19,6 +19,7 @@
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/list_pager.h"
+#include "model/colours.h"
 #include "model/memory.h"
 #include "model/types.h"
 #include "toolkit/fonts.h"
@@ -162,8 +163,8 @@ struct list_descriptor {
   std::function<void(int slot)> font_chosen;
   // Rows drawn in the clicked look in every paint (marks of a multi-select list).
   std::function<bool(int d)> marked;
-  // Sees every event first (motions already collapsed to the newest);
-  // true when it handled it, and the engine then leaves it alone.
+  // Sees every event but a quit first (motions already collapsed to the
+  // newest); true when it handled it, and the engine then leaves it alone.
   std::function<bool(list_window &, const SDL_Event &)> before_event;
   // Sees every event the engine has handled, while the window is still open
   // (a tooltip of the row now hovered).
@@ -199,7 +200,7 @@ struct list_window {
   /*=== the steps, for list_show and for benchmarks ===*/
   bool open();     // builds, sizes, draws; false after a failure (its message shown)
   void run();      // the event loop, until closed
-  int close();     // puts everything back; the result
+  int close();     // puts the screen back; the result (gouv and the colours go back with the window)
 
   /*=== what hooks read and do ===*/
   const list_geometry &geometry() const { return g; }
@@ -233,10 +234,14 @@ struct list_window {
     HAND, OK, SORT_ASC, FIRST_ORDER, DELETE, ARROWS, VICE, VERSA, SORT_DESC, UPDOWN, SEARCH, FONTER, ICON_COUNT
   };
 
+  // what the window gives back to its caller however it ends: gouv, and
+  // the list colours from their saved copies
+  font_scope caller_font;
+  list_colours_scope caller_colours{list_colours_scope::back_to::saved_copies};
+
   // rows
   int rows = 0;
   int font = 0;
-  glyph_record *caller_gouv = nullptr;
   list_geometry g{};
   list_columns cols;
   block_ptr order_block;   // display position -> data index

@@ -13,6 +13,7 @@
 #include <string>
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/modal_loop.h"
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/memory.h"
@@ -159,7 +160,9 @@ struct picker {
 
   bool pending_press = false;       // a press that ended a field, still to act on
   bool closing = false;
-  block_ptr under;                  // the screen under the window
+  // The screen under the window, gouv and the list colours, given back
+  // however the picker ends, with the arrow pointer.
+  modal_window window;
   std::array<icon_ptr, ICON_COUNT> icon;
 };
 
@@ -645,12 +648,12 @@ void move_window(picker &p) {
   getimage(p.xt, p.yt, p.xt + win_right, p.yt + win_bottom, image.get());
   int x1 = p.xt, y1 = p.yt, x2 = p.xt + win_right, y2 = p.yt + win_bottom;
   if (change_pos(&x1, &y1, &x2, &y2) < 0) return;
-  putimage(p.xt, p.yt, p.under.get(), COPY_PUT);
+  putimage(p.xt, p.yt, p.window.screen.pixels(), COPY_PUT);
   // The bottom edge stays more than 50 pixels above the bottom of the drawing area.
   while (y1 + win_bottom >= info.bottom - 50 && y1 > info.top) y1--;
   p.xt = x1, p.yt = y1;
   mini_calendar_place = {p.xt, p.yt};
-  getimage(p.xt, p.yt, p.xt + win_right, p.yt + win_bottom, p.under.get());
+  p.window.screen.grab(p.xt, p.yt);
   putimage(p.xt, p.yt, image.get(), COPY_PUT);
   refresh();
 }
@@ -717,24 +720,17 @@ void on_key(picker &p) {
 
 /*=== opening and closing ===*/
 
-// What the caller had: the current font, the list colours and the drop-file
-// events, all put back however the window ends.
-class caller_state {
+// File drops are off while the picker is open, and as the caller had them after.
+class file_drops_as_found {
  public:
-  caller_state()
-      : font_(gouv), bk_(bkxr), ch_(chxr), sl_(slxr), drop_(SDL_EventState(SDL_DROPFILE, SDL_QUERY)) {}
-  ~caller_state() {
-    gouv = font_;
-    bkxr = bk_, chxr = ch_, slxr = sl_;
-    bgi_set_cursor(CURSOR_ARROW);
-    SDL_EventState(SDL_DROPFILE, drop_);
+  file_drops_as_found() : drop_(SDL_EventState(SDL_DROPFILE, SDL_QUERY)) {
+    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   }
-  caller_state(const caller_state &) = delete;
-  caller_state &operator=(const caller_state &) = delete;
+  ~file_drops_as_found() { SDL_EventState(SDL_DROPFILE, drop_); }
+  file_drops_as_found(const file_drops_as_found &) = delete;
+  file_drops_as_found &operator=(const file_drops_as_found &) = delete;
 
  private:
-  glyph_record *font_;
-  rgb_triple bk_, ch_, sl_;
   Uint8 drop_;
 };
 
@@ -806,35 +802,34 @@ void draw_icons(const picker &p) {
   refresh();
 }
 
-void run(picker &p) {
-  while (!p.closing) {
-    if (bgi_quit_requested()) {   // a quit taken inside a field or a box
-      give_result(p, false);
-      break;
-    }
-    if (p.pending_press) {   // the press that ended a field, where it was made
-      p.pending_press = false;
-      on_motion(p, sdlev.button.x, sdlev.button.y);
-      on_press(p);
-      continue;
-    }
-    if (!bgi_waitevent(&sdlev)) continue;
-    switch (sdlev.type) {
-      case SDL_QUIT: give_result(p, false); break;
-      case SDL_WINDOWEVENT:
-        hide_help(hdhlpxt, hdhlpyt);
-        refresh();
-        break;
-      case SDL_MOUSEMOTION:
-        bgi_newest_of_burst(&sdlev);
-        on_motion(p, sdlev.motion.x, sdlev.motion.y);
-        break;
-      case SDL_MOUSEBUTTONDOWN: on_press(p); break;
-      case SDL_KEYDOWN: on_key(p); break;
-      default: break;
-    }
+// The picker's handlers on the modal loop; each ends it once a result is given.
+struct picker_loop {
+  picker &p;
+
+  modal_step step() const { return p.closing ? modal_step::close() : modal_step::go_on(); }
+  modal_step on_window(const SDL_WindowEvent &) {
+    hide_help(hdhlpxt, hdhlpyt);
+    refresh();
+    return modal_step::go_on();
   }
-}
+  modal_step on_motion(const SDL_MouseMotionEvent &m) {
+    ::on_motion(p, m.x, m.y);
+    return modal_step::go_on();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    if (p.pending_press) {   // the press that ended a field acts where it was made
+      p.pending_press = false;
+      ::on_motion(p, b.x, b.y);
+    }
+    ::on_press(p);
+    return p.pending_press ? modal_step::again() : step();
+  }
+  modal_step on_key(const SDL_KeyboardEvent &) {
+    ::on_key(p);
+    return step();
+  }
+  void on_quit() { give_result(p, false); }   // also one taken inside a field or a box
+};
 
 }  // namespace
 
@@ -847,18 +842,16 @@ int mini_calendar(uint16_t *year, int16_t *month, int16_t *day, int16_t *weekday
     give_result(p, false);
     return 1;
   }
-  p.under.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, win_right, win_bottom))));
-  if (!p.under) {
+  if (!p.window.screen.reserve(win_right + 1, win_bottom + 1)) {
     information(2 - keyb_gr, nullptr, nullptr);
     return 0;
   }
-  const caller_state caller;
-  SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  const file_drops_as_found drops;
 
   if (mini_calendar_place.xt == 0 && mini_calendar_place.yt == 0)
     mini_calendar_place = {(info.right - info.left - win_right) / 2, (info.bottom - info.top - win_bottom) / 2};
   p.xt = mini_calendar_place.xt, p.yt = mini_calendar_place.yt;
-  getimage(p.xt, p.yt, p.xt + win_right, p.yt + win_bottom, p.under.get());
+  p.window.screen.grab(p.xt, p.yt);
   for (auto &t : p.text) t[0] = MY_END;
 
   p.d = picker_date_of(picker_today());
@@ -867,15 +860,12 @@ int mini_calendar(uint16_t *year, int16_t *month, int16_t *day, int16_t *weekday
   if (load_icons(p)) {
     draw_icons(p);
     bgi_set_cursor(CURSOR_ARROW);
-    run(p);
-    // The release of the closing click or key is taken here, not by the caller.
-    const bool pressed = sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN;
-    if (pressed && !bgi_quit_requested()) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+    picker_loop loop{p};
+    modal_loop(loop, {.newest_motion = true});   // the release of the closing click or key is taken here
   } else {
     give_result(p, false);
   }
   hide_help(hdhlpxt, hdhlpyt);
-  putimage(p.xt, p.yt, p.under.get(), COPY_PUT);
-  refresh();
+  p.window.close();
   return 1;
 }

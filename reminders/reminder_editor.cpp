@@ -17,6 +17,7 @@
 #include <string>
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/modal_loop.h"
 #include "engine/engine.h"
 #include "lists/lists.h"
 #include "model/colours.h"
@@ -154,7 +155,7 @@ struct editor {
   bool running = true;
   char notice_captions[8][120] = {};
   mytext menu_title[24];
-  block_ptr under;                        // the screen under the window
+  screen_save under;                      // the screen under the window
   std::array<icon_ptr, ICON_COUNT> icon;
 };
 
@@ -467,19 +468,9 @@ void press_movable_row(editor &e) {
 
 // What a window opened from the editor resets: the list colours (from the
 // user's copies) and the font, put back for the editor when it returns.
-class nested_window {
- public:
-  nested_window() : ink_(chxr), back_(bkxr), select_(slxr), font_(gouv) {}
-  ~nested_window() {
-    chxr = ink_, bkxr = back_, slxr = select_;
-    gouv = font_;
-  }
-  nested_window(const nested_window &) = delete;
-  nested_window &operator=(const nested_window &) = delete;
-
- private:
-  rgb_triple ink_, back_, select_;
-  glyph_record *font_;
+struct nested_window {
+  const font_scope font;
+  const list_colours_scope colours;
 };
 
 // The movable-feast list for the year in the year box; the chosen feast
@@ -663,8 +654,8 @@ void move_window(editor &e) {
   }
   end_hover(e);
   getimage(l.X, l.Y, l.X2, l.Y2, image.get());
-  putimage(l.X, l.Y, e.under.get(), COPY_PUT);
-  getimage(x1, y1, x1 + win_w - 1, y1 + win_h - 1, e.under.get());
+  putimage(l.X, l.Y, e.under.pixels(), COPY_PUT);
+  e.under.grab(x1, y1);
   putimage(x1, y1, image.get(), COPY_PUT);
   e.lay = layout_at(x1, y1);
   pers_inp_statics.xt = static_cast<int16_t>(x1);
@@ -727,42 +718,37 @@ void on_key(editor &e) {
   }
 }
 
-void run(editor &e) {
-  while (e.running) {
-    if (bgi_quit_requested()) break;   // taken inside a field, a list or a box
-    if (e.pending_press) {   // the press that ended a field, where it was made
-      e.pending_press = false;
-      const SDL_MouseButtonEvent press = sdlev.button;
-      on_motion(e, press.x, press.y);
-      on_press(e, press);
-      continue;
-    }
-    if (!bgi_waitevent(&sdlev)) continue;
-    switch (sdlev.type) {
-      case SDL_QUIT: e.running = false; break;
-      case SDL_WINDOWEVENT:
-        hide_tooltip();
-        refresh();
-        break;
-      case SDL_KEYDOWN: on_key(e); break;
-      case SDL_MOUSEMOTION:
-        bgi_newest_of_burst(&sdlev);
-        on_motion(e, sdlev.motion.x, sdlev.motion.y);
-        break;
-      case SDL_MOUSEBUTTONDOWN: on_press(e, sdlev.button); break;
-      default: break;
-    }
+// The editor's handlers on the modal loop; it ends once a way out is taken.
+// A quit (also one taken inside a field, a list or a box) ends it as a cancel.
+struct editor_loop {
+  editor &e;
+
+  modal_step step() const { return e.running ? modal_step::go_on() : modal_step::close(); }
+  modal_step on_window(const SDL_WindowEvent &) {
+    hide_tooltip();
+    refresh();
+    return modal_step::go_on();
   }
-}
+  modal_step on_key(const SDL_KeyboardEvent &) {
+    ::on_key(e);
+    return step();
+  }
+  modal_step on_motion(const SDL_MouseMotionEvent &m) {
+    ::on_motion(e, m.x, m.y);
+    return modal_step::go_on();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    const SDL_MouseButtonEvent press = b;
+    if (e.pending_press) {   // the press that ended a field acts where it was made
+      e.pending_press = false;
+      ::on_motion(e, press.x, press.y);
+    }
+    ::on_press(e, press);
+    return e.pending_press ? modal_step::again() : step();
+  }
+};
 
 /*=== opening and closing ===*/
-
-bool is_press(const SDL_Event &ev) { return ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN; }
-
-// The release of the press that opened or closed the window is taken here.
-void drain_press() {
-  if (is_press(sdlev) && !bgi_quit_requested()) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
-}
 
 void place_window(editor &e) {
   reminder_editor_statics &s = pers_inp_statics;
@@ -814,11 +800,7 @@ void fill_working_state(editor &e) {
 
 void close_window(editor &e) {
   hide_tooltip();
-  const editor_layout &l = e.lay;
-  fidicls(l.X, l.Y, l.X2, l.Y2, wipe.r, wipe.g, wipe.b);
-  putimage(l.X, l.Y, e.under.get(), COPY_PUT);
-  refresh();
-  e.under.reset();
+  e.under.put_back(&wipe);   // wiped first, then the screen as it was
   for (icon_ptr &ic : e.icon) ic.reset();
 }
 
@@ -852,29 +834,28 @@ int pers_inp(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_
   drain_press();
   for (int k = 0; k < 8; k++) snprintf(e->notice_captions[k], sizeof e->notice_captions[k], "%s", notice_texts[k]);
   normtext_tomy(notice_menu_title, e->menu_title);
-  e->under.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, win_w - 1, win_h - 1))));
-  if (!e->under) {
+  if (!e->under.reserve(win_w, win_h)) {
     report_message(2 - keyb_gr, nullptr, nullptr);
     return 0;
   }
 
-  glyph_record *const caller_font = gouv;
+  // gouv as the caller had it, and the list colours from their saved copies, however the editor ends.
+  const font_scope caller_font;
+  const list_colours_scope caller_colours(list_colours_scope::back_to::saved_copies);
   chxr = field_ink, bkxr = field_back, slxr = field_select;
   place_window(*e);
-  const editor_layout &l = e->lay;
-  getimage(l.X, l.Y, l.X2, l.Y2, e->under.get());
+  e->under.grab(e->lay.X, e->lay.Y);
 
   if (load_icons(*e)) {
     fill_working_state(*e);
     draw_window(*e);
     refresh();
     bgi_set_cursor(CURSOR_ARROW);
-    run(*e);
+    editor_loop loop{*e};
+    modal_loop(loop, {.cancel = 0, .newest_motion = true, .drain_closing_press = false});
   }
   close_window(*e);
-  gouv = caller_font;
-  chxr = chxr1, bkxr = bkxr1, slxr = slxr1;
   bgi_set_cursor(CURSOR_ARROW);
-  drain_press();
+  drain_press();   // the release of the closing click or key, once the window is gone
   return e->result;
 }

@@ -258,6 +258,21 @@ TEST_F(ReminderEditor, TabGoesFromDayToMonthToYearAndRound) {
   EXPECT_EQ(date_of(pers[0]), "9/4/2030");
 }
 
+// A press outside an open field ends it and then acts on what it was made on.
+TEST_F(ReminderEditor, APressThatEndsAFieldActsWhereItWasMade) {
+  th::Events s;
+  tap(s, E.text());
+  s.keys("gift");
+  tap(s, E.fixed_row());   // ends the text and ticks the fixed date
+  tap(s, E.day_box());
+  s.key(SDLK_DELETE).key(SDLK_DELETE).keys("3");
+  tap(s, E.ok());          // ends the day and writes the reminder
+  ASSERT_EQ(add(s), 1);
+  EXPECT_EQ(utf8(pers[0].text), "gift");
+  EXPECT_EQ(date_of(pers[0]), "3/6/2025");
+  expect_put_back();
+}
+
 TEST_F(ReminderEditor, WithoutATickTheDayAndMonthBoxesAskForOne) {
   th::Events s;
   for (pt box : {E.day_box(), E.month_box()}) {
