@@ -76,12 +76,12 @@ struct small_menu {
   bool done = false;
   int result = NONE;
 
-  const mytext *entry(int i) const { return &entries[static_cast<size_t>(ENTRY_BYTES * i)]; }
+  const mytext *entry(int i) const { return &entries[ENTRY_BYTES * static_cast<size_t>(i)]; }
 };
 
 // The captions as glyphs, each cut to 99; the widest entry's glyph count.
 int convert_entries(small_menu &m, const char (*captions)[CAPTION_BYTES]) {
-  m.entries.assign(static_cast<size_t>(ENTRY_BYTES * m.n), MY_END);
+  m.entries.assign(ENTRY_BYTES * static_cast<size_t>(m.n), MY_END);
   int widest = 0;
   for (int i = 0; i < m.n; i++) {
     char caption[CAPTION_BYTES];
@@ -89,7 +89,7 @@ int convert_entries(small_menu &m, const char (*captions)[CAPTION_BYTES]) {
     caption[CAPTION_BYTES - 1] = 0;   // a caption that fills its slot ends there
     mytext glyphs[CAPTION_BYTES];
     normtext_tomy(static_cast<const char *>(caption), glyphs);
-    widest = std::max(widest, mystrcpy_lim(&m.entries[static_cast<size_t>(ENTRY_BYTES * i)], glyphs, ENTRY_BYTES - 1));
+    widest = std::max(widest, mystrcpy_lim(&m.entries[ENTRY_BYTES * static_cast<size_t>(i)], glyphs, ENTRY_BYTES - 1));
   }
   return widest;
 }
