@@ -1,164 +1,143 @@
 #!/usr/bin/env python3
 """Start-up figures of the program under an X server that is already running
-($DISPLAY), on a fixed day (15 August 2024, through libfaketime): the time
-from process start to the first presented frame (the window's fill colour on
-the screen), to the full window (the feasts panel's first line drawn: the
-last drawing of the first loop pass), the time until the program has started
-up, handled a close request sent at that first frame and ended, and the
-resident memory once start-up is done.
+($DISPLAY), beside a bare SDL window (bench/bare_window.c) started the same
+way in the same rounds, so that the program's figures read as multiples of
+the bare window's on any machine.
 
-Usage: startup_bench.py PROGRAM USER RUNS"""
-import ctypes
-import ctypes.util
+Each round starts three processes, each timed from outside by
+bench/startup_watch (the X server's damage reports, the file system's
+notices), on a fixed day (15 August 2024, through libfaketime, for all
+three alike):
+- the bare window, to its first frame, then closed;
+- the program, closed at its first frame, to its exit;
+- the program to its full window (the feasts panel's first line drawn), with
+  the step times of its start-up; once it is idle in its event wait, its
+  resident memory, and then it is closed.
+
+Usage: startup_bench.py BUILD PROGRAM BARE_WINDOW HOME USER RUNS"""
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import time
 
-FILL = (159, 155, 116)   # the main window's first clear
-PANEL_INK = (67, 67, 67)  # the feasts panel's text
-# The first line of the feasts panel on the screen: the window of 1280 x 760
-# centred on a 1920 x 1080 screen, the panel's text box from (551, 260).
-FEASTS_LINE = (320 + 552, 160 + 261, 300, 24)
 DAY = "2024-08-15 10:00:00"
 
 
-class Xlib:
-    def __init__(self):
-        x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XGetImage.restype = ctypes.c_void_p
-        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XGetPixel.restype = ctypes.c_ulong
-        x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        x.XDestroyImage = None
-        x.XFree.argtypes = [ctypes.c_void_p]
-        self.x = x
-        self.display = x.XOpenDisplay(None)
-        if not self.display:
-            sys.exit("cannot open the display")
-        self.root = x.XDefaultRootWindow(self.display)
-
-    def pixel(self, px, py):
-        image = self.x.XGetImage(self.display, self.root, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
-        value = self.x.XGetPixel(image, 0, 0)
-        # XDestroyImage is a macro; the image's data and struct are two blocks.
-        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p))[0]
-        self.x.XFree(data)
-        self.x.XFree(image)
-        return ((value >> 16) & 255, (value >> 8) & 255, value & 255)
-
-    def region_has(self, box, rgb):
-        """Whether a pixel of colour rgb lies in the box (x, y, w, h)."""
-        px, py, w, h = box
-        image = self.x.XGetImage(self.display, self.root, px, py, w, h, 0xFFFFFFFF, 2)  # ZPixmap
-        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p))[0]
-        per_line = ctypes.cast(image + 44, ctypes.POINTER(ctypes.c_int))[0]
-        pixels = ctypes.string_at(data, per_line * h)
-        self.x.XFree(data)
-        self.x.XFree(image)
-        wanted = bytes((rgb[2], rgb[1], rgb[0]))   # 32-bit pixels, blue first
-        at = pixels.find(wanted)
-        while at >= 0:
-            if at % 4 == 0:
-                return True
-            at = pixels.find(wanted, at + 1)
-        return False
-
-
 def fixed_day_env():
-    library = subprocess.run(["sh", "-c", "ls /usr/lib/*/faketime/libfaketime.so.1"], capture_output=True,
-                             text=True).stdout.split()
+    library = [os.path.join(root, "libfaketime.so.1")
+               for root, _, files in os.walk("/usr/lib") if "libfaketime.so.1" in files]
     if not library:
         sys.exit("libfaketime is missing (Debian's faketime)")
-    target = int(subprocess.run(["date", "-d", DAY, "+%s"], capture_output=True, text=True).stdout)
+    target = int(subprocess.run(["date", "-d", DAY, "+%s"], capture_output=True, text=True, check=True).stdout)
     return [f"LD_PRELOAD={library[0]}", f"FAKETIME={target - int(time.time()):+d}", "FAKETIME_DONT_FAKE_MONOTONIC=1"]
 
 
-def start(program, user):
-    cmd = ["setpriv", f"--reuid={user}", f"--regid={user}", "--init-groups",
-           "env", "-i", f"DISPLAY={os.environ['DISPLAY']}", "LANG=el_GR.UTF-8", "PATH=/usr/bin:/bin",
-           *fixed_day_env(), program]
-    return subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+class Bench:
+    def __init__(self, build, program, bare, home, user):
+        self.build, self.program, self.bare, self.home, self.user = build, program, bare, home, user
+        self.watch = os.path.join(build, "bench", "startup_watch")
+        self.xprobe = os.path.join(build, "tests", "xprobe")
+        self.env = fixed_day_env()
+
+    def launcher(self, program):
+        return ["setpriv", f"--reuid={self.user}", f"--regid={self.user}", "--init-groups",
+                "env", "-i", f"DISPLAY={os.environ['DISPLAY']}", "LANG=el_GR.UTF-8", "PATH=/usr/bin:/bin",
+                *self.env, program]
+
+    def clean_home(self):
+        # Every run starts as the first one: no settings folder yet.
+        shutil.rmtree(os.path.join(self.home, ".KALV_SETTINGS"), ignore_errors=True)
+        for name in ("draftnotes.dat", "UserToDo.dat"):
+            if os.path.exists(os.path.join(self.home, name)):
+                os.remove(os.path.join(self.home, name))
+
+    def run(self, program, options, while_ready=None):
+        """Runs the watcher over one start; returns what it stamped
+        ({name: ms}, the pid and window as numbers). while_ready(found) runs
+        once the timing is done, with the program still up."""
+        watcher = subprocess.Popen([self.watch, *options, "--", *self.launcher(program)],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        found = {}
+        for line in watcher.stdout:
+            name, value = line.split()
+            found[name] = float(value)
+            if name == "ready" and while_ready:
+                while_ready(found)
+        err = watcher.stderr.read()
+        if watcher.wait() != 0:
+            sys.exit(f"{os.path.basename(program)}: {err.strip() or 'the watcher failed'}")
+        return found
+
+    def rss_after_settling(self, found):
+        pid, window = int(found["pid"]), int(found["window"])
+        subprocess.run([self.xprobe, "settle", str(window), str(pid), "20"], check=False)
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    found["rss"] = int(line.split()[1]) / 1024
+        subprocess.run([self.xprobe, "close", str(window)], check=True)
+
+    def round(self, figures):
+        bare = self.run(self.bare, ["--until", "first", "--close"])
+        figures["bare"].append(bare["first_frame"])
+
+        self.clean_home()
+        closed = self.run(self.program, ["--until", "first", "--close"])
+        figures["first"].append(closed["first_frame"])
+        figures["ended"].append(closed["exit"])
+
+        self.clean_home()
+        full = self.run(self.program, ["--steps", self.home, os.path.dirname(self.program), "--until", "full"],
+                        self.rss_after_settling)
+        figures["first"].append(full["first_frame"])
+        figures["full"].append(full["full_window"])
+        figures["rss"].append(full["rss"])
+        marks = ["home_opened", "settings_made", "first_frame", "fonts_done", "tables_done", "full_window"]
+        missing = [m for m in marks if m not in full]
+        if missing:
+            sys.exit(f"the program's start-up showed no {', '.join(missing)}")
+        previous = 0.0
+        for step, mark in zip(STEPS, marks):
+            figures[step].append(full[mark] - previous)
+            previous = full[mark]
 
 
-def wait_first_frame(x, proc, t0):
-    while proc.poll() is None:
-        if x.pixel(960, 540) == FILL:
-            return time.perf_counter() - t0
-        time.sleep(0.0005)
-    sys.exit("the program ended before its first frame")
-
-
-def wait_full_window(x, proc, t0):
-    while proc.poll() is None:
-        if x.region_has(FEASTS_LINE, PANEL_INK):
-            return time.perf_counter() - t0
-        time.sleep(0.0005)
-    sys.exit("the program ended before its full window")
-
-
-def window_id():
-    out = subprocess.run(["xdotool", "search", "--name", "Kalvento v"], capture_output=True, text=True).stdout
-    return out.split()[0] if out.split() else None
-
-
-def clear_screen(x):
-    # The previous run's window must be gone before the next one is timed.
-    for _ in range(2000):
-        if x.pixel(960, 540) != FILL:
-            return
-        time.sleep(0.005)
-
-
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+# The program's start-up steps, each ending at the mark of the same place.
+STEPS = [
+    "to the probes (SDL video, the display)",
+    "the probes setxkbmap and locale",
+    "the window and its first frame",
+    "the 48 fonts",
+    "catalogue, letters, user files, tables",
+    "the first drawing",
+]
 
 
 def main():
-    program, user, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    here = os.path.dirname(os.path.abspath(__file__))
-    closer = os.path.join(here, "..", "tests", "program", "close_window.py")
-    x = Xlib()
-    first, full, ended, rss = [], [], [], []
-    for _ in range(runs):
-        clear_screen(x)
-        t0 = time.perf_counter()
-        proc = start(program, user)
-        first.append(wait_first_frame(x, proc, t0))
-        wid = None
-        while wid is None and proc.poll() is None:
-            wid = window_id()
-        subprocess.run([sys.executable, closer, wid])
-        proc.wait(timeout=30)
-        ended.append(time.perf_counter() - t0)
+    build, program, bare, home, user, runs = sys.argv[1:7]
+    bench = Bench(build, program, bare, home, user)
+    figures = {name: [] for name in ["bare", "first", "ended", "full", "rss", *STEPS]}
+    for _ in range(int(runs)):
+        bench.round(figures)
 
-        clear_screen(x)
-        t0 = time.perf_counter()
-        proc = start(program, user)
-        wait_first_frame(x, proc, t0)
-        full.append(wait_full_window(x, proc, t0))
-        time.sleep(1.0)   # start-up done: the window's loop is idle
-        rss.append(rss_kib(proc.pid) / 1024)
-        subprocess.run([sys.executable, closer, window_id()])
-        proc.wait(timeout=30)
+    unit = statistics.median(figures["bare"])
 
-    def line(name, values, unit):
-        print(f"{name:<40} median {statistics.median(values):8.1f} {unit}   "
-              f"min {min(values):8.1f}   max {max(values):8.1f}   ({len(values)} runs)")
-    line("process start to first frame", [v * 1000 for v in first], "ms")
-    line("process start to the full window", [v * 1000 for v in full], "ms")
-    line("process start to exit, closed at once", [v * 1000 for v in ended], "ms")
-    line("resident memory after start-up", rss, "MiB")
+    def line(name, values, measure="ms", times=True):
+        median = statistics.median(values)
+        ratio = f"{median / unit:6.2f} x bare" if times else ""
+        print(f"{name:<48} {median:8.1f} {measure:<3}  (min {min(values):7.1f}, max {max(values):7.1f})  {ratio}")
+
+    print(f"Start-up under Xvfb, median of {runs} round(s); x bare: a multiple of the bare SDL window's first frame")
+    line("bare SDL window: process start to first frame", figures["bare"])
+    line("process start to first frame", figures["first"])
+    line("process start to the full window", figures["full"])
+    for step in STEPS:
+        line(f"  {step}", figures[step])
+    line("process start to exit, closed at its first frame", figures["ended"])
+    line("resident memory after start-up", figures["rss"], "MiB", times=False)
+    print(f"full window / bare window: {statistics.median(figures['full']) / unit:.2f}")
 
 
 main()

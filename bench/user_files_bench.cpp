@@ -39,7 +39,10 @@ void BM_RealCatalogues(benchmark::State &state) {
 BENCHMARK(BM_RealCatalogues);
 
 void BM_LargestCatalogue(benchmark::State &state) {
-  const std::string path = "/tmp/kalv_bench_catalogue.inp";
+  // A folder of this run's own: two runs side by side never share the file.
+  char folder[] = "/tmp/kalv_bench_catalogue_XXXXXX";
+  if (!mkdtemp(folder)) abort();
+  const std::string path = std::string(folder) + "/catalogue.inp";
   {
     const int32_t signature[4] = {22111963, 404976, 99, 167330};
     std::vector<unsigned char> file(reinterpret_cast<const unsigned char *>(signature),
@@ -47,8 +50,7 @@ void BM_LargestCatalogue(benchmark::State &state) {
     file.insert(file.end(), {0, 0});
     for (int i = 0; i < 13107; i++) file.insert(file.end(), {43, 44, 45, 46, 200});   // 65,535 list bytes
     FILE *f = fopen(path.c_str(), "wb");
-    fwrite(file.data(), 1, file.size(), f);
-    fclose(f);
+    if (!f || fwrite(file.data(), 1, file.size(), f) != file.size() || fclose(f) != 0) abort();
   }
   for (auto _ : state) {
     named_button slot{};
@@ -58,7 +60,7 @@ void BM_LargestCatalogue(benchmark::State &state) {
     if (!list || count != 65535) abort();
     free(list);
   }
-  unlink(path.c_str());
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LargestCatalogue);
 

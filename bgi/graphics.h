@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 /*=== colours (colours.cpp) ===*/
 // The 16 standard colours, with the classic EGA RGB values.
@@ -64,6 +65,9 @@ SDL_Window *bgi_window();                  // the current window's SDL window (n
 void getviewsettings(viewporttype *vp);    // a new window's viewport is (0, 0, w-1, h-1, 1)
 void sdlbgifast();                         // manual refresh: drawing shows only on refresh()
 void refresh();                            // presents the current window's framebuffer
+// Frames presented so far, by refresh() and by a new window's first frame:
+// what a test counts to see how many screen updates a step costs.
+uint64_t bgi_frames_presented();
 void setblendmode(int mode);               // kept for callers; drawing is always a plain copy
 void restorecrtmode();                     // closes every window; safe after SDL_Quit
 int event();                               // 1 when an input event is pending (not taken off the queue)
@@ -89,9 +93,10 @@ enum putimage_ops { COPY_PUT = 0, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
 unsigned int imagesize(int left, int top, int right, int bottom);  // (w*h + 2) * 4, inclusive rectangle
 void getimage(int left, int top, int right, int bottom, void *bitmap);
 void putimage(int left, int top, void *bitmap, int op);
-// Writes the rectangle (inclusive) of the current window as a 24-bit BMP;
-// returns 1 when the whole file was written, 0 otherwise.
-int writeimagefile(const char *file, int left, int top, int right, int bottom);
+// The rectangle (inclusive) of the current window as the bytes of a 24-bit
+// BMP file, for the caller to write as it writes its files; empty when
+// there is no window or the picture would pass 2 GB.
+std::vector<unsigned char> imagefile_bytes(int left, int top, int right, int bottom);
 
 /*=== events, the clock and input state (input.cpp) ===*/
 // The one clock of every time-based behaviour (cursor blink, pauses, time

@@ -1,10 +1,8 @@
-// Saving and restoring screen areas, and writing them to BMP files.
+// Saving and restoring screen areas, and making BMP files of them.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
-#include <sys/stat.h>
 #include "internal.h"
 
 using bgi::cur;
@@ -87,16 +85,15 @@ void putimage(int left, int top, void *bitmap, int op) {
 /*=== BMP files ===*/
 
 // A 24-bit BMP, rows from the bottom, each padded to 4 bytes; pixels outside
-// the window are black. A file that could not be written completely is
-// removed, so no truncated picture is left behind.
-int writeimagefile(const char *file, int left, int top, int right, int bottom) {
-  if (!file || !cur.pixels) return 0;
+// the window are black.
+std::vector<unsigned char> imagefile_bytes(int left, int top, int right, int bottom) {
+  std::vector<unsigned char> out;
+  if (!cur.pixels) return out;
   rect r = ordered(left, top, right, bottom);
   long long w = rect_width(r), h = rect_height(r);
   long long row = (w * 3 + 3) / 4 * 4;
   long long data = row * h;
-  if (data > 0x7FFF0000LL) return 0;
-  std::vector<unsigned char> out;
+  if (data > 0x7FFF0000LL) return out;
   out.reserve(static_cast<size_t>(54 + data));
   out.push_back('B');
   out.push_back('M');
@@ -124,15 +121,5 @@ int writeimagefile(const char *file, int left, int top, int right, int bottom) {
     }
     while (out.size() - start < static_cast<size_t>(row)) out.push_back(0);
   }
-  FILE *f = fopen(file, "wb");
-  if (!f) return 0;
-  // Only a regular file is removed after a failed write, never a device
-  // (a run as root must not unlink /dev/full).
-  struct stat st;
-  bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = fflush(f) == 0 && ok;
-  ok = fclose(f) == 0 && ok;
-  if (!ok && regular) remove(file);
-  return ok ? 1 : 0;
+  return out;
 }

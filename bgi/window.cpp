@@ -29,6 +29,7 @@ struct window_options {
   int flags = -1;                 // -1: a plain shown window
 };
 window_options options;
+uint64_t frames_presented = 0;
 
 bool valid_id(int id) { return id >= 0 && id < bgi::MAX_WINDOWS && windows[id].sdl; }
 
@@ -73,6 +74,7 @@ void present(bgi::window_slot &w) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   SDL_UpdateWindowSurface(w.sdl);
+  frames_presented++;
 }
 
 }  // namespace
@@ -137,6 +139,8 @@ void sdlbgifast() {}
 void refresh() {
   if (bgi::current_id >= 0) present(windows[bgi::current_id]);
 }
+
+uint64_t bgi_frames_presented() { return frames_presented; }
 
 // Every drawing call writes plain pixel values, so no mode changes anything.
 void setblendmode(int) {}

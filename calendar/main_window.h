@@ -247,8 +247,7 @@ void draw_icons(const main_window_state &w);             // arrows, search, menu
 // The month grid at (x, y), 420 x 150, the 1st always in column 1 and the
 // weekday header turned to match; the marked day's cell light green. -1
 // without drawing for year 0 or above 2800, 1 for October 1582, else 0.
-// first_weekday is the weekday of the 1st (2 for October 1582). Fills with
-// one refresh first; no refresh at the end.
+// first_weekday is the weekday of the 1st (2 for October 1582). No refresh.
 int _show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t marked_day, uint16_t first_weekday);
 // The grid header's weekday abbreviation (Greek or English by keyb_gr),
 // weekday 1 Sunday .. 7 Saturday.
@@ -311,13 +310,15 @@ void select_today(main_window_state &w);              // the TODAY button and Ho
 // The jump of the menu entries and the year table: nothing for year 0, nor
 // for the selected date unless panel_refresh asks for the panels again. A
 // day past the month's end is cut, and the Day field shows the cut day.
+void go_to_date(main_window_state &w, civil_date target);
 void go_to_date(main_window_state &w, uint16_t year, uint16_t month, uint16_t day);
 // After the selection moved from `before`: the year box and month buttons
-// when they changed, the grid, the date line, one refresh, the TODAY state.
+// when they changed, the grid, the date line and the TODAY state, shown by
+// one refresh (a held arrow's step costs one screen update).
 void show_moved_date(main_window_state &w, const selected_date &before);
 // The TODAY button lit when the selection is today's date, plain when it
-// moved away; drawn only on a change.
-void update_today_state(main_window_state &w);
+// moved away; drawn only on a change (true then), no refresh.
+bool _update_today_state(main_window_state &w);
 // Month button m in its normal look or the shown month's look (no refresh).
 void draw_month_button(const main_window_state &w, int m, bool shown_month);
 // The grid cell holds a day (not past the month's end, not 5..14 October 1582).

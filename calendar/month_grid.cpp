@@ -54,7 +54,9 @@ int _show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t 
   const month_grid g = month_grid_of(year, month, first_weekday, days[month]);
   const int right = x + 7 * grid_column_width, bottom = y + 6 * grid_row_height;
 
-  bareacls(x, y, right, bottom, &colour::beige);
+  // No refresh: the caller shows the whole grid with the rest of its step
+  // in one screen update, never a blank grid first.
+  _bareacls(x, y, right, bottom, &colour::beige);
   setrgbcolor(dbaspro);
   rectangle(x, y, right, bottom);
 

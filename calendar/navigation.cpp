@@ -93,7 +93,7 @@ int cell_of_key(const main_window_state &w, nav_key k) {
 bool year_step(selected_date &s, int by) {
   const int year = s.sel_year + by;
   if (year < 1 || year > max_year) return false;
-  s = select_date(static_cast<uint16_t>(year), s.sel_month, s.sel_day);   // 29 February becomes 28 in a common year
+  s = select_date({year, s.sel_month, s.sel_day});   // 29 February becomes 28 in a common year
   return true;
 }
 
@@ -140,12 +140,12 @@ void draw_month_button(const main_window_state &w, int m, bool shown_month) {
   line(b.x1 - 1, b.y2 + 1, b.x2, b.y2 + 1);
 }
 
-void update_today_state(main_window_state &w) {
+bool _update_today_state(main_window_state &w) {
   const bool today = is_today(w.cal.sel);
-  if (today == w.today_lit) return;
+  if (today == w.today_lit) return false;
   w.today_lit = today;
   draw_today_button(w, today);
-  refresh();
+  return true;
 }
 
 void show_moved_date(main_window_state &w, const selected_date &before) {
@@ -157,8 +157,8 @@ void show_moved_date(main_window_state &w, const selected_date &before) {
   }
   draw_month_grid(w);
   draw_date_line(w);
+  _update_today_state(w);
   refresh();
-  update_today_state(w);
 }
 
 /*=== the selected day ===*/
@@ -183,9 +183,8 @@ void move_selection(main_window_state &w, int cell) {
       w.hover_cell = -1;
       w.key_action = nav_none;
     }
-    refresh();
   }
-  update_today_state(w);
+  if (_update_today_state(w) || cell != old) refresh();
 }
 
 void main_window_key(main_window_state &w) {
@@ -215,7 +214,7 @@ void hold_date_arrow(main_window_state &w, date_arrow a) {
 void choose_month(main_window_state &w, int month) {
   const selected_date before = w.cal.sel;
   if (month == before.sel_month) return;
-  w.cal.sel = select_date(before.sel_year, static_cast<uint16_t>(month), before.sel_day);
+  w.cal.sel = select_date({before.sel_year, month, before.sel_day});
   show_moved_date(w, before);
 }
 
@@ -233,15 +232,19 @@ void select_today(main_window_state &w) {
 
 /*=== go_to_date ===*/
 
-void go_to_date(main_window_state &w, uint16_t year, uint16_t month, uint16_t day) {
+void go_to_date(main_window_state &w, civil_date target) {
   const selected_date before = w.cal.sel;
-  if (year == 0) return;
-  if (year == before.sel_year && month == before.sel_month && day == before.sel_day && !w.panel_refresh) return;
-  w.cal.sel = select_date(year, month, day);
-  if (w.cal.sel.sel_day != day) {
+  if (target.year == 0) return;
+  if (target == civil_of(before) && !w.panel_refresh) return;
+  w.cal.sel = select_date(target);
+  if (w.cal.sel.sel_day != target.day) {
     // The Day field shows the day reached; the value typed there stays.
     show_field_value(w, date_field::day, w.cal.sel.sel_day);
     refresh();
   }
   show_moved_date(w, before);
+}
+
+void go_to_date(main_window_state &w, uint16_t year, uint16_t month, uint16_t day) {
+  go_to_date(w, {year, month, day});
 }

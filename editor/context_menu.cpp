@@ -49,7 +49,7 @@ constexpr const char *CAPTIONS[CELLS][2] = {
     {"Epiko'llhsh", "Paste.."},
     {"Sv'se vw kei'meno", "Save as .txt"},
     {"Ana'kthsh stigmio'typ.", "Load Snapshot"},
-    {"Diagrafh' O'la", "Delete All"},
+    {"Diagrafh' O'lvn", "Delete All"},
     {"Fy'ge..", "GO..."},
 };
 
@@ -64,6 +64,8 @@ constexpr const char *NO_SNAPSHOT[2][2] = {
     {"Δεν έχει σωθεί στιγμιότυπο για επαναφορά !",
      "Υπάρχει όμως ένα παλαιότερο - ίσως άσχετο. Θέλετε να φορτωθεί ;"},
 };
+// Load Snapshot would also lose what was typed after the newest state's edit.
+constexpr int MSG_LOSES_TYPING = 20;
 
 void set_palette(int entry, const rgb_triple &c) { setrgbpalette(entry, c.r, c.g, c.b); }
 
@@ -246,7 +248,10 @@ void delete_block(context_menu &m) {
     close_menu(m);
     return;
   }
-  write_undo_state(s);
+  if (!keep_undo_state(s)) {
+    close_menu(m);
+    return;
+  }
   flash_cell(m, CELL_DELETE_BLOCK);
   put_back_menu(m);
   remove_block(s);
@@ -271,8 +276,12 @@ void paste(context_menu &m) {
     close_menu(m);
     return;
   }
+  if (notes_kept.ar > 0 && !keep_undo_state(s)) {
+    SDL_free(clip);
+    close_menu(m);
+    return;
+  }
   flash_cell(m, CELL_PASTE);
-  if (notes_kept.ar > 0) write_undo_state(s);
   put_back_menu(m);
   hide_cursor(s);
   paint_cursor_glyph(s, bkxr);
@@ -281,10 +290,16 @@ void paste(context_menu &m) {
 }
 
 // Asks the next call to reload the newest undo state, or, when none is
-// left, the older snapshot.dat if the user wants it.
+// left, the older snapshot.dat if the user wants it. Typing is no undo
+// step: when the text changed after the newest state's own edit, loading
+// it loses that too, and the user is asked first.
 notes_end load_snapshot(context_menu &m) {
   notes_kept_state &k = notes_kept;
   if (k.undo != 0) {
+    if (changed_since_recorded_edit(m.s) && alert(MSG_LOSES_TYPING - keyb_gr, nullptr, nullptr) != 1) {
+      close_menu(m);
+      return notes_end::stay;
+    }
     k.undo = 2;
   } else if (!snapshot_on_disk()) {
     information(24 - keyb_gr, nullptr, nullptr);
@@ -306,11 +321,10 @@ notes_end load_snapshot(context_menu &m) {
 void delete_all(context_menu &m) {
   notes_session &s = m.s;
   notes_kept_state &k = notes_kept;
-  if (k.ar == 0) {
+  if (k.ar == 0 || !keep_undo_state(s)) {
     close_menu(m);
     return;
   }
-  write_undo_state(s);
   flash_cell(m, CELL_DELETE_ALL);
   put_back_menu(m);
   hide_cursor(s);
@@ -452,6 +466,7 @@ void menu_cell_states(const notes_session &s, int state[12]) {
 /*=== right button ===*/
 
 notes_end notes_right_press(notes_session &s, int x, int y) {
+  note_recorded_edit(s);   // before a cell changes the text
   if (inp_mem_ghost) drop_hits(s);
   // Over the search icon the right button asks for a new search sample.
   if (s.hovered == editor_control::search) {

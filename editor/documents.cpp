@@ -39,6 +39,8 @@ constexpr const char *NO_MEMORY_INSERT = "Out of Memory";
 
 constexpr int MSG_NO_DOCUMENT = 8;      // Save before any Save as
 constexpr int MSG_INSERT_AS_TEXT = 4;   // not a document of ours: insert it as text?
+constexpr int MSG_FILE_FAILED = 6;      // the file could not be written; its path follows
+constexpr int MSG_NO_FILE_DIALOG = 26;  // no file-dialog program is installed
 
 // The longest dialog answer Save as takes: savefile must still hold the
 // extension it may add.
@@ -81,28 +83,25 @@ std::string start_folder() {
 }
 
 // Runs the file dialog for saving a document of this kind or for Insert.
-// false when there is no dialog program, nothing was chosen, or the answer
-// is longer than max_len; otherwise the chosen path is in answer.
+// false when there is no dialog program (the user is told so), nothing was
+// chosen, the dialog could not run (it has said so), or the answer is
+// longer than max_len; otherwise the chosen path is in answer.
 bool ask_dialog(bool save, document_kind kind, size_t max_len, std::string &answer) {
   const int greek = keyb_gr == 1 ? 1 : 0;
   const std::vector<std::string> command = file_dialog_command(
       save, save ? SAVE_TITLE[greek] : LOAD_TITLE[greek], start_folder().c_str(), extension_of(kind));
-  if (command.empty()) return false;
+  if (command.empty()) {
+    report_message(MSG_NO_FILE_DIALOG - keyb_gr, nullptr, nullptr);
+    return false;
+  }
   // One byte more than the longest answer taken tells a longer one.
   std::vector<char> out(max_len + 2);
-  if (!fileselector(command, out.data(), static_cast<int>(out.size()))) return false;
+  if (fileselector(command, out.data(), static_cast<int>(out.size())) != dialog_end::chosen) return false;
   answer = out.data();
   return !answer.empty() && answer.size() <= max_len;
 }
 
 /*=== writing ===*/
-
-// New documents get what the user's other files get.
-unsigned document_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
 
 // The plain text of the notes: each line break ends a line with "\n", the
 // last paragraph has none; codes without a glyph are left out. false after
@@ -201,7 +200,7 @@ bool write_document(const notes_session &s, document_kind kind) {
   write_result result;
   if (kind == document_kind::inp) {
     const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
-    result = write_file_whole(path, bytes.data(), bytes.size(), document_mode());
+    result = write_file_whole(path, bytes.data(), bytes.size(), write_place::document);
   } else {
     block_ptr bytes;
     size_t size = 0;
@@ -209,10 +208,13 @@ bool write_document(const notes_session &s, document_kind kind) {
       forget_document();
       return false;
     }
-    result = write_file_whole(path, bytes.get(), size, document_mode());
+    result = write_file_whole(path, bytes.get(), size, write_place::document);
   }
   if (result == write_done) return true;
+  // The console line, and the box with the path: the user must not take
+  // the document for saved.
   console(DISK_ERROR);
+  report_message(MSG_FILE_FAILED - keyb_gr, path.c_str(), nullptr);
   forget_document();
   return false;
 }
@@ -251,7 +253,7 @@ bool save_document(notes_session &s) {
 
 bool insert_document(notes_session &s) {
   notes_kept_state &k = notes_kept;
-  if (k.ar > 0) write_undo_state(s);
+  if (k.ar > 0 && !keep_undo_state(s)) return false;
   if (k.vam.flag == 1) {
     // The block is replaced by the file; it stays removed even when the
     // insertion goes no further.

@@ -29,7 +29,7 @@ bool block_marked() { return notes_kept.vam.flag == 1; }
 // with the block's top line (pre_cur) on top.
 void delete_marked_block(notes_session &s) {
   clear_accents(s.keys);
-  write_undo_state(s);
+  if (!keep_undo_state(s)) return;
   remove_block(s);
   full_relayout(s);
 }
@@ -233,7 +233,6 @@ void paste_key(notes_session &s) {
   if (k.ar == s.maxchars && !block_marked()) return;
   char *clip = SDL_GetClipboardText();
   if (!clip) return;
-  if (k.ar > 0) write_undo_state(s);
-  paste_clipboard_text(s, clip);
+  if (k.ar == 0 || keep_undo_state(s)) paste_clipboard_text(s, clip);
   SDL_free(clip);
 }

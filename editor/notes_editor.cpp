@@ -312,6 +312,8 @@ void reset_editor_state() {
   k.undo = 0;
   k.undo_firfile = 1;
   k.undo_lasfile = 0;
+  k.text_after_edit.clear();
+  k.edit_to_note = false;
 }
 
 void notes_reset_for_tests() { notes_kept = notes_kept_state{}; }

@@ -24,7 +24,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
 #include "model/memory.h"
@@ -58,6 +60,16 @@ struct notes_kept_state {
   uint16_t inf_crit = 0;    // 1 once a search of the run has found nothing
   uint16_t how_many = 0;    // hits of the last search
   uint16_t cur_ghost = 0;   // first index of the first hit of the last search
+  // What the text was just after the edit of each undo file of the chain
+  // (by number), as a fingerprint: Load Snapshot asks before it loses what
+  // was typed after that edit. An edit just recorded is noted at the next
+  // key or right press, when it is complete.
+  std::map<int, uint64_t> text_after_edit;
+  bool edit_to_note = false;
+  // The undo places found unusable this run (a FIFO, a link or a folder at
+  // an undo file's name or at snapshot.dat, a TMP that is no folder): each
+  // is reported once.
+  std::vector<std::string> told_places;
 };
 extern notes_kept_state notes_kept;
 
@@ -272,12 +284,14 @@ document_kind document_kind_of(const char *path);
 std::string document_name(const std::string &answer, document_kind kind);
 // Save as (kind inp) and Save as .txt: a name from the file dialog becomes
 // the current document and the text is written to it. true when it is on
-// disk; otherwise the current document is forgotten (and "Disk Error " on
-// standard output when the disk failed; the old file is whole).
+// disk; otherwise the current document is forgotten (and, when the disk
+// failed, "Disk Error " on standard output and message 6 with the path;
+// the old file is whole).
 bool save_document_as(notes_session &s, document_kind kind);
 // Save: the text written again to the current document, after a question.
 bool save_document(notes_session &s);
-// Insert: an undo state, a marked block taken out (vam flag 2), then a file
+// Insert: an undo state (or the user's yes to going on without one), a
+// marked block taken out (vam flag 2), then a file
 // from the dialog stored at the cursor: a document of ours (which becomes
 // the current document), or, after a question, any file read as UTF-8.
 // true when a file was read in: the caller lays the text out anew.
@@ -288,7 +302,8 @@ bool insert_document(notes_session &s);
 bool insert_file(notes_session &s, const std::string &path);
 // The text written safely to the current document as this kind: true when
 // it is on disk; otherwise the document is forgotten (after "Disk Error "
-// when the disk failed) and the old file is whole.
+// and message 6 with the path when the disk failed) and the old file is
+// whole.
 bool write_document(const notes_session &s, document_kind kind);
 
 /*=== title-bar tools (title_tools.cpp) ===*/
@@ -316,14 +331,28 @@ void sample_search(notes_session &s);
 /*=== undo files and snapshot (undo.cpp) ===*/
 
 // The editor's whole state as the next undo file; the oldest of more than
-// five becomes snapshot.dat. A file that cannot be written is not counted.
-void write_undo_state(notes_session &s);
+// five becomes snapshot.dat. A file that cannot be written is not counted:
+// false. Only a regular file (or none) at an undo file's name or at
+// snapshot.dat is replaced; anything else there is left alone and reported
+// once.
+bool write_undo_state(notes_session &s);
+// Before an edit that removes or replaces text: its undo state, or, when
+// that could not be written, the user's answer to whether the edit goes on
+// all the same (message 18 with the undo file's path). false: no edit.
+bool keep_undo_state(notes_session &s);
+// Called as a key or a right press comes in: the text that the last
+// recorded edit left is noted for its undo file.
+void note_recorded_edit(const notes_session &s);
+// true when the text differs from what the newest undo file's own edit
+// left (typing since then, say), so that loading it loses more than that
+// edit.
+bool changed_since_recorded_edit(const notes_session &s);
 // At entry, before anything is measured: the reload a Load Snapshot asked
 // for (undo 2: the newest undo file, 3: snapshot.dat) into the text, the
 // kept state and the caller's rectangle; with 0 the chain starts empty.
 // *start becomes 0 after a reload (the loaded top line counts).
 void reload_saved_state(mytext *text, int maxchars, int *x1, int *y1, int *x2, int *y2, uint16_t *start);
-bool snapshot_on_disk();   // snapshot.dat can be opened
+bool snapshot_on_disk();   // snapshot.dat is a regular file that can be opened
 
 /*=== the call (notes_editor.cpp) ===*/
 

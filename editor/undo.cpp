@@ -8,6 +8,13 @@
 // A record is read whole into a scratch buffer and checked before anything
 // of it reaches the notes: a record that is short, longer than its text,
 // garbled or written by someone else leaves the text as it was.
+//
+// The files are the program's own, in a folder of its own: only regular
+// files are read and replaced, never through a link and never blocking on
+// a FIFO; a record is written through the safe writer, so a killed or
+// failing write leaves the older file of that name whole. Anything else at
+// one of their names is left alone and reported once a run, and the editor
+// goes on without that file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +34,8 @@
 namespace {
 
 constexpr int KEPT_UNDO_FILES = 5;
+constexpr int MSG_FILE_FAILED = 6;     // a file that cannot be read or written; its path follows
+constexpr int MSG_NO_UNDO_STATE = 18;  // this change cannot be kept for undo: go on?
 
 /*=== editor_state_record ===*/
 
@@ -93,9 +102,10 @@ bool is_flag(uint16_t v) { return v <= 1; }
 // What a record on disk turned out to be.
 enum class record_check {
   ok,
-  missing,    // the file cannot be opened
-  cut_short,  // fewer bytes than its length asks for: as a read error
-  unusable,   // longer than the capacity, longer than its text, garbled
+  missing,     // the file cannot be opened
+  not_a_file,  // a FIFO, a link, a folder, a device: not ours to read
+  cut_short,   // fewer bytes than its length asks for: as a read error
+  unusable,    // longer than the capacity, longer than its text, garbled
 };
 
 // Fills r from the record's bytes; false when a field is out of its range.
@@ -135,18 +145,38 @@ bool read_all(int fd, unsigned char *p, size_t n) {
   return true;
 }
 
-// Reads the record at path for a call of capacity maxchars. Only a regular
-// file is read, without blocking on anything else.
+// A regular file at path, opened for reading (never through a link, never
+// blocking); -1 when there is none, or (*not_a_file) something else.
+int open_regular(const std::string &path, bool *not_a_file) {
+  struct stat st;
+  *not_a_file = false;
+  if (lstat(path.c_str(), &st) != 0) return -1;
+  *not_a_file = !S_ISREG(st.st_mode);
+  if (*not_a_file) return -1;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *not_a_file = errno == ELOOP;   // became a link meanwhile
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *not_a_file = true;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads the record at path for a call of capacity maxchars.
 record_check read_record(const std::string &path, int maxchars, editor_state_record &r) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return record_check::missing;
+  bool not_a_file = false;
+  const int fd = open_regular(path, &not_a_file);
+  if (fd < 0) return not_a_file ? record_check::not_a_file : record_check::missing;
   struct fd_close {
     int fd;
     ~fd_close() { close(fd); }
   } closer{fd};
   struct stat st;
   if (fstat(fd, &st) != 0) return record_check::cut_short;
-  if (!S_ISREG(st.st_mode)) return record_check::unusable;
   const size_t size = static_cast<size_t>(st.st_size);
   unsigned char head[HEAD_BYTES];
   if (size < HEAD_BYTES || !read_all(fd, head, HEAD_BYTES)) return record_check::cut_short;
@@ -161,27 +191,6 @@ record_check read_record(const std::string &path, int maxchars, editor_state_rec
   return decode_record(bytes.data(), whole, r) ? record_check::ok : record_check::unusable;
 }
 
-// Writes a whole record: every write, the two syncs and the close checked.
-bool write_record(const std::string &path, const std::vector<unsigned char> &bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const unsigned char *p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
-  ok = ok && fdatasync(fd) == 0;
-  ok = ok && fsync(fd) == 0;
-  return close(fd) == 0 && ok;
-}
-
 /*=== files and the chain ===*/
 
 std::string undo_path(int n) { return settings_path(("TMP/undo" + std::to_string(n) + ".dat").c_str()); }
@@ -191,6 +200,29 @@ void empty_chain() {
   notes_kept.undo = 0;
   notes_kept.undo_firfile = 1;
   notes_kept.undo_lasfile = 0;
+  notes_kept.text_after_edit.clear();
+  notes_kept.edit_to_note = false;
+}
+
+// A place of ours that holds something we may not use, told once a run.
+void tell_unusable(const std::string &path) {
+  std::vector<std::string> &told = notes_kept.told_places;
+  if (std::find(told.begin(), told.end(), path) != told.end()) return;
+  told.push_back(path);
+  report_message(MSG_FILE_FAILED - keyb_gr, path.c_str(), nullptr);
+}
+
+// Nothing, or a regular file, stands at path.
+bool free_for_a_file(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+}
+
+// The text as a fingerprint (64-bit FNV-1a of its glyphs).
+uint64_t fingerprint(const notes_session &s) {
+  uint64_t h = 14695981039346656037ull;
+  for (int i = 0; i < notes_kept.ar; i++) h = (h ^ s.text[i]) * 1099511628211ull;
+  return h ^ notes_kept.ar;
 }
 
 // The state a reload could not restore: the text stays, everything else
@@ -241,11 +273,16 @@ void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
     const std::string path = undo_path(k.undo_lasfile);
     editor_state_record r;
     switch (read_record(path, maxchars, r)) {
+      case record_check::not_a_file:
+        tell_unusable(path);
+        [[fallthrough]];
       case record_check::missing:
+        k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
         continue;
       case record_check::cut_short:
         remove(path.c_str());
+        k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
         continue;
       case record_check::unusable:   // kept on disk for whoever wants to look at it
@@ -255,6 +292,7 @@ void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
       case record_check::ok:
         apply_record(r, text, x1, y1, x2, y2);
         remove(path.c_str());
+        k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
         if (k.undo_lasfile < k.undo_firfile)
           empty_chain();
@@ -270,6 +308,7 @@ void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
 void reload_snapshot(mytext *text, int maxchars, int *x1, int *y1, int *x2, int *y2) {
   editor_state_record r;
   switch (read_record(snapshot_path(), maxchars, r)) {
+    case record_check::not_a_file: tell_unusable(snapshot_path()); break;
     case record_check::missing: break;
     case record_check::cut_short:
     case record_check::unusable: forget_state(); break;
@@ -285,24 +324,61 @@ void reload_snapshot(mytext *text, int maxchars, int *x1, int *y1, int *x2, int 
 
 /*=== writing ===*/
 
-void write_undo_state(notes_session &s) {
+bool write_undo_state(notes_session &s) {
   notes_kept_state &k = notes_kept;
   k.undo_lasfile++;
   k.wherp = static_cast<uint16_t>(top_line_start(s, k.cur));
-  make_settings_tmp_folder();
-  if (!write_record(undo_path(k.undo_lasfile), record_bytes(s))) {
+  const std::string path = undo_path(k.undo_lasfile);
+  write_result written = write_failed;
+  if (!make_settings_tmp_folder()) {
+    tell_unusable(settings_path("TMP"));
+  } else {
+    const std::vector<unsigned char> bytes = record_bytes(s);
+    written = write_file_whole(path, bytes.data(), bytes.size(), write_place::scratch);
+    if (written == write_refused) tell_unusable(path);
+  }
+  if (written != write_done) {
     k.undo_lasfile--;
     if (k.undo_lasfile < k.undo_firfile) empty_chain();
-    return;
+    return false;
   }
   k.undo = 1;
+  k.edit_to_note = true;
   // The oldest of more than five becomes the snapshot, renamed over the old
-  // one in one step: when that fails the old snapshot stays and so does the
-  // chain, to be tried again at the next write.
+  // one in one step: when that fails, or something that is no file of ours
+  // stands there, the old snapshot stays and so does the chain, to be tried
+  // again at the next write.
   while (k.undo_lasfile - k.undo_firfile + 1 > KEPT_UNDO_FILES) {
-    if (rename(undo_path(k.undo_firfile).c_str(), snapshot_path().c_str()) != 0) break;
+    const std::string snapshot = snapshot_path();
+    if (!free_for_a_file(snapshot)) {
+      tell_unusable(snapshot);
+      break;
+    }
+    if (rename(undo_path(k.undo_firfile).c_str(), snapshot.c_str()) != 0) break;
+    k.text_after_edit.erase(k.undo_firfile);
     k.undo_firfile++;
   }
+  return true;
+}
+
+bool keep_undo_state(notes_session &s) {
+  const std::string path = undo_path(notes_kept.undo_lasfile + 1);
+  return write_undo_state(s) || alert(MSG_NO_UNDO_STATE - keyb_gr, path.c_str(), nullptr) == 1;
+}
+
+/*=== the text a recorded edit left ===*/
+
+void note_recorded_edit(const notes_session &s) {
+  notes_kept_state &k = notes_kept;
+  if (!k.edit_to_note) return;
+  k.edit_to_note = false;
+  if (k.undo != 0) k.text_after_edit[k.undo_lasfile] = fingerprint(s);
+}
+
+bool changed_since_recorded_edit(const notes_session &s) {
+  const notes_kept_state &k = notes_kept;
+  const auto noted = k.text_after_edit.find(k.undo_lasfile);
+  return noted != k.text_after_edit.end() && noted->second != fingerprint(s);
 }
 
 /*=== reloading ===*/
@@ -323,7 +399,9 @@ void reload_saved_state(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
 }
 
 bool snapshot_on_disk() {
-  const int fd = open(snapshot_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  bool not_a_file = false;
+  const int fd = open_regular(snapshot_path(), &not_a_file);
+  if (not_a_file) tell_unusable(snapshot_path());
   if (fd < 0) return false;
   close(fd);
   return true;

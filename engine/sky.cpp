@@ -4,10 +4,17 @@
 // The rise and set times follow the method of Sky & Telescope's SUNUP and
 // MOONUP programs: low-precision series for the body's position at the
 // start and end of the local day (the moon also at its middle), a walk over
-// the 24 hours in one-hour steps, and a quadratic through each hour's three
+// the day in one-hour steps, and a quadratic through each hour's three
 // altitudes where the sign changes. The constants are the method's own (its
 // pi is 3.14159265) and are kept as they are, so that the times come out to
 // the same minute.
+//
+// The sun rises and sets hours away from midnight and from the clock
+// change, so its day is walked in the date's zone. The moon can rise or set
+// at any hour: its days are walked on one continuous time line, each from
+// its local midnight to the next in the zone in force at each instant, so
+// that an event near midnight or on the night the clocks change falls on
+// exactly one day.
 #include <cmath>
 #include <cstdio>
 #include "engine/engine.h"
@@ -48,9 +55,8 @@ struct day_frame {
   double Z0;        // the zone term
 };
 
-day_frame frame_of(uint16_t Y, uint16_t M, uint16_t D) {
-  day_frame f{};
-  f.Z0 = zone_term(Y, M, D);
+// Days from J2000.0 at 0h UT of a Gregorian date: a whole number and a half.
+double days_from_j2000(uint16_t Y, uint16_t M, uint16_t D) {
   double F = D - std::floor(static_cast<double>(D)) - 0.5;
   double J = -std::floor(7 * (std::floor((M + 9) / 12.0) + Y) / 4);
   const int s = M > 9 ? 1 : M < 9 ? -1 : 0;
@@ -62,10 +68,22 @@ day_frame frame_of(uint16_t Y, uint16_t M, uint16_t D) {
     F = F + 1;
     J = J - 1;
   }
-  f.T = (J - 2451545) + F;
-  const double T0 = f.T / 36525;
-  const double S = (24110.5 + 8640184.813 * T0 + 86636.6 * f.Z0 + 86400 * longitude / 360) / 86400;
-  f.theta0 = 360 * DR * (S - std::floor(S));
+  return (J - 2451545) + F;
+}
+
+// The sidereal angle of the place, radians, T days from J2000.0 at 0h UT of
+// a date plus Z0 days.
+double sidereal_angle(double T, double Z0) {
+  const double T0 = T / 36525;
+  const double S = (24110.5 + 8640184.813 * T0 + 86636.6 * Z0 + 86400 * longitude / 360) / 86400;
+  return 360 * DR * (S - std::floor(S));
+}
+
+day_frame frame_of(uint16_t Y, uint16_t M, uint16_t D) {
+  day_frame f{};
+  f.Z0 = zone_term(Y, M, D);
+  f.T = days_from_j2000(Y, M, D);
+  f.theta0 = sidereal_angle(f.T, f.Z0);
   return f;
 }
 
@@ -126,72 +144,158 @@ position moon_at(double T) {
 /*=== one hour of the walk ===*/
 // The altitude test of one hour: V0 at its start (carried from the hour
 // before), V2 at its end, V1 in its middle. An event is a rise when the
-// body comes up, a set when it goes down; its time is the hour plus the
-// quadratic's root, rounded to the minute by the half minute added.
-struct hour_event {
+// body comes up, a set when it goes down; `at` is its place in the hour,
+// 0..1, from the quadratic through the three.
+struct crossing {
   bool rise, set;
-  int hour, minute;
+  double at;
 };
 
-struct horizon { double sin_lat, cos_lat, cos_zenith; };
-
-double altitude_term(const horizon &h, double dec, double hour_angle) {
-  return h.sin_lat * std::sin(dec) + h.cos_lat * std::cos(dec) * std::cos(hour_angle) - h.cos_zenith;
-}
-
-hour_event test_hour(const horizon &h, int c, double V0, double V2, double D1, double H1) {
-  hour_event e{false, false, 0, 0};
-  if (sign_of(V0) == sign_of(V2)) return e;
-  const double V1 = altitude_term(h, D1, H1);
+crossing cross_hour(double V0, double V1, double V2) {
+  crossing x{false, false, 0};
   const double a = 2 * V2 - 4 * V1 + 2 * V0;
   const double b = 4 * V1 - 3 * V0 - V2;
   double d = b * b - 4 * a * V0;
-  if (d < 0) return e;
+  if (d < 0) return x;
   d = std::sqrt(d);
-  e.rise = V0 < 0 && V2 > 0;
-  e.set = V0 > 0 && V2 < 0;
-  double root = (-b + d) / (2 * a);
-  if (root > 1 || root < 0) root = (-b - d) / (2 * a);
-  const double t = c + root + 1.0 / 120;
-  e.hour = static_cast<int>(std::floor(t));
-  e.minute = static_cast<int>(std::floor((t - e.hour) * 60));
-  return e;
+  x.rise = V0 < 0 && V2 > 0;
+  x.set = V0 > 0 && V2 < 0;
+  x.at = (-b + d) / (2 * a);
+  if (x.at > 1 || x.at < 0) x.at = (-b - d) / (2 * a);
+  return x;
 }
 
-horizon horizon_for(double zenith_degrees) {
-  return {std::sin(latitude * DR), std::cos(latitude * DR), std::cos(DR * zenith_degrees)};
+// A time of day in hours written to the minute: the half minute added
+// rounds it, so an event in the last half minute of a day reads 24:00.
+struct clock_time {
+  int hour, minute;
+};
+
+clock_time clock_of(double hours) {
+  const double t = hours + 1.0 / 120;
+  clock_time c{};
+  c.hour = static_cast<int>(std::floor(t));
+  c.minute = static_cast<int>(std::floor((t - c.hour) * 60));
+  return c;
 }
 
-/*=== the moon's walk over one day ===*/
-// Calls found(kind, event) for every rise (kind 1) and set (kind 2) of the
-// local day, in time order, until it returns false.
+const double sin_lat = std::sin(latitude * DR);
+const double cos_lat = std::cos(latitude * DR);
+
+double altitude_term(double dec, double hour_angle, double cos_zenith) {
+  return sin_lat * std::sin(dec) + cos_lat * std::cos(dec) * std::cos(hour_angle) - cos_zenith;
+}
+
+/*=== the moon's local days ===*/
+// A local day runs from one local midnight to the next, in the zone in
+// force at each instant: the clocks go forward at 01:00 UTC on the last
+// Sunday of March (03:00 becomes 04:00) and back at 01:00 UTC on the last
+// Sunday of October (04:00 becomes 03:00 again), so those two days have 23
+// and 25 hours and every other day 24. One day ends where the next begins,
+// and every local midnight is a whole hour of UTC.
+struct local_day {
+  long first_hour;   // its midnight, in hours of UTC from 2000-01-01 00:00 UT
+  int hours;         // 23, 24 or 25
+  int change_hour;   // its hour at which the clocks change; `hours` when they do not
+  int shift;         // the hours the clocks move then: +1 in March, -1 in October
+};
+
+local_day local_day_of(uint16_t Y, uint16_t M, uint16_t D) {
+  int zone_start = summer_time(Y, M, D) ? 3 : 2, zone_end = zone_start;
+  if (clock_change_day(Y, M, D)) {
+    zone_start = M == 3 ? 2 : 3;
+    zone_end = M == 3 ? 3 : 2;
+  }
+  const long day = std::lround(days_from_j2000(Y, M, D) + 0.5);   // days from 2000-01-01
+  local_day ld{};
+  ld.first_hour = 24 * day - zone_start;
+  ld.hours = 24 + zone_start - zone_end;
+  ld.change_hour = zone_start == zone_end ? ld.hours : 1 + zone_start;
+  ld.shift = zone_end - zone_start;
+  return ld;
+}
+
+// T of the method (days from J2000.0) at a whole hour of UTC.
+double T_of_hour(double hour) { return hour / 24 - 0.5; }
+
+// The sidereal angle at a whole hour of UTC, from 0h UT of its date: one
+// value for each instant, whichever day's walk asks for it.
+double sidereal_at_hour(long hour) {
+  const long date = hour >= 0 ? hour / 24 : -((-hour + 23) / 24);
+  return sidereal_angle(T_of_hour(24.0 * date), 0) + static_cast<double>(hour - 24 * date) * K1;
+}
+
+// What the altitude test needs at one hour mark of a walk.
+struct moon_point {
+  double ra, dec, cos_zenith, sidereal;
+};
+
+double cos_zenith_at(double distance) { return std::cos(DR * (90.567 - 41.685 / distance)); }
+
+// The moon over one local day: its position at the day's start, middle and
+// end, and between them the method's three-point interpolation. At the two
+// ends the altitude comes from the positions themselves, with the right
+// ascension as the series gives it, so the mark where one day ends and the
+// next begins has one altitude from the same inputs in both days' walks: a
+// rise or set is found in exactly one hour of the time line.
+struct moon_day {
+  local_day day;
+  position node[3];
+  double ra[3];           // the nodes' right ascensions, made to increase
+  double dec[3];
+  double cos_zenith[3];   // the horizon at each node, for the moon's distance then
+
+  explicit moon_day(const local_day &ld) : day(ld) {
+    for (int i = 0; i < 3; i++) {
+      node[i] = moon_at(T_of_hour(day.first_hour + day.hours * i / 2.0));
+      ra[i] = node[i].ra;
+      dec[i] = node[i].dec;
+      cos_zenith[i] = cos_zenith_at(node[i].distance);
+    }
+    if (ra[1] <= ra[0]) ra[1] += P2;
+    if (ra[2] <= ra[1]) ra[2] += P2;
+  }
+
+  static double along(const double v[3], double p) {
+    const double a = v[1] - v[0], b = v[2] - v[1] - a;
+    return v[0] + p * (2 * a + b * (2 * p - 1));
+  }
+
+  // The hour mark c of the day, 0 at its midnight, `day.hours` at the next.
+  moon_point at(int c) const {
+    const double sidereal = sidereal_at_hour(day.first_hour + c);
+    if (c == 0) return {node[0].ra, dec[0], cos_zenith[0], sidereal};
+    if (c == day.hours) return {node[2].ra, dec[2], cos_zenith[2], sidereal};
+    const double p = static_cast<double>(c) / day.hours;
+    return {along(ra, p), along(dec, p), along(cos_zenith, p), sidereal};
+  }
+};
+
+double altitude_of(const moon_point &m) { return altitude_term(m.dec, m.sidereal - m.ra, m.cos_zenith); }
+
+// Calls found(kind, time) for every rise (kind 1) and set (kind 2) of the
+// local day, in time order, with its local clock time, until it returns
+// false.
 template <typename Found>
 void walk_moon_day(uint16_t Y, uint16_t M, uint16_t D, Found found) {
-  day_frame f = frame_of(Y, M, D);
-  const double T = f.T + f.Z0;
-  position p1 = moon_at(T), p2 = moon_at(T + 0.5), p3 = moon_at(T + 1);
-  if (p2.ra <= p1.ra) p2.ra += P2;
-  if (p3.ra <= p2.ra) p3.ra += P2;
-  const horizon h = horizon_for(90.567 - 41.685 / p2.distance);
-
-  double A0 = p1.ra, D0 = p1.dec, V0 = 0;
-  const double ra_a = p2.ra - p1.ra, ra_b = p3.ra - p2.ra - ra_a;
-  const double dec_a = p2.dec - p1.dec, dec_b = p3.dec - p2.dec - dec_a;
-  for (int c = 0; c < 24; c++) {
-    const double p = (c + 1) / 24.0;
-    double A2 = p1.ra + p * (2 * ra_a + ra_b * (2 * p - 1));
-    const double D2 = p1.dec + p * (2 * dec_a + dec_b * (2 * p - 1));
-    const double L0 = f.theta0 + c * K1;
-    const double L2 = L0 + K1;
-    if (A2 < A0) A2 += P2;
-    const double H0 = L0 - A0, H2 = L2 - A2;
-    const double H1 = (H2 + H0) / 2, D1 = (D2 + D0) / 2;
-    if (c == 0) V0 = altitude_term(h, D0, H0);
-    const double V2 = altitude_term(h, D2, H2);
-    const hour_event e = test_hour(h, c, V0, V2, D1, H1);
-    if ((e.rise && !found(1, e)) || (e.set && !found(2, e))) return;
-    A0 = A2;
-    D0 = D2;
+  const moon_day m(local_day_of(Y, M, D));
+  moon_point p0 = m.at(0);
+  double V0 = altitude_of(p0);
+  for (int c = 0; c < m.day.hours; c++) {
+    const moon_point p2 = m.at(c + 1);
+    const double V2 = altitude_of(p2);
+    if (sign_of(V0) != sign_of(V2)) {
+      // The hour angles at both marks, within half a turn of each other.
+      const double H0 = p0.sidereal - p0.ra;
+      double H2 = p2.sidereal - p2.ra;
+      H2 -= P2 * std::round((H2 - H0) / P2);
+      const double V1 = altitude_term((p0.dec + p2.dec) / 2, (H0 + H2) / 2, (p0.cos_zenith + p2.cos_zenith) / 2);
+      const crossing x = cross_hour(V0, V1, V2);
+      const double t = c + x.at;
+      const clock_time when = clock_of(t >= m.day.change_hour ? t + m.day.shift : t);
+      if ((x.rise && !found(1, when)) || (x.set && !found(2, when))) return;
+    }
+    p0 = p2;
     V0 = V2;
   }
 }
@@ -221,7 +325,7 @@ void sunrise_sunset(uint16_t Y, uint16_t M, uint16_t D, sky_day &out) {
   const position s1 = sun_at(T, TT);
   position s2 = sun_at(T + 1, TT);
   if (s2.ra < s1.ra) s2.ra += P2;
-  const horizon h = horizon_for(90.833);
+  const double cos_zenith = std::cos(DR * 90.833);
 
   double A0 = s1.ra, D0 = s1.dec, V0 = 0;
   const double dA = s2.ra - s1.ra, dD = s2.dec - s1.dec;
@@ -232,17 +336,20 @@ void sunrise_sunset(uint16_t Y, uint16_t M, uint16_t D, sky_day &out) {
     const double L2 = L0 + K1;
     const double H0 = L0 - A0, H2 = L2 - A2;
     const double H1 = (H2 + H0) / 2, D1 = (D2 + D0) / 2;
-    if (c == 0) V0 = altitude_term(h, D0, H0);
-    const double V2 = altitude_term(h, D2, H2);
-    hour_event e = test_hour(h, c, V0, V2, D1, H1);
-    if (e.hour >= 24) e.hour -= 24;
-    if (e.rise) {
-      out.srise_h = e.hour;
-      out.srise_m = e.minute;
-    }
-    if (e.set) {
-      out.sset_h = e.hour;
-      out.sset_m = e.minute;
+    if (c == 0) V0 = altitude_term(D0, H0, cos_zenith);
+    const double V2 = altitude_term(D2, H2, cos_zenith);
+    if (sign_of(V0) != sign_of(V2)) {
+      const crossing x = cross_hour(V0, altitude_term(D1, H1, cos_zenith), V2);
+      clock_time e = clock_of(c + x.at);
+      if (e.hour >= 24) e.hour -= 24;
+      if (x.rise) {
+        out.srise_h = e.hour;
+        out.srise_m = e.minute;
+      }
+      if (x.set) {
+        out.sset_h = e.hour;
+        out.sset_m = e.minute;
+      }
     }
     A0 = A2;
     D0 = D2;
@@ -314,7 +421,10 @@ void moonrise_moonset(uint16_t Y, uint16_t M, uint16_t D, const month_table mont
   out.moon_ord = 0;
   const bool marked = clock_change_day(Y, M, D);
   bool rose = false, went_down = false;
-  walk_moon_day(Y, M, D, [&](int kind, const hour_event &e) {
+  // Only the first rise and the first set are shown. Two rises (or sets)
+  // are more than 24 hours apart, so only October's 25-hour day could hold
+  // a second one, and over 2000..2500 none does.
+  walk_moon_day(Y, M, D, [&](int kind, const clock_time &e) {
     if (kind == 1 && !rose) {
       rose = true;
       if (out.moon_ord == 0) out.moon_ord = 1;
@@ -355,7 +465,7 @@ void sec_moonrise_moonset(uint16_t Y, uint16_t M, uint16_t D, uint16_t kind, sky
   char(&text)[64] = kind == 1 ? out.moonrise_txt : out.moonset_txt;
   const char *none = kind == 1 ? "Ανατ. Σελήν. -" : "Δύση Σελήν. -";
   put_text(text, text_printf("%s", none));
-  walk_moon_day(Y, M, D, [&](int k, const hour_event &e) {
+  walk_moon_day(Y, M, D, [&](int k, const clock_time &e) {
     if (k != kind) return true;
     if (e.hour >= 0 && e.hour <= 6) put_text(text, text_printf("Βλέπε %02d/%02d/%04d", D, M, Y));
     return false;

@@ -187,10 +187,49 @@ bool end_text(mytext *text) {
   return true;
 }
 
+/*=== movable feasts of older files ===*/
+// Bright Tuesday took row 25 of the movable feasts, in date order, and
+// Mid-Pentecost made room: what rows 25..28 held is in rows 26..29 now. A
+// record keeps the title of its feast as it was chosen, so a record on one
+// of these rows whose title is the one that row had before was written with
+// the older numbering and moves with its feast. Any other record keeps its
+// row (one written since has the new row's title).
+struct older_movable_row {
+  int16_t row;
+  const char *title;   // the row's title in the older table
+  int16_t now;         // its row now; -1: the feast is no longer in the table
+};
+const older_movable_row older_movable_rows[] = {
+    {25, "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής", 26},
+    {26, "Κυριακή του Θωμά", 27},
+    {27, "Κυριακή των Μυροφόρων", 28},
+    {28, "Κυριακή του Παραλύτου", 29},
+    {29, "Μεσοπεντηκοστή", -1},
+};
+constexpr int16_t movable_feast_kind = 1;
+
+// Moves a record of the older numbering to its feast's row now; false for
+// one whose feast the table no longer has.
+bool renumber_older_row(reminder_record &r) {
+  if (r.reminder_kind != movable_feast_kind) return true;
+  for (const older_movable_row &o : older_movable_rows) {
+    if (r.movable_row != o.row) continue;
+    mytext title[sizeof r.feast_name];
+    normtext_tomy(o.title, title);
+    if (mystrcmp(title, r.feast_name) != 0) return true;
+    if (o.now < 0) return false;
+    r.movable_row = o.now;
+    return true;
+  }
+  return true;
+}
+
 // Reads a count and that many records of record_bytes (150, or 148 for the
 // older file) into pers. Returns false when the file is damaged: a short
 // count, a count outside 0..730, a size other than exactly the count's
-// whole records, records that are not sound, or texts without their end.
+// whole records, records that are not sound or name a movable feast the
+// table no longer has, or texts without their end. Records of the older
+// movable-feast numbering are renumbered (renumber_older_row).
 // The sound records among the counted ones that the file holds stay in pers
 // either way (a text cut to its field counts as sound); records behind the
 // count are not taken (an older program left deleted ones there).
@@ -209,7 +248,9 @@ bool read_reminders(const bytes &file, size_t record_bytes) {
     // holds: it is kept as it is.
     const bool cut_text = end_text(r.text), cut_name = end_text(r.feast_name);
     if (cut_text || cut_name) whole = false;
-    if (!reminder_record_sound(r)) {
+    // A record of a feast no longer in the table is kept in the file, like a
+    // damaged one: the session cannot show it.
+    if (!reminder_record_sound(r) || !renumber_older_row(r)) {
       whole = false;
       continue;
     }
@@ -254,16 +295,18 @@ bytes font_bytes() {
 
 /*=== the safe writer ===*/
 
+void remove_stale_temporaries_in(const std::string &folder, const std::vector<std::string> &names);
+
 // Where a write to `path` goes: the file itself, or the regular file a
-// symbolic link names; refused for anything else. A new file gets
-// new_file_mode, an existing one keeps its own permissions.
+// symbolic link names (when links are followed); refused for anything else.
+// A new file gets new_file_mode, an existing one keeps its own permissions.
 struct write_target {
   std::string path;
   mode_t mode = 0600;
   bool refused = false;
 };
 
-write_target target_of(const std::string &path, mode_t new_file_mode = 0600) {
+write_target target_of(const std::string &path, mode_t new_file_mode = 0600, bool through_links = true) {
   write_target t{path, new_file_mode};
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) {
@@ -271,7 +314,7 @@ write_target target_of(const std::string &path, mode_t new_file_mode = 0600) {
     return t;
   }
   if (S_ISLNK(st.st_mode)) {
-    char *real = realpath(path.c_str(), nullptr);   // nullptr: dangling, or a loop
+    char *real = through_links ? realpath(path.c_str(), nullptr) : nullptr;   // nullptr: dangling, or a loop
     if (!real) {
       t.refused = true;
       return t;
@@ -290,19 +333,60 @@ write_target target_of(const std::string &path, mode_t new_file_mode = 0600) {
 
 std::string folder_of(const std::string &path) { return path.substr(0, path.rfind('/') + 1); }
 
-// Writes data to t.path through a temporary file beside it. The temporary
-// file stays locked until it has been renamed, so that start-up never takes
-// it for the leftover of a killed program (remove_stale_temporary_files).
-write_result write_to(const write_target &t, const void *data, size_t size) {
+// The temporary name of a file called `name`: "." + name + temporary_tail,
+// the name cut short (never inside a UTF-8 letter) when that would pass the
+// longest name a folder takes.
+std::string temporary_name(const std::string &name) {
+  const size_t room = NAME_MAX - 1 - strlen(temporary_tail);
+  size_t keep = std::min(name.size(), room);
+  if (keep < name.size())
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) keep--;
+  return "." + name.substr(0, keep) + temporary_tail;
+}
+
+// Whether the seam stops this write at `step`; a stop is used once.
+bool stops_at(write_step step) {
+  if (next_write_fault.step != step) return false;
+  next_write_fault.step = write_step::none;
+  return true;
+}
+
+// A locked temporary file beside the target, made anew when a cleaner of
+// another run took it away between its making and its lock; -1 when none
+// can be made.
+int make_temporary(std::string &temp, const std::string &tmpl) {
+  for (int tries = 0; tries < 3; tries++) {
+    temp = tmpl;
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    flock(fd, LOCK_EX);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    close(fd);
+  }
+  return -1;
+}
+
+// Writes data to t.path through a temporary file beside it, after clearing
+// the folder of leftovers when asked. The temporary file stays locked until
+// it has been renamed, so that no cleaner takes it for the leftover of a
+// killed program (remove_stale_temporaries_in).
+write_result write_to(const write_target &t, const void *data, size_t size, bool clear_leftovers = false) {
   if (t.refused) return write_refused;
   const std::string folder = folder_of(t.path);
-  std::string temp = folder + "." + t.path.substr(folder.size()) + temporary_tail;
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return write_no_temporary;
-  flock(fd, LOCK_EX);
+  if (clear_leftovers) remove_stale_temporaries_in(folder.empty() ? "." : folder, {});
+  const std::string tmpl = folder + temporary_name(t.path.substr(folder.size()));
+  std::string temp;
+  const int fd = stops_at(write_step::open) ? -1 : make_temporary(temp, tmpl);
+  if (fd < 0) {
+    next_write_fault = {};
+    return write_no_temporary;
+  }
   bool ok = fchmod(fd, t.mode) == 0;
   const char *p = static_cast<const char *>(data);
   size_t left = size;
+  const bool cut = stops_at(write_step::write);
+  if (cut) left /= 2;   // as far as the write got
   while (ok && left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
@@ -313,13 +397,14 @@ write_result write_to(const write_target &t, const void *data, size_t size) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  ok = ok && fsync(fd) == 0;
-  ok = ok && rename(temp.c_str(), t.path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
+  ok = ok && !cut && !stops_at(write_step::sync) && fsync(fd) == 0;
+  ok = ok && !stops_at(write_step::rename) && rename(temp.c_str(), t.path.c_str()) == 0;
+  if (!ok && !next_write_fault.killed) unlink(temp.c_str());
+  next_write_fault = {};
   close(fd);   // the data is synced: what close could still report is no news
   if (!ok) return write_failed;
   // The rename itself must reach the disk too.
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
@@ -330,7 +415,8 @@ write_result write_to(const write_target &t, const void *data, size_t size) {
 /*=== leftovers of a killed save ===*/
 
 // "." + one of `names` (or a copy beside it: the name, a dot, more) +
-// temporary_tail, with the X's of any letters and digits.
+// temporary_tail, with the X's of any letters and digits; with no names,
+// any name at all.
 bool is_our_temporary(const char *entry, const std::vector<std::string> &names) {
   const size_t len = strlen(entry), tail = strlen(temporary_tail);
   if (entry[0] != '.' || len < tail + 2) return false;
@@ -339,6 +425,7 @@ bool is_our_temporary(const char *entry, const std::vector<std::string> &names) 
     if (temporary_tail[i] == 'X' ? !isalnum(static_cast<unsigned char>(end[i])) : end[i] != temporary_tail[i])
       return false;
   }
+  if (names.empty()) return true;
   const std::string middle(entry + 1, end);
   for (const std::string &name : names) {
     if (middle.compare(0, name.size(), name) != 0) continue;
@@ -589,9 +676,28 @@ bool reminder_record_sound(const reminder_record &r) {
 
 /*=== the safe writer ===*/
 
-write_result write_file_whole(const std::string &path, const void *data, size_t size, unsigned new_file_mode) {
-  return write_to(target_of(path, static_cast<mode_t>(new_file_mode)), data, size);
+write_fault next_write_fault;
+
+namespace {
+
+// A new document follows the umask: the temporary file's mode is set
+// outright (fchmod ignores the umask), so the umask is read here; the
+// program runs no other thread.
+mode_t new_file_mode(write_place place) {
+  if (place != write_place::document) return 0600;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
+
+}  // namespace
+
+write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
+  const write_target t = target_of(path, new_file_mode(place), place != write_place::scratch);
+  return write_to(t, data, size, place != write_place::settings);
+}
+
+void remove_stale_temporaries(const std::string &folder) { remove_stale_temporaries_in(folder, {}); }
 
 /*=== settings folder ===*/
 

@@ -4,6 +4,7 @@
 #include "startup/startup.h"
 
 #include <cstdlib>
+#include <string>
 #include "calendar/calendar.h"
 #include "dialogs/dialogs.h"
 #include "model/colours.h"
@@ -49,6 +50,10 @@ void prepare() {
   probe_keyboard_and_locale();
   if (!check_library()) exit_cleanup();
   if (!make_settings_folder()) exit_cleanup();
+  // Where the reports and documents go by default (the home folder when
+  // there is no Documents folder): a save killed midway left its temporary
+  // file there.
+  remove_stale_temporaries(std::string(user_path) + eggr_str);
   load_notes_box();
 }
 

@@ -7,6 +7,7 @@
 // The program folder (ending in '/') defaults to the build folder.
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 
@@ -61,7 +62,9 @@ int main(int argc, char **argv) {
   outnoto_big(6, y + 140, "Big x2", 0, 2, 2);
   outnoto_sma(300, y + 150, "small half size", 0);
   refresh();
-  const int written = writeimagefile(out, 0, 0, width - 1, height - 1);
+  const std::vector<unsigned char> picture = imagefile_bytes(0, 0, width - 1, height - 1);
+  const bool written =
+      !picture.empty() && write_file_whole(out, picture.data(), picture.size(), write_place::document) == write_done;
   printf("%s %s\n", written ? "wrote" : "could not write", out);
   return written ? 0 : 1;
 }

@@ -109,7 +109,9 @@ int main(int argc, char **argv) {
   }
   refresh();
   const int bottom = std::min(height - 1, y + row_height + 24);
-  const int ok = writeimagefile(out, 0, 0, width - 1, bottom);
+  const std::vector<unsigned char> picture = imagefile_bytes(0, 0, width - 1, bottom);
+  const bool ok =
+      !picture.empty() && write_file_whole(out, picture.data(), picture.size(), write_place::document) == write_done;
   printf("%d icons, %s %s\n", drawn, out, ok ? "written" : "NOT written");
   free_font_table();
   restorecrtmode();

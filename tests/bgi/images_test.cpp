@@ -1,15 +1,9 @@
 // Screen areas saved and put back (clipped at the window's edges, also when
-// source and destination overlap) and BMP files read back.
+// source and destination overlap) and BMP pictures read back.
 #include <gtest/gtest.h>
-#include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "support/harness.h"
 
 namespace {
@@ -150,9 +144,7 @@ uint32_t le(const std::vector<unsigned char> &d, size_t at, int bytes) {
 }
 
 // Reads a bottom-up 24-bit BMP, checking its headers against its size.
-bmp read_bmp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> d{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+bmp read_bmp(const std::vector<unsigned char> &d) {
   bmp b;
   if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return b;
   if (le(d, 2, 4) != d.size() || le(d, 14, 4) != 40 || le(d, 26, 2) != 1 || le(d, 30, 4) != 0) return b;
@@ -170,56 +162,32 @@ bmp read_bmp(const std::string &path) {
   return b;
 }
 
-std::string temp_bmp() { return testing::TempDir() + "bgi_" + std::to_string(getpid()) + ".bmp"; }
-
-TEST_F(Images, WriteimagefileWritesTheRectangleAsA24BitBmp) {
+TEST_F(Images, TheRectangleAsA24BitBmp) {
   struct Case { int l, t, r, b; };
   const Case cases[] = {
     {0, 0, W - 1, H - 1},  // the whole window
     {3, 2, 7, 9},          // odd width: rows padded to 4 bytes
     {-2, 25, 5, 34},       // partly outside: black there
     {5, 5, 5, 5},
+    {7, 9, 3, 2},          // corners in any order
   };
-  std::string path = temp_bmp();
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.l << "," << c.t << " - " << c.r << "," << c.b);
-    ASSERT_EQ(writeimagefile(path.c_str(), c.l, c.t, c.r, c.b), 1);
-    bmp b = read_bmp(path);
+    const bmp b = read_bmp(imagefile_bytes(c.l, c.t, c.r, c.b));
     ASSERT_TRUE(b.ok);
-    ASSERT_EQ(b.width, c.r - c.l + 1);
-    ASSERT_EQ(b.height, c.b - c.t + 1);
+    const int left = std::min(c.l, c.r), top = std::min(c.t, c.b);
+    ASSERT_EQ(b.width, std::abs(c.r - c.l) + 1);
+    ASSERT_EQ(b.height, std::abs(c.b - c.t) + 1);
     for (int y = 0; y < b.height; y++)
       for (int x = 0; x < b.width; x++)
-        ASSERT_EQ(b.rgb[y * b.width + x], getpixel(c.l + x, c.t + y) & 0xFFFFFFu) << x << "," << y;
+        ASSERT_EQ(b.rgb[y * b.width + x], getpixel(left + x, top + y) & 0xFFFFFFu) << x << "," << y;
   }
-  remove(path.c_str());
 }
 
-TEST_F(Images, WriteimagefileReportsAFileItCouldNotWrite) {
-  EXPECT_EQ(writeimagefile("/nonexistent-folder/shot.bmp", 0, 0, 9, 9), 0);
-  struct stat st;
-  if (stat("/dev/full", &st) == 0 && access("/dev/full", W_OK) == 0) {
-    EXPECT_EQ(writeimagefile("/dev/full", 0, 0, W - 1, H - 1), 0);  // the disk is full
-    EXPECT_EQ(stat("/dev/full", &st), 0) << "a device is never removed";
-  }
-  // A short write into a file (here: a file size limit) leaves no truncated
-  // picture behind.
-  std::string path = temp_bmp();
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old_limit;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int written = writeimagefile(path.c_str(), 0, 0, W - 1, H - 1);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(written, 0);
-  EXPECT_NE(access(path.c_str(), F_OK), 0);
-
-  EXPECT_EQ(writeimagefile(nullptr, 0, 0, 9, 9), 0);
+TEST_F(Images, NoPictureWithoutAWindowOrPast2Gb) {
+  EXPECT_TRUE(imagefile_bytes(0, 0, 40000, 20000).empty()) << "2.4 GB of pixels";
   th::close_window();
-  EXPECT_EQ(writeimagefile(path.c_str(), 0, 0, 9, 9), 0);  // no window to write from
+  EXPECT_TRUE(imagefile_bytes(0, 0, 9, 9).empty());
   th::open_window(W, H);
 }
 

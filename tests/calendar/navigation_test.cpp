@@ -260,6 +260,45 @@ TEST_F(Navigation, AHeldArrowStepsOnTheScheduleAndStopsAtTheRelease) {
   run(s);
 }
 
+// Each step, whatever it redraws (the year box, the month buttons, the TODAY
+// button, October 1582's grid), reaches the screen as one presented frame.
+TEST_F(Navigation, EachStepOfAHeldArrowIsOneScreenUpdate) {
+  struct hold_case {
+    const char *what;
+    date from;
+    spot arrow;
+    int steps;
+    date to;
+  } cases[] = {
+      {"year right, off today at the first step", {2024, 8, 15}, year_right_at, 4, {2028, 8, 15}},
+      {"day right across a month's and a year's end", {2023, 12, 30}, day_right_at, 4, {2024, 1, 3}},
+      {"day left onto today and off it", {2024, 8, 17}, day_left_at, 3, {2024, 8, 14}},
+      {"year left into October 1582 and out of it", {1584, 10, 20}, year_left_at, 3, {1581, 10, 20}},
+  };
+  for (const hold_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Events s;
+    starts_on(s, c.from);
+    static uint64_t before_press;
+    s.move(c.arrow.x, c.arrow.y).check([] { before_press = bgi_frames_presented(); });
+    s.press(c.arrow.x, c.arrow.y).check([] { EXPECT_EQ(bgi_frames_presented() - before_press, 1u) << "step 1"; });
+    for (int n = 0; n + 1 < c.steps; n++)
+      s.advance(hold_repeat_pause(n)).check([n] {
+        EXPECT_EQ(bgi_frames_presented() - before_press, static_cast<uint64_t>(n + 2)) << "step " << n + 2;
+      });
+    s.check([&] {
+       const selected_date &sel = now().cal.sel;
+       EXPECT_EQ(sel.sel_year, c.to.year);
+       EXPECT_EQ(sel.sel_month, c.to.month);
+       EXPECT_EQ(sel.sel_day, c.to.day);
+     })
+        .release(c.arrow.x, c.arrow.y)
+        .quit();
+    run(s);
+    bgi_clear_quit_request();
+  }
+}
+
 TEST_F(Navigation, AnyEventStopsTheRepeatAndIsHandledAfterIt) {
   th::Events s;
   s.move(year_left_at.x, year_left_at.y)

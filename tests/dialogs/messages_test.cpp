@@ -16,12 +16,6 @@ constexpr unsigned char M = 55;             // mytext 'M'
 const rgb_triple BODY = {21, 30, 41};
 const uint32_t CAT_INK = rgb(162, 255, 105), TEXT_INK = rgb(255, 153, 105);
 
-void write_file(const std::string &path, const std::vector<unsigned char> &bytes) {
-  FILE *f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
-
 std::vector<unsigned char> header(std::vector<uint32_t> sig, int n) {
   std::vector<unsigned char> out(sig.size() * 4);
   memcpy(out.data(), sig.data(), out.size());
@@ -53,7 +47,11 @@ TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     remove(file.c_str());
-    if (!c.bytes.empty()) write_file(file, c.bytes);
+    if (!c.bytes.empty()) {
+      FILE *f = fopen(file.c_str(), "wb");
+      fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+      fclose(f);
+    }
     snprintf(path_name, sizeof path_name, "%s", dir.c_str());
     block_alloc_fail_at = c.fail_alloc_at;
     catalogue_read_fails = c.read_fails;
@@ -70,8 +68,12 @@ TEST(Sfalmata, ShortFileKeepsOnlyWhatWasRead) {
   std::vector<unsigned char> bytes = header({358910, 762343, 4443, 2330}, 500);
   bytes.insert(bytes.end(), {10, 10, 16, 17, 43});  // 5 of the announced 500 bytes, no 40, no 255
   const th::fake_root folder;
-  write_file(folder.root / "Errors.inp", bytes);
-  snprintf(path_name, sizeof path_name, "%s/", folder.root.c_str());
+  const std::string dir = folder.root.string() + "/";
+  FILE *f = fopen((dir + "Errors.inp").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  snprintf(path_name, sizeof path_name, "%s", dir.c_str());
   char *text = sfalmata();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(sfalma_len, 5);

@@ -5,9 +5,6 @@
 // the room, overwrite mode, a replaced block) and of a text file after the
 // question, and the file-dialog argument lists of fake yad, zenity and
 // kdialog programs.
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <csignal>
 #include "editor_fixture.h"
 #include "model/inp_file.h"
 #include "support/processes.h"
@@ -18,6 +15,7 @@ using namespace notesfix;
 namespace fs = std::filesystem;
 using bytes = std::vector<unsigned char>;
 using args = std::vector<std::string>;
+using th::small_disk;
 
 constexpr rgb_triple FLASH = {128, 255, 0};
 enum cell { SAVE_AS = 0, INSERT = 1, SAVE = 2, SAVE_TXT = 8 };
@@ -80,6 +78,8 @@ struct fake_dialogs : th::fake_root {
   }
   void answer(const std::string &path) const { std::ofstream(root / "answer") << "Gtk-Message: a line before the path\n" << path << "\n"; }
   void cancel() const { fs::remove(root / "answer"); }
+  // The dialog stops at once with this error line (until the next use).
+  void fail(const std::string &error) const { program(efarm_path, "echo '" + error + "' >&2; exit 255"); }
   args log() const {
     std::ifstream in(root / "log");
     args lines;
@@ -88,59 +88,22 @@ struct fake_dialogs : th::fake_root {
   }
 };
 
-// A folder on a small file system of the test's own: a 64 KB tmpfs when the
-// test may mount one (root); otherwise a plain folder, where a file-size
-// limit stands for a full disk and the folder's permissions for a
-// read-only one.
-struct small_disk {
-  fs::path dir;
-  bool mounted = false;
-  rlimit old_limit{};
-  void (*old_handler)(int) = nullptr;
-  bool limited = false;
-  small_disk() {
-    char tmpl[] = "/tmp/kalv_disk_XXXXXX";
-    dir = mkdtemp(tmpl);
-    mounted = geteuid() == 0 && mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~small_disk() {
-    if (limited) {
-      setrlimit(RLIMIT_FSIZE, &old_limit);
-      signal(SIGXFSZ, old_handler);
-    }
-    if (mounted) umount2(dir.c_str(), MNT_DETACH);
-    chmod(dir.c_str(), 0700);
-    fs::remove_all(dir);
-  }
-  // No byte more fits (files of up to 100 bytes are still written without a mount).
-  void fill() {
-    if (!mounted) {
-      getrlimit(RLIMIT_FSIZE, &old_limit);
-      old_handler = signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead
-      rlimit r = old_limit;
-      r.rlim_cur = 100;
-      setrlimit(RLIMIT_FSIZE, &r);
-      limited = true;
-      return;
-    }
-    FILE *f = fopen((dir / "filler").c_str(), "wb");
-    const std::vector<char> block(4096, 'f');
-    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {}
-    for (char c = 'f'; fwrite(&c, 1, 1, f) == 1 && fflush(f) == 0;) {}
-    fclose(f);
-  }
-  // false when no folder can be made read-only here (root without a mount
-  // may write anywhere).
-  bool read_only() {
-    if (mounted) return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    return geteuid() != 0 && chmod(dir.c_str(), 0555) == 0;
-  }
+// The reports shown through the message-box hook: number and first text.
+struct report {
+  int msg_no;
+  std::string text1;
+  bool operator==(const report &) const = default;
 };
+std::vector<report> reports;
+void note_report(int msg_no, const char *t1, const char *) { reports.push_back({msg_no, t1 ? t1 : ""}); }
 
 class NotesDocuments : public NotesEditor {
  protected:
   void SetUp() override {
     NotesEditor::SetUp();
+    saved_hook_ = message_box_hook;
+    message_box_hook = note_report;
+    reports.clear();
     langex = 1;
     keyb_gr = 1;
     snprintf(eggr_str, sizeof eggr_str, "Documents/");
@@ -152,6 +115,7 @@ class NotesDocuments : public NotesEditor {
   }
   void TearDown() override {
     eggr_str[0] = 0;
+    message_box_hook = saved_hook_;
     NotesEditor::TearDown();
   }
   // A right press at the menu's corner, then what `fill` adds.
@@ -192,11 +156,15 @@ class NotesDocuments : public NotesEditor {
     });
   }
 
-  // Save as, Save as .txt and Save onto the disk's notes.inp and notes.txt,
-  // which hold "old" and "old text" and must keep them: each shows the
-  // failure, does not flash and forgets the document.
-  void saves_fail(small_disk &disk) {
-    const fs::path doc = disk.dir / "notes.inp", txt = disk.dir / "notes.txt";
+  // Save as, Save as .txt and Save onto notes.inp and notes.txt in dir,
+  // which must stay as they are: each shows the failure on the console and
+  // in the disk-error box with the path, does not flash and forgets the
+  // document.
+  void saves_fail(const fs::path &dir) {
+    const fs::path doc = dir / "notes.inp", txt = dir / "notes.txt";
+    // What stands there (a FIFO is never opened: that would wait for a writer).
+    auto held = [](const fs::path &p) { return fs::is_regular_file(p) ? file_bytes(p) : bytes{}; };
+    const bytes doc_before = held(doc), txt_before = held(txt);
     live_editor e(numbered_lines(40), NL, NT, NR, NB);   // well over 100 bytes
     for (int k : {SAVE_AS, SAVE_TXT, SAVE}) {
       SCOPED_TRACE(k);
@@ -204,21 +172,24 @@ class NotesDocuments : public NotesEditor {
       dialogs.answer(target.string());
       if (k == SAVE) snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "%s", doc.c_str());
       testing::internal::CaptureStdout();
+      reports.clear();
       const bool flashed = choose(e, k, k == SAVE ? SDLK_RETURN : 0);
       EXPECT_EQ(testing::internal::GetCapturedStdout(), "Disk Error ");
+      EXPECT_EQ(reports, (std::vector<report>{{5, target.string()}})) << "message 6 in Greek, and the path";
       EXPECT_FALSE(flashed);
       EXPECT_STREQ(notes_kept.savefile, "");
     }
-    EXPECT_EQ(file_bytes(doc), as_bytes("old"));
-    EXPECT_EQ(file_bytes(txt), as_bytes("old text"));
+    EXPECT_EQ(held(doc), doc_before);
+    EXPECT_EQ(held(txt), txt_before);
     size_t entries = 0;
-    for (const auto &f : fs::directory_iterator(disk.dir)) entries += f.path().filename() != "filler";
+    for (const auto &f : fs::directory_iterator(dir)) entries += f.path().filename() != "filler";
     EXPECT_EQ(entries, 2u) << "no temporary file left";
   }
 
   settings_home home;
   fs::path docs;
   fake_dialogs dialogs;
+  message_box_fn saved_hook_ = nullptr;
 };
 
 /*=== the two formats ===*/
@@ -367,16 +338,34 @@ TEST_F(NotesDocuments, AnswersOfUpTo507CharactersAreTaken) {
   EXPECT_TRUE(fs::exists(at_limit + ".inp"));
   EXPECT_EQ(std::string(notes_kept.savefile), at_limit + ".inp");
 
-  // A cancelled dialog, or none at all, forgets the document.
+  // A cancelled dialog, one that cannot run, or none at all forgets the
+  // document; the last two are told.
+  th::messages.clear();
+  message_box_hook = th::record_message;
   dialogs.cancel();
   EXPECT_FALSE(choose(e, SAVE_TXT));
   EXPECT_STREQ(notes_kept.savefile, "");
+  EXPECT_TRUE(th::messages.empty()) << "a cancel is no failure";
+  snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "/x/a.inp");
+  dialogs.fail("Unable to parse command line: Invalid byte sequence in conversion input");
+  EXPECT_FALSE(choose(e, SAVE_AS));
+  EXPECT_STREQ(notes_kept.savefile, "");
+  ASSERT_EQ(th::messages.size(), 1u);
+  EXPECT_EQ(th::messages[0].number, 21);
+  EXPECT_EQ(th::messages[0].text1, "zenity: Unable to parse command line: Invalid byte sequence in conversion input");
   snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "/x/a.inp");
   fsel_code = 0;
   dialogs.answer((docs / "never.inp").string());
-  EXPECT_FALSE(choose(e, SAVE_AS));
+  for (int k : {SAVE_AS, SAVE_TXT, INSERT}) {
+    th::messages.clear();
+    if (k == INSERT) insert(e);
+    else EXPECT_FALSE(choose(e, k));
+    ASSERT_EQ(th::messages.size(), 1u) << k;
+    EXPECT_EQ(th::messages[0].number, 25) << "no file dialog is installed";
+  }
   EXPECT_STREQ(notes_kept.savefile, "");
   EXPECT_FALSE(fs::exists(docs / "never.inp"));
+  message_box_hook = print_message;
 }
 
 /*=== the safe save ===*/
@@ -386,7 +375,7 @@ TEST_F(NotesDocuments, ASaveOntoAFullDiskKeepsTheOldFile) {
   write_file(disk.dir / "notes.inp", as_bytes("old"));
   write_file(disk.dir / "notes.txt", as_bytes("old text"));
   disk.fill();
-  saves_fail(disk);
+  saves_fail(disk.dir);
 }
 
 TEST_F(NotesDocuments, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile) {
@@ -394,7 +383,35 @@ TEST_F(NotesDocuments, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile) {
   write_file(disk.dir / "notes.inp", as_bytes("old"));
   write_file(disk.dir / "notes.txt", as_bytes("old text"));
   if (!disk.read_only()) GTEST_SKIP() << "no read-only folder can be made here";
-  saves_fail(disk);
+  saves_fail(disk.dir);
+}
+
+TEST_F(NotesDocuments, AFifoOrAFolderOfTheDocumentsNameIsNotWrittenOver) {
+  ASSERT_EQ(mkfifo((docs / "notes.inp").c_str(), 0600), 0);
+  fs::create_directory(docs / "notes.txt");
+  th::TimeLimit limit(20, "saving onto a FIFO");
+  saves_fail(docs);
+  EXPECT_EQ(fs::status(docs / "notes.inp").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory(docs / "notes.txt"));
+}
+
+// The temporary file of a save fits beside a name of 254 bytes; and a save
+// into a folder clears it of what killed saves left there.
+TEST_F(NotesDocuments, A254ByteNameIsSavedAndAKilledSavesLeftoverGoes) {
+  live_editor e("long", NL, NT, NR, NB);
+  const std::string name(250, 'n');
+  write_file(docs / ".Δεκ.2026.txt.kalv-Q1w2E3", as_bytes("half a report"));
+  dialogs.answer((docs / name).string());
+  EXPECT_TRUE(choose(e, SAVE_AS));
+  EXPECT_EQ(file_bytes(docs / (name + ".inp")), inp(codes("long")));
+  dialogs.answer((docs / name).string());
+  EXPECT_TRUE(choose(e, SAVE_TXT));
+  EXPECT_EQ(file_bytes(docs / (name + ".txt")), as_bytes("long"));
+  std::vector<std::string> names;
+  for (const auto &f : fs::directory_iterator(docs)) names.push_back(f.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{name + ".inp", name + ".txt"}));
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(NotesDocuments, ADocumentThroughALinkAndANewFileMode) {

@@ -181,6 +181,181 @@ TEST_F(NotesUndo, ARenameThatFailsKeepsTheSnapshotAndTheChain) {
   EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[1]);
 }
 
+/*=== undo files that cannot be had ===*/
+
+// The chain as a new opening of the editor starts it, the text kept.
+void restart_chain() {
+  notes_kept.undo = 0;
+  notes_kept.undo_firfile = 1;
+  notes_kept.undo_lasfile = 0;
+  notes_kept.text_after_edit.clear();
+}
+
+// Names in TMP that hold ".kalv-": what a killed write left.
+std::vector<std::string> leftovers(const settings_home &home) {
+  std::vector<std::string> names;
+  for (const auto &e : fs::directory_iterator(home.tmp()))
+    if (e.path().filename().string().find(".kalv-") != std::string::npos) names.push_back(e.path().filename());
+  return names;
+}
+
+// An undo write stopped at any step, by a failing disk or by a kill: the
+// chain does not count it, the older file of that number (left by an
+// earlier chain) stays whole, and a kill's leftover goes at the next write.
+TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
+  live_editor e("abc", NL, NT, NR, NB, 100);
+  const std::vector<unsigned char> older = {'o', 'l', 'd'};
+  const struct {
+    write_step step;
+    bool killed;
+  } stops[] = {{write_step::open, false},  {write_step::write, false}, {write_step::sync, false},
+               {write_step::rename, false}, {write_step::write, true},  {write_step::sync, true},
+               {write_step::rename, true}};
+  for (const auto &stop : stops) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(stop.step) << (stop.killed ? " killed" : ""));
+    restart_chain();
+    fs::remove_all(home.tmp());
+    settings_home::write(home.undo(2), older);
+    ASSERT_TRUE(write_undo_state(e.s));
+    next_write_fault = {stop.step, stop.killed};
+    EXPECT_FALSE(write_undo_state(e.s));
+    EXPECT_EQ(notes_kept.undo_lasfile, 1);
+    EXPECT_EQ(file_bytes(home.undo(2)), older);
+    EXPECT_EQ(leftovers(home).size(), stop.killed && stop.step != write_step::open ? 1u : 0u);
+    ASSERT_TRUE(write_undo_state(e.s));
+    EXPECT_EQ(file_bytes(home.undo(2)).size(), 3u + 550);
+    EXPECT_TRUE(leftovers(home).empty());
+  }
+  EXPECT_TRUE(reports.empty()) << "a failing disk is no unusable place: the question tells";
+}
+
+// A FIFO, a link out of the folder or a folder at an undo file's name or at
+// snapshot.dat: nothing waits on it, nothing is written through it or over
+// it, and the user is told once; the editor goes on with the files it can
+// have (the chain stops short of the name, or cannot rotate).
+TEST_F(NotesUndo, SomethingPlantedAtAnUndoNameIsLeftAloneAndToldOnce) {
+  live_editor e("abc", NL, NT, NR, NB, 100);
+  const fs::path outside = home.root / "outside.dat";
+  const struct {
+    const char *what;
+    std::function<void(const fs::path &)> plant;
+    fs::file_type type;
+  } kinds[] = {
+      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a link out of the folder", [&](const fs::path &p) { fs::create_symlink(outside, p); }, fs::file_type::symlink},
+      {"a folder", [](const fs::path &p) { fs::create_directories(p / "inside"); }, fs::file_type::directory},
+  };
+  for (const auto &k : kinds) {
+    for (int n = 1; n <= 7; n++) {   // 7: snapshot.dat
+      const fs::path place = n == 7 ? home.snapshot() : home.undo(n);
+      SCOPED_TRACE(testing::Message() << k.what << " at " << place.filename());
+      restart_chain();
+      notes_kept.told_places.clear();
+      reports.clear();
+      fs::remove_all(home.tmp());
+      fs::create_directories(home.tmp());
+      settings_home::write(outside, {'u', 's', 'e', 'r'});
+      k.plant(place);
+      th::TimeLimit limit(20, "undo files beside something planted");
+      for (int edit = 1; edit <= 8; edit++) EXPECT_EQ(write_undo_state(e.s), n == 7 || edit < n) << edit;
+      EXPECT_EQ(notes_kept.undo_lasfile, n == 7 ? 8 : n - 1);
+      EXPECT_EQ(notes_kept.undo_firfile, 1) << "nothing rotated into a planted snapshot.dat";
+      // Every state back, then the snapshot asked for.
+      while (notes_kept.undo != 0) {
+        notes_kept.undo = 2;
+        auto buf = my("abc", 100);
+        int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
+        uint16_t start = 0;
+        reload_saved_state(buf.data(), 100, &x1, &y1, &x2, &y2, &start);
+      }
+      EXPECT_FALSE(snapshot_on_disk());
+      EXPECT_EQ(fs::symlink_status(place).type(), k.type) << "left as it was";
+      EXPECT_EQ(file_bytes(outside), (std::vector<unsigned char>{'u', 's', 'e', 'r'}));
+      EXPECT_EQ(reports, std::vector<std::string>{place.string()}) << "told once";
+    }
+  }
+}
+
+// Planted where a chain's file was, between its writing and its reload:
+// passed over for the next older one, and told once.
+TEST_F(NotesUndo, ARecordReplacedByAPlantedThingIsPassedOver) {
+  langex = 1;
+  live_editor e("abc", NL, NT, NR, NB, 100);
+  const fs::path outside = home.root / "outside.dat";
+  const std::vector<unsigned char> outside_record = record([] {
+    record_fields r;
+    r.text = glyphs("not mine");
+    return r;
+  }());
+  settings_home::write(outside, outside_record);
+  write_undo_state(e.s);                    // the state "abc"
+  e.key('x');
+  write_undo_state(e.s);                    // "xabc", replaced below
+  e.key('y');
+  write_undo_state(e.s);                    // "xyabc"
+  fs::remove(home.undo(2));
+  fs::create_symlink(outside, home.undo(2));
+  auto buf = my("now", 100);
+  int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
+  uint16_t start = 0;
+  std::vector<std::string> texts;
+  while (notes_kept.undo != 0) {
+    notes_kept.undo = 2;
+    reload_saved_state(buf.data(), 100, &x1, &y1, &x2, &y2, &start);
+    texts.push_back(utf8(buf.data()));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"xyabc", "abc"}));
+  EXPECT_TRUE(fs::is_symlink(home.undo(2)));
+  EXPECT_EQ(file_bytes(outside), outside_record);
+  EXPECT_EQ(reports, std::vector<std::string>{home.undo(2).string()});
+}
+
+// When the state before an edit that removes or replaces text cannot be
+// written (TMP is a file here), the user is asked first: no leaves the text
+// as it was, yes makes the edit without an undo file.
+TEST_F(NotesUndo, AnEditWhoseUndoStateCannotBeWrittenAsksFirst) {
+  langex = 1;
+  settings_home::write(home.root / ".KALV_SETTINGS/TMP", {1});
+  constexpr int MX = 300, MY = 60;
+  auto cell = [](th::Events &s, int k) {
+    s.click(MX, MY, SDL_BUTTON_RIGHT).click(MX + 60 * (k % 3) + 30, MY + 60 * (k / 3) + 30);
+  };
+  struct edit {
+    const char *name;
+    bool block;                                  // "bcd" marked first
+    std::function<void(th::Events &)> steps;     // up to the question
+    std::string after_yes;
+  };
+  const edit edits[] = {
+      {"Delete All", false, [&](th::Events &s) { cell(s, 10); }, ""},
+      {"Delete Block", true, [&](th::Events &s) { cell(s, 5); }, "aef"},
+      {"Paste", false, [&](th::Events &s) { cell(s, 7); }, "xabcdef"},
+      {"Insert (no dialog: only the block it replaces goes)", true, [&](th::Events &s) { cell(s, 1); }, "aef"},
+      {"Backspace on a block", true, [](th::Events &s) { s.key(SDLK_BACKSPACE); }, "aef"},
+      {"Delete on a block", true, [](th::Events &s) { s.key(SDLK_DELETE); }, "aef"},
+      {"Ctrl+V", false, [](th::Events &s) { s.mods(KMOD_LCTRL).key('v').mods(0); }, "xabcdef"},
+  };
+  for (const edit &ed : edits) {
+    for (bool yes : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ed.name << (yes ? ": yes" : ": no"));
+      notes_reset_for_tests();
+      auto buf = my("abcdef", 100);
+      int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
+      th::Events s;
+      if (ed.block) s.check([] { notes_kept.vam = {1, 1, 3}; });
+      ed.steps(s);
+      if (yes) s.key(SDLK_RETURN).advance(500);   // the yes box flashes for half a second
+      else s.key(SDLK_ESCAPE);
+      s.check([&] {
+        EXPECT_EQ(utf8(buf.data()), yes ? ed.after_yes : "abcdef");
+        EXPECT_EQ(notes_kept.undo, 0) << "no undo file";
+      });
+      s.key(SDLK_ESCAPE);
+      th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 100, -1, 0); });
+    }
+  }
+}
+
 /*=== Load Snapshot through the menu ===*/
 
 constexpr int MENU_X = 300, MENU_Y = 60;   // a right press here opens the menu with its corner here
@@ -239,6 +414,56 @@ TEST_F(NotesUndo, LoadSnapshotStepsBackOneEditAtATimeAndThenOffersTheSnapshot) {
   none.check([&] { EXPECT_EQ(notes_kept.undo, 0); }).key(SDLK_RETURN).key(SDLK_ESCAPE);
   EXPECT_EQ(open(none), 0);
   EXPECT_EQ(codes_of(buf.data()), before[0]);
+}
+
+// Typing is no undo step. A Load Snapshot that would lose more than the
+// newest state's own edit (what was typed after it) asks first; one that
+// takes back just that edit does not. The day: text, Delete All,
+// typing, two pastes, three Load Snapshots.
+TEST_F(NotesUndo, LoadSnapshotAsksBeforeItLosesWhatWasTypedAfterAnEdit) {
+  langex = 1;
+  auto buf = my("first", 100);
+  int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
+  auto open = [&](th::Events &s) {
+    return th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 100, -1, 0); });
+  };
+  th::Events day;
+  day.click(MENU_X, MENU_Y, SDL_BUTTON_RIGHT).click(MENU_X + 90, MENU_Y + 210)   // Delete All
+      .keys("new")
+      .mods(KMOD_LCTRL).key('v').key('v').mods(0)   // two pastes of "x", the cursor before them
+      .check([&] { EXPECT_EQ(utf8(buf.data()), "newxx"); });
+  load_snapshot(day);   // back past the second paste: no question
+  ASSERT_EQ(open(day), -10);
+  th::Events second;
+  second.check([&] { EXPECT_EQ(utf8(buf.data()), "newx"); });
+  load_snapshot(second);   // back past the first paste: no question
+  ASSERT_EQ(open(second), -10);
+  th::Events third;
+  third.check([&] { EXPECT_EQ(utf8(buf.data()), "new"); });
+  load_snapshot(third);    // back past Delete All would lose "new" too
+  third.key(SDLK_ESCAPE)   // no
+      .check([&] {
+        EXPECT_EQ(utf8(buf.data()), "new");
+        EXPECT_EQ(notes_kept.undo, 1) << "the state is still there";
+      });
+  load_snapshot(third);
+  third.key(SDLK_RETURN).advance(500);   // yes
+  ASSERT_EQ(open(third), -10);
+  th::Events last;
+  last.check([&] { EXPECT_EQ(utf8(buf.data()), "first"); }).key(SDLK_ESCAPE);
+  EXPECT_EQ(open(last), 0);
+}
+
+// The text an edit left is noted at the next key even when the window was
+// moved, resized or given a font in between (a re-open without a reload).
+TEST_F(NotesUndo, AReopenBetweenAnEditAndTheNextKeyKeepsWhatTheEditLeft) {
+  langex = 1;
+  live_editor e("abc", NL, NT, NR, NB, 100);
+  ASSERT_TRUE(write_undo_state(e.s));
+  uint16_t start = 0;
+  reload_saved_state(e.buf.data(), 100, &e.x1, &e.y1, &e.x2, &e.y2, &start);   // the re-open's entry step
+  e.key('z');
+  EXPECT_TRUE(changed_since_recorded_edit(e.s)) << "typed after the edit";
 }
 
 TEST_F(NotesUndo, AnsweringNoToTheOldSnapshotChangesNothing) {

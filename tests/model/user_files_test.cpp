@@ -46,6 +46,7 @@ bytes le32(int v) {
   memcpy(b.data(), &v, 4);
   return b;
 }
+bytes as_bytes(const std::string &s) { return bytes(s.begin(), s.end()); }
 bytes cat(std::initializer_list<bytes> parts) {
   bytes out;
   for (const bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -317,6 +318,61 @@ TEST_F(UserFiles, ARemindersTextWithoutItsEndIsCutToItsFieldAndTheFileKept) {
     EXPECT_EQ(read_file(settings / "UserToDo.dat"), file) << "never written over with the cut text";
     fs::remove_all(settings);
   }
+}
+
+/*=== reminders of the older movable-feast numbering ===*/
+
+// A reminder on a movable feast, with the feast's title as the editor
+// stores it.
+bytes movable_reminder(int row, const char *title, mytext glyph) {
+  bytes b = reminder(1, row, 5, 5, 2021, glyph, 1);
+  mytext name[70];
+  const int n = normtext_tomy(title, name);
+  std::copy(name, name + n, b.begin() + 78);
+  return b;
+}
+
+// Bright Tuesday took movable row 25 and Mid-Pentecost (row 29) made room:
+// a file written before keeps every reminder on its feast.
+TEST_F(UserFiles, RemindersOfTheOlderMovableNumberingKeepTheirFeast) {
+  const char *zoodochos = "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής";
+  const bytes file = cat({le16(6),
+                          movable_reminder(25, zoodochos, 50),                 // older numbering
+                          movable_reminder(26, "Κυριακή του Θωμά", 51),        // older numbering
+                          movable_reminder(28, "Κυριακή του Παραλύτου", 52),   // older numbering
+                          movable_reminder(26, zoodochos, 53),                 // written since
+                          movable_reminder(25, "Λαμπροτρίτη - Αγίων Ραφαήλ, Νικολάου και Ειρήνης των εν Λέσβω", 54),
+                          movable_reminder(12, "Κυριακή του Θωμά", 55)});     // not a moved row
+  fs::create_directories(settings);
+  write_file(settings / "UserToDo.dat", file);
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(ar_per, 6);
+  const int16_t rows[] = {26, 27, 29, 26, 25, 12};
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
+    EXPECT_EQ(pers[i].text[0], 50 + i);
+  }
+  finish();
+  const bytes saved = read_file(settings / "UserToDo.dat");
+  EXPECT_EQ(saved, cat({le16(6), movable_reminder(26, zoodochos, 50), movable_reminder(27, "Κυριακή του Θωμά", 51),
+                        movable_reminder(29, "Κυριακή του Παραλύτου", 52), bytes(file.begin() + 2 + 3 * 150, file.end())}));
+  ASSERT_TRUE(start());   // read again, the saved file keeps its rows
+  for (int i = 0; i < 6; i++) EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
+
+  // A reminder on Mid-Pentecost has no feast to stand on now: it stays in
+  // the file, which is reported and kept, and the others are used.
+  const bytes with_mid_pentecost = cat({le16(2), movable_reminder(29, "Μεσοπεντηκοστή", 56),
+                                        movable_reminder(27, "Κυριακή των Μυροφόρων", 57)});
+  write_file(settings / "UserToDo.dat", with_mid_pentecost);
+  boxes.clear();
+  ASSERT_TRUE(start());
+  ASSERT_EQ(ar_per, 1);
+  EXPECT_EQ(pers[0].movable_row, 28);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
+  finish();
+  EXPECT_EQ(read_file(settings / "UserToDo.dat"), with_mid_pentecost);
 }
 
 TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {
@@ -815,4 +871,147 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     EXPECT_EQ(read_file(settings / "UserFonts.dat"), fonts);
     if (HasFailure()) break;
   }
+}
+
+/*=== the safe writer: stopped saves, long names, leftovers ===*/
+
+// A save stopped at each step, by a failing disk or by a kill: the old file
+// stays whole and no torn one appears. A failed save takes its temporary
+// file with it; a killed one leaves it, and the next document save into the
+// folder (here of another file) removes it.
+TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
+  const fs::path docs = home / "Documents", report = docs / "Δεκ.2026.txt", other = docs / "Ιαν.2027.txt";
+  fs::create_directories(docs);
+  const bytes old_text(5000, 'o'), new_text(9000, 'n');
+  struct stop {
+    write_step step;
+    bool killed;
+    write_result result;
+    size_t left_behind;   // bytes of the temporary file a kill leaves
+  };
+  const stop stops[] = {
+      {write_step::open, false, write_no_temporary, 0}, {write_step::write, false, write_failed, 0},
+      {write_step::sync, false, write_failed, 0},       {write_step::rename, false, write_failed, 0},
+      {write_step::write, true, write_failed, 4500},    {write_step::sync, true, write_failed, 9000},
+      {write_step::rename, true, write_failed, 9000},
+  };
+  for (const stop &s : stops) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(s.step) << (s.killed ? " killed" : " failed"));
+    fs::remove_all(docs);
+    fs::create_directories(docs);
+    write_file(report, old_text);
+    next_write_fault = {s.step, s.killed};
+    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
+              s.result);
+    EXPECT_EQ(next_write_fault.step, write_step::none) << "the seam stops one save";
+    EXPECT_EQ(read_file(report), old_text);
+    const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
+    ASSERT_EQ(leftovers.size(), s.left_behind ? 1u : 0u);
+    if (s.left_behind) {
+      EXPECT_EQ(fs::path(leftovers[0]).filename().string().rfind(".Δεκ.2026.txt.kalv-", 0), 0u);
+      EXPECT_EQ(fs::file_size(leftovers[0]), s.left_behind);
+    }
+    ASSERT_EQ(write_file_whole(other.string(), "x", 1, write_place::document), write_done);
+    EXPECT_EQ(listing(docs), (std::vector<std::string>{"Δεκ.2026.txt", "Ιαν.2027.txt"}));
+    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
+              write_done);
+    EXPECT_EQ(read_file(report), new_text);
+  }
+}
+
+// The temporary file's name fits beside a name of up to 255 bytes: cut
+// short, never inside a Greek letter, and still found as a leftover.
+TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
+  const fs::path docs = home / "Documents";
+  fs::create_directories(docs);
+  const std::string greek_127 = [] {
+    std::string s;
+    for (int i = 0; i < 127; i++) s += "λ";   // 254 bytes
+    return s;
+  }();
+  const std::string names[] = {std::string(254, 'n'), std::string(255, 'n'), greek_127, "a" + greek_127};
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name.size());
+    fs::remove_all(docs);
+    fs::create_directories(docs);
+    const fs::path file = docs / name;
+    ASSERT_EQ(write_file_whole(file.string(), "new", 3, write_place::document), write_done);
+    EXPECT_EQ(read_file(file), as_bytes("new"));
+    next_write_fault = {write_step::rename, true};
+    write_file_whole(file.string(), "newer", 5, write_place::document);
+    const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
+    ASSERT_EQ(leftovers.size(), 1u);
+    const std::string temp = fs::path(leftovers[0]).filename().string();
+    EXPECT_LE(temp.size(), 255u);
+    const size_t kept = temp.size() - 13;   // "." + the name's first bytes + ".kalv-XXXXXX"
+    EXPECT_EQ(name.compare(0, kept, temp, 1, kept), 0);
+    EXPECT_TRUE(kept == name.size() || (static_cast<unsigned char>(name[kept]) & 0xC0) != 0x80)
+        << "no letter cut in two";
+    ASSERT_EQ(write_file_whole(file.string(), "newest", 6, write_place::document), write_done);
+    EXPECT_EQ(listing(docs), std::vector<std::string>{name});
+    EXPECT_EQ(read_file(file), as_bytes("newest"));
+  }
+}
+
+// The program's own scratch files are replaced only where a regular file
+// (or nothing) stands: a link is not followed out of the folder, and a FIFO
+// or a folder there is left alone.
+TEST_F(UserFiles, AScratchFileIsWrittenOnlyOverARegularFile) {
+  const fs::path tmp = settings / "TMP", outside = home / "outside.txt";
+  fs::create_directories(tmp);
+  write_file(outside, as_bytes("the user's"));
+  struct planted {
+    const char *what;
+    std::function<void(const fs::path &)> make;
+    fs::file_type type;
+  } kinds[] = {
+      {"a link out of the folder", [&](const fs::path &p) { fs::create_symlink(outside, p); }, fs::file_type::symlink},
+      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a folder", [](const fs::path &p) { fs::create_directory(p); }, fs::file_type::directory},
+  };
+  for (const planted &k : kinds) {
+    SCOPED_TRACE(k.what);
+    const fs::path undo = tmp / "undo1.dat";
+    fs::remove_all(undo);
+    k.make(undo);
+    th::TimeLimit limit(20, "a scratch file over something planted");
+    EXPECT_EQ(write_file_whole(undo.string(), "record", 6, write_place::scratch), write_refused);
+    EXPECT_EQ(fs::symlink_status(undo).type(), k.type);
+    EXPECT_EQ(read_file(outside), as_bytes("the user's"));
+  }
+  fs::remove_all(tmp / "undo1.dat");
+  write_file(tmp / "undo1.dat", as_bytes("older"));
+  EXPECT_EQ(write_file_whole((tmp / "undo1.dat").string(), "record", 6, write_place::scratch), write_done);
+  EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("record"));
+}
+
+// The leftovers of killed saves in a folder of documents are the program's
+// by their form alone: any name, a dot before it and ".kalv-" with six
+// letters or digits after it. What a save still holds, and what is no
+// regular file, stays.
+TEST_F(UserFiles, LeftoversOfAnyNameAreRemovedFromAFolderOfDocuments) {
+  const fs::path docs = home / "Documents";
+  fs::create_directories(docs);
+  write_file(home / "outside", as_bytes("x"));
+  const char *stale[] = {".Δεκ.2026.txt.kalv-Q1w2E3", ".notes.inp.kalv-000000", ".x.kalv-abcDEF"};
+  const char *kept[] = {"Δεκ.2026.txt", "Δεκ.2026.txt.kalv-Q1w2E3", ".kalv-Q1w2E3", ".x.kalv-Q1w2E",
+                        ".x.kalv-Q1w2E3.bak", ".x.kalv-Q1w2-3"};
+  for (const char *n : stale) write_file(docs / n, {1});
+  for (const char *n : kept) write_file(docs / n, {1});
+  ASSERT_EQ(mkfifo((docs / ".pipe.kalv-AAAAAA").c_str(), 0600), 0);
+  fs::create_directory(docs / ".folder.kalv-AAAAAA");
+  fs::create_symlink(home / "outside", docs / ".link.kalv-AAAAAA");
+  write_file(docs / ".held.kalv-HELD00", {1});
+  const int held = open((docs / ".held.kalv-HELD00").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  {
+    th::TimeLimit limit(20, "clearing a folder with a FIFO in it");
+    remove_stale_temporaries(docs.string());
+  }
+  close(held);
+  for (const char *n : stale) EXPECT_FALSE(fs::exists(docs / n)) << n;
+  for (const char *n : kept) EXPECT_TRUE(fs::exists(docs / n)) << n;
+  for (const char *n : {".pipe.kalv-AAAAAA", ".folder.kalv-AAAAAA", ".link.kalv-AAAAAA", ".held.kalv-HELD00"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(docs / n))) << n;
+  EXPECT_EQ(read_file(home / "outside"), as_bytes("x"));
 }

@@ -137,13 +137,20 @@ check_eq "new files are private" "$(stat -c %a "$settings/UserFonts.dat")" 600
 rm -rf "$synced"
 
 #=== a killed save's leftovers are removed ===
+# In the settings folder, and in the Documents folder where a report or a
+# document save was killed midway.
 fresh_settings
 printf '\001' >"$settings/.draftnotes.dat.kalv-Ab12Cd"
 printf '\001' >"$settings/.UserToDo.dat.kalv-000000"
-owned
+mkdir -p "$home/Documents"
+printf '\001' >"$home/Documents/.Δεκ.2026.txt.kalv-Q1w2E3"
+printf 'mine' >"$home/Documents/Δεκ.2026.txt"
+owned "$home/Documents"
 start_and_wait "leftovers"
 answer_and_close "leftovers" 0
 check_eq "leftovers removed" "$(ls -A "$settings" | grep -c kalv- || true)" 0
+check_eq "the report's leftover removed, the report kept" "$(ls -A "$home/Documents")" "Δεκ.2026.txt"
+rm -rf "$home/Documents"
 
 #=== an unlistable settings folder is said to be unreadable ===
 fresh_settings

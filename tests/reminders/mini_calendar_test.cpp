@@ -6,6 +6,7 @@
 // were.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -610,7 +611,9 @@ TEST_F(MiniCalendar, TheMoveHandleMovesTheWindowAndItsPlaceIsKept) {
 /*=== failures ===*/
 
 TEST_F(MiniCalendar, AMissingIconClosesWithZerosAfterTheMessages) {
-  const std::string dir = std::filesystem::temp_directory_path() / "kalv_picker_icons/";
+  char folder[] = "/tmp/kalv_picker_icons_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = std::string(folder) + "/";
   std::filesystem::create_directories(dir + "ICD");
   std::filesystem::copy_file(th::build_path("ICD/hand_17.ico"), dir + "ICD/hand_17.ico",
                              std::filesystem::copy_options::overwrite_existing);

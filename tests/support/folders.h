@@ -1,5 +1,6 @@
 // Test support for code that reads and writes the user's files: a home
-// folder of the test's own, and what a file holds.
+// folder of the test's own, what a file holds, and a small disk that can be
+// filled or made read-only.
 #pragma once
 
 #include <cstdio>
@@ -9,7 +10,11 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 #include "model/model.h"
 
 namespace th {
@@ -70,5 +75,54 @@ inline std::string file_text(const std::filesystem::path &p) {
   const std::vector<unsigned char> b = file_bytes(p);
   return {b.begin(), b.end()};
 }
+
+// A folder on a small file system of the test's own: a tmpfs of `size`
+// (64 KB unless said) when the test may mount one (root); otherwise a plain
+// folder, where a file-size limit stands for a full disk and the folder's
+// permissions for a read-only one.
+struct small_disk {
+  std::filesystem::path dir;
+  bool mounted = false;
+  rlimit old_limit{};
+  void (*old_handler)(int) = nullptr;
+  bool limited = false;
+  explicit small_disk(const std::string &size = "64k") {
+    char tmpl[] = "/tmp/kalv_disk_XXXXXX";
+    dir = mkdtemp(tmpl);
+    mounted = geteuid() == 0 && mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  }
+  ~small_disk() {
+    if (limited) {
+      setrlimit(RLIMIT_FSIZE, &old_limit);
+      signal(SIGXFSZ, old_handler);
+    }
+    if (mounted) umount2(dir.c_str(), MNT_DETACH);
+    chmod(dir.c_str(), 0700);
+    std::filesystem::remove_all(dir);
+  }
+  // No byte more fits (files of up to 100 bytes are still written without a mount).
+  void fill() {
+    if (!mounted) {
+      getrlimit(RLIMIT_FSIZE, &old_limit);
+      old_handler = signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead
+      rlimit r = old_limit;
+      r.rlim_cur = 100;
+      setrlimit(RLIMIT_FSIZE, &r);
+      limited = true;
+      return;
+    }
+    FILE *f = fopen((dir / "filler").c_str(), "wb");
+    const std::vector<char> block(4096, 'f');
+    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {}
+    for (char c = 'f'; fwrite(&c, 1, 1, f) == 1 && fflush(f) == 0;) {}
+    fclose(f);
+  }
+  // false when no folder can be made read-only here (root without a mount
+  // may write anywhere).
+  bool read_only() {
+    if (mounted) return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    return geteuid() != 0 && chmod(dir.c_str(), 0555) == 0;
+  }
+};
 
 }  // namespace th
