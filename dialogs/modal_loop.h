@@ -141,6 +141,9 @@ modal_step other(Window &w, const SDL_Event &e) {
 
 template <typename Window>
 modal_step dispatch(Window &w, SDL_Event &e, const modal_rules &rules) {
+  // A window without some of the handlers makes their cases the same plain
+  // break in its copy of this function; in the template they differ.
+  // NOLINTBEGIN(bugprone-branch-clone)
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if constexpr (requires { &Window::on_window; }) return w.on_window(e.window);
@@ -169,6 +172,7 @@ modal_step dispatch(Window &w, SDL_Event &e, const modal_rules &rules) {
     default:
       break;
   }
+  // NOLINTEND(bugprone-branch-clone)
   return other(w, e);
 }
 

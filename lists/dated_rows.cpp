@@ -8,9 +8,10 @@
 #include "model/text.h"
 
 void make_date_text(day_month date, mytext out[date_text_bytes]) {
-  // Day and month read as signed bytes, as the tables store them.
-  const int day = static_cast<signed char>(date & 0xFF);
-  const int month = static_cast<signed char>(date >> 8);
+  // Day and month read as signed bytes, as the tables store them (the sign
+  // extension is meant).
+  const int day = static_cast<signed char>(date & 0xFF);   // NOLINT(bugprone-signed-char-misuse)
+  const int month = static_cast<signed char>(date >> 8);   // NOLINT(bugprone-signed-char-misuse)
   char utf8[date_text_bytes * 2];
   snprintf(utf8, sizeof utf8, "%02d %s", day, month >= 1 && month <= 12 ? omonth[month] : "");
   mytext glyphs[sizeof utf8];

@@ -782,3 +782,5 @@ void save_user_files() {
   fflush(stdout);
   for (const auto &[path, second] : reports) box(path, second.empty() ? nullptr : second.c_str());
 }
+
+void user_files_reset_for_tests() { kept = {}; }

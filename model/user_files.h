@@ -102,6 +102,9 @@ bool save_fonts_file();
 // before any failure is shown, so a box left open (until a quit request
 // closes it) never holds back the files after it.
 void save_user_files();
+// For the tests, whose sessions follow each other in one process: the next
+// saves start as in a new session that kept no file.
+void user_files_reset_for_tests();
 
 /*=== the safe writer ===*/
 enum write_result {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int WIN_W = 360, WIN_H = 190;
 constexpr int GRID_TOP = 70;                  // the cells start this far below the window's top
-constexpr int COLUMNS = 6, ROWS = 2;
+constexpr int COLUMNS = 6;                    // in two rows
 constexpr rgb_triple GREY = {128, 128, 128};  // the grid area, and a cell at rest
 constexpr rgb_triple LIT = {255, 255, 0};
 constexpr rgb_triple PANEL = {30, 20, 60};

@@ -74,7 +74,7 @@ struct small_menu {
   bool arrow_shown = true;
   press_reach reach{WINDOW_CLICK_REACH};
 
-  const mytext *entry(int i) const { return &entries[static_cast<size_t>(ENTRY_BYTES * i)]; }
+  const mytext *entry(int i) const { return &entries[ENTRY_BYTES * static_cast<size_t>(i)]; }
 
   // the loop's handlers (events)
   modal_step on_motion(const SDL_MouseMotionEvent &e);
@@ -86,7 +86,7 @@ struct small_menu {
 
 // The captions as glyphs, each cut to 99; the widest entry's glyph count.
 int convert_entries(small_menu &m, const char (*captions)[CAPTION_BYTES]) {
-  m.entries.assign(static_cast<size_t>(ENTRY_BYTES * m.n), MY_END);
+  m.entries.assign(ENTRY_BYTES * static_cast<size_t>(m.n), MY_END);
   int widest = 0;
   for (int i = 0; i < m.n; i++) {
     char caption[CAPTION_BYTES];
@@ -94,7 +94,7 @@ int convert_entries(small_menu &m, const char (*captions)[CAPTION_BYTES]) {
     caption[CAPTION_BYTES - 1] = 0;   // a caption that fills its slot ends there
     mytext glyphs[CAPTION_BYTES];
     normtext_tomy(static_cast<const char *>(caption), glyphs);
-    widest = std::max(widest, mystrcpy_lim(&m.entries[static_cast<size_t>(ENTRY_BYTES * i)], glyphs, ENTRY_BYTES - 1));
+    widest = std::max(widest, mystrcpy_lim(&m.entries[ENTRY_BYTES * static_cast<size_t>(i)], glyphs, ENTRY_BYTES - 1));
   }
   return widest;
 }

@@ -218,6 +218,9 @@ void free_font_table() {
     free(block);
     block = nullptr;
   }
+  // The records pointed into the blocks: emptied, as before any loading, so
+  // that nothing drawn after this reads a freed block.
+  memset(myfont, 0, sizeof myfont);
 }
 
 /*=== the font-name list ===*/

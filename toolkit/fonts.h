@@ -72,4 +72,4 @@ int info_dbfnt();             // builds dbfnt's list; 1, or 0 when out of memory
 void build_font_table();      // names, line heights, fixed pointers; blocks marked empty
 int load_font_files();        // loads all 48 slots (every one tried); 1 when all loaded
 int build_font_list();        // info_dbfnt and the caption; message box and 0 when out of memory
-void free_font_table();       // frees the list and every loaded block (common exit)
+void free_font_table();       // frees the list and every loaded block, empties the records (common exit)

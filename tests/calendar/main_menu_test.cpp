@@ -751,7 +751,6 @@ TEST_F(MenuWithYearTable, TheMainWindowsCloseInsideAModalWindowClosesItAndQuits)
   const main_layout l = compute_layout(info, true);
   const spot icon = {l.menu_icon.x + 30, l.menu_icon.y + 9};
   const spot save = tp::centre(tp::save_button);
-  snprintf(user_path, sizeof user_path, "%s/", home.c_str());
   struct modal_case {
     const char *what;
     std::function<void(th::Events &)> open;
@@ -934,7 +933,6 @@ TEST_F(MenuWithYearTable, ThePointerInTheTablesWindowDoesNotReachAListWindow) {
 }
 
 TEST_F(MenuWithYearTable, TheMonthlyReportFromTheMenu) {
-  snprintf(user_path, sizeof user_path, "%s/", home.c_str());
   snprintf(eggr_str, sizeof eggr_str, "Έγγραφα/");
   fs::create_directory(home / "Έγγραφα");
   const std::string report = (home / "Έγγραφα" / "Αύγ.2024.txt").string();

@@ -55,16 +55,12 @@ int record_editor(const char *path) {
   return 1;
 }
 
-// A home folder of its own under /tmp, whose login has a dot in it, and the
-// boxes recorded; everything put back when it goes.
+// A home folder of its own, whose login has a dot in it, and the boxes
+// recorded; everything put back when it goes.
 struct report_home {
-  fs::path home;
+  th::home_folder folder{"kalv_report", "j.doe", th::settings_folder::none};
+  const fs::path &home = folder.root;
   report_home() {
-    char tmpl[] = "/tmp/kalv_report_XXXXXX";
-    EXPECT_NE(mkdtemp(tmpl), nullptr);
-    home = fs::path(tmpl) / "j.doe";
-    fs::create_directories(home);
-    snprintf(user_path, sizeof user_path, "%s/", home.c_str());
     snprintf(eggr_str, sizeof eggr_str, "Documents/");
     ORL = 0;
     calls.clear();
@@ -73,7 +69,6 @@ struct report_home {
   }
   ~report_home() {
     calendar_boxes = {information, alert, Open_Report_Link};
-    fs::remove_all(home.parent_path());
     eggr_str[0] = 0;
   }
   std::string report_path(const char *file) const { return std::string(user_path) + eggr_str + file; }

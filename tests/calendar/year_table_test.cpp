@@ -706,10 +706,9 @@ struct fake_dialog : th::fake_root {
 };
 
 TEST_F(YearTable, ThePictureIsTheWindowDownToTheGridsLines) {
-  fake_dialog home;
-  const std::string login = (home.root / "j.doe").string() + "/";
+  const th::home_folder home{"kalv_year", "j.doe", th::settings_folder::none};
+  const std::string login = home.root.string() + "/";
   fs::create_directories(login + "Εικόνες");
-  snprintf(user_path, sizeof user_path, "%s", login.c_str());
   snprintf(picts_str, sizeof picts_str, "Εικόνες/");
   const std::string file = login + "Εικόνες/_Year_2024.bmp";
   const spot button = centre(save_button);
@@ -742,9 +741,9 @@ TEST_F(YearTable, ThePictureIsTheWindowDownToTheGridsLines) {
 TEST_F(YearTable, SavingThroughTheFileDialog) {
   fake_dialog dialog;
   // A home folder whose path holds a dot, a blank and quotes: each value one argument.
-  const std::string login = (dialog.root / "j.doe \"x\"").string() + "/";
+  const th::home_folder home{"kalv_year", "j.doe \"x\"", th::settings_folder::none};
+  const std::string login = home.root.string() + "/";
   fs::create_directories(login + "my.pics");
-  snprintf(user_path, sizeof user_path, "%s", login.c_str());
   snprintf(picts_str, sizeof picts_str, "Pictures/");
   fsel_code = 1;
   snprintf(efarm_path, sizeof efarm_path, "/usr/bin/yad");
@@ -865,8 +864,7 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
 }
 
 TEST_F(YearTable, NoMemoryForTheSaveSavesNothing) {
-  fake_dialog home;
-  snprintf(user_path, sizeof user_path, "%s/", home.root.c_str());
+  const th::home_folder home{"kalv_year"};
   snprintf(picts_str, sizeof picts_str, "%s", "");
   const spot button = centre(save_button);
   th::Events s;

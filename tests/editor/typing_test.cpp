@@ -41,7 +41,7 @@ TEST_F(NotesEditor, OnlyOneShiftOrOneCtrlKeyCounts) {
       {"nor does Alt", KMOD_RALT, 'a', "a"},
       {"nor the Windows key", KMOD_LGUI, 'a', "a"},
       {"Ctrl+C is the copy key", KMOD_LCTRL, 'c', ""},
-      {"Ctrl+V with both locks is the paste key", KMOD_RCTRL | KMOD_NUM | KMOD_CAPS, 'v', ""},
+      {"Ctrl+V with both locks is the paste key", KMOD_RCTRL | KMOD_NUM | KMOD_CAPS, 'v', "clip"},
       {"Ctrl+Shift+V types v", KMOD_LCTRL | KMOD_LSHIFT, 'v', "v"},
       {"both Ctrl keys with C type c", KMOD_LCTRL | KMOD_RCTRL, 'c', "c"},
       {"Shift+C", KMOD_LSHIFT, 'c', "C"},
@@ -57,6 +57,7 @@ TEST_F(NotesEditor, OnlyOneShiftOrOneCtrlKeyCounts) {
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
     notes_reset_for_tests();
+    SDL_SetClipboardText("clip");   // what a paste key would type
     typing_editor e;
     e.key(r.key, r.mod);
     EXPECT_EQ(e.text(), r.typed);

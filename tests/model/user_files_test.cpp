@@ -18,6 +18,7 @@
 #include <cstring>
 #include "model/model.h"
 #include "toolkit/toolkit.h"
+#include "support/folders.h"
 #include "support/harness.h"
 #include "support/program_data.h"
 
@@ -111,23 +112,18 @@ class UserFiles : public testing::Test {
   static void SetUpTestSuite() {
     ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
   }
-  fs::path home, settings;
+  // In memory where the machine has it: every save syncs its file, which on
+  // a busy disk would make the fuzz below slow for nothing. Start-up makes
+  // the settings folder.
+  th::home_folder home_folder{"kalv_home", "", th::settings_folder::none, th::home_place::memory};
+  const fs::path &home = home_folder.root;
+  const fs::path settings = home / ".KALV_SETTINGS";
   void SetUp() override {
-    // In memory where the machine has it: every save syncs its file, which
-    // on a busy disk would make the fuzz below slow for nothing.
-    char shm[] = "/dev/shm/kalv_home_XXXXXX", tmp[] = "/tmp/kalv_home_XXXXXX";
-    const char *made = mkdtemp(shm);
-    home = made ? made : mkdtemp(tmp);
-    settings = home / ".KALV_SETTINGS";
-    snprintf(user_path, sizeof user_path, "%s/", home.c_str());
     keyb_gr = 1;
     boxes.clear();
     message_box_hook = record_box;
   }
-  void TearDown() override {
-    message_box_hook = print_message;
-    fs::remove_all(home);
-  }
+  void TearDown() override { message_box_hook = print_message; }
   // Start-up's steps, then the exit step.
   bool start() {
     testing::internal::CaptureStdout();

@@ -100,8 +100,6 @@ TEST_F(AlertBoxes, AnswersOfTheTextAskingBox) {
          s.key(SDLK_RETURN).move(IX + 50, IY + 50).click(IX + 50, IY + 50).key(SDLK_a).key(SDLK_ESCAPE);
        },
        2, ""},
-      {"a quit in the field: cancel", [](th::Events &s) { s.keys("q").quit(); }, 2, "q"},
-      {"a quit after it", [](th::Events &s) { s.key(SDLK_RETURN).move(100, 100).quit(); }, 2, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,9 +110,30 @@ TEST_F(AlertBoxes, AnswersOfTheTextAskingBox) {
     EXPECT_EQ(text_of(buf_), c.typed);
     expect_caller_state();
     EXPECT_TRUE(messages.empty());
-    if (strstr(c.what, "quit")) {
-      EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
-    }
+    EXPECT_FALSE(bgi_quit_requested());
+    reset_events();
+  }
+}
+
+TEST_F(AlertBoxes, AQuitCancelsTheTextAskingBoxAndStays) {
+  struct Case {
+    const char *what;
+    script steps;
+    const char *typed;
+  } cases[] = {
+      {"in the field", [](th::Events &s) { s.keys("q").quit(); }, "q"},
+      {"after it", [](th::Events &s) { s.key(SDLK_RETURN).move(100, 100).quit(); }, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    buf_[0] = MY_END;
+    th::Events s;
+    c.steps(s);
+    EXPECT_EQ(ask(s), 2);
+    EXPECT_EQ(text_of(buf_), c.typed);
+    expect_caller_state();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
     bgi_clear_quit_request();
     reset_events();
   }

@@ -140,8 +140,6 @@ TEST_F(HelpWindow, WaysToClose) {
        [](th::Events &s) { s.move(30, 30).move(OK_X, OK_Y).click(OK_X, OK_Y - 36).key(SDLK_ESCAPE); }},
       {"the pointer back into the text box runs the pane again",
        [](th::Events &s) { s.move(30, 30).move(L + 50, T + 50).key(SDLK_ESCAPE); }},
-      {"a quit in the pane", [](th::Events &s) { s.quit(); }},
-      {"a quit outside it", [](th::Events &s) { s.move(30, 30).quit(); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,9 +147,29 @@ TEST_F(HelpWindow, WaysToClose) {
     c.steps(s);
     EXPECT_EQ(show(s), 1);
     expect_screen_back();
-    if (strstr(c.what, "quit")) {
-      EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
-    }
+    EXPECT_FALSE(bgi_quit_requested());
+    reset_events();
+  }
+}
+
+TEST_F(HelpWindow, AQuitClosesItAndStays) {
+  program_folder folder;
+  folder.write_help("test.hlp", lines(30));
+  using script = std::function<void(th::Events &)>;
+  struct Case {
+    const char *what;
+    script steps;
+  } cases[] = {
+      {"in the pane", [](th::Events &s) { s.quit(); }},
+      {"outside it", [](th::Events &s) { s.move(30, 30).quit(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    th::Events s;
+    c.steps(s);
+    EXPECT_EQ(show(s), 1);
+    expect_screen_back();
+    EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
     bgi_clear_quit_request();
     reset_events();
   }

@@ -212,7 +212,6 @@ TEST_F(SpareLists, WaysOutWithoutAChoice) {
       {"Return with a row under the pointer", [&](th::Events &s) { s.move(g.row_x(), g.row_y(3)).key(SDLK_RETURN); },
        list_closed},
       {"the OK icon", [&](th::Events &s) { tap(s, g.ok()); }, list_closed},
-      {"a quit", [](th::Events &s) { s.quit(); }, list_closed},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,12 +221,20 @@ TEST_F(SpareLists, WaysOutWithoutAChoice) {
     EXPECT_EQ(choose(s, list, out), c.result);
     EXPECT_EQ(out[0], 7) << "out untouched";
     expect_put_back();
-    if (c.result == list_closed && strstr(c.what, "quit")) {
-      EXPECT_TRUE(bgi_quit_requested());
-    }
-    bgi_clear_quit_request();
+    EXPECT_FALSE(bgi_quit_requested());
     reset_events();
   }
+}
+
+TEST_F(SpareLists, AQuitClosesWithoutAChoiceAndStays) {
+  const std::vector<mytext> list = list_of(ten());
+  mytext out[4] = {7, 7, 7, 7};
+  th::Events s;
+  s.quit();
+  EXPECT_EQ(choose(s, list, out), list_closed);
+  EXPECT_EQ(out[0], 7) << "out untouched";
+  expect_put_back();
+  EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
 }
 
 TEST_F(SpareLists, SortingByNameAndBack) {
@@ -411,24 +418,30 @@ TEST_F(SpareLists, MarkingAndAccepting) {
          tap_row(s, g, 4, SDL_BUTTON_RIGHT).key(SDLK_RETURN);   // 4 and 3 unmarked, up to 2
        },
        {0, 1, 0, 0, 0, 1, 0, 0, 0, 0}},
-      {"the delete icon changes nothing", [&](th::Events &s) {
-         tap_row(s, g, 0);
-         tap(s, {g.x1 + 28, g.y2 - 27});
-         tap(s, {g.x1 + 28, g.y2 - 27}, SDL_BUTTON_RIGHT).key(SDLK_RETURN);
-       }, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     mulbutton_show_memory.place = {PLACE_X, PLACE_Y, 0};
-    const bool with_delete = strstr(c.what, "delete") != nullptr;
     th::Events s;
     c.steps(s);
-    EXPECT_EQ(marks(s, list, 10, with_delete ? 1 : 0), c.marks);
+    EXPECT_EQ(marks(s, list, 10), c.marks);
     EXPECT_TRUE(messages.empty());
     expect_put_back();
     bgi_clear_quit_request();
     reset_events();
   }
+}
+
+TEST_F(SpareLists, TheDeleteIconChangesNoMark) {
+  const std::vector<mytext> list = list_of(ten());
+  const geom g = geometry(10);
+  th::Events s;
+  tap_row(s, g, 0);
+  tap(s, {g.x1 + 28, g.y2 - 27});
+  tap(s, {g.x1 + 28, g.y2 - 27}, SDL_BUTTON_RIGHT).key(SDLK_RETURN);
+  EXPECT_EQ(marks(s, list, 10, 1), std::vector<int>({1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(messages.empty());
+  expect_put_back();
 }
 
 TEST_F(SpareLists, MarksBelongToItems) {

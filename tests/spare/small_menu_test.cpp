@@ -89,7 +89,6 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
          s.move(600, 600).click(600, 600).move(150, row_y(1)).click(150, row_y(1), SDL_BUTTON_RIGHT).key(SDLK_ESCAPE);
        },
        -2},
-      {"a quit cancels", THREE, [](th::Events &s) { s.quit(); }, -2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,12 +97,18 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
     EXPECT_EQ(show(s, c.entries), c.result);
     expect_screen_back();
     EXPECT_TRUE(messages.empty());
-    if (strstr(c.what, "quit")) {
-      EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
-    }
-    bgi_clear_quit_request();
+    EXPECT_FALSE(bgi_quit_requested());
     reset_events();
   }
+}
+
+TEST_F(SmallMenu, AQuitCancelsAndStays) {
+  th::Events s;
+  s.quit();
+  EXPECT_EQ(show(s, THREE), -2);
+  expect_screen_back();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
 }
 
 TEST_F(SmallMenu, LooksOfTheRows) {

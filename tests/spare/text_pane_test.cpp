@@ -147,18 +147,28 @@ TEST_F(TextPane, ThumbDragFollowsThePointerInWholeLines) {
       {"down and back up", [](E &s) {
          s.press(BAR_X, 107).move(BAR_X, 119, SDL_BUTTON_LMASK).move(BAR_X, 90, SDL_BUTTON_LMASK).release(BAR_X, 90);
        }, 0},
-      {"a quit ends the drag", [](E &s) { s.press(BAR_X, 107).quit(); }, 0},
   };
   for (bool help_pane : {true, false})
     for (const Case &c : cases) {
       SCOPED_TRACE(std::string(help_pane ? "help pane: " : "field: ") + c.what);
       th::Events s;
       c.drag(s);
-      if (!strstr(c.what, "quit")) leave(s);
+      leave(s);
       EXPECT_EQ(either(help_pane, s, TWELVE), c.result);
-      bgi_clear_quit_request();
       th::flush_events();
     }
+}
+
+TEST_F(TextPane, AQuitEndsAThumbDrag) {
+  for (bool help_pane : {true, false}) {
+    SCOPED_TRACE(help_pane ? "help pane" : "field");
+    th::Events s;
+    s.press(BAR_X, 107).quit();
+    EXPECT_EQ(either(help_pane, s, TWELVE), 0);
+    EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
+    bgi_clear_quit_request();
+    th::flush_events();
+  }
 }
 
 TEST_F(TextPane, ScrollBarRightOfTheFrame) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include "model/model.h"
 #include "startup/startup.h"
+#include "support/folders.h"
 #include "support/harness.h"
 #include "support/processes.h"
 
@@ -133,8 +134,8 @@ TEST(Probes, HomeFolderPathsThatDoNotFitAreRefused) {
 // home is taken instead, and the console says so.
 TEST(Probes, AHomeOfAnotherOwnerGivesWayToTheEffectiveUsersOwn) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another owner";
-  char tmpl[] = "/tmp/kalv_other_home_XXXXXX";
-  const std::string other = std::string(mkdtemp(tmpl)) + "/";
+  const th::home_folder other_home{"kalv_other_home", "", th::settings_folder::none};
+  const std::string other = other_home.root.string() + "/";
   ASSERT_EQ(chown(other.c_str(), 4242, 4242), 0);
   const passwd *me = getpwuid(geteuid());
   ASSERT_NE(me, nullptr);
@@ -160,22 +161,20 @@ TEST(Probes, AHomeOfAnotherOwnerGivesWayToTheEffectiveUsersOwn) {
     snprintf(home, sizeof home, "%s", other.c_str());
     EXPECT_EQ(home_of_effective_user(home, sizeof home, 4243), home_owner::none);
   }
-  fs::remove(other);
 }
 
 TEST(Probes, DocumentsAndPicturesPreferTheGreekNames) {
-  th::fake_root dir;
-  snprintf(user_path, sizeof user_path, "%s/", dir.root.c_str());
+  const th::home_folder home{"kalv_probes", "", th::settings_folder::none};
   probe_user_subfolders();
   EXPECT_STREQ(eggr_str, "");
   EXPECT_STREQ(picts_str, "");
-  fs::create_directory(dir.root / "Documents");
-  fs::create_directory(dir.root / "Pictures");
+  fs::create_directory(home.root / "Documents");
+  fs::create_directory(home.root / "Pictures");
   probe_user_subfolders();
   EXPECT_STREQ(eggr_str, "Documents/");
   EXPECT_STREQ(picts_str, "Pictures/");
-  fs::create_directory(dir.root / "Έγγραφα");
-  fs::create_directory(dir.root / "Εικόνες");
+  fs::create_directory(home.root / "Έγγραφα");
+  fs::create_directory(home.root / "Εικόνες");
   probe_user_subfolders();
   EXPECT_STREQ(eggr_str, "Έγγραφα/");
   EXPECT_STREQ(picts_str, "Εικόνες/");

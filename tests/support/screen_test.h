@@ -55,6 +55,9 @@ class ScreenTest : public ::testing::Test {
     bgi_clear_test_input();
     bgi_set_test_modstate(0);   // the modifier seam under the test's control, nothing held
     reset_events();
+    // The clipboard lives as long as the process: no test finds the text an
+    // earlier one left there.
+    SDL_SetClipboardText("");
   }
   void TearDown() override {
     block_alloc_fail_at = 0;

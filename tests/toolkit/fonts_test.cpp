@@ -52,12 +52,14 @@ std::string font_bytes(uint32_t block_size, const std::vector<glyph_head> &glyph
 }
 
 // A scratch program folder with a Fonts/ folder; path_name points at it.
+// The table starts empty: fonts an earlier test loaded are freed first.
 class FontFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = ::testing::TempDir() + "kalv_fonts_" + std::to_string(getpid()) + "/";
     ASSERT_EQ(system(("mkdir -p '" + dir_ + "Fonts'").c_str()), 0);
     snprintf(path_name, sizeof path_name, "%s", dir_.c_str());
+    free_font_table();
     build_font_table();
   }
   void TearDown() override {
