@@ -16,6 +16,7 @@
 #include <vector>
 #include "bgi/graphics.h"
 #include "model/memory.h"
+#include "model/program.h"
 #include "model/types.h"
 #include "toolkit/fonts.h"
 
@@ -31,6 +32,8 @@ char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a co
 // request closes it (or keeps it from opening); its texts then go to
 // standard output.
 void information(int msg_no, const char *text1, const char *text2);
+// information(in_user_language(m), text1, text2): message m in the user's language.
+void information(msg m, const char *text1, const char *text2);
 // Makes `information` the box through which the layers below report
 // (model/program.h, message_box_hook). Start-up calls it first of all.
 void install_message_box();
@@ -92,7 +95,7 @@ std::string search_hits_text(int hits, int greek);
 // Modal menus of n <= 20 entries (120-byte UTF-8 captions) under a `mytext`
 // title, placed at (x, y) and moved to fit the window. Result: the chosen
 // entry 0..n-1, -2 cancelled (Escape, right click, left click outside),
-// -1 no memory (after message 2 - keyb_gr).
+// -1 no memory (after the message msg::no_memory).
 // Entries with flag 0 are drawn dimmed but can still be chosen.
 int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title,
                       short x, short y);
