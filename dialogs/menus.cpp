@@ -239,7 +239,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   const int w = look.caption_font == 14 ? maxlen * 2 * myfont_wid[14] / 3 : maxlen * myfont_wid[0];
   m.W = menu_width(w);
   if (!window.screen.reserve(m.W, n * ROW_H + 39)) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return -1;
   }
 

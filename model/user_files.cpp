@@ -74,7 +74,7 @@ void box(const std::string &path, const char *second) {
     held_reports->emplace_back(path, second ? second : "");
     return;
   }
-  report_message(6 - keyb_gr, path.c_str(), second);
+  report_message(msg::file_failed, path.c_str(), second);
 }
 
 // A new file that could not be written: the box with the disk advice, then
