@@ -304,7 +304,7 @@ int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int
   m.title = title;
   m.W = menu_width(convert_entries(m, captions) * myfont_wid[FONT]);
   if (!window.screen.reserve(m.W, ROW_H * n + 70)) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return NONE;
   }
   m.x = x, m.y = y;
@@ -322,7 +322,7 @@ int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int
   }
   int result = NONE;
   if (!m.hand.image || !m.ok.image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
   } else {
     draw_entries_and_ok(m);
     result = modal_loop(m, {.cancel = -2, .newest_motion = true, .drain_closing_press = false});
