@@ -394,7 +394,7 @@ void draw_sky(const main_window_state &w, const table_layout &l, table_day day) 
   const int text_x = l.x0 + 765;
   text_at(sky.MoonStr, text_x, l.top, moon.x2, tint::moon_text, colour::brown);
   // The moon's first event of the day comes first.
-  const bool rise_first = sky.moon_ord == 1;
+  const bool rise_first = sky.moon_ord == moon_rise;
   text_at(rise_first ? sky.moonrise_txt : sky.moonset_txt, text_x, l.top + 16, moon.x2,
           rise_first ? tint::sun_yellow : colour::white, colour::brown);
   text_at(rise_first ? sky.moonset_txt : sky.moonrise_txt, text_x, l.top + 32, moon.x2,
