@@ -91,11 +91,19 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject);
 // "Identity occurred in %d points!".
 std::string search_hits_text(int hits, int greek);
 
+/*=== the results that are not a choice ===*/
+// A menu, a chooser, a field and the notes editor return a choice, a slot or
+// a length, or one of these fixed codes (field_tab below is the fourth);
+// each one's comment says which of them it returns.
+constexpr int result_failed = -1;      // nothing chosen: no memory, or nothing marked
+constexpr int result_cancelled = -2;   // Escape, a right click or a click outside, a quit
+constexpr int editor_reopen = -10;     // the notes editor asks to be called again at once
+
 /*=== pop-up menus (menus.cpp) ===*/
 // Modal menus of n <= 20 entries (120-byte UTF-8 captions) under a `mytext`
 // title, placed at (x, y) and moved to fit the window. Result: the chosen
-// entry 0..n-1, -2 cancelled (Escape, right click, left click outside),
-// -1 no memory (after the message msg::no_memory).
+// entry 0..n-1, result_cancelled (Escape, right click, left click outside),
+// result_failed for no memory (after the message msg::no_memory).
 // Entries with flag 0 are drawn dimmed but can still be chosen.
 int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title,
                       short x, short y);
@@ -202,8 +210,8 @@ int txt_scrollsearch(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16
 
 /*=== font chooser window (font_chooser.cpp) ===*/
 // The modal list of the font names, each in its own font. Result: the chosen
-// slot (its name copied into `chosen` and put on the clipboard), -1 closed
-// without a choice, -2 Escape. With allow_unload a confirmed deletion also
+// slot (its name copied into `chosen` and put on the clipboard), result_failed
+// closed without a choice, result_cancelled Escape. With allow_unload a confirmed deletion also
 // returns the slot, with chosen[0] = 255. The place is kept for the next opening.
 int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint16_t nbytes, uint16_t maxlen,
                const mytext *title, int16_t *sort_flag, int16_t allow_unload, const rgb_triple *fg,

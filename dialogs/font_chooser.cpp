@@ -80,7 +80,7 @@ struct chooser {
   std::array<icon_ptr, ICON_COUNT> icon;
   bool drawn = false;
 
-  int result = -1;
+  int result = result_failed;
   bool closing = false;
 };
 
@@ -414,7 +414,7 @@ void on_key(chooser &c) {
     case SDL_SCANCODE_PAGEUP: scroll(c, list_pager::move::page_up); break;
     case SDL_SCANCODE_RETURN: accept(c); break;
     case SDL_SCANCODE_ESCAPE:
-      c.result = -2;
+      c.result = result_cancelled;
       c.closing = true;
       break;
     default: c.sel_row = -1; break;
@@ -583,7 +583,7 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   if (!open_window(c, title_utf8, title, nbytes, maxlen)) {
     information(msg::no_memory, nullptr, nullptr);
     close_window(c, false);
-    return -1;
+    return result_failed;
   }
 
   // A quit closes it without a choice; the request stays. The release of the
