@@ -22,7 +22,8 @@
 
 /*=== message catalogue and information box (messages.cpp) ===*/
 // The numbered texts of Errors.inp: entry 2m - 1 is the Greek and entry 2m the
-// English text of message m, so callers pass m - keyb_gr (0 = no catalogue text).
+// English text of message m, so callers pass the entry in the user's language,
+// in_user_language(msg::...) (0 = no catalogue text).
 extern char *sfalma;          // the catalogue text as loaded (N bytes); NULL until loaded
 extern uint16_t sfalma_len;   // N: look-ups and drawing never read past it
 char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a console line

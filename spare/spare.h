@@ -77,7 +77,7 @@ uint16_t field_txt_scroll(mytext *text, uint16_t first, int16_t x1, int16_t y1, 
 int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int16_t x, int16_t y);
 
 /*=== alert boxes (input_alert.cpp, spec_alert.cpp, choice_box.cpp) ===*/
-// msg_no: a catalogue message (k - keyb_gr), 0 for none.
+// msg_no: a catalogue entry (in_user_language(msg::...)), 0 for none.
 // input_alert: the message, a UTF-8 text under it and a one-line field on
 // buf (maxlen glyphs; buf holds maxlen + 1 bytes), answered on the answer
 // strip: 1 (cell 1, Return), 2 (cell 2, Escape, a quit), 0 (cell 0 or a
