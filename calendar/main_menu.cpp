@@ -313,7 +313,7 @@ void switch_notes_area(main_window_state &w) {
   const main_layout old = w.lay;
   block_ptr below(static_cast<unsigned char *>(block_alloc(imagesize(old.L + 1, old.Y0, old.R - 1, old.B - 1))));
   if (!below) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return;
   }
   inpbox = inpbox ? 0 : 1;   // any other non-zero value read from the file counts as 1

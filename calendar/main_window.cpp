@@ -53,7 +53,7 @@ namespace {
 bool take_buffer(block_ptr &buffer, size_t bytes) {
   buffer.reset(static_cast<unsigned char *>(block_alloc(bytes)));
   if (buffer) return true;
-  information(2 - keyb_gr, nullptr, nullptr);
+  information(msg::no_memory, nullptr, nullptr);
   return false;
 }
 
@@ -68,7 +68,7 @@ bool load_icon(icon_ptr &icon, const char *relative) {
   const std::string path = program_path(relative);
   icon.reset(icontomem(path.c_str(), 255));
   if (icon) return true;
-  information(2 - keyb_gr, path.c_str(), nullptr);
+  information(msg::no_memory, path.c_str(), nullptr);
   return false;
 }
 

@@ -358,7 +358,7 @@ void run_panel_pane(main_window_state &w, pane_box which);
 void notes_area_entered(main_window_state &w);
 void notes_area_normal(main_window_state &w);   // the hovered look taken back
 // The editor over the notes area, called again at once while it asks for it
-// (-10); the notes font stays current afterwards.
+// (editor_reopen); the notes font stays current afterwards.
 void open_notes_editor(main_window_state &w);
 
 /*=== main menu (main_menu.cpp) ===*/

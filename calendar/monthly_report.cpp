@@ -39,7 +39,7 @@ bool monthly_report(const selected_date &sel) {
   // goes first.
   const std::string text = monthly_report_text(sel.sel_year, sel.sel_month, sel.month_days);
   if (write_file_whole(path, text.data(), text.size(), write_place::document) != write_done) {
-    calendar_boxes.information(6 - keyb_gr, path.c_str(), nullptr);
+    calendar_boxes.information(in_user_language(msg::file_failed), path.c_str(), nullptr);
     return false;
   }
   if (ORL) {

@@ -47,7 +47,7 @@ void draw_sky_area(const main_window_state &w) {
 
   // The moon's first event of the day comes first.
   brown(L + 299, Y0 + 462, L + 468, Y0 + 494);
-  const bool rise_first = sky.moon_ord == 1;
+  const bool rise_first = sky.moon_ord == moon_rise;
   sky_text(rise_first ? sky.moonrise_txt : sky.moonset_txt, L + 299, Y0 + 462, L + 468,
            rise_first ? colour::gold : colour::silver);
   sky_text(rise_first ? sky.moonset_txt : sky.moonrise_txt, L + 299, Y0 + 478, L + 468,

@@ -170,8 +170,8 @@ void open_notes_editor(main_window_state &w) {
   gouv = myfont[notes_font];
   int x1 = l.L + 5, y1 = l.T + 2, x2 = l.R - 20, y2 = l.T + 222;
   int m = notes_editor(notes_str, &x1, &y1, &x2, &y2, notes_max_glyphs, -1, w.notes_first);
-  // -10: the editor moved, resized or reloaded itself and opens again at once.
-  while (m == -10) m = notes_editor(notes_str, &x1, &y1, &x2, &y2, notes_max_glyphs, -1, 0);
+  // The editor moved, resized or reloaded itself and opens again at once.
+  while (m == editor_reopen) m = notes_editor(notes_str, &x1, &y1, &x2, &y2, notes_max_glyphs, -1, 0);
   if (m >= 0) w.notes_first = static_cast<uint16_t>(m);
 
   bkxr = bkxr1;

@@ -394,7 +394,7 @@ void draw_sky(const main_window_state &w, const table_layout &l, table_day day) 
   const int text_x = l.x0 + 765;
   text_at(sky.MoonStr, text_x, l.top, moon.x2, tint::moon_text, colour::brown);
   // The moon's first event of the day comes first.
-  const bool rise_first = sky.moon_ord == 1;
+  const bool rise_first = sky.moon_ord == moon_rise;
   text_at(rise_first ? sky.moonrise_txt : sky.moonset_txt, text_x, l.top + 16, moon.x2,
           rise_first ? tint::sun_yellow : colour::white, colour::brown);
   text_at(rise_first ? sky.moonset_txt : sky.moonrise_txt, text_x, l.top + 32, moon.x2,
@@ -588,7 +588,7 @@ void save_picture(main_window_state &w, const table_layout &l) {
   refresh();
   screen.reset();
   if (written) calendar_boxes.information(0, picture_saved, file.c_str());
-  else calendar_boxes.information(6 - keyb_gr, file.c_str(), nullptr);
+  else calendar_boxes.information(in_user_language(msg::file_failed), file.c_str(), nullptr);
 }
 
 void toggle_markers(main_window_state &w, const table_layout &l) {
@@ -711,7 +711,7 @@ void year_table_show(main_window_state &w) {
       setwinoptions(window_title, Xxt, Yyt, -1);
       const int id = initwindow(table_width, table_height);
       if (id < 0) {
-        calendar_boxes.information(2 - keyb_gr, nullptr, nullptr);
+        calendar_boxes.information(in_user_language(msg::no_memory), nullptr, nullptr);
         return;
       }
       win_id_2 = id;

@@ -16,12 +16,14 @@
 #include <vector>
 #include "bgi/graphics.h"
 #include "model/memory.h"
+#include "model/program.h"
 #include "model/types.h"
 #include "toolkit/fonts.h"
 
 /*=== message catalogue and information box (messages.cpp) ===*/
 // The numbered texts of Errors.inp: entry 2m - 1 is the Greek and entry 2m the
-// English text of message m, so callers pass m - keyb_gr (0 = no catalogue text).
+// English text of message m, so callers pass the entry in the user's language,
+// in_user_language(msg::...) (0 = no catalogue text).
 extern char *sfalma;          // the catalogue text as loaded (N bytes); NULL until loaded
 extern uint16_t sfalma_len;   // N: look-ups and drawing never read past it
 char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a console line
@@ -31,6 +33,8 @@ char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a co
 // request closes it (or keeps it from opening); its texts then go to
 // standard output.
 void information(int msg_no, const char *text1, const char *text2);
+// information(in_user_language(m), text1, text2): message m in the user's language.
+void information(msg m, const char *text1, const char *text2);
 // Makes `information` the box through which the layers below report
 // (model/program.h, message_box_hook). Start-up calls it first of all.
 void install_message_box();
@@ -88,11 +92,19 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject);
 // "Identity occurred in %d points!".
 std::string search_hits_text(int hits, int greek);
 
+/*=== the results that are not a choice ===*/
+// A menu, a chooser, a field and the notes editor return a choice, a slot or
+// a length, or one of these fixed codes (field_tab below is the fourth);
+// each one's comment says which of them it returns.
+constexpr int result_failed = -1;      // nothing chosen: no memory, or nothing marked
+constexpr int result_cancelled = -2;   // Escape, a right click or a click outside, a quit
+constexpr int editor_reopen = -10;     // the notes editor asks to be called again at once
+
 /*=== pop-up menus (menus.cpp) ===*/
 // Modal menus of n <= 20 entries (120-byte UTF-8 captions) under a `mytext`
 // title, placed at (x, y) and moved to fit the window. Result: the chosen
-// entry 0..n-1, -2 cancelled (Escape, right click, left click outside),
-// -1 no memory (after message 2 - keyb_gr).
+// entry 0..n-1, result_cancelled (Escape, right click, left click outside),
+// result_failed for no memory (after the message msg::no_memory).
 // Entries with flag 0 are drawn dimmed but can still be chosen.
 int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title,
                       short x, short y);
@@ -199,8 +211,8 @@ int txt_scrollsearch(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16
 
 /*=== font chooser window (font_chooser.cpp) ===*/
 // The modal list of the font names, each in its own font. Result: the chosen
-// slot (its name copied into `chosen` and put on the clipboard), -1 closed
-// without a choice, -2 Escape. With allow_unload a confirmed deletion also
+// slot (its name copied into `chosen` and put on the clipboard), result_failed
+// closed without a choice, result_cancelled Escape. With allow_unload a confirmed deletion also
 // returns the slot, with chosen[0] = 255. The place is kept for the next opening.
 int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint16_t nbytes, uint16_t maxlen,
                const mytext *title, int16_t *sort_flag, int16_t allow_unload, const rgb_triple *fg,

@@ -80,7 +80,7 @@ struct chooser {
   std::array<icon_ptr, ICON_COUNT> icon;
   bool drawn = false;
 
-  int result = -1;
+  int result = result_failed;
   bool closing = false;
 };
 
@@ -304,7 +304,7 @@ void flip_direction(chooser &c) {
 void flip_sorting(chooser &c) {
   end_marks(c, false);
   if (!order_items(c, !c.sorted)) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return;
   }
   c.sorted = !c.sorted;
@@ -317,7 +317,7 @@ void flip_sorting(chooser &c) {
 
 void unload_font(chooser &c) {
   if (c.sel_row < 0) {
-    information(16 - keyb_gr, nullptr, nullptr);
+    information(msg::nothing_selected, nullptr, nullptr);
     return;
   }
   const int answer = keyb_gr == 1
@@ -339,7 +339,7 @@ void move_window(chooser &c) {
   block_ptr win(static_cast<unsigned char *>(block_alloc(imagesize(c.xt, c.yt1, c.xr, c.yb))));
   block_ptr bar(static_cast<unsigned char *>(c.pager.bar_shown ? block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
   if (!win || (c.pager.bar_shown && !bar)) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return;
   }
   getimage(c.xt, c.yt1, c.xr, c.yb, win.get());
@@ -366,8 +366,8 @@ void on_press(chooser &c) {
   const int x = sdlev.button.x, y = sdlev.button.y;
   const hot h = hot_at(c, x, y);
   if (sdlev.button.button == SDL_BUTTON_RIGHT) {
-    if (h == hot::sort) information(32 - keyb_gr, nullptr, nullptr);
-    else if (h == hot::dir) information(34 - keyb_gr, nullptr, nullptr);
+    if (h == hot::sort) information(msg::sort_button_help, nullptr, nullptr);
+    else if (h == hot::dir) information(msg::direction_button_help, nullptr, nullptr);
     else if (h == hot::del)
       information(0, text_of("Διαγραφή γραμματοσειράς από τη Μνήμη !", "Unload a Font from the Memory!"), nullptr);
     return;
@@ -414,7 +414,7 @@ void on_key(chooser &c) {
     case SDL_SCANCODE_PAGEUP: scroll(c, list_pager::move::page_up); break;
     case SDL_SCANCODE_RETURN: accept(c); break;
     case SDL_SCANCODE_ESCAPE:
-      c.result = -2;
+      c.result = result_cancelled;
       c.closing = true;
       break;
     default: c.sel_row = -1; break;
@@ -581,9 +581,9 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   const font_scope chooser_font(0);
 
   if (!open_window(c, title_utf8, title, nbytes, maxlen)) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     close_window(c, false);
-    return -1;
+    return result_failed;
   }
 
   // A quit closes it without a choice; the request stays. The release of the

@@ -31,7 +31,7 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
   int t = mylen(text);
   unsigned char *mask = static_cast<unsigned char *>(malloc(static_cast<size_t>(t) + 1));
   if (!mask) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return nullptr;
   }
   mystrcpy(mask, text);

@@ -231,7 +231,7 @@ int convert_captions(menu &m, const char (*captions)[120]) {
 
 int run_menu(const menu_look &look, short n, const short *flags, const char (*captions)[120],
              const char *title, short x, short y) {
-  if (n < 1 || bgi_quit_requested()) return -2;   // nothing to choose, or the program is quitting
+  if (n < 1 || bgi_quit_requested()) return result_cancelled;   // nothing to choose, or the program is quitting
   modal_window window({.font = look.caption_font, .arrow_at_close = false});
 
   menu m{look, n, flags, std::vector<mytext>(static_cast<size_t>(n) * 120)};
@@ -239,8 +239,8 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   const int w = look.caption_font == 14 ? maxlen * 2 * myfont_wid[14] / 3 : maxlen * myfont_wid[0];
   m.W = menu_width(w);
   if (!window.screen.reserve(m.W, n * ROW_H + 39)) {
-    information(2 - keyb_gr, nullptr, nullptr);
-    return -1;
+    information(msg::no_memory, nullptr, nullptr);
+    return result_failed;
   }
 
   m.py = static_cast<uint16_t>(y);
@@ -251,7 +251,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   m.draw(reinterpret_cast<const mytext *>(title));
 
   menu_loop loop{m};
-  return modal_loop(loop, {.cancel = -2});
+  return modal_loop(loop, {.cancel = result_cancelled});
 }
 
 }  // namespace

@@ -323,6 +323,10 @@ struct ok_sign_loop {
 
 void install_message_box() { message_box_hook = information; }
 
+void information(msg m, const char *text1, const char *text2) {
+  information(in_user_language(m), text1, text2);
+}
+
 void information(int msg_no, const char *text1, const char *text2) {
   box_start box;
   if (!box_open(box, text1, text2, "Information Function - Out of memory !! ")) return;

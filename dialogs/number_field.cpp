@@ -33,7 +33,7 @@ int number_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int m
   }
   if (avg * maxlen * 9 / 10 > x2 - x1 + 1 && !warning.warned) {
     warning.warned = 1;
-    information(30 - keyb_gr, nullptr, nullptr);
+    information(msg::number_field_narrow, nullptr, nullptr);
   }
 
   if (!field_start(e, text, x1, y1, x2, y2, maxlen, leaves, INSERT_CURSOR)) return 0;

@@ -102,8 +102,6 @@ bool first_path_line(const program_run &run, std::string &path) {
   return false;
 }
 
-constexpr int msg_dialog_failed = 22;   // the file dialog could not run: its program and error follow
-
 void report_dialog_failure(const std::string &program, const program_run &run) {
   std::string why = first_error_line(run.errors);
   if (why.empty()) {
@@ -111,7 +109,7 @@ void report_dialog_failure(const std::string &program, const program_run &run) {
     else if (WIFEXITED(run.status)) why = "exit status " + std::to_string(WEXITSTATUS(run.status));
   }
   const std::string name = program.substr(program.rfind('/') + 1);
-  report_message(msg_dialog_failed - keyb_gr, (name + ": " + why).c_str(), nullptr);
+  report_message(msg::file_dialog_failed, (name + ": " + why).c_str(), nullptr);
 }
 
 }  // namespace

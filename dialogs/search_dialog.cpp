@@ -131,7 +131,7 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
   wait_opening_release();
   chxr = INK;
   if (!window.screen.reserve(BOX_W, BOX_H)) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   const file_drops_off drops;
@@ -142,7 +142,7 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
   icon_ptr emblem(icontomem(program_path("ICD/File_cab_90.ico").c_str(), 255));
   icon_ptr strip(icontomem(program_path("ICD/Alert_sub_1.ico").c_str(), 255));
   if (!emblem || !strip) {
-    information(2 - keyb_gr, nullptr, nullptr);   // the loader has shown the path
+    information(msg::no_memory, nullptr, nullptr);   // the loader has shown the path
     return 0;
   }
   draw_dialog(X, Y, emblem.get(), strip.get(), search_subject);

@@ -223,6 +223,8 @@ void compute_k1see(uint16_t year);
 // (decided for the whole date). Moonrise and moonset are read in the zone
 // in force at their instant: the clocks change at 01:00 UTC on those two
 // Sundays, and each event falls on exactly one local day.
+// The moon's two events of a day, in sky_day::moon_ord and as a kind of event.
+enum : int16_t { moon_rise = 1, moon_set = 2 };
 struct sky_day {
   int srise_h = 0, srise_m = 0;    // sunrise; an event that does not happen leaves the last values
   int sset_h = 0, sset_m = 0;      // sunset
@@ -230,7 +232,7 @@ struct sky_day {
   char MoonStr[64] = "";           // UTF-8 phase text
   char moonrise_txt[64] = "";      // UTF-8 "Ανατ. Σελήν. HH:MM", "Βλέπε DD/MM/YYYY", ...
   char moonset_txt[64] = "";
-  int16_t moon_ord = 0;            // 1: rise first (or no event), 2: set first
+  int16_t moon_ord = 0;            // moon_rise: rise first (or no event), moon_set: set first
 };
 // Whether the date is computed in summer time, and whether it is one of the
 // two days the clock changes (the last Sunday of March or of October).
@@ -243,7 +245,8 @@ double julianDat(int year, int month, int day);               // Julian Day of l
 double proper_ang(double degrees);                            // into 0 <= a < 360
 // month_days: the caller's table (February of `year`), for the next day.
 void moonrise_moonset(uint16_t year, uint16_t month, uint16_t day, const month_table month_days, sky_day &out);
-// The next day's first moonrise (kind 1) or moonset (kind 2) as "Βλέπε ..." or "-".
+// The next day's first moonrise (kind moon_rise) or moonset (kind moon_set) as
+// "Βλέπε ..." or "-".
 void sec_moonrise_moonset(uint16_t year, uint16_t month, uint16_t day, uint16_t kind, sky_day &out);
 void moonPhaseText(int age, sky_day &out);   // a plainer phase text; not used by the windows
 // The three computations in the order every caller uses: sun, phase, moon times.

@@ -273,7 +273,7 @@ struct moon_day {
 
 double altitude_of(const moon_point &m) { return altitude_term(m.dec, m.sidereal - m.ra, m.cos_zenith); }
 
-// Calls found(kind, time) for every rise (kind 1) and set (kind 2) of the
+// Calls found(kind, time) for every rise (moon_rise) and set (moon_set) of the
 // local day, in time order, with its local clock time, until it returns
 // false.
 template <typename Found>
@@ -293,7 +293,7 @@ void walk_moon_day(uint16_t Y, uint16_t M, uint16_t D, Found found) {
       const crossing x = cross_hour(V0, V1, V2);
       const double t = c + x.at;
       const clock_time when = clock_of(t >= m.day.change_hour ? t + m.day.shift : t);
-      if ((x.rise && !found(1, when)) || (x.set && !found(2, when))) return;
+      if ((x.rise && !found(moon_rise, when)) || (x.set && !found(moon_set, when))) return;
     }
     p0 = p2;
     V0 = V2;
@@ -425,22 +425,22 @@ void moonrise_moonset(uint16_t Y, uint16_t M, uint16_t D, const month_table mont
   // are more than 24 hours apart, so only October's 25-hour day could hold
   // a second one, and over 2000..2500 none does.
   walk_moon_day(Y, M, D, [&](int kind, const clock_time &e) {
-    if (kind == 1 && !rose) {
+    if (kind == moon_rise && !rose) {
       rose = true;
-      if (out.moon_ord == 0) out.moon_ord = 1;
+      if (out.moon_ord == 0) out.moon_ord = moon_rise;
       if (marked) put_text(out.moonrise_txt, text_printf("Ανατ.Σελήν. %02d:%02d*", e.hour, e.minute));
       else put_text(out.moonrise_txt, text_printf("Ανατ. Σελήν. %02d:%02d", e.hour, e.minute));
     }
-    if (kind == 2 && !went_down) {
+    if (kind == moon_set && !went_down) {
       went_down = true;
-      if (out.moon_ord == 0) out.moon_ord = 2;
+      if (out.moon_ord == 0) out.moon_ord = moon_set;
       if (marked) put_text(out.moonset_txt, text_printf("Δύση Σελήν. %02d:%02d*", e.hour, e.minute));
       else put_text(out.moonset_txt, text_printf("Δύση Σελήν. %02d:%02d", e.hour, e.minute));
     }
     return true;
   });
   if (!rose && !went_down) {
-    out.moon_ord = 1;
+    out.moon_ord = moon_rise;
     put_text(out.moonrise_txt, text_printf("Ανατ.Σελήν. -"));
     put_text(out.moonset_txt, text_printf("Δύση Σελήν. -"));
     return;
@@ -456,14 +456,14 @@ void moonrise_moonset(uint16_t Y, uint16_t M, uint16_t D, const month_table mont
     nM = 1;
     nD = 1;
   }
-  if (!rose) sec_moonrise_moonset(nY, nM, nD, 1, out);
-  if (!went_down) sec_moonrise_moonset(nY, nM, nD, 2, out);
+  if (!rose) sec_moonrise_moonset(nY, nM, nD, moon_rise, out);
+  if (!went_down) sec_moonrise_moonset(nY, nM, nD, moon_set, out);
 }
 
 void sec_moonrise_moonset(uint16_t Y, uint16_t M, uint16_t D, uint16_t kind, sky_day &out) {
-  expect(kind == 1 || kind == 2);
-  char(&text)[64] = kind == 1 ? out.moonrise_txt : out.moonset_txt;
-  const char *none = kind == 1 ? "Ανατ. Σελήν. -" : "Δύση Σελήν. -";
+  expect(kind == moon_rise || kind == moon_set);
+  char(&text)[64] = kind == moon_rise ? out.moonrise_txt : out.moonset_txt;
+  const char *none = kind == moon_rise ? "Ανατ. Σελήν. -" : "Δύση Σελήν. -";
   put_text(text, text_printf("%s", none));
   walk_moon_day(Y, M, D, [&](int k, const clock_time &e) {
     if (k != kind) return true;
@@ -487,7 +487,7 @@ std::string sun_line(const sky_day &s) {
 }
 
 std::string moon_line(const sky_day &s) {
-  const bool rise_first = s.moon_ord == 1;
+  const bool rise_first = s.moon_ord == moon_rise;
   return std::string(s.MoonStr) + " , " + (rise_first ? s.moonrise_txt : s.moonset_txt) + " , " +
          (rise_first ? s.moonset_txt : s.moonrise_txt);
 }

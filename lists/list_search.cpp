@@ -69,7 +69,7 @@ void search_without_text(list_window &w) {
   refresh();
   std::fill(w.marks.begin(), w.marks.end(), 0);
   w.search_done = false;
-  if (!w.notice_shown) list_message(48 - keyb_gr, nullptr, nullptr);
+  if (!w.notice_shown) list_message(in_user_language(msg::no_match), nullptr, nullptr);
   w.notice_shown = true;
   if (w.hover == list_control::search) {
     w.hover = list_control::none;

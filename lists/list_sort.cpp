@@ -68,7 +68,7 @@ void list_toggle_sort(list_window &w) {
   w.unhover_row();
   const int16_t next = static_cast<int16_t>(1 - w.mode);
   if (!list_sort(w, next)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     if (next == 0 && w.desc.first_order != list_first_order::list_order) w.finish(list_closed);
     return;   // the order and the mode stay as they were
   }

@@ -55,6 +55,6 @@ int sbutton_show(const mytext *list, mytext *out, uint16_t list_bytes, uint16_t 
   };
   // Unloading a catalogue needs a chosen row, and choosing one closes the
   // window: the icon only says so.
-  d.on_delete = [](list_window &) { list_message(16 - keyb_gr, nullptr, nullptr); };
+  d.on_delete = [](list_window &) { list_message(in_user_language(msg::nothing_selected), nullptr, nullptr); };
   return list_show(d);
 }

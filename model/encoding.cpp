@@ -160,7 +160,7 @@ int normtext_tomy(normtext *src, mytext *dst) {
   size_t len = strlen(reinterpret_cast<const char *>(src));
   mytext *scratch = static_cast<mytext *>(malloc(len + 1));
   if (!scratch) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   int j = utf8_to_mytext(src, scratch, TEXT_POLICY);
@@ -206,7 +206,7 @@ int mytext_toclipboard(const mytext *s) {
   for (const mytext *p = s; *p != MY_END; p++) size += is_greek(*p) ? 2 : 1;
   char *buf = static_cast<char *>(malloc(size));
   if (!buf) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   int out = 0;

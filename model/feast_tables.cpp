@@ -164,7 +164,7 @@ bool load_table(const pins_table &t, void *storage) {
   size_t size = static_cast<size_t>(t.rows) * t.row_bytes;
   std::vector<unsigned char> image;
   if (!read_exact(path.c_str(), image, size) || !rows_are_sound(t, image.data())) {
-    report_message(6 - keyb_gr, path.c_str(), nullptr);
+    report_message(msg::file_failed, path.c_str(), nullptr);
     return false;
   }
   memcpy(storage, image.data(), size);
@@ -278,12 +278,12 @@ void dbbut_free() {
 mytext *named_button_load(named_button *slot, uint16_t *count, const char *path) {
   std::vector<unsigned char> file;
   if (!read_catalogue_file(path, file)) {
-    report_message(6 - keyb_gr, path, nullptr);
+    report_message(msg::file_failed, path, nullptr);
     return nullptr;
   }
   if (!signature_matches(file)) return nullptr;   // a file of another kind: no message
   if (file.size() < inp_head_bytes) {             // cut inside its head
-    report_message(6 - keyb_gr, path, nullptr);
+    report_message(msg::file_failed, path, nullptr);
     return nullptr;
   }
   // The text's length in the head is not needed: the text ends at 255 or
@@ -297,7 +297,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
   // list: the block never grows.
   malloc_ptr<mytext> out(static_cast<mytext *>(malloc(text_bytes + 1)));
   if (!out) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return nullptr;
   }
   mytext *list = out.get();
@@ -334,7 +334,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
     if (n > longest) longest = n;
   }
   if (used > list_bytes_limit) {   // more than the slot can count
-    report_message(6 - keyb_gr, path, nullptr);
+    report_message(msg::file_failed, path, nullptr);
     return nullptr;
   }
   *count = static_cast<uint16_t>(used);

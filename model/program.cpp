@@ -53,5 +53,9 @@ void report_message(int msg_no, const char *text1, const char *text2) {
   else message_box_hook(msg_no, text1, text2);
 }
 
+void report_message(msg m, const char *text1, const char *text2) {
+  report_message(in_user_language(m), text1, text2);
+}
+
 message_box_opening::message_box_opening() { boxes_opening++; }
 message_box_opening::~message_box_opening() { boxes_opening--; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <SDL2/SDL.h>
+#include "generated/message_numbers.h"
 
 /*=== language and folders ===*/
 extern int keyb_gr;               // language: 1 Greek, 0 English
@@ -46,6 +47,11 @@ void print_message(int msg_no, const char *text1, const char *text2);   // the t
 // loading its own icons) the report goes to standard output instead, so a box
 // never opens inside a box.
 void report_message(int msg_no, const char *text1, const char *text2);
+// The catalogue holds message m in Greek as entry m - 1 and in English as
+// entry m: message m in the user's language is entry m - keyb_gr.
+inline int in_user_language(msg m) { return static_cast<int>(m) - keyb_gr; }
+// report_message(in_user_language(m), text1, text2).
+void report_message(msg m, const char *text1, const char *text2);
 // Held by the message box while it opens (see report_message).
 class message_box_opening {
  public:

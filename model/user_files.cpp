@@ -74,7 +74,7 @@ void box(const std::string &path, const char *second) {
     held_reports->emplace_back(path, second ? second : "");
     return;
   }
-  report_message(6 - keyb_gr, path.c_str(), second);
+  report_message(msg::file_failed, path.c_str(), second);
 }
 
 // A new file that could not be written: the box with the disk advice, then
@@ -206,12 +206,10 @@ const older_movable_row older_movable_rows[] = {
     {28, "Κυριακή του Παραλύτου", 29},
     {29, "Μεσοπεντηκοστή", -1},
 };
-constexpr int16_t movable_feast_kind = 1;
-
 // Moves a record of the older numbering to its feast's row now; false for
 // one whose feast the table no longer has.
 bool renumber_older_row(reminder_record &r) {
-  if (r.reminder_kind != movable_feast_kind) return true;
+  if (r.reminder_kind != movable_feast_reminder) return true;
   for (const older_movable_row &o : older_movable_rows) {
     if (r.movable_row != o.row) continue;
     mytext title[sizeof r.feast_name];
@@ -668,7 +666,7 @@ const saved_file fonts_file = {"UserFonts.dat", kept.fonts, font_bytes, check_di
 bool reminder_record_sound(const reminder_record &r) {
   static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int day = r.date & 255, month = r.date >> 8;
-  return r.reminder_kind >= 0 && r.reminder_kind <= 3 && r.movable_row >= 0 && r.movable_row <= 41 &&
+  return r.reminder_kind >= fixed_date_reminder && r.reminder_kind <= fathers_day_reminder && r.movable_row >= 0 && r.movable_row <= 41 &&
          month >= 1 && month <= 12 && day >= 1 && day <= longest[month] &&
          r.first_year >= 2000 && r.first_year <= 2500 &&
          r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);

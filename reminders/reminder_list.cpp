@@ -231,7 +231,7 @@ void rows_changed(reminder_list &L, list_window &w) {
 
 void delete_selected(reminder_list &L, list_window &w) {
   if (L.selected < 0) {
-    report_message(16 - keyb_gr, nullptr, nullptr);
+    report_message(msg::nothing_selected, nullptr, nullptr);
     return;
   }
   int answer;
@@ -464,7 +464,7 @@ int butpers_show(int16_t *sort, int16_t day, int16_t month, int16_t year) {
   const std::string exit_path = program_path("ICD/go_5421.ico");
   L->exit_icon.reset(icontomem(exit_path.c_str(), 255));
   if (!L->exit_icon) {
-    report_message(2 - keyb_gr, exit_path.c_str(), nullptr);
+    report_message(msg::no_memory, exit_path.c_str(), nullptr);
     chxr = chxr1, bkxr = bkxr1, slxr = slxr1;
     return list_closed;
   }

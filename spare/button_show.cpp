@@ -20,6 +20,6 @@ int button_show(const mytext *list, mytext *out, uint16_t list_bytes, uint16_t m
     mystrcpy_lim(out, s.item(d), max_glyphs);
     mytext_toclipboard(out);
   };
-  s.desc.on_delete = [](list_window &) { report_message(16 - keyb_gr, nullptr, nullptr); };
+  s.desc.on_delete = [](list_window &) { report_message(msg::nothing_selected, nullptr, nullptr); };
   return list_show(s.desc);
 }

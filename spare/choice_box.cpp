@@ -227,7 +227,7 @@ modal_step choice_box::on_key(const SDL_KeyboardEvent &k) {
 int run_box(choice_box &b, const char *text1, const char *text2, int cancelled) {
   modal_window window({.arrow_at_close = false});
   if (!window.screen.reserve(BOX_W, BOX_H)) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return -1;
   }
   window.screen.grab(b.x, b.y);
@@ -237,7 +237,7 @@ int run_box(choice_box &b, const char *text1, const char *text2, int cancelled) 
   for (int i = 0; i < 4; i++) {
     *icons[i] = load_program_icon(files[i]);
     if (*icons[i]) continue;
-    report_message(2 - keyb_gr, program_path(files[i]).c_str(), nullptr);
+    report_message(msg::no_memory, program_path(files[i]).c_str(), nullptr);
     return -1;
   }
   gouv = myfont[FONT];

@@ -210,7 +210,7 @@ int rgb_choose(rgb_triple *background, rgb_triple *text) {
   modal_window window;
   if (window.screen.reserve(WIN_W, WIN_H)) w.grid.reset(icWtomem(program_path("ICD/RGB_choose.icw").c_str()));
   if (!w.grid) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   window.screen.grab(w.x, w.y);

@@ -193,7 +193,7 @@ bool resize_window(help_window &w) {
   w.under->put_back();
   w.W = R - w.x + 1, w.H = B - w.y + 1;
   if (!save_under(w)) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return true;
   }
   place(w);
@@ -255,7 +255,7 @@ int show(help_window &w) {
   modal_window window({.arrow_at_close = false});
   w.under = &window.screen;
   if (!save_under(w)) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   place(w);
@@ -264,7 +264,7 @@ int show(help_window &w) {
   w.hand.image = load_program_icon("ICD/hand_17.ico");
   if (w.hand.image) w.resize.image = load_program_icon("ICD/All_directions.ico");
   if (!w.hand.image || !w.resize.image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;   // the screen put back, without the wipe
   }
   window.close_wipe = bkxr;
@@ -272,7 +272,7 @@ int show(help_window &w) {
   w.ok.image = load_program_icon("ICD/Sym_OK_35.ico");
   bool closing = true;
   if (!w.ok.image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
   } else {
     draw_icons(w);
     closing = enter_pane(w);
@@ -297,12 +297,12 @@ bool read_help_file(const char *name, std::vector<mytext> &text) {
   const bool refused = !name || !*name || strchr(name, '/') || strstr(name, "..");
   const std::string path = program_path("Help/") + (name ? name : "");
   if (refused || path.size() >= sizeof file_1) {   // the program's paths are at most 1,023 bytes
-    report_message(6 - keyb_gr, path.c_str(), nullptr);
+    report_message(msg::file_failed, path.c_str(), nullptr);
     return false;
   }
   file_ptr f(fopen(path.c_str(), "rb"));
   if (!f) {
-    report_message(6 - keyb_gr, path.c_str(), nullptr);
+    report_message(msg::file_failed, path.c_str(), nullptr);
     return false;
   }
   // The glyphs and line breaks, one byte at a time, from the first byte on;
@@ -316,7 +316,7 @@ bool read_help_file(const char *name, std::vector<mytext> &text) {
     if (c == MY_END) break;
   }
   if (ferror(f.get())) {
-    report_message(6 - keyb_gr, path.c_str(), nullptr);
+    report_message(msg::file_failed, path.c_str(), nullptr);
     return false;
   }
   text.push_back(MY_END);

@@ -75,7 +75,7 @@ int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
   drain_press();
   chxr = FIELD_INK, slxr = FIELD_SELECTION;
   if (!window.screen.reserve(BOX_W, BOX_H)) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   icon_ptr keyboard = load_program_icon("ICD/keyboard2.ico");
@@ -86,7 +86,7 @@ int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
       fputs("Input Alert Function - Out of memory !! \n", stdout);
       fflush(stdout);
     } else {
-      report_message(2 - keyb_gr, nullptr, nullptr);
+      report_message(msg::no_memory, nullptr, nullptr);
     }
     return 0;
   }

@@ -102,7 +102,7 @@ unsigned char *mulbutton_show(const mytext *list, uint16_t list_bytes, uint16_t 
   if (s.desc.count == 0) return nullptr;   // nothing to mark
   unsigned char *mask = static_cast<unsigned char *>(block_alloc(static_cast<size_t>(s.desc.count)));
   if (!mask) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     bkxr = bkxr1, chxr = chxr1, slxr = slxr1;   // as every closing leaves them
     return nullptr;
   }

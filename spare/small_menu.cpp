@@ -28,7 +28,7 @@ constexpr int ENTRY_BYTES = 100;      // an entry's glyphs and its 255
 constexpr int CAPTION_BYTES = 120;
 constexpr int ROW_H = 20;
 constexpr int FONT = 0;
-constexpr int NONE = -1;
+constexpr int NONE = result_failed;
 constexpr int FRAME_COLOUR = MAGENTA;
 
 constexpr rgb_triple TITLE_BAR = {35, 81, 36};
@@ -297,14 +297,14 @@ void close_menu(small_menu &m, modal_window &window) {
 
 int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int16_t x, int16_t y) {
   if (n < 1 || n > MAX_ENTRIES) return NONE;
-  if (bgi_quit_requested()) return -2;
+  if (bgi_quit_requested()) return result_cancelled;
   modal_window window({.font = FONT, .arrow_at_close = false});
   small_menu m;
   m.n = n;
   m.title = title;
   m.W = menu_width(convert_entries(m, captions) * myfont_wid[FONT]);
   if (!window.screen.reserve(m.W, ROW_H * n + 70)) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return NONE;
   }
   m.x = x, m.y = y;
@@ -322,10 +322,10 @@ int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int
   }
   int result = NONE;
   if (!m.hand.image || !m.ok.image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
   } else {
     draw_entries_and_ok(m);
-    result = modal_loop(m, {.cancel = -2, .newest_motion = true, .drain_closing_press = false});
+    result = modal_loop(m, {.cancel = result_cancelled, .newest_motion = true, .drain_closing_press = false});
   }
   close_menu(m, window);
   return result;

@@ -72,12 +72,12 @@ uint16_t field_txt_scroll(mytext *text, uint16_t first, int16_t x1, int16_t y1, 
 // n (1..15) UTF-8 captions of 120 bytes (at most 99 glyphs shown each) under
 // a mytext title, from the corner (x, y) moved to fit. An entry is first
 // marked (click, Return) and then confirmed (OK icon, Return again, double
-// click). The confirmed entry; -1 confirmed with none marked, n outside
-// 1..15 or a failure; -2 Escape or a quit.
+// click). The confirmed entry; result_failed confirmed with none marked, n
+// outside 1..15 or a failure; result_cancelled Escape or a quit.
 int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int16_t x, int16_t y);
 
 /*=== alert boxes (input_alert.cpp, spec_alert.cpp, choice_box.cpp) ===*/
-// msg_no: a catalogue message (k - keyb_gr), 0 for none.
+// msg_no: a catalogue entry (in_user_language(msg::...)), 0 for none.
 // input_alert: the message, a UTF-8 text under it and a one-line field on
 // buf (maxlen glyphs; buf holds maxlen + 1 bytes), answered on the answer
 // strip: 1 (cell 1, Return), 2 (cell 2, Escape, a quit), 0 (cell 0 or a

@@ -79,8 +79,8 @@ bool spare_list_right_help(list_window &w, const SDL_Event &ev, bool delete_help
   if (c != list_control::sort && c != list_control::direction && c != list_control::del)
     return false;   // the search icon asks for its text in the engine
   hide_help(hdhlpxt, hdhlpyt);
-  if (c == list_control::sort) report_message(32 - keyb_gr, nullptr, nullptr);
-  else if (c == list_control::direction) report_message(34 - keyb_gr, nullptr, nullptr);
+  if (c == list_control::sort) report_message(msg::sort_button_help, nullptr, nullptr);
+  else if (c == list_control::direction) report_message(msg::direction_button_help, nullptr, nullptr);
   else if (delete_help) report_message(0, text_of("Διαγραφή Λίστας από τη Μνήμη !", "Unload a List from the Memory!"), nullptr);
   return true;
 }

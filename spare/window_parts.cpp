@@ -62,7 +62,7 @@ void move_window_image(int &x, int &y, int R, int B, screen_save &under) {
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
   block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(x, y, R, B))));
   if (!image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return;
   }
   const int w = R - x, h = B - y;

@@ -66,7 +66,7 @@ void load_everything() {
   sfalma = sfalmata();
   if (!sfalma) exit_cleanup();
   if (!load_unico()) {
-    information(6 - keyb_gr, program_path("GrUni.txt").c_str(), nullptr);
+    information(msg::file_failed, program_path("GrUni.txt").c_str(), nullptr);
     exit_cleanup();
   }
   gouv = myfont[1];

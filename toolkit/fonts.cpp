@@ -202,7 +202,7 @@ int load_font_files() {
 
 int build_font_list() {
   if (!info_dbfnt()) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   normtext_tomy(keyb_gr == 1 ? "Επιλέξατε Γραμματοσειρά" : "Choose Character Font", dbfnt.title);

@@ -41,7 +41,7 @@ size_t checked_pixel_count(unsigned long long w, unsigned long long h, size_t wo
 
 // Reports an icon file that could not be read (the message box, whose own
 // icons come through here too, keeps such a report from opening a box in it).
-void report_unreadable(const char *path) { report_message(6 - keyb_gr, path, nullptr); }
+void report_unreadable(const char *path) { report_message(msg::file_failed, path, nullptr); }
 
 /*=== pixels ===*/
 

@@ -16,7 +16,7 @@ using icon_ptr = malloc_ptr<uint32_t>;
 using icon16_ptr = malloc_ptr<uint16_t>;
 
 // NULL on failure: a missing, unreadable, short or corrupt file shows the
-// message box 6 - keyb_gr with the path; no memory is silent. The int has no effect.
+// message msg::file_failed with the path; no memory is silent. The int has no effect.
 uint32_t *icontomem(const char *path, int unused = 255);
 // NULL on failure; an unreadable file prints "File Read Problem !" (no box).
 uint16_t *icWtomem(const char *path);

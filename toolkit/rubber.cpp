@@ -97,7 +97,7 @@ bool follow(band &b, size_t save_bytes, int cursor, const band_look &look, Rule 
   bgi_set_cursor(cursor);
   block_ptr save(static_cast<unsigned char *>(block_alloc(save_bytes)));
   if (!save) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     bgi_set_cursor(CURSOR_ARROW);
     return false;
   }

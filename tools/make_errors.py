@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes Errors.inp, the message catalogue, from data/src/messages.txt.
+"""Writes Errors.inp, the message catalogue, from data/src/messages.txt, and
+the header of the messages' names.
 
 The file: four u32 signature values, a u16 length N, then N bytes of mytext:
 every entry k is the pair "**" (10, 10), two bytes the look-up skips (here
@@ -12,7 +13,14 @@ of font slot 0, the way the message box draws it: four lines of 292 px beside
 the emblem, then four of 384 px below it. A text that does not fit, a word
 wider than a line, or a character without a glyph fails the build.
 
+The header (--names) names every message that has a "name:" in the source:
+enum class msg holds name = m, so the code shows a message by its name and
+a message moved to another number takes its callers along. It needs no font,
+so the code need not wait for the fonts to be rendered, and it is rewritten
+only when it changes, so that an edited text rebuilds no code.
+
 usage: make_errors.py <messages.txt> <greek_letters.txt> <slot-0 font file> <Errors.inp>
+       make_errors.py --names <messages.txt> <header>
 """
 import re
 import struct
@@ -56,20 +64,33 @@ def encoder(letters, keys):
     return table
 
 
+NAME = re.compile(r"[a-z][a-z0-9_]*")
+
+
 def read_messages(path):
-    """{m: {"el": text, "en": text}} in file order."""
-    messages, current, lang = {}, None, None
+    """{m: {"el": text, "en": text, "about": what it is for, "name": its
+    name when it has one}} in file order."""
+    messages, names, current, lang = {}, {}, None, None
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
             line = raw.rstrip("\n")
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
-            head = re.match(r"\[(\d+)\]", line)
+            head = re.match(r"\[(\d+)\]\s*(.*)", line)
             if head:
                 m = int(head.group(1))
                 if m < 2 or m % 2 or m in messages:
                     fail(f"{path}:{n}: bad or repeated message number {m}")
-                current, lang = messages.setdefault(m, {}), None
+                current, lang = messages.setdefault(m, {"about": head.group(2).strip()}), None
+                continue
+            name = re.match(r"name:\s*(.*)", line)
+            if name and current is not None:
+                given = name.group(1).strip()
+                if not NAME.fullmatch(given) or "name" in current:
+                    fail(f"{path}:{n}: a message has one name of lower-case letters, digits and '_'")
+                if given in names:
+                    fail(f"{path}:{n}: the name {given} is message {names[given]}'s already")
+                current["name"], names[given], lang = given, m, None
                 continue
             field = re.match(r"(el|en):\s*(.*)", line)
             if field and current is not None:
@@ -112,7 +133,40 @@ def layout(text, encode, widths, where):
     return out
 
 
+def names_header(messages, source):
+    """The text of the header that names the messages."""
+    lines = ["// The names of the catalogue's messages, written by tools/make_errors.py from",
+             f"// {source}: edit that file, not this one.",
+             "// Message m in the user's language is catalogue entry m - keyb_gr:",
+             "// in_user_language(msg::name) (model/program.h).",
+             "#pragma once",
+             "",
+             "enum class msg : int {"]
+    for m, message in messages.items():
+        if "name" in message:
+            lines.append(f"  {message['name']} = {m},   // {message['about']}")
+    lines.append("};")
+    return "\n".join(lines) + "\n"
+
+
+def write_if_changed(path, text):
+    """Writes text to path unless path holds it already, so that the build
+    sees no change and recompiles nothing."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--names":
+        messages = read_messages(sys.argv[2])
+        write_if_changed(sys.argv[3], names_header(messages, "data/src/messages.txt"))
+        return
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     messages = read_messages(sys.argv[1])

@@ -630,7 +630,7 @@ TEST_F(MainMenu, NotesAreaSwitchedWhateverFlagTheFileHeldAndAFailedWriteIsReport
   s.quit();
   run(s);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].number, 5) << "message 6, Greek";
+  EXPECT_EQ(messages[0].number, in_user_language(msg::file_failed));
   EXPECT_EQ(messages[0].text1, box.string());
   EXPECT_TRUE(fs::is_directory(box));
 }
@@ -647,7 +647,7 @@ TEST_F(MainMenu, NotesAreaWithoutMemoryChangesNothing) {
   s.quit();
   run(s);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].number, 1) << "message 2, Greek";
+  EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
 }
 
 /*=== quitting ===*/

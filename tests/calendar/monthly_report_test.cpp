@@ -184,7 +184,7 @@ TEST_F(ReportFileTest, AReportThatCannotBeWrittenIsReportedWithItsPathAndNeverOf
       EXPECT_FALSE(monthly_report(st->sel));
       ASSERT_EQ(calls.size(), 1u);
       EXPECT_EQ(calls[0].kind, "information");
-      EXPECT_EQ(calls[0].msg_no, 6 - greek);
+      EXPECT_EQ(calls[0].msg_no, in_user_language(msg::file_failed));
       EXPECT_EQ(calls[0].text1, path);
       EXPECT_EQ(calls[0].text2, "");
     }
@@ -217,7 +217,7 @@ TEST_F(ReportFileTest, AFolderThatRefusesWritingIsReported) {
   }
   fs::permissions(home / "Documents", fs::perms::owner_all);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].msg_no, 6 - keyb_gr);
+  EXPECT_EQ(calls[0].msg_no, in_user_language(msg::file_failed));
   EXPECT_EQ(calls[0].text1, report_path("Φεβ.2023.txt"));
   EXPECT_TRUE(fs::is_empty(home / "Documents"));
 }

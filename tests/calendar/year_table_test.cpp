@@ -829,7 +829,7 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
   };
   auto told = [&] {
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].msg_no, 5) << "a file that could not be written";
+    EXPECT_EQ(boxes[0].msg_no, in_user_language(msg::file_failed)) << "a file that could not be written";
     EXPECT_EQ(boxes[0].text1, file.string());
     EXPECT_EQ(th::file_bytes(file), old_picture);
   };

@@ -158,7 +158,7 @@ TEST_F(FontChooser, SortFlagIsWrittenBack) {
   th::Events s;
   run_steps(s, {sort_button()});
   s.key(SDLK_ESCAPE);
-  EXPECT_EQ(open(s, 0), -2);
+  EXPECT_EQ(open(s, 0), result_cancelled);
   EXPECT_EQ(sort_flag_, 1);
 }
 
@@ -206,12 +206,12 @@ TEST_F(FontChooser, SelectionModel) {
     std::vector<step> steps;
     int result;
   } cases[] = {
-      {"Return with nothing selected", {key(SDLK_RETURN)}, -1},
+      {"Return with nothing selected", {key(SDLK_RETURN)}, result_failed},
       {"a single click selects without closing; Return", {pick(2), key(SDLK_RETURN)}, 2},
       {"OK accepts the selection", {pick(5), click_at(g.xr() - 30, g.yb() - 25)}, 5},
-      {"OK with nothing selected", {click_at(g.xr() - 30, g.yb() - 25)}, -1},
-      {"Escape even with a selection", {pick(2), key(SDLK_ESCAPE)}, -2},
-      {"a second click on the selected row clears it", {pick(2), pick(2), key(SDLK_RETURN)}, -1},
+      {"OK with nothing selected", {click_at(g.xr() - 30, g.yb() - 25)}, result_failed},
+      {"Escape even with a selection", {pick(2), key(SDLK_ESCAPE)}, result_cancelled},
+      {"a second click on the selected row clears it", {pick(2), pick(2), key(SDLK_RETURN)}, result_failed},
       {"while selected, another row does nothing", {pick(2), pick(4), key(SDLK_RETURN)}, 2},
       {"a double click accepts at once",
        {[g](th::Events &s) {
@@ -312,7 +312,7 @@ TEST_F(FontChooser, PointerShapes) {
     s.check([&seen, i] { seen[i] = bgi_current_cursor(); });
   }
   s.key(SDLK_ESCAPE);
-  EXPECT_EQ(open(s), -2);
+  EXPECT_EQ(open(s), result_cancelled);
   for (size_t i = 0; i < std::size(steps); i++) EXPECT_EQ(seen[i], steps[i].cursor) << steps[i].what;
 }
 
@@ -326,7 +326,7 @@ TEST_F(FontChooser, ListColoursComeBackFromTheSavedCopies) {
   rgb_triple during{};
   th::Events s;
   s.check([&] { during = chxr; }).key(SDLK_ESCAPE);
-  EXPECT_EQ(open(s), -2);
+  EXPECT_EQ(open(s), result_cancelled);
   EXPECT_EQ(during.r, 255);   // its own colours while open
   EXPECT_EQ(chxr.r, 1);
   EXPECT_EQ(chxr.b, 3);
@@ -343,7 +343,7 @@ TEST_F(FontChooser, CaptionFromUtf8OrTheListTitle) {
     std::vector<uint32_t> shot;
     th::Events s;
     s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
-    EXPECT_EQ(open(s, 0, 0, caption.empty() ? nullptr : caption.c_str()), -2);
+    EXPECT_EQ(open(s, 0, 0, caption.empty() ? nullptr : caption.c_str()), result_cancelled);
     ASSERT_FALSE(shot.empty());
     int ink = 0;   // black caption pixels on the title bar
     for (int x = g_.xt + 20; x < g_.xr() - 1; x++)
@@ -425,7 +425,7 @@ TEST_F(FontChooser, MovedWindowKeepsItsPlace) {
   std::vector<uint32_t> shot;
   th::Events t;
   t.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
-  EXPECT_EQ(open(t), -2);
+  EXPECT_EQ(open(t), result_cancelled);
   EXPECT_EQ(at(shot, 100 + 100, 60 + 1), 0x848200u);
 }
 
@@ -434,7 +434,7 @@ TEST_F(FontChooser, PlaceNearTheBottomIsPulledUp) {
   std::vector<uint32_t> shot;
   th::Events s;
   s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
-  EXPECT_EQ(open(s), -2);
+  EXPECT_EQ(open(s), result_cancelled);
   EXPECT_EQ(fonts_show_place.yt1, 759 - 485);
   EXPECT_EQ(at(shot, 150, 759 - 485 + 1), 0x848200u);
 }
@@ -446,7 +446,7 @@ TEST_F(FontChooser, FirstOpeningLeavesRoomForTheScrollBar) {
   info.right = g_.W + 20;
   th::Events s;
   s.key(SDLK_ESCAPE);
-  EXPECT_EQ(open(s), -2);
+  EXPECT_EQ(open(s), result_cancelled);
   info = saved;
   EXPECT_EQ(fonts_show_place.xt, 9);
   EXPECT_EQ(fonts_show_place.yt1, g_.yt1);

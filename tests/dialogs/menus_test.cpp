@@ -72,8 +72,8 @@ TEST_F(Menus, KeyboardChoices) {
       {"Down wraps from the last to the first",
        keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}), 0},
       {"Up wraps from the first to the last", keys({SDLK_DOWN, SDLK_UP, SDLK_RETURN}), 4},
-      {"Escape", keys({SDLK_ESCAPE}), -2},
-      {"Return with no keyboard choice does nothing", keys({SDLK_RETURN, SDLK_a, SDLK_ESCAPE}), -2},
+      {"Escape", keys({SDLK_ESCAPE}), result_cancelled},
+      {"Return with no keyboard choice does nothing", keys({SDLK_RETURN, SDLK_a, SDLK_ESCAPE}), result_cancelled},
   });
 }
 
@@ -82,18 +82,18 @@ TEST_F(Menus, PointerChoices) {
   expect_choices({
       {"click on entry 3", [](E &s) { s.move(ROW_X, row_y(3)).click(ROW_X, row_y(3)); }, 3},
       {"Return under the pointer does nothing",
-       [](E &s) { s.move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, -2},
-      {"right click on an entry", [](E &s) { s.move(ROW_X, row_y(2)).click(ROW_X, row_y(2), 3); }, -2},
-      {"left click outside the menu", [](E &s) { s.move(ROW_X, row_y(2)).click(PX - 1, row_y(2)); }, -2},
-      {"a click before any motion is ignored", [](E &s) { s.click(ROW_X, row_y(2)).key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, result_cancelled},
+      {"right click on an entry", [](E &s) { s.move(ROW_X, row_y(2)).click(ROW_X, row_y(2), 3); }, result_cancelled},
+      {"left click outside the menu", [](E &s) { s.move(ROW_X, row_y(2)).click(PX - 1, row_y(2)); }, result_cancelled},
+      {"a click before any motion is ignored", [](E &s) { s.click(ROW_X, row_y(2)).key(SDLK_ESCAPE); }, result_cancelled},
       {"a click far from the last motion is ignored",
-       [](E &s) { s.move(ROW_X - 40, row_y(1)).click(ROW_X, row_y(1)).key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.move(ROW_X - 40, row_y(1)).click(ROW_X, row_y(1)).key(SDLK_ESCAPE); }, result_cancelled},
       {"a middle click does nothing",
-       [](E &s) { s.move(ROW_X, row_y(1)).click(ROW_X, row_y(1), 2).key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.move(ROW_X, row_y(1)).click(ROW_X, row_y(1), 2).key(SDLK_ESCAPE); }, result_cancelled},
       {"leaving the rows keeps the keyboard choice",
        [](E &s) { s.key(SDLK_DOWN).key(SDLK_DOWN).move(ROW_X, PY + 10).key(SDLK_RETURN); }, 1},
       {"moving over the rows drops the keyboard choice",
-       [](E &s) { s.key(SDLK_DOWN).move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, -2},
+       [](E &s) { s.key(SDLK_DOWN).move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, result_cancelled},
       {"a window event only redraws",
        [](E &s) { s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_UP).key(SDLK_RETURN); }, 4},
       {"a click queued behind a burst of motions counts",
@@ -115,7 +115,7 @@ TEST_F(Menus, ClosingTakesTheReleaseOfTheChoosingPress) {
        1, 2},
       {"a held key's repeats and its release", [](th::Events &s) {
          s.key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_up(SDLK_ESCAPE);
-       }, -2, 0},
+       }, result_cancelled, 0},
       {"a release that never comes", [](th::Events &s) { s.move(ROW_X, row_y(1)).press(ROW_X, row_y(1)).advance(BGI_RELEASE_WAIT_MS); },
        1, 0},
   };
@@ -218,7 +218,7 @@ TEST_F(Menus, WidthFollowsTheWidestCaption) {
     std::vector<uint32_t> shot;
     th::Events s;
     s.check([&] { shot = th::snapshot(); }).key(SDLK_ESCAPE);
-    EXPECT_EQ(c.plain ? plain(s, 2) : opt(s, 2), -2);
+    EXPECT_EQ(c.plain ? plain(s, 2) : opt(s, 2), result_cancelled);
     myfont_wid[14] = kept14, myfont_wid[0] = kept0;
     ASSERT_FALSE(shot.empty());
     const uint32_t frame = c.plain ? bgi_argb(MAGENTA) & 0xFFFFFF : 0;
@@ -233,7 +233,7 @@ TEST_F(Menus, WindowEventHidesTheTooltip) {
   ASSERT_NE(mem_small, nullptr);
   th::Events s;
   s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_ESCAPE);
-  EXPECT_EQ(opt(s), -2);
+  EXPECT_EQ(opt(s), result_cancelled);
   EXPECT_EQ(mem_small, nullptr);
   EXPECT_EQ(th::snapshot(), before_);
 }
@@ -244,7 +244,7 @@ TEST_F(Menus, OutOfMemoryShowsTheMessageAndGivesMinusOne) {
   std::vector<uint32_t> shot;
   th::Events s;
   s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
-  EXPECT_EQ(opt(s), -1);
+  EXPECT_EQ(opt(s), result_failed);
   ASSERT_FALSE(shot.empty());
   EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));  // the message box, not the menu
   EXPECT_FALSE(find_ink(shot, X + 100, Y + 38, X + 392, Y + 53, rgb(162, 255, 105)).empty());
@@ -256,11 +256,11 @@ TEST_F(Menus, OutOfMemoryShowsTheMessageAndGivesMinusOne) {
 TEST_F(Menus, AQuitCancelsTheMenu) {
   th::Events s;
   s.move(ROW_X, row_y(2)).quit();
-  EXPECT_EQ(opt(s), -2);
+  EXPECT_EQ(opt(s), result_cancelled);
   EXPECT_TRUE(bgi_quit_requested());
   EXPECT_EQ(th::snapshot(), before_);
   th::Events none;
-  EXPECT_EQ(plain(none), -2);
+  EXPECT_EQ(plain(none), result_cancelled);
   EXPECT_EQ(th::snapshot(), before_);
 }
 

@@ -125,7 +125,7 @@ TEST(Outside, FileSelectorTellsAChoiceACancelAndAFailure) {
       EXPECT_TRUE(boxes.empty());
     } else {
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].number, 22 - keyb_gr);
+      EXPECT_EQ(boxes[0].number, in_user_language(msg::file_dialog_failed));
       EXPECT_EQ(boxes[0].text1, "dialog: " + c.box);
     }
   }

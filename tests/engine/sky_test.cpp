@@ -301,21 +301,21 @@ TEST(SkyTexts, TheNextDaysFollowUpOfAMissingRiseOrSet) {
   month_table t;
   set_month_table(t, 1, 1, 2010);
   moonrise_moonset(2010, 10, 30, t, s);
-  EXPECT_EQ(s.moon_ord, 2);
+  EXPECT_EQ(s.moon_ord, moon_set);
   // The follow-up alone, for each kind: the first event of the day before
   // 07:00 (also in the hours before the clocks change), or "-".
   struct {
     int y, m, d, kind;
     const char *text;
   } cases[] = {
-      {2024, 1, 4, 1, "Βλέπε 04/01/2024"},  {2024, 3, 31, 1, "Βλέπε 31/03/2024"},
-      {2010, 10, 31, 1, "Βλέπε 31/10/2010"}, {2025, 8, 31, 1, "Ανατ. Σελήν. -"},
-      {2025, 9, 1, 2, "Βλέπε 01/09/2025"},   {2024, 3, 31, 2, "Δύση Σελήν. -"},
+      {2024, 1, 4, moon_rise, "Βλέπε 04/01/2024"},  {2024, 3, 31, moon_rise, "Βλέπε 31/03/2024"},
+      {2010, 10, 31, moon_rise, "Βλέπε 31/10/2010"}, {2025, 8, 31, moon_rise, "Ανατ. Σελήν. -"},
+      {2025, 9, 1, moon_set, "Βλέπε 01/09/2025"},   {2024, 3, 31, moon_set, "Δύση Σελήν. -"},
   };
   for (auto c : cases) {
     sec_moonrise_moonset(static_cast<uint16_t>(c.y), static_cast<uint16_t>(c.m), static_cast<uint16_t>(c.d),
                          static_cast<uint16_t>(c.kind), s);
-    EXPECT_STREQ(c.kind == 1 ? s.moonrise_txt : s.moonset_txt, c.text) << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_STREQ(c.kind == moon_rise ? s.moonrise_txt : s.moonset_txt, c.text) << c.y << "-" << c.m << "-" << c.d;
   }
 }
 

@@ -206,7 +206,7 @@ TEST_F(Search, NoTextGivesItsMessageOnceAndNeverAfterTheDialog) {
     search_click(s);
     s.check([&] {
       ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(messages[0].number, 47) << "message 48 - keyb_gr";
+      EXPECT_EQ(messages[0].number, in_user_language(msg::no_match));
       EXPECT_EQ(live->hovered_control(), list_control::none);
     });
     search_click(s);

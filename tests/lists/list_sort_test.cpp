@@ -196,7 +196,7 @@ TEST_F(Sorting, KeysWithoutMemory) {
     EXPECT_EQ(run(s, d), c.result);
     EXPECT_EQ(sort_mode, c.holder);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].number, 1);
+    EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
     expect_put_back();
     block_alloc_fail_at = 0;
     reset_events();

@@ -311,7 +311,7 @@ TEST_F(ListWindows, CatalogueDeleteIconOnlySaysThatNothingIsChosen) {
   });
   s.check([] {
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].number, 15) << "message 16, Greek";
+    EXPECT_EQ(messages[0].number, in_user_language(msg::nothing_selected));
   });
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(run(s, [&] { return sbutton_show(b.list, out.data(), b.list_bytes, b.max_glyphs, b.title, &sort, 1); }),

@@ -52,6 +52,22 @@ TEST_F(Reports, ABoxOpeningSendsNestedReportsToStandardOutput) {
   EXPECT_EQ(boxes[1].text2, "two");
 }
 
+// A message by its name reaches the box as its entry in the user's language:
+// the Greek text (m - 1) or the English one (m).
+TEST_F(Reports, ANamedMessageIsTheEntryInTheUsersLanguage) {
+  message_box_hook = record_box;
+  const int saved = keyb_gr;
+  keyb_gr = 1;
+  report_message(msg::file_failed, "/no/such/file", nullptr);
+  keyb_gr = 0;
+  report_message(msg::file_failed, "/no/such/file", nullptr);
+  keyb_gr = saved;
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].msg_no, 5);
+  EXPECT_EQ(boxes[1].msg_no, 6);
+  EXPECT_EQ(boxes[1].text1, "/no/such/file");
+}
+
 TEST(BlockAlloc, TheFaultSeamFailsExactlyTheKthCall) {
   block_alloc_fail_at = 3;
   block_ptr first(static_cast<unsigned char *>(block_alloc(0)));   // never NULL for an empty block

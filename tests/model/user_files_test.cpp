@@ -288,7 +288,7 @@ TEST_F(UserFiles, DamagedRemindersAreReportedAndNeverOverwritten) {
     ASSERT_TRUE(start()) << c.what;
     EXPECT_EQ(ar_per, c.loaded) << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
-    EXPECT_EQ(boxes[0].msg, 5);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
     EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
     finish();
     EXPECT_EQ(read_file(settings / "UserToDo.dat"), c.file) << c.what;
@@ -312,7 +312,7 @@ TEST_F(UserFiles, ARemindersTextWithoutItsEndIsCutToItsFieldAndTheFileKept) {
     EXPECT_EQ(text[69], 255);
     EXPECT_TRUE(reminder_record_sound(pers[0]));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].msg, 5);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
     EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
     finish();
     EXPECT_EQ(read_file(settings / "UserToDo.dat"), file) << "never written over with the cut text";
@@ -428,7 +428,7 @@ TEST_F(UserFiles, NotesThatLoseBytesInReadingAreKeptBesideBeforeTheFirstSave) {
     EXPECT_EQ(read_file(originals[0]), c.file) << c.what;
     EXPECT_EQ(mode_of(originals[0]), 0640u) << "as private as the notes";
     ASSERT_EQ(boxes.size(), 1u) << c.what;
-    EXPECT_EQ(boxes[0].msg, 5);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
     EXPECT_EQ(boxes[0].text1, notes.string());
     EXPECT_EQ(boxes[0].text2, "Αρχικό: " + fs::path(originals[0]).filename().string());
     EXPECT_NE(console.find(originals[0]), std::string::npos);
@@ -741,7 +741,7 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
     EXPECT_EQ(copies[0].rfind(kept.string() + ".session-", 0), 0u) << copies[0];
     EXPECT_EQ(read_file(copies[0]), c.saved) << c.name;
     ASSERT_EQ(boxes.size(), 1u) << c.name;
-    EXPECT_EQ(boxes[0].msg, 5);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
     EXPECT_EQ(boxes[0].text1, kept.string());
     EXPECT_EQ(boxes[0].text2, "Αλλαγές: " + fs::path(copies[0]).filename().string());
 

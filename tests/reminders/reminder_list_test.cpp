@@ -266,7 +266,7 @@ TEST_F(ReminderList, DeleteShiftsTheLaterRecordsAndSavesThem) {
   tap_at(s, delete_icon);
   s.check([] {
     ASSERT_EQ(messages.size(), 1u) << "nothing selected";
-    EXPECT_EQ(messages[0].number, 15);
+    EXPECT_EQ(messages[0].number, in_user_language(msg::nothing_selected));
   });
   tap_row(s, 2);
   tap_at(s, delete_icon);
@@ -436,8 +436,8 @@ TEST_F(ReminderList, AMissingExitIconClosesWithoutAChoice) {
   th::Events none;
   EXPECT_EQ(open(none), list_closed);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0].number, 5);
-  EXPECT_EQ(messages[1].number, 1);
+  EXPECT_EQ(messages[0].number, in_user_language(msg::file_failed));
+  EXPECT_EQ(messages[1].number, in_user_language(msg::no_memory));
   EXPECT_EQ(messages[1].text1, (folder / "ICD/go_5421.ico").string());
   expect_put_back();
 }

@@ -104,7 +104,7 @@ TEST_F(ChoiceBox, Failures) {
     EXPECT_EQ(choose(s, 1), -1);
     block_alloc_fail_at = 0;
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].number, 2 - 1);
+    EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
     expect_put_back();
   }
   {
@@ -114,8 +114,8 @@ TEST_F(ChoiceBox, Failures) {
     th::Events s;
     EXPECT_EQ(choose(s, 1), -1);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].number, 6 - 1);
-    EXPECT_EQ(messages[1].number, 2 - 1);
+    EXPECT_EQ(messages[0].number, in_user_language(msg::file_failed));
+    EXPECT_EQ(messages[1].number, in_user_language(msg::no_memory));
     EXPECT_EQ(messages[1].text1, folder.dir() + "ICD/Sym_OK_35.ico");
     expect_put_back();
   }

@@ -149,8 +149,8 @@ TEST_F(ColourChooser, Failures) {
     EXPECT_EQ(choose(s), 0);
   }
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0].number, 2 - 1);
-  EXPECT_EQ(messages[1].number, 2 - 1);
+  EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
+  EXPECT_EQ(messages[1].number, in_user_language(msg::no_memory));
   EXPECT_EQ(rgb(back_), rgb(10, 20, 254));
   expect_screen_back();
 }

@@ -81,7 +81,7 @@ TEST_F(HelpWindow, RefusesNamesOutsideTheHelpFolderAndMissingFiles) {
     std::vector<mytext> text;
     EXPECT_FALSE(read_help_file(name, text));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].number, 6 - keyb_gr);
+    EXPECT_EQ(messages[0].number, in_user_language(msg::file_failed));
     EXPECT_EQ(messages[0].text1, folder.dir() + "Help/" + name);
   }
   th::Events s;
@@ -267,7 +267,7 @@ TEST_F(HelpWindow, NoMemoryAfterAResizeClosesTheWindow) {
   s.press(RESIZE_X, RESIZE_Y).release(RESIZE_X, RESIZE_Y).move(R + 50, B + 50).click(R + 50, B + 50);
   EXPECT_EQ(show(s), 1);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].number, 2 - 1);
+  EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
   expect_screen_back();
 }
 

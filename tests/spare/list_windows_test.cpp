@@ -281,11 +281,11 @@ TEST_F(SpareLists, RightButtonHelpAndTheDeleteIcon) {
   s.key(SDLK_ESCAPE);
   EXPECT_EQ(choose(s, list, out, 1), list_escaped);
   ASSERT_EQ(messages.size(), 4u);
-  EXPECT_EQ(messages[0].number, 16 - 1);
+  EXPECT_EQ(messages[0].number, in_user_language(msg::nothing_selected));
   EXPECT_EQ(messages[1].number, 0);
   EXPECT_EQ(messages[1].text1, "Διαγραφή Λίστας από τη Μνήμη !");
-  EXPECT_EQ(messages[2].number, 32 - 1);
-  EXPECT_EQ(messages[3].number, 34 - 1);
+  EXPECT_EQ(messages[2].number, in_user_language(msg::sort_button_help));
+  EXPECT_EQ(messages[3].number, in_user_language(msg::direction_button_help));
   expect_put_back();
 }
 
@@ -378,7 +378,7 @@ TEST_F(SpareLists, Failures) {
     EXPECT_EQ(choose(s, list, out), list_closed);
     block_alloc_fail_at = 0;
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().number, 2 - 1);
+    EXPECT_EQ(messages.back().number, in_user_language(msg::no_memory));
     EXPECT_EQ(out[0], 7);
     expect_put_back();
   }
@@ -535,7 +535,7 @@ TEST_F(SpareLists, NoMemoryForTheMarks) {
   th::Events s;
   EXPECT_EQ(marks(s, list, 10), std::vector<int>{});
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].number, 2 - 1);
+  EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
   EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
   expect_put_back();
 }

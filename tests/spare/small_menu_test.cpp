@@ -57,7 +57,7 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
       {"one entry: Down highlights it, Return marks, Return confirms", {"Μόνο"},
        [](th::Events &s) { s.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN); }, 0},
       {"one entry: Up as well", {"Μόνο"}, [](th::Events &s) { s.key(SDLK_UP).key(SDLK_RETURN).key(SDLK_RETURN); }, 0},
-      {"Return with nothing highlighted", THREE, [](th::Events &s) { s.key(SDLK_RETURN); }, -1},
+      {"Return with nothing highlighted", THREE, [](th::Events &s) { s.key(SDLK_RETURN); }, result_failed},
       {"Up from none goes to the last entry", THREE,
        [](th::Events &s) { s.key(SDLK_UP).key(SDLK_RETURN).key(SDLK_RETURN); }, 2},
       {"a double click confirms at once", THREE,
@@ -66,12 +66,12 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
        [](th::Events &s) { s.move(150, row_y(2)).click(150, row_y(2)).key(SDLK_RETURN); }, 2},
       {"a click marks, the OK icon confirms", THREE,
        [&](th::Events &s) { s.move(150, row_y(0)).click(150, row_y(0)).move(ok.x, ok.y).click(ok.x, ok.y); }, 0},
-      {"a second single click unmarks; the OK icon then gives -1", THREE,
+      {"a second single click unmarks; the OK icon then gives none", THREE,
        [&](th::Events &s) {
          s.move(150, row_y(0)).click(150, row_y(0)).click(150, row_y(0));
          s.move(ok.x, ok.y).click(ok.x, ok.y);
        },
-       -1},
+       result_failed},
       {"while marked, clicks on other rows do nothing", THREE,
        [](th::Events &s) {
          s.move(150, row_y(0)).click(150, row_y(0)).move(150, row_y(2)).click(150, row_y(2)).key(SDLK_RETURN);
@@ -83,12 +83,12 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
       {"another key takes the mark away, the row stays for Return", THREE,
        [](th::Events &s) { s.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_a).key(SDLK_RETURN).key(SDLK_RETURN); }, 0},
       {"a press far from the last motion does nothing", THREE,
-       [](th::Events &s) { s.move(150, row_y(0)).click(150 + 36, row_y(0)).key(SDLK_ESCAPE); }, -2},
+       [](th::Events &s) { s.move(150, row_y(0)).click(150 + 36, row_y(0)).key(SDLK_ESCAPE); }, result_cancelled},
       {"clicks outside and right clicks do not close", THREE,
        [](th::Events &s) {
          s.move(600, 600).click(600, 600).move(150, row_y(1)).click(150, row_y(1), SDL_BUTTON_RIGHT).key(SDLK_ESCAPE);
        },
-       -2},
+       result_cancelled},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,7 +105,7 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
 TEST_F(SmallMenu, AQuitCancelsAndStays) {
   th::Events s;
   s.quit();
-  EXPECT_EQ(show(s, THREE), -2);
+  EXPECT_EQ(show(s, THREE), result_cancelled);
   expect_screen_back();
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(bgi_quit_requested()) << "the request stays";
@@ -153,12 +153,12 @@ TEST_F(SmallMenu, WidthRule) {
     EXPECT_NE(at(X + W, Y + 40), 0xAA00AAu);
   });
   s.key(SDLK_ESCAPE);
-  EXPECT_EQ(show(s, {std::string(static_cast<size_t>(k), 'a'), "b"}), -2);
+  EXPECT_EQ(show(s, {std::string(static_cast<size_t>(k), 'a'), "b"}), result_cancelled);
   // A caption of 119 glyphs shows 99: the same width as one of 99.
   const std::string long_caption(119, 'w');
   th::Events t;
   t.check([] { EXPECT_EQ(at(X + menu_width(99 * myfont_wid[0]) - 1, Y + 40), 0xAA00AAu); }).key(SDLK_ESCAPE);
-  EXPECT_EQ(show(t, {long_caption}), -2);
+  EXPECT_EQ(show(t, {long_caption}), result_cancelled);
 }
 
 TEST_F(SmallMenu, MovedUpAboveTheBottomAndLeftInside) {
@@ -169,7 +169,7 @@ TEST_F(SmallMenu, MovedUpAboveTheBottomAndLeftInside) {
     EXPECT_EQ(at(1278, 729), 0xAA00AAu) << "the bottom-right corner, inside info.right";
   });
   s.key(SDLK_ESCAPE);
-  EXPECT_EQ(show(s, THREE, 1200, 700), -2);
+  EXPECT_EQ(show(s, THREE, 1200, 700), result_cancelled);
   expect_screen_back();
 }
 
@@ -191,7 +191,7 @@ TEST_F(SmallMenu, RefusedAndFailed) {
   const std::vector<mytext> title = my("Μενού");
   for (int16_t n : {0, 16}) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(smmenu_show(n, c.data(), title.data(), X, Y), -1);
+    EXPECT_EQ(smmenu_show(n, c.data(), title.data(), X, Y), result_failed);
   }
   struct Case {
     const char *what;
@@ -208,7 +208,7 @@ TEST_F(SmallMenu, RefusedAndFailed) {
     program_folder folder(k.left_out);
     block_alloc_fail_at = k.fail_at;
     th::Events s;
-    EXPECT_EQ(show(s, THREE), -1);
+    EXPECT_EQ(show(s, THREE), result_failed);
     block_alloc_fail_at = 0;
     std::vector<int> numbers;
     for (const shown_message &m : messages) numbers.push_back(m.number);
