@@ -368,7 +368,7 @@ void move_window(list_window &w) {
   block_ptr bar;
   if (copy && w.pager.bar_shown) bar = take_block(imagesize(g.x2 + 1, g.ly1, g.x2 + 10, g.lyb));
   if (!copy || (w.pager.bar_shown && !bar)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     return;
   }
   if (bar) {
@@ -399,7 +399,7 @@ void change_height(list_window &w) {
   w.desc.place->lines = static_cast<int16_t>((h - FRAME_H) / g.rowh);
   list_set_geometry(w);
   if (!save_under_window(w) || !redraw_window(w)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     w.finish(list_closed);
   }
 }
@@ -429,7 +429,7 @@ void change_font(list_window &w) {
   keep_bar_inside(w);
   list_set_geometry(w);
   if (!save_under_window(w) || !redraw_window(w)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     w.finish(list_closed);
   }
 }
@@ -546,7 +546,7 @@ bool list_window::open() {
   order = reinterpret_cast<uint16_t *>(order_block.get());
   mode = desc.sortable && desc.sort_mode ? *desc.sort_mode : 0;
   if (!order || !list_sort(*this, mode)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     return false;
   }
   list_build_search(*this);
@@ -558,7 +558,7 @@ bool list_window::open() {
   place_window(*this);
   list_set_geometry(*this);
   if (!save_under_window(*this)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     return false;
   }
 
@@ -566,7 +566,7 @@ bool list_window::open() {
   draw_frame_lines(*this);
   icons[HAND] = load_icon(ICON_FILES[HAND]);
   if (!icons[HAND]) {
-    list_message(2 - keyb_gr, nullptr, nullptr);   // after the loader's own message with the path
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);   // after the loader's own message with the path
     return false;
   }
   _puticon(g.x1 + 1, g.y1 + 1, icons[HAND].get());
@@ -578,7 +578,7 @@ bool list_window::open() {
                                                                           : "ICD/dates_sort.ico";
     icons[static_cast<size_t>(id)] = load_icon(file);
     if (!icons[static_cast<size_t>(id)]) {
-      list_message(2 - keyb_gr, nullptr, nullptr);
+      list_message(in_user_language(msg::no_memory), nullptr, nullptr);
       return false;
     }
   }
@@ -586,7 +586,7 @@ bool list_window::open() {
 
   // The rows and, when some are hidden, the scroll bar.
   if (!save_under_bar(*this)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     return false;
   }
   list_first_paint(*this);
@@ -599,7 +599,7 @@ bool list_window::rebuild(int new_count) {
   order = reinterpret_cast<uint16_t *>(order_block.get());
   mode = desc.sortable && desc.sort_mode ? *desc.sort_mode : 0;
   if (!order || !list_sort(*this, mode)) {
-    list_message(2 - keyb_gr, nullptr, nullptr);
+    list_message(in_user_language(msg::no_memory), nullptr, nullptr);
     finish(list_closed);
     return false;
   }

@@ -642,7 +642,7 @@ void take_panel_date(picker &p) {
 void move_window(picker &p) {
   block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, win_right, win_bottom))));
   if (!image) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return;
   }
   getimage(p.xt, p.yt, p.xt + win_right, p.yt + win_bottom, image.get());
@@ -787,7 +787,7 @@ bool load_icons(picker &p) {
     const std::string path = program_path(icon_files[i]);
     p.icon[i].reset(icontomem(path.c_str(), 255));
     if (!p.icon[i]) {
-      information(2 - keyb_gr, path.c_str(), nullptr);
+      information(msg::no_memory, path.c_str(), nullptr);
       return false;
     }
   }
@@ -843,7 +843,7 @@ int mini_calendar(uint16_t *year, int16_t *month, int16_t *day, int16_t *weekday
     return 1;
   }
   if (!p.window.screen.reserve(win_right + 1, win_bottom + 1)) {
-    information(2 - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return 0;
   }
   const file_drops_as_found drops;

@@ -649,7 +649,7 @@ void move_window(editor &e) {
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
   block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, win_w - 1, win_h - 1))));
   if (!image) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return;
   }
   end_hover(e);
@@ -768,7 +768,7 @@ bool load_icons(editor &e) {
     const std::string path = program_path(icon_files[i]);
     e.icon[i].reset(icontomem(path.c_str(), 255));
     if (!e.icon[i]) {
-      report_message(2 - keyb_gr, path.c_str(), nullptr);
+      report_message(msg::no_memory, path.c_str(), nullptr);
       return false;
     }
   }
@@ -835,7 +835,7 @@ int pers_inp(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_
   for (int k = 0; k < 8; k++) snprintf(e->notice_captions[k], sizeof e->notice_captions[k], "%s", notice_texts[k]);
   normtext_tomy(notice_menu_title, e->menu_title);
   if (!e->under.reserve(win_w, win_h)) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_memory, nullptr, nullptr);
     return 0;
   }
 

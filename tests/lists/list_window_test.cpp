@@ -174,7 +174,7 @@ TEST_F(ListTest, FailuresCloseWithEverythingPutBack) {
     EXPECT_EQ(run(s, d), list_closed);
     block_alloc_fail_at = 0;
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].number, 1) << "message 2 - keyb_gr";
+    EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
     expect_put_back();
   }
 }
@@ -195,9 +195,9 @@ TEST_F(ListTest, AMissingIconShowsTwoMessagesAndPutsTheScreenBack) {
     th::Events s;
     EXPECT_EQ(run(s, d), list_closed);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].number, 5) << "message 6 - keyb_gr, with the path";
+    EXPECT_EQ(messages[0].number, in_user_language(msg::file_failed)) << "with the path";
     EXPECT_EQ(messages[0].text1, dir + "ICD/" + missing);
-    EXPECT_EQ(messages[1].number, 1);
+    EXPECT_EQ(messages[1].number, in_user_language(msg::no_memory));
     expect_put_back();
     std::filesystem::create_symlink(th::build_path(std::string("ICD/") + missing), dir + "ICD/" + missing);
   }
@@ -247,7 +247,7 @@ TEST_F(ListTest, FailuresWhileOpen) {
     c.steps(s);
     EXPECT_EQ(run(s, d), c.result);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].number, 1);
+    EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
     EXPECT_EQ(place.xt, 100) << "no move happened";
     expect_put_back();
     block_alloc_fail_at = 0;

@@ -467,7 +467,7 @@ TEST_F(ReminderEditor, NoMemoryForTheScreenSave) {
   th::Events none;
   EXPECT_EQ(add(none), 0);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].number, 1);
+  EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
   EXPECT_EQ(th::snapshot(), before);
 }
 
@@ -481,8 +481,8 @@ TEST_F(ReminderEditor, AMissingIconClosesTheWindow) {
   th::Events none;
   EXPECT_EQ(add(none), 0);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0].number, 5) << "the loader's message with the path";
-  EXPECT_EQ(messages[1].number, 1);
+  EXPECT_EQ(messages[0].number, in_user_language(msg::file_failed)) << "the loader's message with the path";
+  EXPECT_EQ(messages[1].number, in_user_language(msg::no_memory));
   EXPECT_EQ(messages[1].text1, (folder / "ICD/go_40.ico").string());
   expect_put_back();
 }
