@@ -1,9 +1,12 @@
 // The calendar engine's hot paths over the real tables of the build folder:
 // the movable year, one day's panel texts, one day's sun and moon, a name
-// search over every name, and a whole month's report text.
+// search over every name, and a whole month's report text; and the date
+// arithmetic: the weekday of every month's 1st, the add-days walk and the
+// GO TO jump.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include "bench_support.h"
 #include "engine/engine.h"
@@ -101,6 +104,52 @@ void a_months_report_text(benchmark::State &state) {
   }
 }
 BENCHMARK(a_months_report_text)->Unit(benchmark::kMillisecond);
+
+/*=== date arithmetic ===*/
+// find_dayname for the 1st of every month of the calendar, 30,000 calls.
+void weekday_of_every_months_first(benchmark::State &state) {
+  for (auto _ : state)
+    for (uint16_t y = 1; y <= max_year; y++)
+      for (uint16_t m = 1; m <= 12; m++) benchmark::DoNotOptimize(find_dayname(y, m, 1));
+  state.SetItemsProcessed(state.iterations() * max_year * 12);
+}
+BENCHMARK(weekday_of_every_months_first)->Unit(benchmark::kMillisecond);
+
+// The longest add-days walks: 1 January 1 to 31 December 2500 and back.
+void add_days_across_the_calendar(benchmark::State &state) {
+  for (auto _ : state) {
+    selected_date s = select_date(1, 1, 1);
+    benchmark::DoNotOptimize(add_days(s, add_days_limit));
+    benchmark::DoNotOptimize(add_days(s, -add_days_limit));
+  }
+}
+BENCHMARK(add_days_across_the_calendar)->Unit(benchmark::kMicrosecond);
+
+// A month's worth of days forward, the walk a user types most.
+void add_30_days(benchmark::State &state) {
+  selected_date s = select_date(2024, 8, 15);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(add_days(s, 30));
+    benchmark::DoNotOptimize(add_days(s, -30));
+  }
+}
+BENCHMARK(add_30_days)->Unit(benchmark::kNanosecond);
+
+// GO TO between typed dates spread over the calendar, each jump a new year.
+void go_to_a_typed_date(benchmark::State &state) {
+  static constexpr go_to_fields typed[] = {
+      {1599, 12, 31}, {2399, 7, 4}, {1, 1, 1}, {1582, 10, 10}, {1199, 2, 29}, {2500, 12, 31}, {1923, 2, 28},
+  };
+  selected_date s = select_date(2024, 8, 15);
+  uint16_t julian_day = 40;
+  size_t i = 0;
+  for (auto _ : state) {
+    go_to_fields f = typed[i];
+    benchmark::DoNotOptimize(go_to(s, f, julian_day));
+    i = i + 1 == std::size(typed) ? 0 : i + 1;
+  }
+}
+BENCHMARK(go_to_a_typed_date)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

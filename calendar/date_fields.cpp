@@ -114,7 +114,7 @@ void edit_date_field(main_window_state &w, date_field f) {
     set_value(w, f, value);
     show_field_value(w, f, value);
     refresh();
-    if (result != -9 || f == date_field::day || f == date_field::add_days || bgi_quit_requested()) break;
+    if (result != field_tab || f == date_field::day || f == date_field::add_days || bgi_quit_requested()) break;
     const date_field next = next_in_chain(f);
     end_hover(w, p.hover);
     start_hover(w, place_of(w, next).hover);

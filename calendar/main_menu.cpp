@@ -117,7 +117,7 @@ bool year_from(const main_window_state &w, int first_year) {
 
 // A day and month of the shown year.
 void go_to_this_year(main_window_state &w, day_month date) {
-  go_to_date(w, w.cal.sel.sel_year, static_cast<uint16_t>(dm_month(date)), static_cast<uint16_t>(dm_day(date)));
+  go_to_date(w, on_year(date, w.cal.sel.sel_year));
 }
 
 /*=== entry 0: the day to the clipboard ===*/
@@ -190,7 +190,7 @@ void search_names(main_window_state &w, const char *title, bool tell_nothing_fou
 
 // The search dialog over a sample: true with a sample of two glyphs or
 // more; a sample of one glyph is emptied.
-bool ask_sample(mytext *sample, int16_t subject) {
+bool ask_sample(mytext *sample, search_subject_kind subject) {
   if (input_dbsearch_text(sample, subject) != 1 || sample[0] == MY_END) return false;
   if (sample[1] == MY_END) {
     sample[0] = MY_END;
@@ -200,7 +200,7 @@ bool ask_sample(mytext *sample, int16_t subject) {
 }
 
 void free_name_search(main_window_state &w) {
-  if (!year_from(w, first_panel_year) || !ask_sample(w.name_sample, -2)) return;
+  if (!year_from(w, first_panel_year) || !ask_sample(w.name_sample, subject_name)) return;
   search_names(w, results_title, true);
 }
 
@@ -237,7 +237,7 @@ void feast_calendar(main_window_state &w) {
 }
 
 void free_feast_search(main_window_state &w) {
-  if (!year_from(w, first_panel_year) || !ask_sample(w.feast_sample, -3)) return;
+  if (!year_from(w, first_panel_year) || !ask_sample(w.feast_sample, subject_feast)) return;
   const search_outcome found = feast_search(w.feast_sample);
   if (found.count == 0) {
     say(nothing_found_text);
@@ -295,7 +295,7 @@ void reminder_list_entry(main_window_state &w) {
   w.panel_refresh = true;
   if (r < 0 || r >= ar_per || !reminder_usable(pers[r])) return;
   const reminder_record &p = pers[r];
-  go_to_date(w, p.first_year, static_cast<uint16_t>(dm_month(p.date)), static_cast<uint16_t>(dm_day(p.date)));
+  go_to_date(w, on_year(p.date, p.first_year));
 }
 
 void add_reminder(main_window_state &w) {

@@ -225,8 +225,7 @@ selected_date today_selection() {
   const int year = today.tm_year + 1900;
   if (year < 1) return select_date(1, 1, 1);
   if (year > max_year) return select_date(max_year, 12, 31);
-  return select_date(static_cast<uint16_t>(year), static_cast<uint16_t>(today.tm_mon + 1),
-                     static_cast<uint16_t>(today.tm_mday));
+  return select_date({year, today.tm_mon + 1, today.tm_mday});
 }
 
 /*=== set-up ===*/

@@ -310,6 +310,7 @@ void select_today(main_window_state &w);              // the TODAY button and Ho
 // The jump of the menu entries and the year table: nothing for year 0, nor
 // for the selected date unless panel_refresh asks for the panels again. A
 // day past the month's end is cut, and the Day field shows the cut day.
+void go_to_date(main_window_state &w, civil_date target);
 void go_to_date(main_window_state &w, uint16_t year, uint16_t month, uint16_t day);
 // After the selection moved from `before`: the year box and month buttons
 // when they changed, the grid, the date line and the TODAY state, shown by

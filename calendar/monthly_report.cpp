@@ -38,7 +38,7 @@ bool monthly_report(const selected_date &sel) {
   // is never announced as a ready one. What killed saves left in the folder
   // goes first.
   const std::string text = monthly_report_text(sel.sel_year, sel.sel_month, sel.month_days);
-  if (write_file_whole(path, text.data(), text.size(), 0600, write_place::document) != write_done) {
+  if (write_file_whole(path, text.data(), text.size(), write_place::document) != write_done) {
     calendar_boxes.information(6 - keyb_gr, path.c_str(), nullptr);
     return false;
   }

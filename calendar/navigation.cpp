@@ -93,7 +93,7 @@ int cell_of_key(const main_window_state &w, nav_key k) {
 bool year_step(selected_date &s, int by) {
   const int year = s.sel_year + by;
   if (year < 1 || year > max_year) return false;
-  s = select_date(static_cast<uint16_t>(year), s.sel_month, s.sel_day);   // 29 February becomes 28 in a common year
+  s = select_date({year, s.sel_month, s.sel_day});   // 29 February becomes 28 in a common year
   return true;
 }
 
@@ -214,7 +214,7 @@ void hold_date_arrow(main_window_state &w, date_arrow a) {
 void choose_month(main_window_state &w, int month) {
   const selected_date before = w.cal.sel;
   if (month == before.sel_month) return;
-  w.cal.sel = select_date(before.sel_year, static_cast<uint16_t>(month), before.sel_day);
+  w.cal.sel = select_date({before.sel_year, month, before.sel_day});
   show_moved_date(w, before);
 }
 
@@ -232,15 +232,19 @@ void select_today(main_window_state &w) {
 
 /*=== go_to_date ===*/
 
-void go_to_date(main_window_state &w, uint16_t year, uint16_t month, uint16_t day) {
+void go_to_date(main_window_state &w, civil_date target) {
   const selected_date before = w.cal.sel;
-  if (year == 0) return;
-  if (year == before.sel_year && month == before.sel_month && day == before.sel_day && !w.panel_refresh) return;
-  w.cal.sel = select_date(year, month, day);
-  if (w.cal.sel.sel_day != day) {
+  if (target.year == 0) return;
+  if (target == civil_of(before) && !w.panel_refresh) return;
+  w.cal.sel = select_date(target);
+  if (w.cal.sel.sel_day != target.day) {
     // The Day field shows the day reached; the value typed there stays.
     show_field_value(w, date_field::day, w.cal.sel.sel_day);
     refresh();
   }
   show_moved_date(w, before);
+}
+
+void go_to_date(main_window_state &w, uint16_t year, uint16_t month, uint16_t day) {
+  go_to_date(w, {year, month, day});
 }

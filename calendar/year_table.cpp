@@ -340,7 +340,7 @@ void draw_table(main_window_state &w) {
   for (int m = 1; m <= 12; m++) {
     const spot o = month_origin(l, m);
     _show_month_greg(static_cast<uint16_t>(o.x), static_cast<uint16_t>(o.y), t.year, static_cast<uint16_t>(m),
-                     static_cast<uint16_t>(find_dayname(t.year, static_cast<uint16_t>(m), 1)));
+                     static_cast<uint16_t>(weekday_of_first(t.year, m)));
     draw_name_box(l, m, false);
     if (m % 3 == 0) refresh();
   }
@@ -422,8 +422,8 @@ void collect_day_box(const year_table_state &t, table_day day, day_box_text &box
     box.ink[box.count++] = &ink;
     box.longest = std::max(box.longest, counted_glyphs);
   };
-  feasts_on(date, [&](int side, int row) {
-    if (side == 0) add(seort[row], colour::white, mylen(seort[row]));
+  feasts_on(date, t.month_days, [&](int side, int row) {
+    if (side == fixed_side) add(seort[row], colour::white, mylen(seort[row]));
   });
   for (int r = 0; r < movable_feast_rows; r++)
     if (t.etksee[r] == date) add(keort[r], colour::white, mylen(keort[r]));
@@ -480,8 +480,7 @@ void select_day(main_window_state &w, const table_layout &l) {
   year_table_state &t = w.table;
   const table_day day = {t.hover_month, t.hover_day};
   t.selected = true;
-  int weekday = find_dayname(t.year, static_cast<uint16_t>(day.month), 1);
-  for (int k = 1; k < day.day; k++) weekday = next_weekday(weekday);
+  const int weekday = weekday_of(day_number_of({t.year, day.month, day.day}));
 
   const rect field = date_field_rect(l);
   fill(inset(field, 1), tint::olive);
@@ -551,16 +550,22 @@ void hide_table(main_window_state &w, const table_layout &l) {
 }
 
 // The file the picture goes to: through the save dialog when one is
-// installed, else "_Year_<year>.bmp" in the Pictures folder. Empty when the
-// user chose nothing.
+// installed, else "_Year_<year>.bmp" in the Pictures folder; there too when
+// the dialog could not run (it has said so, and the confirmation says where
+// the picture went). Empty when the user chose nothing.
 std::string picture_file(uint16_t year) {
-  if (fsel_code == 0) return text_printf("%s%s_Year_%d.bmp", user_path, picts_str, year);
+  const std::string fixed_name = text_printf("%s%s_Year_%d.bmp", user_path, picts_str, year);
+  if (fsel_code == file_dialog_none) return fixed_name;
   const std::string start = std::string(user_path) + picts_str;
   const std::vector<std::string> command =
       file_dialog_command(true, keyb_gr ? greek_save_title : english_save_title, start.c_str(), "bmp");
   char answer[1024];
-  if (!fileselector(command, answer, sizeof answer) || answer[0] == 0) return "";
-  return year_image_name(answer);
+  switch (fileselector(command, answer, sizeof answer)) {
+    case dialog_end::chosen: return answer[0] ? year_image_name(answer) : "";
+    case dialog_end::cancelled: return "";
+    case dialog_end::failed: return fixed_name;
+  }
+  return "";
 }
 
 void save_picture(main_window_state &w, const table_layout &l) {
@@ -578,8 +583,7 @@ void save_picture(main_window_state &w, const table_layout &l) {
   // leaves the old picture of that name whole.
   const std::vector<unsigned char> picture = imagefile_bytes(l.L, l.T, l.R, l.grid_bottom + 7);
   const bool written =
-      !picture.empty() && write_file_whole(file, picture.data(), picture.size(), document_file_mode(),
-                                           write_place::document) == write_done;
+      !picture.empty() && write_file_whole(file, picture.data(), picture.size(), write_place::document) == write_done;
   putimage(0, 0, screen.get(), COPY_PUT);
   refresh();
   screen.reset();

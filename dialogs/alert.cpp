@@ -4,6 +4,7 @@
 #include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "dialogs/modal_loop.h"
 #include "model/program.h"
 #include "model/text.h"
 #include "toolkit/icons.h"
@@ -60,6 +61,38 @@ void answer_strip_hover::flash_yes() {
 
 /*=== alert ===*/
 
+namespace {
+
+// The box's loop: the tint follows the pointer over the strip; a press on a
+// cell answers with it, and Return and Escape answer 1 and 2 at once.
+struct answer_loop {
+  answer_strip_hover hover;
+  const char *text1, *text2;
+  pointer_shape pointer{};
+
+  void on_quit() const { box_quit(text1, text2); }
+
+  // An event without a position (the wheel, say) counts as the pointer off
+  // the strip; keys other than Return and Escape do nothing.
+  modal_step on_other(const SDL_Event &e) {
+    int x = 0, y = 0;
+    const bool by_key = e.type == SDL_KEYDOWN;
+    bool has_pos = true;
+    if (by_key) {
+      if (!hover.key_point(e.key.keysym.scancode, &x, &y)) return modal_step::go_on();
+    } else {
+      has_pos = event_pointer(e, &x, &y);
+    }
+    const int cell = has_pos ? hover.cell_at(x, y) : -1;
+    hover.show(cell, pointer);
+    if (cell < 0) pointer.set(CURSOR_ARROW);
+    if (by_key || (e.type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND)) return modal_step::answer(cell);
+    return modal_step::go_on();
+  }
+};
+
+}  // namespace
+
 int alert(int msg_no, const char *text1, const char *text2) {
   box_start box;
   if (!box_open(box, text1, text2, "Alert Function - Out of memory !! ")) return box.quit ? 2 : 0;   // answer no
@@ -90,36 +123,9 @@ int alert(int msg_no, const char *text1, const char *text2) {
   draw_box_texts(X, Y, msg_no, box.t1, box.t2, &black, &black, &body);
   refresh();
 
-  answer_strip_hover hover{strip.get(), SX, SY};
-  pointer_shape pointer;
-  int result = -2;
-  for (;;) {
-    if (!box_poll()) continue;
-    const Uint32 type = sdlev.type;
-    if (type == SDL_QUIT) {   // closes as Escape would
-      box_quit(text1, text2);
-      result = 2;
-      break;
-    }
-    // An event without a position (the wheel, say) counts as the pointer off the strip.
-    int x = 0, y = 0;
-    const bool by_key = type == SDL_KEYDOWN;
-    bool has_pos = true;
-    if (by_key) {
-      if (!hover.key_point(sdlev.key.keysym.scancode, &x, &y)) continue;   // other keys do nothing
-    } else {
-      has_pos = event_pointer(sdlev, &x, &y);
-    }
-    const int cell = has_pos ? hover.cell_at(x, y) : -1;
-    hover.show(cell, pointer);
-    if (cell >= 0)
-      result = cell;
-    else
-      pointer.set(CURSOR_ARROW);
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND)) break;
-  }
-
-  if (result == 1) hover.flash_yes();
+  answer_loop loop{{strip.get(), SX, SY}, text1, text2};
+  const int result = modal_loop(loop, {.cancel = 2, .drain_closing_press = false});   // a quit closes as Escape
+  if (result == 1) loop.hover.flash_yes();
   box_close(box);
   return result;
 }

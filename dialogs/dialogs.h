@@ -5,7 +5,9 @@
 // pages and scroll bar of a list window) is shared by the font chooser and
 // the list windows' engine in lists/; pane_engine.h (the scrolling text
 // panes' engine) by the main window's panes and the spare windows' help pane
-// and text field in spare/.
+// and text field in spare/; modal_loop.h (the skeleton of a modal window: its
+// screen save, what it gives back to its caller, and its event loop) by every
+// modal window.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +73,20 @@ void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text
 int alert(int msg_no, const char *text1, const char *text2);
 
 /*=== search-text dialog (search_dialog.cpp) ===*/
+// What the dialog's label names as searched, the subject its callers pass.
+enum search_subject_kind : int16_t {
+  subject_text = -1,        // any text
+  subject_name = -2,
+  subject_feast = -3,
+  subject_world_day = -4,
+  subject_reminder = -5,    // a personal reminder
+};
 // Edits the search sample in place: 1 accept, 2 cancel, 0 cell 0 or failure.
 int input_dbsearch_text(mytext *sample, int16_t search_subject);
+// What a search that found the sample in `hits` places (1 or more) reports:
+// "Προέκυψε ταύτιση σε 1 σημείο!", "... σε 5 σημεία!", or in English
+// "Identity occurred in %d points!".
+std::string search_hits_text(int hits, int greek);
 
 /*=== pop-up menus (menus.cpp) ===*/
 // Modal menus of n <= 20 entries (120-byte UTF-8 captions) under a `mytext`
@@ -102,7 +116,9 @@ void proinput();
 /*=== field typing and keyboard layouts (typing.cpp) ===*/
 // The fields and the notes editor type glyph codes themselves, through the
 // key tables, rather than through the platform's text input.
-extern uint8_t langex;   // layout last left in a text field or the notes editor: 0 follow keyb_gr, 1 US, 2 Greek
+constexpr int LAST_TABLE_KEY = 56;   // the key tables cover scancodes 0..56
+extern uint8_t langex;   // layout last left in a text field or the notes editor, one of:
+enum : uint8_t { langex_follow = 0, langex_us = 1, langex_greek = 2 };   // langex_follow: as keyb_gr
 
 // The typing state of one field (or editor) call.
 struct typing_state {
@@ -116,15 +132,15 @@ struct typing_state {
 bool shift_state(int mod);
 bool ctrl_state(int mod);
 bool caps_lock_state(int mod);   // Caps Lock alone or with Num Lock
-// The state a text field opens with: the layout from langex (0 follows
-// keyb_gr), CapsLock from mod, no pending accents.
+// The state a text field opens with: the layout from langex, CapsLock from
+// mod, no pending accents.
 typing_state typing_start(int mod);
 // Waits until Shift, Alt and Ctrl are all up, so that the keys that opened a
 // field or the notes editor do not count as typed; a release that never
 // comes holds it no longer than BGI_RELEASE_WAIT_MS. Events that come
 // meanwhile stay queued.
 void wait_for_modifier_release();
-void typing_end(const typing_state &st);   // langex := 1 (US) or 2 (Greek)
+void typing_end(const typing_state &st);   // langex := langex_us or langex_greek
 // Alt+Shift (keyb_gr 1 only): flips the layout and clears the accents;
 // true when the key press was taken by the switch. keys: bgi_keyboard_state.
 bool layout_switch(typing_state &st, const Uint8 *keys);
@@ -133,16 +149,19 @@ void clear_accents(typing_state &st);      // only when keyb_gr is 1
 // shifted, else the tonos; true when the key was taken.
 bool accent_dead_key(typing_state &st, int scancode, int mod);
 // The glyph a key types in a text field (accents applied and used up), -1
-// for scancodes above 56. font: the current font, for the key characters.
+// for scancodes above LAST_TABLE_KEY. font: the current font, for the key
+// characters.
 int translate_key(typing_state &st, int scancode, int mod, const glyph_record *font);
-// The glyph a key types in a number field: US table, Shift only; -1 above 56.
+// The glyph a key types in a number field: US table, Shift only; -1 above
+// LAST_TABLE_KEY.
 int translate_number_key(int scancode, int mod);
 
 /*=== one-line text field (text_field.cpp) ===*/
+constexpr int field_tab = -9;   // a text or number field's result when Tab ended it
 // Edits the mytext text (room for maxlen + 1 bytes) in place inside the box
 // x1..x2 by y1..y2 (inclusive) in gouv with bkxr, chxr and slxr. Result: the
 // length when ended by Return, keypad Enter, Escape or a left press outside
-// the box; -9 on Tab; -1 box lower than the font, -2 narrower than maxlen
+// the box; field_tab on Tab; -1 box lower than the font, -2 narrower than maxlen
 // average glyphs, 0 maxlen < 1 or no memory. sdlev keeps the ending event.
 int text_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen);
 // The same, taking the newest of queued motions and also ending (with the
@@ -157,7 +176,7 @@ int qtext_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen);
 // 3 also one decimal comma (not first, not after the minus); other modes
 // accept nothing. The caller fills the box. A box narrower than nine tenths
 // of maxlen average digits gives a warning box once per box (and runs).
-// Result: the length, -9 on Tab, -1 box lower than the digits, 0 maxlen < 1
+// Result: the length, field_tab on Tab, -1 box lower than the digits, 0 maxlen < 1
 // or no memory.
 int num_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode);
 int qnum_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mode);
@@ -204,17 +223,18 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
 
 /*=== pipe runner (pipe_runner.cpp) ===*/
 // Outside programs are named by full path and get an argument list; no shell
-// is involved, so every value stays one literal argument.
+// is involved, so every value stays one literal argument. They all start in
+// our environment, except that where our locale could not be set from it or
+// is not UTF-8 they get LC_ALL=C.UTF-8, so that they can read the UTF-8
+// texts they are given.
 //
-// Starts argv[0] with its standard output on a pipe and returns a stream on
-// it, or nullptr after "popen error" and the system error on standard error
-// (and, when a window is open, the message box) -- also when the program
-// cannot be started at all. Close the stream with close_pipe.
-FILE *read_pipe_argv(const char *const argv[]);
-// The same for a command of blank-separated words (the fixed probe
-// commands), with a shell's answer to a program that cannot be started: its
-// reason on standard error and an empty stream whose close gives exit status
-// 127. nullptr only when no pipe or child could be made.
+// Starts the program of a command of blank-separated words (the fixed probe
+// commands) with its standard output on a pipe and returns a stream on it.
+// A program that cannot be started gives a shell's answer: its reason on
+// standard error and an empty stream whose close gives exit status 127.
+// nullptr, after "popen error" and the system error on standard error (and,
+// when a window is open, the message box), only when no pipe or child could
+// be made. Close the stream with close_pipe.
 FILE *read_pipe(const char *command);
 // Closes a stream of read_pipe and waits for its program: the wait status,
 // or -1 when it is not known.
@@ -224,16 +244,37 @@ int close_pipe(FILE *stream);
 // -1 no process could be made (errno set).
 int start_detached(const char *path, const char *const argv[]);
 
+// What a program run to its end by run_program left.
+constexpr size_t run_output_limit = 1 << 16;   // bytes kept of each stream
+struct program_run {
+  bool started = false;     // false: no pipe or process (reported as read_pipe does)
+  int status = -1;          // its wait status; a program that could not be run: exit status 127
+  std::string output;       // its standard output, at most run_output_limit bytes
+  bool output_cut = false;  // more output came than was kept
+  std::string errors;       // its standard error (passed on to ours too), at most run_output_limit bytes
+};
+// Runs argv[0] with argv and waits for its end, reading both its output and
+// its error output.
+program_run run_program(const char *const argv[]);
+
 /*=== outside programs (outside.cpp) ===*/
 // The file-dialog command of the program found at start-up (fsel_code,
 // efarm_path), empty when there is none. A save dialog filters by
 // "*." + extension; yad gets a size of two thirds of the display.
 std::vector<std::string> file_dialog_command(bool save, const char *title,
                                              const char *default_path, const char *extension);
-// Runs the dialog and waits for it: 1 with the chosen path (first output line
-// starting with '/', without its newline, at most len - 1 bytes) in out, 0
-// when nothing was chosen or the dialog failed.
-int fileselector(const std::vector<std::string> &command, char *out, int len);
+// How a file dialog ended.
+enum class dialog_end {
+  chosen,      // a path is in the answer
+  cancelled,   // the user chose nothing
+  failed,      // the dialog could not run; reported already (message box)
+};
+// Runs the dialog and waits for it. Chosen: the first output line starting
+// with '/', without its newline, at most len - 1 bytes, is in out. A dialog
+// that ended by a signal, with a status that is not its cancel answer, or
+// with an error written and no path, failed: the message box names the
+// program and its first line of error output.
+dialog_end fileselector(const std::vector<std::string> &command, char *out, int len);
 // The first text editor installed for the monthly report (its path without
 // probe_root), or nullptr when there is none.
 const char *report_editor();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "dialogs/field_engine.h"
+#include "dialogs/modal_loop.h"
 #include "model/colours.h"
 #include "model/text.h"
 #include "toolkit/ui_state.h"
@@ -72,6 +73,42 @@ void field_drop_selection(field_engine &e) {
 
 /*=== pressing and dragging ===*/
 
+namespace {
+
+// The drag of a selection from glyph P: the highlight follows the pointer
+// along the text row until the button is released. Other events, window
+// events too, are taken and ignored.
+struct selection_drag {
+  field_engine &e;
+  int P;
+
+  void drag_to(int x, int y) {
+    if (!in_text_row(e, x, y)) return;
+    int D = nearest_index(e, x);
+    if (D == e.length) D = e.length - 1;
+    const bool now_sel = D != P;
+    const int nf = std::min(P, D), nl = std::max(P, D);
+    for (int k = 0; k < e.length; k++) {
+      const bool was = selected(e.sel, e.sel_first, e.sel_last, k);
+      const bool is = selected(now_sel, nf, nl, k);
+      if (was == is) continue;
+      field_paint_range(e, k, k, is ? slxr : bkxr);
+    }
+    e.sel = now_sel, e.sel_first = nf, e.sel_last = nl;
+  }
+  modal_step on_motion(const SDL_MouseMotionEvent &m) {
+    drag_to(m.x, m.y);
+    return modal_step::go_on();
+  }
+  modal_step on_release(const SDL_MouseButtonEvent &b) {
+    drag_to(b.x, b.y);
+    return modal_step::close();
+  }
+  modal_step on_window(const SDL_WindowEvent &) const { return modal_step::go_on(); }
+};
+
+}  // namespace
+
 void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
   field_hide_cursor(e);
   field_drop_selection(e);
@@ -88,33 +125,8 @@ void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
   }
 
   // Drag until the button is released; the highlight follows at once.
-  for (;;) {
-    if (!bgi_waitevent(&sdlev)) continue;
-    const Uint32 type = sdlev.type;
-    if (type == SDL_QUIT) break;   // the field then ends on the request
-    int x = 0, y = 0;
-    if (type == SDL_MOUSEMOTION) {
-      x = sdlev.motion.x, y = sdlev.motion.y;
-    } else if (type == SDL_MOUSEBUTTONUP) {
-      x = sdlev.button.x, y = sdlev.button.y;
-    } else {
-      continue;
-    }
-    if (in_text_row(e, x, y)) {
-      int D = nearest_index(e, x);
-      if (D == e.length) D = e.length - 1;
-      const bool now_sel = D != P;
-      const int nf = std::min(P, D), nl = std::max(P, D);
-      for (int k = 0; k < e.length; k++) {
-        const bool was = selected(e.sel, e.sel_first, e.sel_last, k);
-        const bool is = selected(now_sel, nf, nl, k);
-        if (was == is) continue;
-        field_paint_range(e, k, k, is ? slxr : bkxr);
-      }
-      e.sel = now_sel, e.sel_first = nf, e.sel_last = nl;
-    }
-    if (type == SDL_MOUSEBUTTONUP) break;
-  }
+  selection_drag drag{e, P};
+  modal_loop(drag, {.drain_closing_press = false});   // a quit ends it, and the field then ends on the request
   if (e.sel)
     e.cursor = e.sel_first;
   else

@@ -27,7 +27,7 @@ struct field_engine {
   bool insert_mode = true;
   bool sel = false;             // a selection first..last (inclusive) exists
   int sel_first = 0, sel_last = 0;
-  bool tab = false;             // ended by Tab: result -9
+  bool tab = false;             // ended by Tab: result field_tab
   int insert_entry = 0, overwrite_entry = 0;   // palette entries of the two cursor colours
   int cursor_entry = 0;         // the one in use
   bool cursor_shown = false;

@@ -11,6 +11,7 @@
 #include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/list_pager.h"
+#include "dialogs/modal_loop.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "model/text.h"
@@ -420,6 +421,38 @@ void on_key(chooser &c) {
   }
 }
 
+// The window's loop: each handler may close it (c.closing, with c.result).
+struct chooser_loop {
+  chooser &c;
+  modal_step after() const { return c.closing ? modal_step::close() : modal_step::go_on(); }
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    ::on_motion(c, e.x, e.y);
+    return after();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &) {
+    ::on_press(c);
+    return after();
+  }
+  modal_step on_key(const SDL_KeyboardEvent &) {
+    ::on_key(c);
+    return after();
+  }
+  modal_step on_wheel(const SDL_MouseWheelEvent &w) {
+    if (w.y < 0) scroll(c, list_pager::move::wheel_down);
+    else if (w.y > 0) scroll(c, list_pager::move::wheel_up);
+    return modal_step::go_on();
+  }
+  modal_step on_window(const SDL_WindowEvent &) {
+    hide_help(hdhlpxt, hdhlpyt);
+    refresh();
+    return modal_step::go_on();
+  }
+  modal_step on_other(const SDL_Event &) {
+    bgi_set_cursor(CURSOR_ARROW);
+    return modal_step::go_on();
+  }
+};
+
 /*=== opening and closing ===*/
 
 // Puts everything back: the list colours from their saved copies, the screen
@@ -545,40 +578,19 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
   c.sort_flag = sort_flag;
   c.unload = allow_unload != 0;
   c.fg = *fg, c.bg = *bg, c.sel = *sel;
-  glyph_record *const saved_gouv = gouv;
-  gouv = myfont[0];
+  const font_scope chooser_font(0);
 
   if (!open_window(c, title_utf8, title, nbytes, maxlen)) {
     information(2 - keyb_gr, nullptr, nullptr);
     close_window(c, false);
-    gouv = saved_gouv;
     return -1;
   }
 
-  while (!c.closing) {
-    if (bgi_quit_requested()) break;   // closed without a choice; the request stays
-    if (!bgi_waitevent(&sdlev)) continue;
-    switch (sdlev.type) {
-      case SDL_QUIT: continue;
-      case SDL_MOUSEMOTION: on_motion(c, sdlev.motion.x, sdlev.motion.y); break;
-      case SDL_MOUSEBUTTONDOWN: on_press(c); break;
-      case SDL_MOUSEWHEEL:
-        if (sdlev.wheel.y < 0) scroll(c, list_pager::move::wheel_down);
-        else if (sdlev.wheel.y > 0) scroll(c, list_pager::move::wheel_up);
-        break;
-      case SDL_KEYDOWN: on_key(c); break;
-      case SDL_WINDOWEVENT:
-        hide_help(hdhlpxt, hdhlpyt);
-        refresh();
-        break;
-      default: bgi_set_cursor(CURSOR_ARROW); break;
-    }
-  }
-
-  // The release of the closing click or key is taken here, not by the caller.
-  if (!bgi_quit_requested()) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+  // A quit closes it without a choice; the request stays. The release of the
+  // closing click or key is taken here, not by the caller.
+  chooser_loop loop{c};
+  modal_loop(loop);
   hide_help(hdhlpxt, hdhlpyt);
   close_window(c, true);
-  gouv = saved_gouv;
   return c.result;
 }

@@ -20,7 +20,7 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
   *hits = 0;
   if (text[0] == MY_END) return nullptr;
   if (ask) {
-    if (input_dbsearch_text(normdeigma, -1) != 1) return nullptr;
+    if (input_dbsearch_text(normdeigma, subject_text) != 1) return nullptr;
   }
   if (normdeigma[0] == MY_END) return nullptr;
 

@@ -137,7 +137,10 @@ void list_pager::drag_thumb(int press_y) {
     const int new_top = backward ? count - offset - 1 : offset;
     if (released) {
       top = new_top;
-      draw_page(true, true);   // the thumb settles where the new top puts it
+      // The bar is drawn again only when the page's hidden counts differ
+      // from those it was last drawn for: a drag that ends on the page it
+      // started from leaves the thumb where the pointer put it.
+      draw_page();
       return;
     }
     if (new_top != top) {

@@ -1,10 +1,11 @@
 // Pop-up menus: a modal list of one-line entries under a title bar, moved to
 // lie inside the window; a highlight follows the pointer or the arrow keys.
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "dialogs/modal_loop.h"
 #include "model/program.h"
 #include "model/expect.h"
 #include "model/text.h"
@@ -113,30 +114,132 @@ struct menu {
   }
 };
 
-/*=== the modal loop ===*/
+/*=== events ===*/
+
+// The menu's loop state: the current row (last set by the pointer over the
+// rows or by Up/Down), the highlighted row, the keyboard choice that Return
+// takes, and whether the pointer was last seen off the rows.
+struct menu_loop {
+  menu &m;
+  int cur = NO_ROW, hl = NO_ROW;
+  int key_choice = -1;
+  bool outside = true;
+  press_reach reach{35};   // a click counts only near where the pointer was last seen moving
+
+  void unhighlight() {
+    if (hl != NO_ROW) m.draw_row(hl, row_state::rest);
+  }
+
+  // Down starts at the top and wraps from the last entry to the first; Up
+  // starts at the bottom and wraps from the first to the last.
+  void step_by_key(bool down) {
+    const bool both_rows = cur != NO_ROW && hl != NO_ROW;
+    if (down)
+      cur = both_rows && cur < m.n - 1 ? cur + 1 : 0;
+    else
+      cur = both_rows && cur != 0 ? cur - 1 : m.n - 1;
+    unhighlight();
+    key_choice = cur;
+    m.draw_row(cur, row_state::hl);
+    refresh();
+    hl = cur;
+  }
+
+  modal_step on_key(const SDL_KeyboardEvent &k) {
+    switch (k.keysym.scancode) {
+      case SDL_SCANCODE_RETURN: return key_choice >= 0 ? modal_step::answer(key_choice) : modal_step::go_on();
+      case SDL_SCANCODE_ESCAPE: return modal_step::close();
+      case SDL_SCANCODE_DOWN: step_by_key(true); break;
+      case SDL_SCANCODE_UP: step_by_key(false); break;
+      default: break;
+    }
+    return modal_step::go_on();
+  }
+
+  // Off the rows the highlight goes (the keyboard choice stays for Return).
+  void off_rows() {
+    if (hl != NO_ROW) {
+      m.draw_row(hl, row_state::rest);
+      refresh();
+      hl = NO_ROW;
+    }
+    if (!outside) {
+      outside = true;
+      bgi_set_cursor(CURSOR_ARROW);
+    }
+  }
+
+  void on_row(int row) {
+    outside = false;
+    key_choice = -1;
+    cur = row;
+    if (cur == hl) return;
+    bgi_set_cursor(CURSOR_HAND);
+    unhighlight();
+    m.draw_row(cur, row_state::hl);
+    refresh();
+    hl = cur;
+  }
+
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    reach.moved(e.x, e.y);
+    if (e.x < info.left || e.y < info.top) return modal_step::go_on();
+    if (e.x <= m.lx() || e.x >= m.lrx() || e.y <= m.lty() || e.y >= m.lend())
+      off_rows();
+    else
+      on_row((e.y - m.lty()) / ROW_H);
+    return modal_step::go_on();
+  }
+
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    if (b.button == SDL_BUTTON_RIGHT) return modal_step::close();
+    if (b.button != SDL_BUTTON_LEFT) return modal_step::go_on();
+    if (b.x < m.px || b.x > m.rx() || b.y < m.py || b.y > m.by()) return modal_step::close();
+    if (!reach.counts(b.x, b.y) || hl == NO_ROW || cur != hl) return modal_step::go_on();
+    bgi_set_cursor(CURSOR_HAND);
+    m.draw_row(hl, row_state::pressed);
+    refresh();
+    return modal_step::answer(hl);
+  }
+
+  modal_step on_window(const SDL_WindowEvent &) {
+    hide_help(hdhlpxt, hdhlpyt);
+    refresh();
+    return modal_step::go_on();
+  }
+
+  // Releases, the wheel and the rest.
+  modal_step on_other(const SDL_Event &) {
+    bgi_set_cursor(CURSOR_ARROW);
+    return modal_step::go_on();
+  }
+};
+
+/*=== the menu ===*/
+
+// The captions converted into m.glyphs; the glyph count of the longest.
+int convert_captions(menu &m, const char (*captions)[120]) {
+  int maxlen = 0;
+  for (int r = 0; r < m.n; r++) {
+    char caption[120];
+    memcpy(caption, captions[r], sizeof caption);
+    caption[119] = 0;
+    maxlen = std::max(maxlen, normtext_tomy(static_cast<const char *>(caption), &m.glyphs[120 * r]));
+  }
+  return maxlen;
+}
 
 int run_menu(const menu_look &look, short n, const short *flags, const char (*captions)[120],
              const char *title, short x, short y) {
   if (n < 1 || bgi_quit_requested()) return -2;   // nothing to choose, or the program is quitting
-  glyph_record *const kept_font = gouv;
-  gouv = myfont[look.caption_font];
+  modal_window window({.font = look.caption_font, .arrow_at_close = false});
 
   menu m{look, n, flags, std::vector<mytext>(static_cast<size_t>(n) * 120)};
-  int maxlen = 0;
-  for (int r = 0; r < n; r++) {
-    char caption[120];
-    memcpy(caption, captions[r], sizeof caption);
-    caption[119] = 0;
-    int len = normtext_tomy(static_cast<const char *>(caption), &m.glyphs[120 * r]);
-    if (len > maxlen) maxlen = len;
-  }
+  const int maxlen = convert_captions(m, captions);
   const int w = look.caption_font == 14 ? maxlen * 2 * myfont_wid[14] / 3 : maxlen * myfont_wid[0];
   m.W = menu_width(w);
-
-  block_ptr save(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, m.W - 1, n * ROW_H + 38))));
-  if (!save) {
+  if (!window.screen.reserve(m.W, n * ROW_H + 39)) {
     information(2 - keyb_gr, nullptr, nullptr);
-    gouv = kept_font;
     return -1;
   }
 
@@ -144,101 +247,11 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   while (m.py + n * ROW_H + 38 > info.bottom - 1 && m.py > info.top) m.py--;
   m.px = x;
   while (m.px + m.W > info.right) m.px--;
-  getimage(m.px, m.py, m.rx(), m.by(), save.get());
+  window.screen.grab(m.px, m.py);
   m.draw(reinterpret_cast<const mytext *>(title));
 
-  int cur = NO_ROW, hl = NO_ROW;
-  int key_choice = -1, result = -1;
-  bool outside = true, seen_motion = false;
-  int last_x = 0, last_y = 0;
-  for (bool done = false; !done;) {
-    if (!bgi_waitevent(&sdlev)) continue;
-    switch (sdlev.type) {
-      case SDL_QUIT:   // cancelled; the request stays for the caller
-        result = -2, done = true;
-        break;
-      case SDL_KEYDOWN: {
-        SDL_Scancode sc = sdlev.key.keysym.scancode;
-        if (sc == SDL_SCANCODE_RETURN) {
-          if (key_choice >= 0) result = key_choice, done = true;
-        } else if (sc == SDL_SCANCODE_ESCAPE) {
-          result = -2, done = true;
-        } else if (sc == SDL_SCANCODE_DOWN || sc == SDL_SCANCODE_UP) {
-          const bool both_rows = cur != NO_ROW && hl != NO_ROW;
-          if (sc == SDL_SCANCODE_DOWN)
-            cur = both_rows && cur < n - 1 ? cur + 1 : 0;
-          else
-            cur = both_rows && cur != 0 ? cur - 1 : n - 1;
-          if (hl != NO_ROW) m.draw_row(hl, row_state::rest);
-          key_choice = cur;
-          m.draw_row(cur, row_state::hl);
-          refresh();
-          hl = cur;
-        }
-        break;
-      }
-      case SDL_MOUSEMOTION: {
-        const int mx = sdlev.motion.x, my = sdlev.motion.y;
-        last_x = mx, last_y = my, seen_motion = true;
-        if (mx < info.left || my < info.top) break;
-        if (mx <= m.lx() || mx >= m.lrx() || my <= m.lty() || my >= m.lend()) {
-          if (hl != NO_ROW) {
-            m.draw_row(hl, row_state::rest);
-            refresh();
-            hl = NO_ROW;
-          }
-          if (!outside) {
-            outside = true;
-            bgi_set_cursor(CURSOR_ARROW);
-          }
-        } else {
-          outside = false;
-          key_choice = -1;
-          cur = (my - m.lty()) / ROW_H;
-          if (cur != hl) {
-            bgi_set_cursor(CURSOR_HAND);
-            if (hl != NO_ROW) m.draw_row(hl, row_state::rest);
-            m.draw_row(cur, row_state::hl);
-            refresh();
-            hl = cur;
-          }
-        }
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN: {
-        const int bx = sdlev.button.x, by = sdlev.button.y;
-        if (sdlev.button.button == SDL_BUTTON_RIGHT) {
-          result = -2, done = true;
-        } else if (sdlev.button.button == SDL_BUTTON_LEFT) {
-          if (bx < m.px || bx > m.rx() || by < m.py || by > m.by()) {
-            result = -2, done = true;
-          } else if (seen_motion && abs(bx - last_x) <= 35 && abs(by - last_y) <= 35 && hl != NO_ROW &&
-                     cur == hl) {
-            // a click counts only near where the pointer was last seen moving
-            bgi_set_cursor(CURSOR_HAND);
-            m.draw_row(hl, row_state::pressed);
-            refresh();
-            result = hl, done = true;
-          }
-        }
-        break;
-      }
-      case SDL_WINDOWEVENT:
-        hide_help(hdhlpxt, hdhlpyt);
-        refresh();
-        break;
-      default:
-        bgi_set_cursor(CURSOR_ARROW);
-        break;
-    }
-  }
-
-  if (!bgi_quit_requested()) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);   // the release of the choosing press
-  putimage(m.px, m.py, save.get(), COPY_PUT);
-  save.reset();
-  refresh();
-  gouv = kept_font;
-  return result;
+  menu_loop loop{m};
+  return modal_loop(loop, {.cancel = -2});
 }
 
 }  // namespace

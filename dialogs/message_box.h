@@ -52,9 +52,6 @@ bool box_open(box_start &box, const char *text1, const char *text2, const char *
 // screen put back and refreshed, the arrow pointer.
 void box_close(const box_start &box);
 
-// Waits for the next event of a box's loop, into sdlev: false when it was a
-// window event, which only refreshes the screen.
-bool box_poll();
 // A quit request met by a box: it closes as its cancel (or does not open),
 // and its texts go to standard output, since nobody may have read them.
 void box_quit(const char *text1, const char *text2);

@@ -9,6 +9,7 @@
 #include <string>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "dialogs/modal_loop.h"
 #include "model/program.h"
 #include "model/text.h"
 #include "toolkit/fills.h"
@@ -250,13 +251,6 @@ void box_close(const box_start &box) {
   bgi_set_cursor(CURSOR_ARROW);
 }
 
-bool box_poll() {
-  if (!bgi_waitevent(&sdlev)) return false;
-  if (sdlev.type != SDL_WINDOWEVENT) return true;
-  refresh();
-  return false;
-}
-
 void box_quit(const char *text1, const char *text2) { print_message(0, text1, text2); }
 
 bool event_pointer(const SDL_Event &ev, int *x, int *y) {
@@ -286,6 +280,44 @@ void tint_ok_sign(const uint32_t *icon, int ox, int oy) {
       putpixel(ox + c, oy + r, COLOR((p >> 16) & 255, 0, p & 255));
     }
 }
+
+// The box's loop: the OK sign tinted while the pointer is on it; a press
+// there or Return closes the box. Return stands for the pointer on the OK
+// sign; other keys and events without a position count as the pointer
+// elsewhere.
+struct ok_sign_loop {
+  const uint32_t *ok_sign;   // NULL when its icon could not be loaded
+  int OX, OY;
+  const char *text1, *text2;
+  bool tinted = false;
+  pointer_shape pointer{};
+
+  void on_quit() const { box_quit(text1, text2); }
+
+  modal_step on_other(const SDL_Event &e) {
+    int x = 0, y = 0;
+    const bool by_key = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN;
+    bool has_pos = by_key;
+    if (by_key)
+      x = OX + 60, y = OY + 30;
+    else
+      has_pos = event_pointer(e, &x, &y);
+    if (has_pos && OX < x && x < OX + 75 && OY < y && y < OY + 75) {
+      if (!tinted && ok_sign) {
+        tint_ok_sign(ok_sign, OX, OY);
+        refresh();
+      }
+      tinted = true;
+      pointer.set(CURSOR_HAND);
+    } else {
+      if (tinted && ok_sign) puticon(OX, OY, ok_sign, 255);
+      tinted = false;
+      pointer.set(CURSOR_ARROW);
+    }
+    const bool ends = by_key || (e.type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND);
+    return ends ? modal_step::close() : modal_step::go_on();
+  }
+};
 
 }  // namespace
 
@@ -327,38 +359,7 @@ void information(int msg_no, const char *text1, const char *text2) {
   draw_box_texts(X, Y, msg_no, box.t1, box.t2, &cat_ink, &text_ink, &body);
   refresh();
 
-  bool tinted = false;
-  pointer_shape pointer;
-  for (;;) {
-    if (!box_poll()) continue;
-    const Uint32 type = sdlev.type;
-    if (type == SDL_QUIT) {
-      box_quit(text1, text2);
-      break;
-    }
-    // Return stands for the pointer on the OK sign; other keys and events
-    // without a position count as the pointer elsewhere.
-    int x = 0, y = 0;
-    const bool by_key = type == SDL_KEYDOWN && sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN;
-    bool has_pos = by_key;
-    if (by_key)
-      x = OX + 60, y = OY + 30;
-    else
-      has_pos = event_pointer(sdlev, &x, &y);
-    if (has_pos && OX < x && x < OX + 75 && OY < y && y < OY + 75) {
-      if (!tinted && ok_sign) {
-        tint_ok_sign(ok_sign.get(), OX, OY);
-        refresh();
-      }
-      tinted = true;
-      pointer.set(CURSOR_HAND);
-    } else {
-      if (tinted && ok_sign) puticon(OX, OY, ok_sign.get(), 255);
-      tinted = false;
-      pointer.set(CURSOR_ARROW);
-    }
-    if (by_key || (type == SDL_MOUSEBUTTONDOWN && pointer.shown == CURSOR_HAND)) break;
-  }
-
+  ok_sign_loop loop{ok_sign.get(), OX, OY, text1, text2};
+  modal_loop(loop, {.drain_closing_press = false});
   box_close(box);
 }

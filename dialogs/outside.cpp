@@ -26,9 +26,9 @@ void box_if_open(const char *text1, const char *text2) {
 std::vector<std::string> file_dialog_command(bool save, const char *title,
                                              const char *default_path, const char *extension) {
   std::vector<std::string> cmd;
-  if (fsel_code == 0) return cmd;
+  if (fsel_code == file_dialog_none) return cmd;
   cmd.push_back(std::string(probe_root) + efarm_path);
-  if (fsel_code == 2) {
+  if (fsel_code == file_dialog_kdialog) {
     cmd.push_back(save ? "--getsavefilename" : "--getopenfilename");
     cmd.push_back(default_path);
     return cmd;
@@ -41,7 +41,7 @@ std::vector<std::string> file_dialog_command(bool save, const char *title,
   cmd.push_back(std::string("--title=") + title);
   cmd.push_back(std::string("--filename=") + default_path);
   if (save) cmd.push_back(std::string("--file-filter=*.") + extension);
-  if (fsel_code == 1) {
+  if (fsel_code == file_dialog_yad) {
     cmd.push_back("--center");
     cmd.push_back("--width=" + std::to_string((2 * DM.w) / 3));
     cmd.push_back("--height=" + std::to_string((2 * DM.h) / 3));
@@ -49,34 +49,96 @@ std::vector<std::string> file_dialog_command(bool save, const char *title,
   return cmd;
 }
 
-int fileselector(const std::vector<std::string> &command, char *out, int len) {
-  if (command.empty() || len < 1) return 0;
+namespace {
+
+// A dialog's exit statuses for Cancel: 1 for every program, and yad's 252
+// for Escape or the window's close.
+bool is_cancel_answer(int exit_code) { return exit_code == 1 || (fsel_code == 1 && exit_code == 252); }
+
+// Desktop toolkits write notices on standard error on every run (a GLib
+// message or debug line, the missing accessibility bus): a dialog that the
+// user cancelled and that wrote one of them still counts as cancelled.
+// Lines that start with blanks go on the notice before them.
+bool is_toolkit_notice(const std::string &line) {
+  static const char *const notices[] = {"-Message", "-INFO", "-DEBUG", "dbind-WARNING"};
+  for (const char *notice : notices)
+    if (line.find(notice) != std::string::npos) return true;
+  return false;
+}
+
+// The first line of error output that is no toolkit notice; empty when
+// there is none.
+std::string first_error_line(const std::string &errors) {
+  bool notice = false;
+  size_t at = 0;
+  while (at < errors.size()) {
+    size_t end = errors.find('\n', at);
+    if (end == std::string::npos) end = errors.size();
+    const std::string line = errors.substr(at, end - at);
+    at = end + 1;
+    const bool goes_on = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    if (!goes_on) notice = is_toolkit_notice(line);
+    if (!notice && line.find_first_not_of(" \t\r") != std::string::npos) return line;
+  }
+  return "";
+}
+
+// The first whole output line that starts with '/': a line cut at the
+// output's limit would name another file.
+bool first_path_line(const program_run &run, std::string &path) {
+  size_t at = 0;
+  while (at < run.output.size()) {
+    size_t end = run.output.find('\n', at);
+    if (end == std::string::npos) {
+      if (run.output_cut) return false;
+      end = run.output.size();
+    }
+    if (run.output[at] == '/') {
+      path = run.output.substr(at, end - at);
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+constexpr int msg_dialog_failed = 22;   // the file dialog could not run: its program and error follow
+
+void report_dialog_failure(const std::string &program, const program_run &run) {
+  std::string why = first_error_line(run.errors);
+  if (why.empty()) {
+    if (WIFSIGNALED(run.status)) why = strsignal(WTERMSIG(run.status));
+    else if (WIFEXITED(run.status)) why = "exit status " + std::to_string(WEXITSTATUS(run.status));
+  }
+  const std::string name = program.substr(program.rfind('/') + 1);
+  report_message(msg_dialog_failed - keyb_gr, (name + ": " + why).c_str(), nullptr);
+}
+
+}  // namespace
+
+dialog_end fileselector(const std::vector<std::string> &command, char *out, int len) {
+  if (command.empty() || len < 1) return dialog_end::cancelled;
   std::vector<const char *> argv;
   for (const std::string &arg : command) argv.push_back(arg.c_str());
   argv.push_back(nullptr);
-  FILE *in = read_pipe_argv(argv.data());
-  if (!in) return 0;
-  // Lines are read whole, however long: a path cut at a buffer's end would
-  // name another file.
-  std::string line;
-  bool found = false;
-  for (int c = 0; !found && c != EOF;) {
-    line.clear();
-    while ((c = getc(in)) != EOF && c != '\n') line += static_cast<char>(c);
-    found = !line.empty() && line[0] == '/';
-  }
-  if (!found) clearerr(in);
-  // Whatever the dialog still writes is read and dropped: closing our end
-  // first could kill it with SIGPIPE and turn a chosen path into a failure.
-  char rest[512];
-  while (found && fread(rest, 1, sizeof rest, in) > 0) {}
-  int status = close_pipe(in);
+  const program_run run = run_program(argv.data());
   refresh_if_open();   // the dialog may have covered the window
-  if (!found || status < 0 || WIFSIGNALED(status)) return 0;
-  const size_t n = std::min(line.size(), static_cast<size_t>(len - 1));
-  memcpy(out, line.data(), n);
-  out[n] = 0;
-  return 1;
+  if (!run.started) return dialog_end::failed;   // reported with the pipe's words
+  std::string path;
+  const bool answered = first_path_line(run, path);
+  const bool signalled = run.status < 0 || WIFSIGNALED(run.status);
+  const bool cancel_status = WIFEXITED(run.status) && is_cancel_answer(WEXITSTATUS(run.status));
+  const bool clean_status = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+  if (answered && !signalled) {
+    const size_t n = std::min(path.size(), static_cast<size_t>(len - 1));
+    memcpy(out, path.data(), n);
+    out[n] = 0;
+    return dialog_end::chosen;
+  }
+  if (!signalled && (clean_status || cancel_status) && first_error_line(run.errors).empty())
+    return dialog_end::cancelled;
+  report_dialog_failure(command[0], run);
+  return dialog_end::failed;
 }
 
 /*=== report editor ===*/

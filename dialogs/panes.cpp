@@ -5,6 +5,7 @@
 #include <cstdio>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
+#include "dialogs/modal_loop.h"
 #include "dialogs/pane_engine.h"
 #include "model/colours.h"
 #include "toolkit/fills.h"
@@ -19,74 +20,75 @@ bool off_info(int x, int y) { return x < info.left || y < info.top; }
 
 /*=== events ===*/
 
-enum class outcome { go_on, end, end_negated };
-
-// The main window's panes, over the engine's pane.
+// The main window's panes, over the engine's pane, with the pane's loop.
 struct main_pane {
   text_pane p;
   const rgb_triple *panel = nullptr;   // wipes the unused arrow places
   bool search = false;                 // txt_scrollsearch: a left click on the text ends it
+  int32_t *font_request = nullptr;
+  bool negated = false;                // ended by that click: the result is negated
+
+  // The newest of a burst of motions counts (the loop's rule).
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    if (off_info(e.x, e.y)) return modal_step::go_on();
+    return pane_in_area(p, e.x, e.y) ? modal_step::go_on() : modal_step::close();
+  }
+
+  modal_step on_wheel(const SDL_MouseWheelEvent &) {
+    pane_wheel(p);
+    return modal_step::go_on();
+  }
+
+  modal_step on_left_press(int x, int y) {
+    if (off_info(x, y)) return modal_step::go_on();
+    if (!pane_in_area(p, x, y)) return modal_step::close();
+    if (p.bar == pane_bar::shown && pane_in_bar_zone(p, x, y)) {
+      pane_bar_press(p, y);
+      return modal_step::go_on();
+    }
+    if (!search) return modal_step::go_on();
+    negated = true;
+    return modal_step::close();
+  }
+
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    if (b.button == SDL_BUTTON_LEFT) return on_left_press(b.x, b.y);
+    if (b.button == SDL_BUTTON_RIGHT) *font_request = 1;
+    return modal_step::close();
+  }
+
+  modal_step on_key(const SDL_KeyboardEvent &k) {
+    switch (k.keysym.scancode) {
+      case SDL_SCANCODE_UP:
+        if (p.first == 0) return modal_step::close();
+        pane_step(p, pane_scroll_up(p, 1));
+        break;
+      case SDL_SCANCODE_DOWN: pane_step(p, pane_scroll_down(p, 1)); break;
+      case SDL_SCANCODE_PAGEUP: pane_step(p, pane_scroll_up(p, p.lines)); break;
+      case SDL_SCANCODE_PAGEDOWN: pane_step(p, pane_page_down(p)); break;
+      default: return modal_step::close();
+    }
+    return modal_step::go_on();
+  }
 };
-
-// Motion: the newest of a burst of queued motions counts.
-outcome on_motion(const text_pane &p) {
-  bgi_newest_of_burst(&sdlev);
-  const int x = sdlev.motion.x, y = sdlev.motion.y;
-  if (off_info(x, y)) return outcome::go_on;
-  return pane_in_area(p, x, y) ? outcome::go_on : outcome::end;
-}
-
-outcome on_left_press(main_pane &m) {
-  text_pane &p = m.p;
-  const int x = sdlev.button.x, y = sdlev.button.y;
-  if (off_info(x, y)) return outcome::go_on;
-  if (!pane_in_area(p, x, y)) return outcome::end;
-  if (p.bar == pane_bar::shown && pane_in_bar_zone(p, x, y)) {
-    pane_bar_press(p, y);
-    return outcome::go_on;
-  }
-  return m.search ? outcome::end_negated : outcome::go_on;
-}
-
-outcome on_key(text_pane &p) {
-  switch (sdlev.key.keysym.scancode) {
-    case SDL_SCANCODE_UP:
-      if (p.first == 0) return outcome::end;
-      pane_step(p, pane_scroll_up(p, 1));
-      return outcome::go_on;
-    case SDL_SCANCODE_DOWN: pane_step(p, pane_scroll_down(p, 1)); return outcome::go_on;
-    case SDL_SCANCODE_PAGEUP: pane_step(p, pane_scroll_up(p, p.lines)); return outcome::go_on;
-    case SDL_SCANCODE_PAGEDOWN: pane_step(p, pane_page_down(p)); return outcome::go_on;
-    default: return outcome::end;
-  }
-}
-
-outcome on_event(main_pane &m, int32_t *font_request) {
-  switch (sdlev.type) {
-    case SDL_QUIT: return outcome::end;
-    case SDL_WINDOWEVENT: refresh(); return outcome::go_on;
-    case SDL_MOUSEMOTION: return on_motion(m.p);
-    case SDL_MOUSEWHEEL: pane_wheel(m.p); return outcome::go_on;
-    case SDL_MOUSEBUTTONDOWN:
-      if (sdlev.button.button == SDL_BUTTON_LEFT) return on_left_press(m);
-      if (sdlev.button.button == SDL_BUTTON_RIGHT) *font_request = 1;
-      return outcome::end;
-    case SDL_KEYDOWN: return on_key(m.p);
-    default: return outcome::go_on;
-  }
-}
 
 /*=== the pane ===*/
 
 // An empty text draws nothing and waits for the pointer to leave the frame,
-// or for a quit request, which it leaves to its caller.
-int wait_empty(int x1, int y1, int x2, int y2) {
-  while (!bgi_quit_requested()) {
-    if (!bgi_waitevent(&sdlev) || sdlev.type != SDL_MOUSEMOTION) continue;
-    const int x = sdlev.motion.x, y = sdlev.motion.y;
-    if (off_info(x, y)) continue;
-    if (x < x1 || x > x2 || y < y1 || y > y2) return 1;
+// or for a quit request, which it leaves to its caller. Every other event is
+// taken and ignored, window events included.
+struct empty_pane {
+  int x1, y1, x2, y2;
+  modal_step on_motion(const SDL_MouseMotionEvent &e) const {
+    if (off_info(e.x, e.y)) return modal_step::go_on();
+    return e.x < x1 || e.x > x2 || e.y < y1 || e.y > y2 ? modal_step::close() : modal_step::go_on();
   }
+  modal_step on_window(const SDL_WindowEvent &) const { return modal_step::go_on(); }
+};
+
+int wait_empty(int x1, int y1, int x2, int y2) {
+  empty_pane pane{x1, y1, x2, y2};
+  modal_loop(pane, {.drain_closing_press = false});
   return 1;
 }
 
@@ -120,6 +122,7 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   main_pane m;
   m.panel = panel;
   m.search = search;
+  m.font_request = font_request;
   text_pane &p = m.p;
   p.s = text;
   p.ink = ink, p.background = background;
@@ -143,15 +146,10 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   pane_first_draw(p);
   refresh();
 
-  for (;;) {
-    // A quit taken inside a thumb drag ends the pane as a quit event does.
-    const outcome o = bgi_quit_requested() ? outcome::end
-                      : bgi_waitevent(&sdlev) ? on_event(m, font_request)
-                                              : outcome::go_on;
-    if (o == outcome::go_on) continue;
-    const int result = finish(m);
-    return o == outcome::end_negated ? -result : result;
-  }
+  // A quit, also one taken inside a thumb drag, ends the pane.
+  modal_loop(m, {.newest_motion = true, .drain_closing_press = false});
+  const int result = finish(m);
+  return m.negated ? -result : result;
 }
 
 }  // namespace

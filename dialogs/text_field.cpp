@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include "dialogs/field_engine.h"
+#include "dialogs/modal_loop.h"
 #include "model/colours.h"
 #include "model/expect.h"
 #include "toolkit/fills.h"
@@ -158,20 +159,18 @@ void typed_key(field_engine &e, int sc, int mod) {
 
 /*=== event handling ===*/
 
-enum class step { go_on, end };
-
-step on_key(field_engine &e) {
+modal_step field_key(field_engine &e) {
   const int sc = sdlev.key.keysym.scancode;
   const int mod = bgi_modstate();
-  if (!e.number && layout_switch(e.keys, bgi_keyboard_state(nullptr))) return step::go_on;
+  if (!e.number && layout_switch(e.keys, bgi_keyboard_state(nullptr))) return modal_step::go_on();
   switch (sc) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
     case SDL_SCANCODE_ESCAPE:
-      return step::end;
+      return modal_step::close();
     case SDL_SCANCODE_TAB:
       e.tab = true;
-      return step::end;
+      return modal_step::close();
     case SDL_SCANCODE_INSERT:
       clear_accents(e.keys);
       field_hide_cursor(e);   // first: its saved strip must not bring back a highlight
@@ -179,7 +178,7 @@ step on_key(field_engine &e) {
       e.insert_mode = !e.insert_mode;
       e.cursor_entry = e.insert_mode ? e.insert_entry : e.overwrite_entry;
       refresh();
-      return step::go_on;
+      return modal_step::go_on();
     case SDL_SCANCODE_BACKSPACE:
     case SDL_SCANCODE_DELETE:
       clear_accents(e.keys);
@@ -200,7 +199,7 @@ step on_key(field_engine &e) {
       } else {
         delete_at_cursor(e);
       }
-      return step::go_on;
+      return modal_step::go_on();
     case SDL_SCANCODE_LEFT:
     case SDL_SCANCODE_RIGHT:
     case SDL_SCANCODE_HOME:
@@ -212,10 +211,10 @@ step on_key(field_engine &e) {
       if (sc == SDL_SCANCODE_RIGHT && e.cursor < e.length) e.cursor++;
       if (sc == SDL_SCANCODE_HOME) e.cursor = 0;
       if (sc == SDL_SCANCODE_END) e.cursor = e.length;
-      return step::go_on;
+      return modal_step::go_on();
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL:
-      return step::go_on;   // the selection stays for Ctrl+C
+      return modal_step::go_on();   // the selection stays for Ctrl+C
     default:
       break;
   }
@@ -226,46 +225,66 @@ step on_key(field_engine &e) {
       field_paste(e);
       if (e.number) number_leading_comma(e);
     }
-    return step::go_on;
+    return modal_step::go_on();
   }
   if (!e.number) {   // keys the number fields leave unhandled
     if (sc == SDL_SCANCODE_HELP) {
       clear_accents(e.keys);
-      return step::go_on;
+      return modal_step::go_on();
     }
     if (sc == SDL_SCANCODE_CAPSLOCK) {
       e.keys.caps = !e.keys.caps;
-      return step::go_on;
+      return modal_step::go_on();
     }
-    if (accent_dead_key(e.keys, sc, mod)) return step::go_on;
+    if (accent_dead_key(e.keys, sc, mod)) return modal_step::go_on();
   }
   field_hide_cursor(e);
   field_drop_selection(e);
-  if (sc > 56) return step::go_on;
+  if (sc > LAST_TABLE_KEY) return modal_step::go_on();
   typed_key(e, sc, mod);
-  return step::go_on;
+  return modal_step::go_on();
 }
 
 bool strictly_inside(const field_engine &e, int x, int y) { return e.x1 < x && x < e.x2 && e.y1 < y && y < e.y2; }
 bool inside(const field_engine &e, int x, int y) { return e.x1 <= x && x <= e.x2 && e.y1 <= y && y <= e.y2; }
 
-step on_motion(field_engine &e) {
+// The q variant takes only the newest of a burst of motions (the loop's
+// rule) and ends when the pointer leaves the box.
+modal_step field_motion(field_engine &e) {
   if (!e.leaves) {
     e.pointer.set(strictly_inside(e, sdlev.motion.x, sdlev.motion.y) ? CURSOR_IBEAM : CURSOR_ARROW);
-    return step::go_on;
+    return modal_step::go_on();
   }
-  // Only the newest of the queued motions counts; sdlev keeps it.
-  bgi_newest_of_burst(&sdlev);
   const int x = sdlev.motion.x, y = sdlev.motion.y;
   if (strictly_inside(e, x, y)) {
     e.pointer.set(CURSOR_IBEAM);
   } else if (!inside(e, x, y)) {
-    return step::end;
+    return modal_step::close();
   } else {
     e.pointer.set(CURSOR_ARROW);
   }
-  return step::go_on;
+  return modal_step::go_on();
 }
+
+// The field's loop: the cursor blinks on the clock; a left press outside
+// the box ends the field, one inside selects; a quit ends it as Escape
+// does, and the request stays for the caller.
+struct field_loop {
+  field_engine &e;
+  Uint64 next_timer() const { return e.blink_at + FIELD_BLINK_MS; }
+  modal_step on_timer() {
+    blink(e);
+    return modal_step::go_on();
+  }
+  modal_step on_key(const SDL_KeyboardEvent &) { return field_key(e); }
+  modal_step on_motion(const SDL_MouseMotionEvent &) { return field_motion(e); }
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    if (b.button != SDL_BUTTON_LEFT) return modal_step::go_on();
+    if (!inside(e, b.x, b.y)) return modal_step::close();
+    field_press(e, b);
+    return modal_step::go_on();
+  }
+};
 
 }  // namespace
 
@@ -319,36 +338,8 @@ void field_hide_cursor(field_engine &e) {
 
 int field_run(field_engine &e) {
   e.blink_at = bgi_ticks();
-  while (!bgi_quit_requested()) {
-    blink(e);
-    if (!bgi_waitevent(&sdlev, e.blink_at + FIELD_BLINK_MS)) continue;
-    step s = step::go_on;
-    switch (sdlev.type) {
-      case SDL_WINDOWEVENT:
-        refresh();
-        break;
-      case SDL_MOUSEMOTION:
-        s = on_motion(e);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (sdlev.button.button != SDL_BUTTON_LEFT) break;
-        if (!inside(e, sdlev.button.x, sdlev.button.y)) {
-          s = step::end;
-        } else {
-          field_press(e, sdlev.button);
-        }
-        break;
-      case SDL_KEYDOWN:
-        s = on_key(e);
-        break;
-      case SDL_QUIT:   // ends the field as Escape does; the request stays for the caller
-        s = step::end;
-        break;
-      default:
-        break;
-    }
-    if (s == step::end) break;
-  }
+  field_loop loop{e};
+  modal_loop(loop, {.newest_motion = e.leaves, .drain_closing_press = false});
   field_hide_cursor(e);
   field_drop_selection(e);
   e.strip.reset();
@@ -359,7 +350,7 @@ int field_run(field_engine &e) {
     typing_end(e.keys);
   bgi_set_cursor(CURSOR_ARROW);
   refresh();
-  return e.tab ? -9 : e.length;
+  return e.tab ? field_tab : e.length;
 }
 
 /*=== field start ===*/

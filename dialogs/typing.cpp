@@ -6,13 +6,12 @@
 
 #include "model/program.h"
 
-uint8_t langex = 0;
+uint8_t langex = langex_follow;
 
 namespace {
 
 /*=== constants ===*/
 constexpr int ACCENT_KEY = 51;            // the ';' key: the accent dead key on the Greek layout
-constexpr int LAST_TABLE_KEY = 56;        // the tables cover scancodes 0..56
 constexpr int FIRST_LETTER = 4, LAST_LETTER = 29;   // a..z, the keys CapsLock inverts
 constexpr mytext SMALL_IOTA_BOTH = 109;   // ΐ: small iota with dialytika and tonos
 constexpr mytext SMALL_UPSILON_BOTH = 124;   // ΰ
@@ -42,12 +41,12 @@ bool caps_lock_state(int mod) { return mod == KMOD_CAPS || mod == (KMOD_CAPS | K
 
 typing_state typing_start(int mod) {
   typing_state st;
-  st.greek = langex == 2 || (langex == 0 && keyb_gr == 1);
+  st.greek = langex == langex_greek || (langex == langex_follow && keyb_gr == 1);
   st.caps = caps_lock_state(mod);
   return st;
 }
 
-void typing_end(const typing_state &st) { langex = st.greek ? 2 : 1; }
+void typing_end(const typing_state &st) { langex = st.greek ? langex_greek : langex_us; }
 
 bool layout_switch(typing_state &st, const Uint8 *keys) {
   if (keyb_gr != 1 || !keys) return false;

@@ -49,7 +49,7 @@ constexpr const char *CAPTIONS[CELLS][2] = {
     {"Epiko'llhsh", "Paste.."},
     {"Sv'se vw kei'meno", "Save as .txt"},
     {"Ana'kthsh stigmio'typ.", "Load Snapshot"},
-    {"Diagrafh' O'la", "Delete All"},
+    {"Diagrafh' O'lvn", "Delete All"},
     {"Fy'ge..", "GO..."},
 };
 

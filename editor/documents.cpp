@@ -40,6 +40,7 @@ constexpr const char *NO_MEMORY_INSERT = "Out of Memory";
 constexpr int MSG_NO_DOCUMENT = 8;      // Save before any Save as
 constexpr int MSG_INSERT_AS_TEXT = 4;   // not a document of ours: insert it as text?
 constexpr int MSG_FILE_FAILED = 6;      // the file could not be written; its path follows
+constexpr int MSG_NO_FILE_DIALOG = 26;  // no file-dialog program is installed
 
 // The longest dialog answer Save as takes: savefile must still hold the
 // extension it may add.
@@ -82,16 +83,20 @@ std::string start_folder() {
 }
 
 // Runs the file dialog for saving a document of this kind or for Insert.
-// false when there is no dialog program, nothing was chosen, or the answer
-// is longer than max_len; otherwise the chosen path is in answer.
+// false when there is no dialog program (the user is told so), nothing was
+// chosen, the dialog could not run (it has said so), or the answer is
+// longer than max_len; otherwise the chosen path is in answer.
 bool ask_dialog(bool save, document_kind kind, size_t max_len, std::string &answer) {
   const int greek = keyb_gr == 1 ? 1 : 0;
   const std::vector<std::string> command = file_dialog_command(
       save, save ? SAVE_TITLE[greek] : LOAD_TITLE[greek], start_folder().c_str(), extension_of(kind));
-  if (command.empty()) return false;
+  if (command.empty()) {
+    report_message(MSG_NO_FILE_DIALOG - keyb_gr, nullptr, nullptr);
+    return false;
+  }
   // One byte more than the longest answer taken tells a longer one.
   std::vector<char> out(max_len + 2);
-  if (!fileselector(command, out.data(), static_cast<int>(out.size()))) return false;
+  if (fileselector(command, out.data(), static_cast<int>(out.size())) != dialog_end::chosen) return false;
   answer = out.data();
   return !answer.empty() && answer.size() <= max_len;
 }
@@ -195,7 +200,7 @@ bool write_document(const notes_session &s, document_kind kind) {
   write_result result;
   if (kind == document_kind::inp) {
     const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
-    result = write_file_whole(path, bytes.data(), bytes.size(), document_file_mode(), write_place::document);
+    result = write_file_whole(path, bytes.data(), bytes.size(), write_place::document);
   } else {
     block_ptr bytes;
     size_t size = 0;
@@ -203,7 +208,7 @@ bool write_document(const notes_session &s, document_kind kind) {
       forget_document();
       return false;
     }
-    result = write_file_whole(path, bytes.get(), size, document_file_mode(), write_place::document);
+    result = write_file_whole(path, bytes.get(), size, write_place::document);
   }
   if (result == write_done) return true;
   // The console line, and the box with the path: the user must not take

@@ -161,9 +161,7 @@ void nothing_found() { information(0, NOTHING_FOUND[greek()], nullptr); }
 // line on top and the text drawn with every hit marked.
 void go_to_first_hit(notes_session &s) {
   notes_kept_state &k = notes_kept;
-  const std::string found = greek() ? text_printf("Προέκυψε ταύτιση σε %d σημεία!", k.how_many)
-                                    : text_printf("Identity occurred in %d points!", k.how_many);
-  information(0, found.c_str(), nullptr);
+  information(0, search_hits_text(k.how_many, greek()).c_str(), nullptr);
   if (k.vam.flag == 1) drop_block(s);
   hide_cursor(s);
   k.cur = std::min(k.cur_ghost, k.ar);

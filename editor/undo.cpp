@@ -334,7 +334,7 @@ bool write_undo_state(notes_session &s) {
     tell_unusable(settings_path("TMP"));
   } else {
     const std::vector<unsigned char> bytes = record_bytes(s);
-    written = write_file_whole(path, bytes.data(), bytes.size(), 0600, write_place::scratch);
+    written = write_file_whole(path, bytes.data(), bytes.size(), write_place::scratch);
     if (written == write_refused) tell_unusable(path);
   }
   if (written != write_done) {

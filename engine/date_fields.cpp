@@ -1,14 +1,13 @@
 // The GO TO and add-days fields: typed values brought to the nearest allowed
 // one, their shown forms, the jump to a typed date and the walk of a number
 // of days with its stops at the calendar's ends.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include "engine/engine.h"
 #include "model/expect.h"
 
 namespace {
-
-constexpr uint16_t no_typed_day = 40;
 
 long clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -47,49 +46,38 @@ go_to_outcome go_to(selected_date &sel, go_to_fields &f, uint16_t &julian_day) {
     out.day_filled = true;
   }
 
-  const uint16_t reference_day = f.field_day < 28 ? f.field_day : 28;
-  sel.month_days[2] = static_cast<int16_t>(february_days(reference_day, f.field_month, f.field_year));
-  int day = f.field_day;
-  if (day > sel.month_days[f.field_month]) day = sel.month_days[f.field_month];
-
-  const packed_date typed = pack_date(f.field_day, f.field_month, f.field_year);
-  julian_day = typed >= missing_first && typed <= julian_report_last ? f.field_day : no_typed_day;
-  if (day != f.field_day) {
-    f.field_day = static_cast<uint16_t>(day);
+  const civil_date typed{f.field_year, f.field_month, f.field_day};
+  julian_day = packed_of(typed) >= missing_first && packed_of(typed) <= julian_report_last ? f.field_day : no_julian_day;
+  const int length = days_in_month(typed.year, typed.month);
+  if (typed.day > length) {
+    f.field_day = static_cast<uint16_t>(length);
     out.day_cut = true;
   }
-
   out.year_changed = f.field_year != sel.sel_year;
   out.month_changed = f.field_month != sel.sel_month;
-  const selected_date target = select_date(f.field_year, f.field_month, static_cast<uint16_t>(day));
-  sel = target;
+  sel = select_date(typed);
   return out;
 }
 
 /*=== the add-days walk ===*/
 add_days_outcome add_days(selected_date &sel, int32_t value, packed_date first) {
   add_days_outcome out{false, value, false, false, false};
-  const packed_date start = packed_of(sel);
-  if (value == 0 || (value > 0 && start >= calendar_last) || (value < 0 && start <= first)) return out;
+  const day_number start = day_number_of(civil_of(sel));
+  const day_number lowest = day_number_of(civil_of(first));
+  if (value == 0 || (value > 0 && start >= last_day_number) || (value < 0 && start <= lowest)) return out;
   out.moved = true;
-  const uint16_t year = sel.sel_year, month = sel.sel_month;
-  const long wanted = labs(value);
-  long taken = 0;
-  if (value > 0) {
-    while (taken < wanted) {
-      step_day_forward(sel);
-      taken++;
-      if (packed_of(sel) == calendar_last) break;
-    }
-  } else {
-    while (taken < wanted && packed_of(sel) > first && step_day_back(sel)) taken++;
-  }
-  const long left = wanted - taken;
+  const int64_t wanted_end = int64_t{start} + value;
+  const day_number end = static_cast<day_number>(value > 0 ? std::min<int64_t>(wanted_end, last_day_number)
+                                                           : std::max<int64_t>(wanted_end, lowest));
+  // Days the walk could not take; the field keeps one less of them.
+  const int64_t left = std::abs(wanted_end - end);
   if (left > 0) {
     out.value = static_cast<int32_t>(value > 0 ? left - 1 : -(left - 1));
     out.value_changed = true;
   }
-  out.year_changed = sel.sel_year != year;
-  out.month_changed = sel.sel_month != month;
+  const selected_date before = sel;
+  sel = select_day_number(end);
+  out.year_changed = sel.sel_year != before.sel_year;
+  out.month_changed = sel.sel_month != before.sel_month;
   return out;
 }

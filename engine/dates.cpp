@@ -1,93 +1,123 @@
 // Dates and weekdays on both sides of the change of calendar: the Julian
 // calendar up to 4 October 1582, the Gregorian one from 15 October 1582, and
-// the ten days between that never existed. Also where a month's days stand
-// in the main window's grid, and single day steps of a selection.
+// the ten days between that never existed, all counted as serial day
+// numbers. Also where a month's days stand in the main window's grid, and
+// the selection of a date with its single day steps.
+#include <algorithm>
 #include "engine/engine.h"
 #include "model/expect.h"
 
 namespace {
 
-/*=== month lengths ===*/
-// February's entry is a placeholder: every table gets it from the year.
+/*=== day counts ===*/
+// Days of the months before month m in a common year; February's entry in
+// the table of lengths is a placeholder that every table gets from the year.
+constexpr int days_before_month[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int16_t usual_month_days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int days_without_february = 337;   // the other eleven months
 
-/*=== find_dayname's anchors ===*/
-// The weekday of 1 January of an anchor year and the leap rule counted from
-// it; a date is counted forward from the latest anchor not after it.
-struct anchor {
-  int year;
-  int weekday;     // of 1 January
-  bool gregorian;
-};
-constexpr anchor anchors[] = {
-    {2400, 7, true}, {2200, 4, true}, {2000, 7, true}, {1800, 4, true}, {1600, 7, true},
-    {1200, 7, false}, {800, 4, false}, {400, 1, false}, {1, 7, false},
-};
-constexpr packed_date counted_back_first = pack_date(1, 11, 1582);   // counted back from 1600
-constexpr int weekday_1600 = 7;
-
-int february_by_rule(int year, bool gregorian) {
-  return (gregorian ? leap_gregorian(year) : leap_julian(year)) ? 29 : 28;
+constexpr bool leap_by_rule(int year, bool gregorian) {
+  return year % 4 == 0 && (!gregorian || year % 100 != 0 || year % 400 == 0);
 }
 
-int year_days(int year, bool gregorian) { return days_without_february + february_by_rule(year, gregorian); }
-
-// Days of the months before `month` of the year.
-int days_before_month(int year, int month, bool gregorian) {
-  int n = 0;
-  for (int m = 1; m < month; m++) n += m == 2 ? february_by_rule(year, gregorian) : usual_month_days[m];
+// Days from 1 January 1 of the rule's own calendar (that day is 1).
+constexpr day_number count_by_rule(civil_date d, bool gregorian) {
+  const int y = d.year - 1;
+  day_number n = 365 * y + y / 4 + days_before_month[d.month] + d.day;
+  if (gregorian) n += y / 400 - y / 100;
+  if (d.month > 2 && leap_by_rule(d.year, gregorian)) n++;
   return n;
 }
 
-int wrap_weekday(int w) { return ((w - 1) % 7 + 7) % 7 + 1; }
+constexpr civil_date last_julian_date{1582, 10, 4};
+constexpr civil_date first_gregorian_date{1582, 10, 15};
+constexpr day_number last_julian_day = count_by_rule(last_julian_date, false);
+// The Gregorian count starts two days later than the Julian one: 1 January 1
+// of the Gregorian rule was 3 January 1 of the Julian calendar.
+constexpr day_number gregorian_shift = last_julian_day + 1 - count_by_rule(first_gregorian_date, true);
+static_assert(gregorian_shift == 2);
+static_assert(count_by_rule({2500, 12, 31}, true) + gregorian_shift == last_day_number);
+static_assert(last_day_number - first_day_number == add_days_limit);
+static_assert(weekday_of(1) == weekday_saturday && weekday_of(last_julian_day) == 5);   // 4 October 1582, a Thursday
 
-bool in_october_1582(uint16_t year, uint16_t month) { return year == 1582 && month == 10; }
+// The date of a day counted by a rule: whole 400-year (Gregorian) or 4-year
+// cycles, then whole years (the last year of a cycle is the longer one),
+// then the month from the days before it.
+civil_date date_by_rule(day_number n, bool gregorian) {
+  int days = n - 1;   // since 1 January 1
+  int year = 1;
+  if (gregorian) {
+    constexpr int days_400 = 146097, days_100 = 36524;
+    year += 400 * (days / days_400);
+    days %= days_400;
+    const int centuries = std::min(days / days_100, 3);
+    year += 100 * centuries;
+    days -= centuries * days_100;
+  }
+  constexpr int days_4 = 1461;
+  year += 4 * (days / days_4);
+  days %= days_4;
+  const int years = std::min(days / 365, 3);
+  year += years;
+  days -= 365 * years;   // 0-based day of the year
+  const int leap_day = leap_by_rule(year, gregorian) ? 1 : 0;
+  int month = 12;
+  while (days < days_before_month[month] + (month > 2 ? leap_day : 0)) month--;
+  return {year, month, days - days_before_month[month] - (month > 2 ? leap_day : 0) + 1};
+}
+
+bool in_october_1582(int year, int month) { return year == 1582 && month == 10; }
+bool in_missing_days(civil_date d) { return in_october_1582(d.year, d.month) && d.day >= 5 && d.day <= 14; }
+
+int wrap_weekday(int w) { return ((w - 1) % 7 + 7) % 7 + 1; }
 
 }  // namespace
 
+/*=== day numbers ===*/
+day_number day_number_of(civil_date d) {
+  expect(d.year >= 1 && d.month >= 1 && d.month <= 12);
+  if (in_missing_days(d)) d.day = first_gregorian_date.day;
+  return packed_of(d) >= gregorian_first ? count_by_rule(d, true) + gregorian_shift : count_by_rule(d, false);
+}
+
+civil_date date_of_day_number(day_number n) {
+  expect(n >= 1);
+  return n <= last_julian_day ? date_by_rule(n, false) : date_by_rule(n - gregorian_shift, true);
+}
+
+day_number julian_day_number_of(civil_date d) {
+  expect(d.year >= 1 && d.month >= 1 && d.month <= 12);
+  return count_by_rule(d, false);
+}
+
 /*=== leap years and month tables ===*/
-bool leap_gregorian(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-bool leap_julian(int year) { return year % 4 == 0; }
+bool leap_gregorian(int year) { return leap_by_rule(year, true); }
+bool leap_julian(int year) { return leap_by_rule(year, false); }
 
-int february_days(uint16_t day, uint16_t month, uint16_t year) {
-  return february_by_rule(year, pack_date(day, month, year) >= gregorian_first);
+int days_in_month(int year, int month) {
+  expect(month >= 1 && month <= 12);
+  if (month != 2) return usual_month_days[month];
+  return leap_by_rule(year, year > 1582) ? 29 : 28;   // 1582 is common by both rules
 }
 
-void set_month_table(month_table table, uint16_t day, uint16_t month, uint16_t year) {
-  for (int m = 0; m < 13; m++) table[m] = usual_month_days[m];
-  table[2] = static_cast<int16_t>(february_days(day, month, year));
+int february_days(uint16_t, uint16_t, uint16_t year) { return days_in_month(year, 2); }
+
+void fill_month_table(month_table table, int year) {
+  table[0] = 0;
+  for (int m = 1; m <= 12; m++) table[m] = static_cast<int16_t>(days_in_month(year, m));
 }
+
+void set_month_table(month_table table, uint16_t, uint16_t, uint16_t year) { fill_month_table(table, year); }
 
 /*=== weekdays ===*/
+int weekday_of_first(int year, int month) { return weekday_of(day_number_of({year, month, 1})); }
+
 int find_dayname(uint16_t year, uint16_t month, uint16_t day) {
   if (year == 0 || year > max_year || month == 0 || day == 0) return 0;
   if (day > 31) day = 31;   // the day only decides the two tests here
   const packed_date date = pack_date(day, month, year);
   if (date >= october_1582_first && date <= october_1582_last) return october_1582_mark;
   expect(month <= 12);
-
-  if (date >= counted_back_first && year < 1600) {
-    // Back from 1 January 1600 through the whole later years, then through
-    // the requested month and those after it.
-    int back = 0;
-    for (int y = 1599; y > year; y--) back += year_days(y, true);
-    back += year_days(year, true) - days_before_month(year, month, true);
-    return wrap_weekday(weekday_1600 - back);
-  }
-  for (const anchor &a : anchors) {
-    if (year < a.year) continue;
-    int s = a.weekday - 1;
-    for (int y = a.year; y < year; y++) s += year_days(y, a.gregorian);
-    s += days_before_month(year, month, a.gregorian) + 1;
-    return s % 7 == 0 ? 7 : s % 7;
-  }
-  return 0;   // not reached: the last anchor is year 1
-}
-
-int first_weekday_from(int w, int d, uint16_t year, uint16_t month) {
-  if (in_october_1582(year, month)) return october_1582_first_weekday;
-  return wrap_weekday(w - (d - 1));
+  return weekday_of_first(year, month);
 }
 
 int weekday_from_first(int first_weekday, int day, uint16_t year, uint16_t month) {
@@ -126,62 +156,34 @@ month_grid month_grid_of(uint16_t year, uint16_t month, int first_weekday, int m
 }
 
 /*=== selections and day steps ===*/
-selected_date select_date(uint16_t year, uint16_t month, uint16_t day) {
-  expect(year >= 1 && year <= max_year && month >= 1 && month <= 12);
+selected_date select_date(civil_date d) {
+  expect(d.year >= 1 && d.year <= max_year && d.month >= 1 && d.month <= 12);
   selected_date s{};
-  s.sel_year = year;
-  s.sel_month = month;
-  set_month_table(s.month_days, day < 28 ? day : 28, month, year);
-  int first = find_dayname(year, month, 1);
-  if (day < 1) day = 1;
-  if (day > s.month_days[month]) day = static_cast<uint16_t>(s.month_days[month]);
-  if (first == october_1582_mark) {
-    first = october_1582_first_weekday;
-    if (day >= 5 && day <= 14) day = 15;
-  }
-  s.sel_day = day;
-  s.first_weekday = static_cast<uint16_t>(first);
-  s.sel_weekday = static_cast<uint16_t>(weekday_from_first(first, day, year, month));
+  fill_month_table(s.month_days, d.year);
+  d.day = std::clamp<int>(d.day, 1, s.month_days[d.month]);
+  if (in_missing_days(d)) d.day = first_gregorian_date.day;
+  s.sel_year = static_cast<uint16_t>(d.year);
+  s.sel_month = static_cast<uint16_t>(d.month);
+  s.sel_day = static_cast<uint16_t>(d.day);
+  s.first_weekday = static_cast<uint16_t>(weekday_of_first(d.year, d.month));
+  s.sel_weekday = static_cast<uint16_t>(weekday_of(day_number_of(d)));
   return s;
 }
 
+selected_date select_date(uint16_t year, uint16_t month, uint16_t day) { return select_date({year, month, day}); }
+
+selected_date select_day_number(day_number n) { return select_date(date_of_day_number(n)); }
+
 bool step_day_forward(selected_date &s) {
-  if (packed_of(s) >= calendar_last) return false;
-  s.sel_weekday = static_cast<uint16_t>(next_weekday(s.sel_weekday));
-  if (s.sel_day >= s.month_days[s.sel_month]) {
-    s.sel_day = 1;
-    s.first_weekday = s.sel_weekday;
-    if (s.sel_month == 12) {
-      s.sel_month = 1;
-      s.sel_year++;
-      s.month_days[2] = static_cast<int16_t>(february_days(1, 1, s.sel_year));
-    } else {
-      s.sel_month++;
-    }
-  } else {
-    s.sel_day++;
-    if (packed_of(s) == missing_first) s.sel_day = 15;
-  }
+  const day_number n = day_number_of(civil_of(s));
+  if (n >= last_day_number) return false;
+  s = select_day_number(n + 1);
   return true;
 }
 
 bool step_day_back(selected_date &s) {
-  if (packed_of(s) <= calendar_first) return false;
-  bool new_month = s.sel_day == 1;
-  if (new_month && s.sel_month == 1) {
-    s.sel_year--;
-    s.sel_month = 12;
-    s.sel_day = 31;
-    s.month_days[2] = static_cast<int16_t>(february_days(31, 12, s.sel_year));
-  } else if (new_month) {
-    s.sel_month--;
-    s.sel_day = static_cast<uint16_t>(s.month_days[s.sel_month]);
-  } else {
-    s.sel_day--;
-  }
-  s.sel_weekday = static_cast<uint16_t>(previous_weekday(s.sel_weekday));
-  if (packed_of(s) == missing_last) s.sel_day = 4;
-  if (new_month)
-    s.first_weekday = static_cast<uint16_t>(first_weekday_from(s.sel_weekday, s.sel_day, s.sel_year, s.sel_month));
+  const day_number n = day_number_of(civil_of(s));
+  if (n <= first_day_number) return false;
+  s = select_day_number(n - 1);
   return true;
 }

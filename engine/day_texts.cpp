@@ -88,14 +88,14 @@ struct panel_text {
 };
 
 /*=== reminders ===*/
-// The warning dates of one record (steps back from its date, counted from
-// 0 = the day before). A warning that crosses 1 January backwards belongs to
+// The warning dates of one record (steps back from its date in the shown
+// year, counted from 0 = the day before; a date of 29 February is the 28th
+// in a common year). A warning that crosses 1 January backwards belongs to
 // a January date of the next year and lands in December of the shown year.
 void warning_dates(const reminder_record &r, day_month date, const selected_date &sel, day_month *out) {
   for (int k = 0; k < notice_days_max; k++) out[k] = 0;
   const int year = sel.sel_year;
   int day = dm_day(date), month = dm_month(date);
-  if (month == 2 && day > sel.month_days[2]) return;   // 29 February in a common year
   if (r.first_year > year + 1) return;
   int first = r.first_year;
   for (int k = 0, step = 0; step < r.notice_days; step++) {
@@ -130,7 +130,7 @@ void compute_reminder_dates(calendar_state &st) {
       continue;
     }
     switch (r.reminder_kind) {
-      case 0: pers1[i] = r.date; break;
+      case 0: pers1[i] = kept_day(r.date, st.sel.month_days[2]); break;
       case 1: pers1[i] = static_cast<day_month>(ksee[r.movable_row]); break;
       case 2: pers1[i] = mo_dm; break;
       case 3: pers1[i] = fa_dm; break;
@@ -141,21 +141,23 @@ void compute_reminder_dates(calendar_state &st) {
 }
 
 /*=== the two panel texts ===*/
-void feasts_on(day_month date, const std::function<void(int side, int row)> &visit) {
-  // The date-ordered rows hold a date's feasts in one run: once the run has
-  // ended, the scan jumps to the extra rows, which may hold any date.
+void feasts_on(day_month date, const month_table month_days,
+               const std::function<void(int side, int row)> &visit) {
+  // The date-ordered rows hold a date's feasts in one run (in a common year
+  // the rows of 28 and 29 February together): once the run has ended, the
+  // scan jumps to the extra rows, which may hold any date.
   bool in_run = false;
   for (int r = 0; r < fixed_feast_rows; r++) {
-    if (ssee[r] != date) {
+    if (kept_day(ssee[r], month_days[2]) != date) {
       if (in_run && r < ordered_fixed_rows) r = ordered_fixed_rows - 1;
       in_run = false;
       continue;
     }
     in_run = true;
-    visit(0, r);
+    visit(fixed_side, r);
   }
   for (int r = 0; r < movable_feast_rows; r++)
-    if (static_cast<day_month>(ksee[r]) == date) visit(1, r);
+    if (static_cast<day_month>(ksee[r]) == date) visit(movable_side, r);
 }
 
 void build_day_texts(calendar_state &st) {
@@ -168,12 +170,12 @@ void build_day_texts(calendar_state &st) {
     if (st.hits < vrika_size) vrika[st.hits++] = {static_cast<int16_t>(side), static_cast<int16_t>(row)};
   };
 
-  feasts_on(date, [&](int side, int row) {
+  feasts_on(date, st.sel.month_days, [&](int side, int row) {
     add_hit(side, row);
-    const bool fixed = side == 0 || row == fixed_date_row;
+    const bool fixed = side == fixed_side || row == fixed_date_row;
     feasts.glyph(fixed ? feast_mark : movable_mark);
     feasts.glyph(MY_SPACE);
-    feasts.row(side == 0 ? seort[row] : keort[row], feast_row_bytes);
+    feasts.row(side == fixed_side ? seort[row] : keort[row], feast_row_bytes);
     feasts.glyph(MY_NEWLINE);
   });
   if (year >= first_world_day_year) {
@@ -233,7 +235,7 @@ void build_day_texts(calendar_state &st) {
 
   // Names: those of each feast of the day, one line a feast.
   for (int h = 0; h < st.hits; h++) {
-    const bool fixed = vrika[h].side == 0;
+    const bool fixed = vrika[h].side == fixed_side;
     const int16_t *feast_of = fixed ? ase_aa : ake_aa;
     const mytext(*name)[name_row_bytes] = fixed ? ase_sonoma : ake_konoma;
     const int rows = fixed ? fixed_name_rows : movable_name_rows;

@@ -15,7 +15,9 @@
 // reminder warnings and markers, the two panel texts, the sun and moon
 // results) sits in one `calendar_state`, with members named as the rest of
 // the program names them (`egiortes`, `sky.srise_h`, `sky.MoonStr`, ...), so
-// a window holds one of them and passes it by reference.
+// a window holds one of them and passes it by reference. Every folder's
+// program-wide names, with their owners and writers, are listed in
+// model/README.md.
 //
 // Each section below is kept in the .cpp file its banner names.
 #pragma once
@@ -55,6 +57,46 @@ constexpr packed_date gregorian_first = pack_date(15, 10, 1582);
 constexpr packed_date greece_changed_first = pack_date(16, 2, 1923);  // skipped when Greece changed calendar
 constexpr packed_date julian_report_last = pack_date(28, 2, 1923);
 constexpr int max_year = 2500;
+constexpr uint16_t no_julian_day = 40;   // julian_day when no day was typed for the Julian report
+
+// A date of the calendar as plain numbers, year first. A date of 5..14
+// October 1582 names no day; the functions below read it as the 15th, as
+// a selection shows it.
+struct civil_date {
+  int year, month, day;   // 1..2500, 1..12, 1..31
+  friend constexpr bool operator==(const civil_date &, const civil_date &) = default;
+};
+constexpr packed_date packed_of(civil_date d) {
+  return pack_date(static_cast<unsigned>(d.day), static_cast<unsigned>(d.month), static_cast<unsigned>(d.year));
+}
+constexpr civil_date civil_of(packed_date p) {
+  return {static_cast<int>(p >> 16), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+}
+constexpr civil_date on_year(day_month d, int year) { return {year, dm_month(d), dm_day(d)}; }
+
+// Serial day numbers: 1 January 1 is day 1 and each later day one more,
+// the Julian calendar up to 4 October 1582 and the Gregorian one from the
+// next day, 15 October 1582. Subtracting two numbers counts the days
+// between their dates; weekdays and the add-days walk are plain arithmetic.
+using day_number = int32_t;
+constexpr day_number first_day_number = 1;          // 1 January 1
+constexpr day_number last_day_number = 913108;      // 31 December 2500
+day_number day_number_of(civil_date d);
+// The inverse, for 1..last_day_number.
+civil_date date_of_day_number(day_number n);
+// The same day count for a date read in the Julian calendar, in any year
+// (the Julian weekday report's dates after 1582): on 4 October 1582 and
+// before it equals day_number_of.
+day_number julian_day_number_of(civil_date d);
+// 1 Sunday .. 7 Saturday; day 1 was a Saturday.
+constexpr int weekday_of(day_number n) { return (n + 5) % 7 + 1; }
+
+// Days of a month as the month-length tables hold them: February by the
+// Julian rule up to 1582 and the Gregorian one after; October 1582 counts
+// to 31 though its days 5..14 are missing.
+int days_in_month(int year, int month);
+// Weekday 1..7 of the 1st of a month (2, Monday, for October 1582).
+int weekday_of_first(int year, int month);
 
 // find_dayname's answer for any day of October 1582; the grid then starts on
 // Monday (2), the weekday of 1 October 1582.
@@ -70,7 +112,7 @@ int find_dayname(uint16_t year, uint16_t month, uint16_t day);
 bool leap_gregorian(int year);
 bool leap_julian(int year);
 // February of `year` for a reference date: Gregorian from 15 October 1582 on,
-// Julian before.
+// Julian before (so the year alone decides it).
 int february_days(uint16_t day, uint16_t month, uint16_t year);
 
 // The month-length table the windows keep: entries 1..12, entry 2 February.
@@ -78,9 +120,8 @@ using month_table = int16_t[13];
 // Fills entries 1..12 with the usual lengths and February for the
 // reference date (entry 0 is unused and set to 0).
 void set_month_table(month_table table, uint16_t day, uint16_t month, uint16_t year);
+void fill_month_table(month_table table, int year);   // the same for the year's own February
 
-// Weekday of the 1st from the weekday w of day d; 2 in October 1582.
-int first_weekday_from(int w, int d, uint16_t year, uint16_t month);
 // Weekday of `day` counted from the 1st; October 1582 skips 5..14.
 int weekday_from_first(int first_weekday, int day, uint16_t year, uint16_t month);
 
@@ -112,7 +153,11 @@ struct selected_date {
 // The selection of a date: February set for it, the day cut to the month's
 // length, a day of 5..14 October 1582 moved to the 15th, both weekdays
 // counted. Year and month must be in range (1..2500, 1..12).
+selected_date select_date(civil_date d);
 selected_date select_date(uint16_t year, uint16_t month, uint16_t day);
+// The selection of an existing day, 1..last_day_number.
+selected_date select_day_number(day_number n);
+inline civil_date civil_of(const selected_date &s) { return {s.sel_year, s.sel_month, s.sel_day}; }
 // One day forward or back across months and years, the weekday following;
 // 5..14 October 1582 are stepped over. Crossing into a new year sets its
 // February. Nothing happens at 31 December 2500 (forward) or 1 January 1
@@ -152,10 +197,19 @@ movable_dates movable_year(uint16_t year, const int16_t *distances = an_pasx);
 
 // The shown year's family days, read by the lists, the report and the panels.
 extern day_month mo_dm, fa_dm;
-// Makes `y` the shown year: ksee rows 0..41, mo_dm, fa_dm, and for years
-// after 2016 the 47 movable pagk_dm rows (through their row globals); years
-// 2000..2016 leave pagk_dm as it was.
+// Makes `y` the shown year: ksee rows 0..41, mo_dm, fa_dm, shown_february,
+// and for years after 2016 the 47 movable pagk_dm rows (through their row
+// globals); years 2000..2016 leave pagk_dm as it was.
 void apply_shown_year(const movable_dates &y);
+
+// The day a date of the tables (a fixed feast, its names, a reminder on a
+// fixed date) is kept in a year whose February has `february` days: as it
+// is, except 29 February, which a common year keeps on the 28th, as the
+// Church keeps the feasts of that day.
+day_month kept_day(day_month d, int february);
+// February of the shown year (29 until a year is shown): the lists and
+// searches give a fixed feast the day it is kept in that year.
+extern int shown_february;
 
 // The reminder editor's year: k1see rows 0..41, mo1_dm, fa1_dm.
 extern day_month k1see[movable_feast_rows];
@@ -206,19 +260,24 @@ constexpr int enames_bytes = 20000;
 constexpr int vrika_size = 996;
 constexpr int notice_days_max = 7;
 
-// One hit of the day panel or a search: side 0 a fixed row, 1 a movable row
-// (feast rows for the panel and the feast search, name rows for the name search).
-struct search_hit { int16_t side; int16_t row; };
+// One hit of the day panel or a search: a fixed row or a movable row (feast
+// rows for the panel and the feast search, name rows for the name search).
+enum hit_side : int16_t { fixed_side = 0, movable_side = 1 };
+struct search_hit { int16_t side; int16_t row; };   // side: a hit_side
 extern search_hit vrika[vrika_size];
 
 // Calls visit(side, row) for every feast of `date` in the shown year, in
 // panel order: the fixed rows of the date's run in the date-ordered part of
-// seort, then every extra fixed row of that date (side 0), then the movable
-// rows whose ksee date it is (side 1).
-void feasts_on(day_month date, const std::function<void(int side, int row)> &visit);
+// seort, then every extra fixed row of that date (fixed_side), then the
+// movable rows whose ksee date it is (movable_side). A fixed row is on the
+// day it is kept in a year with that February (month_days[2]): in a common
+// year 28 February gathers the rows of the 29th after its own.
+void feasts_on(day_month date, const month_table month_days,
+               const std::function<void(int side, int row)> &visit);
 
 // This year's date of each reminder (entry i belongs to pers[i]); 0 for a
-// record that is out of range.
+// record that is out of range. A reminder on 29 February is on the 28th in
+// a common year (kept_day), with its warnings and marker.
 extern day_month pers1[max_reminders];
 
 // A reminder record that every use may trust: the loader's one rule
@@ -230,7 +289,7 @@ bool reminder_usable(const reminder_record &r);
 struct calendar_state {
   selected_date sel{};
   uint16_t gyear = 0, gmonth = 0, gday = 0;       // the date the panels were last built for
-  uint16_t julian_day = 40;                        // the day typed for the Julian report; 40 none
+  uint16_t julian_day = no_julian_day;             // the day typed for the Julian report
   movable_dates year{};                            // the shown year's dates (also in ksee, mo_dm, ...)
   day_month pers_aldate[max_reminders][notice_days_max];  // warning dates: entry k is k + 1 days before
   uint8_t only[13][32];                            // [month][day] 1: a reminder falls on that day
@@ -266,12 +325,13 @@ struct search_outcome {
 // What the menu tells the user when a name search was cut.
 extern const char *const search_cut_text;
 // Folds the sample in place (atona) and lists in vrika the names that hold
-// it: every fixed-feast name (side 0, a row of sonoma_a) in table order, then
-// every movable-feast name (side 1, a row of konoma_a).
+// it: every fixed-feast name (fixed_side, a row of sonoma_a) in table order,
+// then every movable-feast name (movable_side, a row of konoma_a).
 search_outcome name_search(mytext *sample);
-// The same over the feast titles: seort rows (side 0), then keort rows 0..42.
+// The same over the feast titles: seort rows (fixed_side), then keort rows 0..42.
 search_outcome feast_search(mytext *sample);
-// The date of a hit in the shown year (day in the low byte).
+// The date of a hit in the shown year (day in the low byte); a fixed feast
+// of 29 February has the 28th in a common year.
 day_month name_hit_date(search_hit h);
 day_month feast_hit_date(search_hit h);
 
@@ -284,10 +344,11 @@ struct julian_report {
   std::string clipboard_line;   // UTF-8
   std::string message_1, message_2;   // the two texts of the message box (message_1 alone for never_existed)
 };
-// The report for the selected month and year and the typed julian_day (40:
-// the selected day). Consumes julian_day (sets it to 40) in every case.
+// The report for the selected month and year and the typed julian_day
+// (no_julian_day: the selected day). Consumes julian_day (sets it to
+// no_julian_day) in every case.
 julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_day, int greek);
-// Weekday of a Julian-calendar date counted from 1 January 1582 (a Monday).
+// Weekday of a date read in the Julian calendar, in any year.
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day);
 
 
@@ -325,8 +386,9 @@ struct add_days_outcome {
   bool value_changed;         // the walk stopped early: show value
   bool year_changed, month_changed;
 };
-// Walks |value| days forward or back; stops at 31 December 2500 and at
-// `first`, 1 January 1 unless a window's calendar starts later.
+// Moves the selection |value| days forward or back, the days counted on the
+// day numbers; stops at 31 December 2500 and at `first`, 1 January 1
+// unless a window's calendar starts later.
 add_days_outcome add_days(selected_date &sel, int32_t value, packed_date first = calendar_first);
 
 

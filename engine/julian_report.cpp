@@ -7,33 +7,21 @@
 
 namespace {
 
-constexpr uint16_t no_typed_day = 40;
-constexpr int julian_count_start = 1582;   // 1 January 1582 was a Monday
 constexpr const char *never_existed_text =
     "Η ημερομηνία αυτή δεν υπήρξε,\nλόγω εφαρμογής του Γρηγοριανού ημερολογίου!";
 
-int julian_february(int year) { return year % 4 == 0 ? 29 : 28; }
-
-int julian_month_length(int year, int month) {
-  static constexpr int lengths[13] = {0, 31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 ? julian_february(year) : lengths[month];
-}
+int julian_february(int year) { return leap_julian(year) ? 29 : 28; }
 
 }  // namespace
 
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day) {
-  expect(year >= julian_count_start && month >= 1 && month <= 12);
-  long n = 1;
-  for (int y = julian_count_start; y < year; y++) n += 337 + julian_february(y);
-  for (int m = 1; m < month; m++) n += julian_month_length(year, m);
-  n += day;
-  return n % 7 == 0 ? 7 : static_cast<int>(n % 7);
+  return weekday_of(julian_day_number_of({year, month, day}));
 }
 
 julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_day, int greek) {
   julian_report out{};
   const uint16_t typed = julian_day;
-  julian_day = no_typed_day;
+  julian_day = no_julian_day;
   const packed_date selected = packed_of(sel);
   if (selected < missing_first || selected > julian_report_last) {
     out.outcome = julian_report::out_of_range;
@@ -47,7 +35,7 @@ julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_d
   out.outcome = julian_report::report;
   out.year = sel.sel_year;
   out.month = sel.sel_month;
-  int day = typed != no_typed_day ? typed : sel.sel_day;
+  int day = typed != no_julian_day ? typed : sel.sel_day;
   const int length = out.month == 2 ? julian_february(out.year) : sel.month_days[out.month];
   if (day > length) day = length;
   out.day = static_cast<uint16_t>(day);

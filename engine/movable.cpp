@@ -6,6 +6,7 @@
 #include "model/expect.h"
 
 day_month mo_dm, fa_dm;
+int shown_february = 29;
 day_month k1see[movable_feast_rows];
 day_month mo1_dm, fa1_dm;
 
@@ -36,22 +37,20 @@ day_month shift_days(day_month d, int days, const month_table month_days) {
 /*=== weekday rules ===*/
 // The n-th given weekday of a month (n counted from 1).
 day_month nth_weekday(uint16_t year, int month, int n, int weekday) {
-  const int first = find_dayname(year, static_cast<uint16_t>(month), 1);
+  const int first = weekday_of_first(year, month);
   const int day = 1 + (weekday - first + 7) % 7 + 7 * (n - 1);
   return make_day_month(static_cast<unsigned>(day), static_cast<unsigned>(month));
 }
 
 day_month last_weekday(uint16_t year, int month, int weekday, const month_table month_days) {
   const int length = month_days[month];
-  const int last = weekday_from_first(find_dayname(year, static_cast<uint16_t>(month), 1), length, year,
-                                      static_cast<uint16_t>(month));
+  const int last = weekday_of(day_number_of({year, month, length}));
   const int day = length - (last - weekday + 7) % 7;
   return make_day_month(static_cast<unsigned>(day), static_cast<unsigned>(month));
 }
 
 day_month weekday_on_or_after(uint16_t year, int month, int day, int weekday) {
-  const int w = weekday_from_first(find_dayname(year, static_cast<uint16_t>(month), 1), day, year,
-                                   static_cast<uint16_t>(month));
+  const int w = weekday_of(day_number_of({year, month, day}));
   return make_day_month(static_cast<unsigned>(day + (weekday - w + 7) % 7), static_cast<unsigned>(month));
 }
 
@@ -157,7 +156,12 @@ movable_dates movable_year(uint16_t year, const int16_t *distances) {
   return y;
 }
 
+day_month kept_day(day_month d, int february) {
+  return d == make_day_month(29, 2) && february < 29 ? make_day_month(28, 2) : d;
+}
+
 void apply_shown_year(const movable_dates &y) {
+  shown_february = leap_gregorian(y.year) ? 29 : 28;
   for (int i = 0; i < computed_feasts; i++) ksee[i] = static_cast<int16_t>(y.feast[i]);
   mo_dm = y.mother;
   fa_dm = y.father;

@@ -63,7 +63,7 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
     hits[count++] = {static_cast<int16_t>(side), static_cast<int16_t>(row)};
     out += utf8_of(title, feast_budget) + "\n";
   };
-  feasts_on(date, [&](int side, int row) { feast_line(side, row, side == 0 ? seort[row] : keort[row]); });
+  feasts_on(date, c.month_days, [&](int side, int row) { feast_line(side, row, side == fixed_side ? seort[row] : keort[row]); });
   if (count == 0) out += no_feast_line;
 
   bool world_heading = false;
@@ -94,7 +94,7 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
 
   bool names_written = false;
   for (int k = 0; k < count; k++) {
-    const bool fixed = hits[k].side == 0;
+    const bool fixed = hits[k].side == fixed_side;
     const int16_t *feast_of = fixed ? ase_aa : ake_aa;
     const mytext(*name)[name_row_bytes] = fixed ? ase_sonoma : ake_konoma;
     const int rows = fixed ? fixed_name_rows : movable_name_rows;

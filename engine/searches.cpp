@@ -33,9 +33,9 @@ search_outcome name_search(mytext *sample) {
   atona(sample);
   search_outcome out{0, false};
   for (int i = 0; i < fixed_name_rows; i++)
-    if (mystrstr(sonoma_a[i], sample) == 1) add_hit(out, 0, i);
+    if (mystrstr(sonoma_a[i], sample) == 1) add_hit(out, fixed_side, i);
   for (int i = 0; i < movable_name_rows; i++)
-    if (mystrstr(konoma_a[i], sample) == 1) add_hit(out, 1, i);
+    if (mystrstr(konoma_a[i], sample) == 1) add_hit(out, movable_side, i);
   return out;
 }
 
@@ -43,25 +43,25 @@ search_outcome feast_search(mytext *sample) {
   atona(sample);
   search_outcome out{0, false};
   for (int i = 0; i < fixed_feast_rows; i++)
-    if (title_holds(seort[i], sample)) add_hit(out, 0, i);
+    if (title_holds(seort[i], sample)) add_hit(out, fixed_side, i);
   for (int i = 0; i < movable_feast_rows; i++)
-    if (title_holds(keort[i], sample)) add_hit(out, 1, i);
+    if (title_holds(keort[i], sample)) add_hit(out, movable_side, i);
   return out;
 }
 
 day_month name_hit_date(search_hit h) {
-  if (h.side == 0) {
+  if (h.side == fixed_side) {
     expect(h.row >= 0 && h.row < fixed_name_rows);
-    return ssee[santist[h.row]];
+    return kept_day(ssee[santist[h.row]], shown_february);
   }
   expect(h.row >= 0 && h.row < movable_name_rows);
   return static_cast<day_month>(ksee[kantist[h.row]]);
 }
 
 day_month feast_hit_date(search_hit h) {
-  if (h.side == 0) {
+  if (h.side == fixed_side) {
     expect(h.row >= 0 && h.row < fixed_feast_rows);
-    return ssee[h.row];
+    return kept_day(ssee[h.row], shown_february);
   }
   expect(h.row >= 0 && h.row < movable_feast_rows);
   return static_cast<day_month>(ksee[h.row]);

@@ -13,11 +13,11 @@ int pieseortes_show(int count, const mytext *title, int16_t *sort_mode, int16_t 
   rows.rows.reserve(static_cast<size_t>(count));
   for (int k = 0; k < count; k++) {
     const search_hit h = vrika[k];
-    rows.add(h.side == 0 ? seort[h.row] : keort[h.row], feast_hit_date(h));
+    rows.add(h.side == fixed_side ? seort[h.row] : keort[h.row], feast_hit_date(h));
   }
 
   list_descriptor d = rows.describe(title, sort_mode, with_delete);
-  d.search_subject = -3;   // feast
+  d.search_subject = subject_feast;
   d.width_factor = 77;
   d.font = &eortologio_font;
   d.store_font = false;   // a font chosen here lasts for this opening only

@@ -87,8 +87,7 @@ void new_search(list_window &w) {
   }
   if (hits > 0) {
     w.search_done = true;
-    snprintf(str1024, sizeof str1024,
-             keyb_gr == 1 ? "Προέκυψε ταύτιση σε %d σημεία!" : "Identity occurred in %d points!", hits);
+    snprintf(str1024, sizeof str1024, "%s", search_hits_text(hits, keyb_gr == 1).c_str());
     list_message(0, str1024, nullptr);
   } else {
     list_message(0, keyb_gr == 1 ? "Δεν βρέθηκε τίποτε !" : "Nothing found !", nullptr);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 #include "bgi/graphics.h"
+#include "dialogs/dialogs.h"
 #include "dialogs/list_pager.h"
 #include "model/memory.h"
 #include "model/types.h"
@@ -125,7 +126,7 @@ struct list_descriptor {
   int16_t *sort_mode = nullptr;            // the caller's holder: read at opening, written at every toggle
 
   /*=== search ===*/
-  int16_t search_subject = -1;             // the search dialog's label
+  int16_t search_subject = subject_text;   // the search dialog's label (search_subject_kind)
   // The searched column of data index d (default: the name); folded at
   // opening, at most search_glyphs glyphs (0: all of it).
   std::function<const mytext *(int d)> search_text;

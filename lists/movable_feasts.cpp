@@ -19,7 +19,7 @@ int mobeortes_show(int16_t *sort_mode, int16_t with_delete) {
   normtext_tomy("ΚΙΝΗΤΕΣ ΕΟΡΤΕΣ", title);
 
   list_descriptor d = rows.describe(title, sort_mode, with_delete);
-  d.search_subject = -3;   // feast
+  d.search_subject = subject_feast;
   d.width_factor = 77;
   d.font = &mobeort_font;
   d.place = &mobeortes_show_place;

@@ -41,7 +41,7 @@ int sbutton_show(const mytext *list, mytext *out, uint16_t list_bytes, uint16_t 
   d.sortable = false;
   d.first_order = list_first_order::list_order;
   d.layout = list_icon_layout::near;
-  d.search_subject = -2;   // name
+  d.search_subject = subject_name;
   d.title = title;
   d.width_rule = list_width_rule::catalogue;
   d.width_factor = max_glyphs;

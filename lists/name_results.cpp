@@ -15,13 +15,13 @@ int name_show(int count, const mytext *title, int16_t *sort_mode, int16_t with_d
   rows.rows.reserve(static_cast<size_t>(count));
   for (int k = 0; k < count; k++) {
     const search_hit h = vrika[k];
-    const mytext *name = h.side == 0 ? sonoma[h.row] : konoma[h.row];
-    const int feast = h.side == 0 ? santist[h.row] : kantist[h.row];
-    rows.add(name, name_hit_date(h), h.side == 0 ? seort[feast] : keort[feast]);
+    const mytext *name = h.side == fixed_side ? sonoma[h.row] : konoma[h.row];
+    const int feast = h.side == fixed_side ? santist[h.row] : kantist[h.row];
+    rows.add(name, name_hit_date(h), h.side == fixed_side ? seort[feast] : keort[feast]);
   }
 
   list_descriptor d = rows.describe(title, sort_mode, with_delete);
-  d.search_subject = -2;                   // name: only the names are searched
+  d.search_subject = subject_name;   // only the names are searched
   d.search_glyphs = name_row_bytes - 1;
   d.width_factor = 96;
   d.font = &eortologio_font;

@@ -19,7 +19,7 @@ int pagkosm_show(const mytext *title, int16_t *sort_mode, int16_t with_delete) {
   for (int i = 0; i < count; i++) rows.add(pagk[i], pagk_dm[i]);
 
   list_descriptor d = rows.describe(title, sort_mode, with_delete);
-  d.search_subject = -4;   // world day
+  d.search_subject = subject_world_day;
   d.search_glyphs = searched_glyphs;
   d.width_factor = 110;
   d.font = &pagkosm_font;

@@ -14,6 +14,15 @@ menu_caption submenu[17];
 menu_caption submenu_1[17];
 char omonth[13][12];
 
+/*=== list texts ===*/
+
+list_colours_scope::~list_colours_scope() {
+  if (to_ == back_to::saved_copies)
+    bkxr = bkxr1, chxr = chxr1, slxr = slxr1;
+  else
+    bkxr = bk_, chxr = ch_, slxr = sl_;
+}
+
 namespace {
 
 /*=== tables ===*/
@@ -49,8 +58,8 @@ struct caption_entry {
 const caption_entry menu_captions[] = {
     {0, "ΑΝΤΙΓΡΑΦΗ στοιχείων ημέρας στον Clipboard"},
     {1, "Αναζήτηση ονόματος (ελεύθερη)"},
-    {2, "Δείτε Ονόματα - Αναζητείστε (Α-Μ)"},
-    {3, "Δείτε Ονόματα - Αναζητείστε (Ν-Ω)"},
+    {2, "Δείτε Ονόματα - Αναζητήστε (Α-Μ)"},
+    {3, "Δείτε Ονόματα - Αναζητήστε (Ν-Ω)"},
     {5, "Αναζήτηση εορτής (ελεύθερη)"},
     {10, "Παγκόσμιες-Διεθνείς (και άλλες) Ημέρες"},
     {11, "Προσωπικές Επέτειοι-Υπομνήσεις"},

@@ -10,6 +10,22 @@
 extern rgb_triple bkxr, chxr, slxr;     // list texts: background, text, selection
 extern rgb_triple bkxr1, chxr1, slxr1;  // their saved copies, restored by windows on return
 
+// The list colours for the length of a window: however it ends they go back
+// to what the caller had, or, for the windows that close as the list
+// windows do, to the saved copies.
+class list_colours_scope {
+ public:
+  enum class back_to { caller, saved_copies };
+  explicit list_colours_scope(back_to to = back_to::caller) : to_(to), bk_(bkxr), ch_(chxr), sl_(slxr) {}
+  ~list_colours_scope();
+  list_colours_scope(const list_colours_scope &) = delete;
+  list_colours_scope &operator=(const list_colours_scope &) = delete;
+
+ private:
+  back_to to_;
+  rgb_triple bk_, ch_, sl_;
+};
+
 /*=== colour scheme ===*/
 extern rgb_triple dbbkxr;         // background of the whole-window clear cls
 // Extended-palette entry numbers, selected with setrgbcolor.

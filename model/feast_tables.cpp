@@ -104,7 +104,7 @@ constexpr bool one_value_table() {
 }
 static_assert(one_value_table());
 constexpr int cross_sunday_row = 12;       // the Sunday of the Veneration of the Cross
-constexpr const char *cross_sunday_suffix = " (Kυρ. Σταυροπροσκηνύσεως)";  // a Latin K
+constexpr const char *cross_sunday_suffix = " (Κυρ. Σταυροπροσκυνήσεως)";
 
 /*=== reading and checking a table ===*/
 // Reads the whole file into `image`; false unless it holds exactly `size`
@@ -172,7 +172,7 @@ bool load_table(const pins_table &t, void *storage) {
 }
 
 /*=== the Sunday of the Cross ===*/
-// Appends " (Kυρ. Σταυροπροσκηνύσεως)" to the title of movable feast 12. The
+// Appends " (Κυρ. Σταυροπροσκυνήσεως)" to the title of movable feast 12. The
 // title goes to UTF-8 and back through scratch buffers of our own; the row
 // then receives at most 69 glyphs and its 255, so nothing spills into row 13.
 void extend_cross_sunday() {

@@ -17,10 +17,12 @@ extern char user_path[512];       // the home folder, ending in '/'
 std::string program_path(const char *rel);
 
 /*=== what the probes found ===*/
-extern int16_t run_kind;          // 2 started from an "AppDir" folder, 1 from a "tmp" one, 0 otherwise
+extern int16_t run_kind;          // where the program was started from, one of:
+enum : int16_t { run_other_folder = 0, run_from_tmp = 1, run_from_appdir = 2 };   // any other, "tmp", "AppDir" folder
 extern char eggr_str[40];         // "Έγγραφα/", "Documents/" or empty
 extern char picts_str[40];        // "Εικόνες/", "Pictures/" or empty
-extern int32_t fsel_code;         // file-dialog program: 0 none, 1 yad, 2 kdialog, 3 zenity
+extern int32_t fsel_code;         // the file-dialog program found, one of:
+enum : int32_t { file_dialog_none = 0, file_dialog_yad = 1, file_dialog_kdialog = 2, file_dialog_zenity = 3 };
 extern char efarm_path[26];       // its full path
 extern int32_t nofire, nochrom;   // 1 when that browser is missing or the limited mode is on
 extern int16_t ORL;               // 1 when a text editor for the monthly report exists

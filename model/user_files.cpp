@@ -187,10 +187,49 @@ bool end_text(mytext *text) {
   return true;
 }
 
+/*=== movable feasts of older files ===*/
+// Bright Tuesday took row 25 of the movable feasts, in date order, and
+// Mid-Pentecost made room: what rows 25..28 held is in rows 26..29 now. A
+// record keeps the title of its feast as it was chosen, so a record on one
+// of these rows whose title is the one that row had before was written with
+// the older numbering and moves with its feast. Any other record keeps its
+// row (one written since has the new row's title).
+struct older_movable_row {
+  int16_t row;
+  const char *title;   // the row's title in the older table
+  int16_t now;         // its row now; -1: the feast is no longer in the table
+};
+const older_movable_row older_movable_rows[] = {
+    {25, "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής", 26},
+    {26, "Κυριακή του Θωμά", 27},
+    {27, "Κυριακή των Μυροφόρων", 28},
+    {28, "Κυριακή του Παραλύτου", 29},
+    {29, "Μεσοπεντηκοστή", -1},
+};
+constexpr int16_t movable_feast_kind = 1;
+
+// Moves a record of the older numbering to its feast's row now; false for
+// one whose feast the table no longer has.
+bool renumber_older_row(reminder_record &r) {
+  if (r.reminder_kind != movable_feast_kind) return true;
+  for (const older_movable_row &o : older_movable_rows) {
+    if (r.movable_row != o.row) continue;
+    mytext title[sizeof r.feast_name];
+    normtext_tomy(o.title, title);
+    if (mystrcmp(title, r.feast_name) != 0) return true;
+    if (o.now < 0) return false;
+    r.movable_row = o.now;
+    return true;
+  }
+  return true;
+}
+
 // Reads a count and that many records of record_bytes (150, or 148 for the
 // older file) into pers. Returns false when the file is damaged: a short
 // count, a count outside 0..730, a size other than exactly the count's
-// whole records, records that are not sound, or texts without their end.
+// whole records, records that are not sound or name a movable feast the
+// table no longer has, or texts without their end. Records of the older
+// movable-feast numbering are renumbered (renumber_older_row).
 // The sound records among the counted ones that the file holds stay in pers
 // either way (a text cut to its field counts as sound); records behind the
 // count are not taken (an older program left deleted ones there).
@@ -209,7 +248,9 @@ bool read_reminders(const bytes &file, size_t record_bytes) {
     // holds: it is kept as it is.
     const bool cut_text = end_text(r.text), cut_name = end_text(r.feast_name);
     if (cut_text || cut_name) whole = false;
-    if (!reminder_record_sound(r)) {
+    // A record of a feast no longer in the table is kept in the file, like a
+    // damaged one: the session cannot show it.
+    if (!reminder_record_sound(r) || !renumber_older_row(r)) {
       whole = false;
       continue;
     }
@@ -637,16 +678,23 @@ bool reminder_record_sound(const reminder_record &r) {
 
 write_fault next_write_fault;
 
-write_result write_file_whole(const std::string &path, const void *data, size_t size, unsigned new_file_mode,
-                              write_place place) {
-  const write_target t = target_of(path, static_cast<mode_t>(new_file_mode), place != write_place::scratch);
-  return write_to(t, data, size, place != write_place::settings);
-}
+namespace {
 
-unsigned document_file_mode() {
+// A new document follows the umask: the temporary file's mode is set
+// outright (fchmod ignores the umask), so the umask is read here; the
+// program runs no other thread.
+mode_t new_file_mode(write_place place) {
+  if (place != write_place::document) return 0600;
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+}  // namespace
+
+write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
+  const write_target t = target_of(path, new_file_mode(place), place != write_place::scratch);
+  return write_to(t, data, size, place != write_place::settings);
 }
 
 void remove_stale_temporaries(const std::string &folder) { remove_stale_temporaries_in(folder, {}); }

@@ -7,9 +7,17 @@
 #include <string>
 #include "model/types.h"
 
+// The kinds of a reminder, the values of reminder_record::reminder_kind.
+enum : int16_t {
+  fixed_date_reminder = 0,     // the same day and month every year
+  movable_feast_reminder = 1,  // the date of movable feast movable_row (0..41) in each year
+  mothers_day_reminder = 2,    // the second Sunday of May
+  fathers_day_reminder = 3,    // the third Sunday of June
+};
+
 // One personal yearly reminder, stored as these 150 bytes in UserToDo.dat.
 struct reminder_record {
-  int16_t reminder_kind;   // 0 fixed date, 1 movable feast, 2 Mother's Day, 3 Father's Day
+  int16_t reminder_kind;   // one of the kinds above
   int16_t movable_row;     // row 0..41 of keort for kind 1, else 0
   day_month date;          // kinds 1..3: the feast's date in the first year
   uint16_t first_year;     // 2000..2500
@@ -53,7 +61,8 @@ void load_notes_box();                   // NotesBox.dat into inpbox
 // a symbolic link too): a FIFO, a device, a folder, a dangling link or an
 // unreadable file is reported with message 6 and its path and kept as it is.
 // So is a reminders file that is not exactly its count of whole records or
-// holds a record that is not sound (left out of the session), or a font
+// holds a record that is not sound or whose movable feast the table no
+// longer has (left out of the session), or a font
 // file that is not eight choices in range: the session starts from
 // what could be taken, and the file is never written over (see the saves
 // below). A notes file whose text loses bytes in reading (bytes behind its
@@ -63,6 +72,9 @@ void load_notes_box();                   // NotesBox.dat into inpbox
 // A reminder text (or feast name) that fills its 70 bytes without its 255
 // gets one in its last byte: the record is used, and the file is reported
 // and kept as a damaged one.
+// A reminder on a movable feast written before Bright Tuesday had its row
+// (its feast's title shows it) is moved to that feast's row now; the next
+// save writes the new row. Reading needs the Greek letter table.
 bool load_user_files();
 
 /*=== saving ===*/
@@ -99,28 +111,30 @@ enum write_result {
   write_refused,        // the path is not a regular file, nor a link to one: left alone
 };
 // What the writer writes, which decides how it takes a symbolic link at
-// the path and which leftovers of killed saves it clears first.
+// the path, which leftovers of killed saves it clears first, and the mode of
+// a file it makes new.
 enum class write_place {
   settings,   // a user file: through a link, to the file it names; start-up
-              // clears the settings folder of leftovers by their names
+              // clears the settings folder of leftovers by their names; a new
+              // one is private (0600), nobody else's business
   document,   // the user's document, report or picture: through a link; first
-              // every leftover temporary file in the target's folder is removed
+              // every leftover temporary file in the target's folder is removed;
+              // a new one gets 0666 less the umask, as any editor makes it
   scratch,    // a file of the program's own (an undo file): a link is a place
-              // it may not use (write_refused); leftovers cleared as for a document
+              // it may not use (write_refused); leftovers cleared as for a
+              // document; a new one is private (0600)
 };
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
-// linked. The file keeps its own permissions; a new file gets
-// new_file_mode (the user files are private; a document follows the umask).
+// linked. The file keeps its own permissions; a new file gets those of its
+// place.
 //
 // The temporary file is "." + the name + ".kalv-XXXXXX" beside the target
 // (the name cut short when that would pass the longest file name), so a
 // name of any length can be saved.
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
-                              unsigned new_file_mode = 0600, write_place place = write_place::settings);
-// The mode a new document of the user's gets: what the umask leaves of 0666.
-unsigned document_file_mode();
+                              write_place place = write_place::settings);
 // Removes from the folder the temporary files of saves that were killed
 // midway: any ".<name>.kalv-XXXXXX" that is a regular file no save holds.
 // Start-up runs it on the Documents folder it found; a document save on the

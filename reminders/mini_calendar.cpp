@@ -516,7 +516,7 @@ void hold_arrow(picker &p, bool (*step)(selected_date &)) {
 void choose_month(picker &p, int m) {
   if (m == p.d.sel_month) return;
   const selected_date before = p.d;
-  p.d = select_date(p.d.sel_year, static_cast<uint16_t>(m), p.d.sel_day);
+  p.d = select_date({p.d.sel_year, m, p.d.sel_day});
   show_date(p, before);
 }
 
@@ -577,7 +577,7 @@ void edit_field(picker &p, field_id f) {
     const box inside = on_screen(p, look.frame.inner());
     bareacls(inside.l, inside.t, inside.r, inside.b, &window_background);
     const box edit = on_screen(p, look.edit);
-    const bool tab = num_input(p.text[f], edit.l, edit.t, edit.r, edit.b, look.glyphs, look.mode) == -9;
+    const bool tab = num_input(p.text[f], edit.l, edit.t, edit.r, edit.b, look.glyphs, look.mode) == field_tab;
     const int length = mylen(p.text[f]);
     if (length == 0 && !chained) {   // left empty: nothing typed
       p.value[f] = 0;
@@ -630,7 +630,7 @@ void take_panel_date(picker &p) {
   if (year > max_year || month < 1 || month > 12 || day < 1) return;   // no date of the calendar
   if (year == p.d.sel_year && month == p.d.sel_month && day == p.d.sel_day) return;
   const selected_date before = p.d;
-  p.d = select_date(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day));
+  p.d = select_date({year, month, day});
   show_date(p, before);
 }
 

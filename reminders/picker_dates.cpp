@@ -13,15 +13,14 @@ local_date picker_today() {
   const time_t now = picker_now ? picker_now : time(nullptr);
   tm local{};
   localtime_r(&now, &local);
-  return {static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
-          static_cast<uint16_t>(local.tm_mday)};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 selected_date picker_date_of(const local_date &today) {
   // A clock set before 2000 or after 2500 cannot be shown: the nearer end is.
   if (today.year < picker_first_year) return select_date(picker_first_year, 1, 1);
   if (today.year > max_year) return select_date(max_year, 12, 31);
-  return select_date(today.year, today.month, today.day);
+  return select_date(today);
 }
 
 /*=== steps ===*/
@@ -32,13 +31,13 @@ bool picker_previous_day(selected_date &s) { return packed_of(s) > picker_first 
 
 bool picker_next_year(selected_date &s) {
   if (s.sel_year >= max_year) return false;
-  s = select_date(static_cast<uint16_t>(s.sel_year + 1), s.sel_month, s.sel_day);
+  s = select_date({s.sel_year + 1, s.sel_month, s.sel_day});
   return true;
 }
 
 bool picker_previous_year(selected_date &s) {
   if (s.sel_year <= picker_first_year) return false;
-  s = select_date(static_cast<uint16_t>(s.sel_year - 1), s.sel_month, s.sel_day);
+  s = select_date({s.sel_year - 1, s.sel_month, s.sel_day});
   return true;
 }
 

@@ -15,7 +15,7 @@ constexpr packed_date picker_last = calendar_last;
 constexpr int32_t picker_days_limit = 10000;   // the add/subtract-days field
 
 // The computer's local date.
-struct local_date { uint16_t year, month, day; };
+using local_date = civil_date;
 // Test seam: when not 0, the time the picker takes as now.
 extern time_t picker_now;
 local_date picker_today();
@@ -23,9 +23,7 @@ local_date picker_today();
 // The picker's date for a local date: that date, or the nearer end of the
 // picker's calendar for a clock outside it.
 selected_date picker_date_of(const local_date &today);
-inline bool is_local_date(const selected_date &s, const local_date &d) {
-  return s.sel_year == d.year && s.sel_month == d.month && s.sel_day == d.day;
-}
+inline bool is_local_date(const selected_date &s, const local_date &d) { return civil_of(s) == d; }
 
 // One day on or back; false, with nothing changed, at the calendar's ends.
 bool picker_next_day(selected_date &s);

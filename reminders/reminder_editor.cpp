@@ -517,7 +517,7 @@ bool edit_number(editor &e, int i, mytext *text, int glyphs) {
   gouv = myfont[value_font];
   const int r = num_input(text, b.l + 2, b.t + 2, b.r - 2, b.b - 2, glyphs, 0);
   if (sdlev.type == SDL_MOUSEBUTTONDOWN && !bgi_quit_requested()) e.pending_press = true;
-  return r == -9;
+  return r == field_tab;
 }
 
 int typed_value(const mytext *text, int glyphs) {

@@ -489,7 +489,7 @@ int butpers_show(int16_t *sort, int16_t day, int16_t month, int16_t year) {
   d.first_order = list_first_order::by_date32;
   d.date32 = [&state](int i) { return state.key[static_cast<size_t>(i)]; };
   d.sort_mode = sort;
-  d.search_subject = -5;   // personal reminder
+  d.search_subject = subject_reminder;
   d.title = L->title;
   d.title_font = 13;
   d.width_rule = list_width_rule::linear;
@@ -498,6 +498,9 @@ int butpers_show(int16_t *sort, int16_t day, int16_t month, int16_t year) {
   d.font = &personal_font;
   d.place = &butpers_show_place;
   d.with_delete = true;
+  d.layout = list_icon_layout::near;
+  d.sort_tip_gr = " Εναλλαγή Ταξινόμησης ";
+  d.sort_tip_en = " ReSorting ";
   d.on_delete = [&state](list_window &w) { delete_selected(state, w); };
   d.before_event = [&state](list_window &w, const SDL_Event &e) { return before_event(state, w, e); };
   d.after_event = [&state](list_window &w, const SDL_Event &e) { after_event(state, w, e); };

@@ -10,14 +10,6 @@
 #include "model/user_files.h"
 
 /*=== the reminder record (reminder_record.cpp) ===*/
-// The kinds of a reminder, the values of reminder_record::reminder_kind.
-enum : int16_t {
-  fixed_date_reminder = 0,     // the same day and month every year
-  movable_feast_reminder = 1,  // the date of movable feast movable_row (0..41) in each year
-  mothers_day_reminder = 2,    // the second Sunday of May
-  fathers_day_reminder = 3,    // the third Sunday of June
-};
-
 // A choice of the movable-feast list (feast_choice_index): rows 0..41 are
 // the movable feasts, then Mother's Day and Father's Day.
 constexpr int mothers_day_choice = 42;

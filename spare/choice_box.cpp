@@ -4,6 +4,7 @@
 // offered by an icon and Escape.
 #include <cstring>
 #include <vector>
+#include "dialogs/modal_loop.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "model/text.h"
@@ -35,15 +36,12 @@ struct choice_box {
   bool third = false;
   std::vector<mytext> texts[2];     // fields 1 and 2, converted once
   icon_ptr ok, go, check, title;
-  block_ptr under;
 
   int chosen = 1;                   // 1 or 2
   bool framed[2] = {false, false};  // the field's frame is drawn (magenta chosen, white pointed at)
   bool ok_lit = false, go_lit = false;
   bool arrow_shown = true;
   press_reach reach{CLICK_REACH};
-  int result = -1;
-  bool done = false;
 
   int dy(int k) const { return k == 2 ? FIELD_2_DY : 0; }
   // Zone k: field k or selector k.
@@ -53,6 +51,11 @@ struct choice_box {
   }
   bool in_ok(int px, int py) const { return inside(px, py, x + 534, y + 454, x + 588, y + 490); }
   bool in_go(int px, int py) const { return third && inside(px, py, x + 62, y + 454, x + 156, y + 490); }
+
+  // the loop's handlers (events)
+  modal_step on_motion(const SDL_MouseMotionEvent &e);
+  modal_step on_press(const SDL_MouseButtonEvent &e);
+  modal_step on_key(const SDL_KeyboardEvent &k);
 };
 
 std::vector<mytext> converted(const char *utf8) {
@@ -151,16 +154,16 @@ void unlight_go(choice_box &b) {
   b.go_lit = false;
 }
 
-void on_motion(choice_box &b) {
-  bgi_newest_of_burst(&sdlev);   // a click or key behind the burst stays queued
-  const int px = sdlev.motion.x, py = sdlev.motion.y;
+modal_step choice_box::on_motion(const SDL_MouseMotionEvent &e) {
+  choice_box &b = *this;
+  const int px = e.x, py = e.y;
   b.reach.moved(px, py);
   if (px < b.x || px > b.x + BOX_W - 1 || py < b.y || py > b.y + BOX_H - 1) {
-    if (b.arrow_shown) return;
+    if (b.arrow_shown) return modal_step::go_on();
     bgi_set_cursor(CURSOR_ARROW);
     b.arrow_shown = true;
     drop_pointed_frames(b);
-    return;
+    return modal_step::go_on();
   }
   if (b.arrow_shown) {
     bgi_set_cursor(CURSOR_HAND);
@@ -177,7 +180,7 @@ void on_motion(choice_box &b) {
       b.framed[k - 1] = true;
       refresh();
     }
-    return;
+    return modal_step::go_on();
   }
   drop_pointed_frames(b);
   if (b.in_ok(px, py)) {
@@ -186,7 +189,7 @@ void on_motion(choice_box &b) {
       putNOTicon(b.x + 534, b.y + 454, b.ok.get());
       b.ok_lit = true;
     }
-    return;
+    return modal_step::go_on();
   }
   unlight_ok(b);
   if (b.in_go(px, py)) {
@@ -197,42 +200,52 @@ void on_motion(choice_box &b) {
   } else {
     unlight_go(b);
   }
+  return modal_step::go_on();
 }
 
-void on_press(choice_box &b) {
-  const SDL_MouseButtonEvent &e = sdlev.button;
-  if (e.button != SDL_BUTTON_LEFT || !b.reach.counts(e.x, e.y)) return;   // a far press does nothing
+modal_step choice_box::on_press(const SDL_MouseButtonEvent &e) {
+  choice_box &b = *this;
+  if (e.button != SDL_BUTTON_LEFT || !b.reach.counts(e.x, e.y)) return modal_step::go_on();   // a far press does nothing
   for (int k : {1, 2}) {
     if (!b.in_zone(k, e.x, e.y)) continue;
     if (k == b.chosen) drop_pointed_frames(b);
     else choose(b, k);
-    return;
+    return modal_step::go_on();
   }
-  if (b.ok_lit) {
-    b.result = b.chosen;
-    b.done = true;
-  } else if (b.third && b.go_lit) {
-    b.result = 0;
-    b.done = true;
-  }
+  if (b.ok_lit) return modal_step::answer(b.chosen);
+  if (b.third && b.go_lit) return modal_step::answer(0);
+  return modal_step::go_on();
 }
 
-void on_event(choice_box &b) {
-  switch (sdlev.type) {
-    case SDL_WINDOWEVENT: refresh(); break;
-    case SDL_KEYDOWN:
-      if (sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN) {
-        b.result = b.chosen;
-        b.done = true;
-      } else if (sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE && b.third) {
-        b.result = 0;
-        b.done = true;
-      }
-      break;
-    case SDL_MOUSEMOTION: on_motion(b); break;
-    case SDL_MOUSEBUTTONDOWN: on_press(b); break;
-    default: break;
+modal_step choice_box::on_key(const SDL_KeyboardEvent &k) {
+  if (k.keysym.scancode == SDL_SCANCODE_RETURN) return modal_step::answer(chosen);
+  if (k.keysym.scancode == SDL_SCANCODE_ESCAPE && third) return modal_step::answer(0);
+  return modal_step::go_on();
+}
+
+// The box shown and run: its answer, or -1 when it could not open.
+int run_box(choice_box &b, const char *text1, const char *text2, int cancelled) {
+  modal_window window({.arrow_at_close = false});
+  if (!window.screen.reserve(BOX_W, BOX_H)) {
+    report_message(2 - keyb_gr, nullptr, nullptr);
+    return -1;
   }
+  window.screen.grab(b.x, b.y);
+  window.close_wipe = BOX_BACK;
+  const char *files[4] = {"ICD/Yel_ok_39.ico", "ICD/go_40.ico", "ICD/Sym_OK_35.ico", "ICD/notif_1.ico"};
+  icon_ptr *icons[4] = {&b.ok, &b.go, &b.check, &b.title};
+  for (int i = 0; i < 4; i++) {
+    *icons[i] = load_program_icon(files[i]);
+    if (*icons[i]) continue;
+    report_message(2 - keyb_gr, program_path(files[i]).c_str(), nullptr);
+    return -1;
+  }
+  gouv = myfont[FONT];
+  b.texts[0] = converted(text1);
+  b.texts[1] = converted(text2);
+  draw_box(b);
+  bgi_set_cursor(CURSOR_ARROW);
+  return modal_loop(b, {.cancel = cancelled, .newest_motion = true, .drain_closing_press = false});
 }
 
 }  // namespace
@@ -246,47 +259,9 @@ int choise_alert(const char *text1, const char *text2, int16_t third) {
   b.third = third != 0;
   b.x = (info.right - info.left - (BOX_W - 1)) / 2;
   b.y = (info.bottom - info.top - (BOX_H - 1)) / 2;
-  const int R = b.x + BOX_W - 1, B = b.y + BOX_H - 1;
-
-  b.under.reset(static_cast<unsigned char *>(block_alloc(imagesize(b.x, b.y, R, B))));
-  if (!b.under) {
-    report_message(2 - keyb_gr, nullptr, nullptr);
-  } else {
-    getimage(b.x, b.y, R, B, b.under.get());
-    const char *files[4] = {"ICD/Yel_ok_39.ico", "ICD/go_40.ico", "ICD/Sym_OK_35.ico", "ICD/notif_1.ico"};
-    icon_ptr *icons[4] = {&b.ok, &b.go, &b.check, &b.title};
-    for (int i = 0; i < 4 && b.under; i++) {
-      *icons[i] = load_program_icon(files[i]);
-      if (*icons[i]) continue;
-      report_message(2 - keyb_gr, program_path(files[i]).c_str(), nullptr);
-      fidicls(b.x, b.y, R, B, BOX_BACK.r, BOX_BACK.g, BOX_BACK.b);
-      putimage(b.x, b.y, b.under.get(), COPY_PUT);
-      refresh();
-      b.under.reset();
-    }
-  }
-  if (b.under) {
-    glyph_record *const caller_font = gouv;
-    gouv = myfont[FONT];
-    b.texts[0] = converted(text1);
-    b.texts[1] = converted(text2);
-    draw_box(b);
-    b.result = 1;
-    bgi_set_cursor(CURSOR_ARROW);
-    while (!b.done) {
-      if (bgi_quit_requested()) {
-        b.result = cancelled;
-        break;
-      }
-      if (bgi_waitevent(&sdlev)) on_event(b);
-    }
-    fidicls(b.x, b.y, R, B, BOX_BACK.r, BOX_BACK.g, BOX_BACK.b);
-    putimage(b.x, b.y, b.under.get(), COPY_PUT);
-    refresh();
-    gouv = caller_font;
-  }
+  const int result = run_box(b, text1, text2, cancelled);
   bgi_set_cursor(CURSOR_ARROW);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   drain_press();
-  return b.result;
+  return result;
 }

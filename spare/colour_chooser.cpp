@@ -4,6 +4,7 @@
 // once at once and then on the held-button schedule (toolkit/hold_repeat.h)
 // until the button is released or the pointer leaves the cell.
 #include <cstdio>
+#include "dialogs/modal_loop.h"
 #include "model/program.h"
 #include "spare/spare.h"
 #include "spare/window_parts.h"
@@ -169,30 +170,34 @@ void hold(chooser &w, int cell) {
 
 /*=== the loop ===*/
 
-// True while the window stays open.
-bool on_event(chooser &w) {
-  switch (sdlev.type) {
-    case SDL_QUIT: return false;   // as Escape; the request stays
-    case SDL_KEYDOWN: return sdlev.key.keysym.scancode != SDL_SCANCODE_ESCAPE;
-    case SDL_WINDOWEVENT: refresh(); return true;
-    case SDL_MOUSEMOTION: point(w, sdlev.motion.x, sdlev.motion.y); return true;
-    case SDL_MOUSEBUTTONUP: point(w, sdlev.button.x, sdlev.button.y); return true;
-    case SDL_MOUSEBUTTONDOWN: {
-      const int cell = point(w, sdlev.button.x, sdlev.button.y);
-      if (cell < 0) return true;   // a press off the grid does nothing
-      if (sdlev.button.button == SDL_BUTTON_RIGHT) return false;
-      if (sdlev.button.button == SDL_BUTTON_LEFT) hold(w, cell);
-      else step(w, cell);          // another button: one step
-      if (w.lit >= 0) {
-        paint(w, w.lit, GREY);
-        w.lit = -1;
-        refresh();
-      }
-      return true;
-    }
-    default: return true;   // the wheel and the rest
+struct chooser_loop {
+  chooser &w;
+
+  modal_step on_key(const SDL_KeyboardEvent &k) {
+    return k.keysym.scancode == SDL_SCANCODE_ESCAPE ? modal_step::close() : modal_step::go_on();
   }
-}
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    point(w, e.x, e.y);
+    return modal_step::go_on();
+  }
+  modal_step on_release(const SDL_MouseButtonEvent &b) {
+    point(w, b.x, b.y);
+    return modal_step::go_on();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    const int cell = point(w, b.x, b.y);
+    if (cell < 0) return modal_step::go_on();   // a press off the grid does nothing
+    if (b.button == SDL_BUTTON_RIGHT) return modal_step::close();
+    if (b.button == SDL_BUTTON_LEFT) hold(w, cell);
+    else step(w, cell);          // another button: one step
+    if (w.lit >= 0) {
+      paint(w, w.lit, GREY);
+      w.lit = -1;
+      refresh();
+    }
+    return modal_step::go_on();
+  }
+};
 
 }  // namespace
 
@@ -202,20 +207,18 @@ int rgb_choose(rgb_triple *background, rgb_triple *text) {
   chooser w(background, text);
   w.x = (info.right - info.left - (WIN_W - 1)) / 2;
   w.y = (info.bottom - info.top - (WIN_H - 1)) / 2;
-  block_ptr under(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, WIN_W - 1, WIN_H - 1))));
-  if (under) w.grid.reset(icWtomem(program_path("ICD/RGB_choose.icw").c_str()));
-  if (!under || !w.grid) {
+  modal_window window;
+  if (window.screen.reserve(WIN_W, WIN_H)) w.grid.reset(icWtomem(program_path("ICD/RGB_choose.icw").c_str()));
+  if (!w.grid) {
     report_message(2 - keyb_gr, nullptr, nullptr);
     return 0;
   }
-  getimage(w.x, w.y, w.x + WIN_W - 1, w.y + WIN_H - 1, under.get());
+  window.screen.grab(w.x, w.y);
   draw_window(w);
   refresh();
-  while (!bgi_quit_requested() && (!bgi_waitevent(&sdlev) || on_event(w))) {
-  }
-  drain_press();
-  putimage(w.x, w.y, under.get(), COPY_PUT);
-  refresh();
-  bgi_set_cursor(CURSOR_ARROW);
+  // Escape, a right press on a cell or a quit close it; the wheel and the
+  // rest do nothing.
+  chooser_loop loop{w};
+  modal_loop(loop);
   return 1;
 }

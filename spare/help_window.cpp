@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "dialogs/modal_loop.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "model/text.h"
@@ -56,7 +57,7 @@ struct help_window {
   int ok_x() const { return x + (W - OK_SIZE) / 2; }
   int ok_y() const { return B() - 46; }
 
-  block_ptr under;                          // the screen under the window
+  screen_save *under = nullptr;             // the window's screen save, which follows a move
   hover_icon hand, resize;                  // the move icon and the resize icon
   ok_icon ok;
   uint16_t first = 0;                       // where the pane starts next time
@@ -65,13 +66,16 @@ struct help_window {
   bool in_text = false;                     // the pane was entered since the pointer came into the box
   bool arrow_shown = true;
   press_reach reach{WINDOW_CLICK_REACH};
-  bool done = false;
+
+  // the loop's handlers (events)
+  modal_step on_motion(const SDL_MouseMotionEvent &e);
+  modal_step on_press(const SDL_MouseButtonEvent &b);
+  modal_step on_key(const SDL_KeyboardEvent &k);
+  modal_step on_window(const SDL_WindowEvent &);
+  modal_step on_other(const SDL_Event &);
 };
 
-bool save_under(help_window &w) {
-  w.under.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, w.W - 1, w.H - 1))));
-  return static_cast<bool>(w.under);
-}
+bool save_under(help_window &w) { return w.under->reserve(w.W, w.H); }
 
 // Up and then left until the window ends inside the drawing area.
 void place(help_window &w) {
@@ -101,11 +105,11 @@ void draw_icons(const help_window &w) {
 
 /*=== the pane ===*/
 
-void enter_pane(help_window &w) {
+// Runs the pane; true when the window closes after it (Escape, or a quit).
+bool enter_pane(help_window &w) {
   w.first = hlp_txt_scroll(w.font, w.first, w.text, w.len, static_cast<int16_t>(w.L()), static_cast<int16_t>(w.T()),
                            static_cast<int16_t>(w.Rb() - 13), static_cast<int16_t>(w.Bb()), w.fg, w.bg);
-  if ((sdlev.type == SDL_KEYDOWN && sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) || bgi_quit_requested())
-    w.done = true;
+  return (sdlev.type == SDL_KEYDOWN && sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) || bgi_quit_requested();
 }
 
 /*=== the icons under the pointer ===*/
@@ -114,16 +118,16 @@ void clear_hand(help_window &w) { w.hand.clear(w.x + 1, w.y + 1); }
 void clear_resize(help_window &w) { w.resize.clear(w.R() - 40, w.B() - 38); }
 void clear_ok(help_window &w) { w.ok.clear(w.ok_x(), w.ok_y()); }
 
-void press_ok(help_window &w) {
+modal_step press_ok(help_window &w) {
   w.ok.press(w.ok_x(), w.ok_y());
-  w.done = true;
+  return modal_step::close();
 }
 
-void on_motion(help_window &w) {
-  bgi_newest_of_burst(&sdlev);   // a click or key behind the burst stays queued
-  const int px = sdlev.motion.x, py = sdlev.motion.y;
+modal_step help_window::on_motion(const SDL_MouseMotionEvent &e) {
+  help_window &w = *this;
+  const int px = e.x, py = e.y;
   w.reach.moved(px, py);
-  if (px < info.left || py < info.top) return;
+  if (px < info.left || py < info.top) return modal_step::go_on();
 
   if (inside(px, py, w.L(), w.T(), w.Rb(), w.Bb())) {
     if (w.hand.lit) clear_hand(w);
@@ -132,9 +136,9 @@ void on_motion(help_window &w) {
     w.arrow_shown = true;
     if (!w.in_text) {
       w.in_text = true;
-      enter_pane(w);
+      if (enter_pane(w)) return modal_step::close();
     }
-    return;
+    return modal_step::go_on();
   }
   w.in_text = false;
   if (inside(px, py, w.ok_x(), w.B() - 46, w.ok_x() + OK_SIZE, w.B() - 9)) {
@@ -145,7 +149,7 @@ void on_motion(help_window &w) {
       w.ok.hover(w.ok_x(), w.ok_y());
       bgi_set_cursor(CURSOR_HAND);
     }
-    return;
+    return modal_step::go_on();
   }
   clear_ok(w);
   if (inside(px, py, w.x, w.y - 1, w.x + 18, w.y + 19)) {
@@ -155,7 +159,7 @@ void on_motion(help_window &w) {
       bgi_set_cursor(CURSOR_HAND);
       w.hand.light(w.x + 1, w.y + 1, text_of("Μετακίνηση παραθύρου", "Move the window"), w.x, w.y + 19);
     }
-    return;
+    return modal_step::go_on();
   }
   clear_hand(w);
   if (inside(px, py, w.R() - 40, w.B() - 38, w.R(), w.B())) {
@@ -165,129 +169,117 @@ void on_motion(help_window &w) {
       w.resize.light(w.R() - 40, w.B() - 38, text_of("Αλλαγή Διαστάσεων Παραθύρου", "Change Window Dimensions"),
                      w.R() - 30, w.B() + 2);
     }
-    return;
+    return modal_step::go_on();
   }
   clear_resize(w);
   if (!w.arrow_shown) {
     w.arrow_shown = true;
     bgi_set_cursor(CURSOR_ARROW);
   }
+  return modal_step::go_on();
 }
 
 /*=== moving and resizing ===*/
 
 // A new bottom-right corner, at least 200 x 200; the window drawn anew and
-// the text from its start. False when the new size's screen save could not
-// be had: the window is gone and closes.
+// the text from its start, in the pane. True when the window closes after
+// it: the new size's screen save could not be had (the window is gone), or
+// the pane ended on Escape or a quit.
 bool resize_window(help_window &w) {
   int R = w.R(), B = w.B();
-  if (change_dim(w.x, w.y, &R, &B) != 1) return true;
+  if (change_dim(w.x, w.y, &R, &B) != 1) return false;
   R = std::max(R, w.x + MIN_SIDE - 1);
   B = std::max(B, w.y + MIN_SIDE - 1);
-  putimage(w.x, w.y, w.under.get(), COPY_PUT);
-  refresh();
-  w.under.reset();
+  w.under->put_back();
   w.W = R - w.x + 1, w.H = B - w.y + 1;
   if (!save_under(w)) {
     report_message(2 - keyb_gr, nullptr, nullptr);
-    return false;
+    return true;
   }
   place(w);
-  getimage(w.x, w.y, w.R(), w.B(), w.under.get());
+  w.under->grab(w.x, w.y);
   draw_frame(w);
   draw_title_and_box(w);
   draw_icons(w);
   w.hand.lit = w.resize.lit = w.ok.lit = false;
   w.first = 0;
-  enter_pane(w);
-  return true;
+  return enter_pane(w);
 }
 
 /*=== events ===*/
 
-void on_press(help_window &w) {
+modal_step help_window::on_press(const SDL_MouseButtonEvent &b) {
+  help_window &w = *this;
   hide_tooltip();
-  const SDL_MouseButtonEvent &b = sdlev.button;
-  if (b.button != SDL_BUTTON_LEFT || !w.reach.counts(b.x, b.y)) return;
-  if (w.ok.lit) {
-    press_ok(w);
-  } else if (w.hand.lit) {
-    move_window_image(w.x, w.y, w.R(), w.B(), w.under.get());   // the icons keep their looks
+  if (b.button != SDL_BUTTON_LEFT || !w.reach.counts(b.x, b.y)) return modal_step::go_on();
+  if (w.ok.lit) return press_ok(w);
+  if (w.hand.lit) {
+    move_window_image(w.x, w.y, w.R(), w.B(), *w.under);   // the icons keep their looks
   } else if (w.resize.lit) {
     clear_resize(w);
-    if (!resize_window(w)) w.done = true;
+    if (resize_window(w)) return modal_step::close();
   }
+  return modal_step::go_on();
 }
 
-void on_event(help_window &w) {
-  switch (sdlev.type) {
-    case SDL_WINDOWEVENT:
-      hide_tooltip();
-      refresh();
-      break;
-    case SDL_KEYDOWN:
-      hide_tooltip();
-      if (sdlev.key.keysym.scancode == SDL_SCANCODE_RETURN) press_ok(w);
-      else if (sdlev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) w.done = true;
-      break;
-    case SDL_MOUSEMOTION: on_motion(w); break;
-    case SDL_MOUSEBUTTONDOWN: on_press(w); break;
-    case SDL_QUIT: w.done = true; break;   // as its close; the request stays
-    default:
-      bgi_set_cursor(CURSOR_ARROW);
-      w.arrow_shown = true;
-      break;
-  }
+modal_step help_window::on_key(const SDL_KeyboardEvent &k) {
+  hide_tooltip();
+  if (k.keysym.scancode == SDL_SCANCODE_RETURN) return press_ok(*this);
+  if (k.keysym.scancode == SDL_SCANCODE_ESCAPE) return modal_step::close();
+  return modal_step::go_on();
+}
+
+modal_step help_window::on_window(const SDL_WindowEvent &) {
+  hide_tooltip();
+  refresh();
+  return modal_step::go_on();
+}
+
+modal_step help_window::on_other(const SDL_Event &) {
+  bgi_set_cursor(CURSOR_ARROW);
+  arrow_shown = true;
+  return modal_step::go_on();
 }
 
 // The wipe and the screen put back (when it was saved), everything freed.
-int close_window(help_window &w) {
+int close_window(help_window &w, modal_window &window) {
   hide_tooltip();
   drain_press();
-  if (w.under) {
-    fidicls(w.x, w.y, w.R(), w.B(), bkxr.r, bkxr.g, bkxr.b);
-    putimage(w.x, w.y, w.under.get(), COPY_PUT);
-  }
-  w.under.reset();
+  window.close();
   w.hand.image.reset(), w.resize.image.reset(), w.ok.image.reset();
   refresh();
   return 1;
 }
 
 int show(help_window &w) {
-  glyph_record *const caller_font = gouv;
+  modal_window window({.arrow_at_close = false});
+  w.under = &window.screen;
   if (!save_under(w)) {
     report_message(2 - keyb_gr, nullptr, nullptr);
     return 0;
   }
   place(w);
-  getimage(w.x, w.y, w.R(), w.B(), w.under.get());
+  w.under->grab(w.x, w.y);
   draw_frame(w);
   w.hand.image = load_program_icon("ICD/hand_17.ico");
   if (w.hand.image) w.resize.image = load_program_icon("ICD/All_directions.ico");
   if (!w.hand.image || !w.resize.image) {
     report_message(2 - keyb_gr, nullptr, nullptr);
-    putimage(w.x, w.y, w.under.get(), COPY_PUT);
-    refresh();
-    gouv = caller_font;
-    return 0;
+    return 0;   // the screen put back, without the wipe
   }
+  window.close_wipe = bkxr;
   draw_title_and_box(w);
   w.ok.image = load_program_icon("ICD/Sym_OK_35.ico");
+  bool closing = true;
   if (!w.ok.image) {
     report_message(2 - keyb_gr, nullptr, nullptr);
-    w.done = true;
   } else {
     draw_icons(w);
-    enter_pane(w);
+    closing = enter_pane(w);
   }
-  while (!w.done) {
-    if (bgi_quit_requested()) break;   // taken inside the pane or a rubber band
-    if (bgi_waitevent(&sdlev)) on_event(w);
-  }
-  const int result = close_window(w);
-  gouv = caller_font;
-  return result;
+  // A quit taken inside the pane or a rubber band ends the loop as its own does.
+  if (!closing) modal_loop(w, {.cancel = 1, .newest_motion = true, .drain_closing_press = false});
+  return close_window(w, window);
 }
 
 // The glyphs of a caller's text before its 255, at most 65,535.

@@ -3,6 +3,7 @@
 // runs at once; afterwards a click in its place opens it again.
 #include <cstdio>
 #include "dialogs/dialogs.h"
+#include "dialogs/modal_loop.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "spare/spare.h"
@@ -24,17 +25,7 @@ constexpr rgb_triple TEXT_INK = {255, 142, 63};
 constexpr rgb_triple TITLE_SHADOW = {200, 200, 0}, TITLE_INK = {255, 0, 0};
 constexpr box_text_area TEXT_AREA = {492, 182};
 constexpr int FIELD_FONT = 0;
-
-// What the box changes and puts back on every way out.
-struct caller_state {
-  glyph_record *font = gouv;
-  rgb_triple bk = bkxr, ch = chxr, sl = slxr;
-  void restore() const {
-    bkxr = bk, chxr = ch, slxr = sl;
-    gouv = font;
-    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-  }
-};
+constexpr rgb_triple CLOSING_WIPE = {65, 80, 225};
 
 void draw_title(int X, int Y) {
   const bool greek = keyb_gr == 1;
@@ -49,12 +40,18 @@ void draw_title(int X, int Y) {
   refresh();
 }
 
-// After the field: a motion or a button press that ended it counts at once;
-// otherwise nothing counts until the pointer moves or a button is pressed
-// (window events still refresh the screen).
-void wait_for_pointer() {
-  while (sdlev.type != SDL_MOUSEMOTION && sdlev.type != SDL_MOUSEBUTTONDOWN && !bgi_quit_requested())
-    if (bgi_waitevent(&sdlev) && sdlev.type == SDL_WINDOWEVENT) refresh();
+// The box at (X, Y): its frame and body (bkxr), the strip, the keyboard
+// emblem, the title, the texts and the field's frame.
+void draw_box(int X, int Y, answer_strip_icw &strip, const uint32_t *keyboard, int msg_no, const box_text &words) {
+  bkxr = BOX_BODY;
+  box_frame(X, Y, BOX_W, BOX_H, &bkxr);
+  strip.draw(X + 142, Y + 219);
+  _puticon(X + 7, Y + 7, keyboard);
+  draw_title(X, Y);
+  draw_box_texts(X, Y, msg_no, words, box_text{}, &MESSAGE_INK, &TEXT_INK, &BOX_BODY, TEXT_AREA);
+  refresh();
+  setcolor(MAGENTA);
+  rectangle(X + 9, Y + 185, X + 490, Y + 206);
 }
 
 struct field_box {
@@ -69,50 +66,18 @@ struct field_box {
   bool in_zone(int px, int py) const { return X + 8 <= px && px < X + 490 && Y + 182 <= py && py < Y + 204; }
 };
 
-// The answer loop, from the event that ended the wait for the pointer: the
-// strip follows the pointer; a press on a cell, Return (cell 1) or Escape
-// (cell 2) answers; a press in the field's place opens the field again.
-int answer(answer_strip_icw &strip, const field_box &field) {
-  bool pending = true;   // sdlev holds the event that ended the wait
-  for (;;) {
-    if (bgi_quit_requested()) return 2;
-    if (!pending && !bgi_waitevent(&sdlev)) continue;
-    pending = false;
-    if (sdlev.type == SDL_WINDOWEVENT) {
-      refresh();
-      continue;
-    }
-    const std::optional<strip_aim> aim = aim_at_strip(strip, sdlev);
-    if (!aim) continue;
-    const int cell = strip.point(aim->x, aim->y);
-    if (cell < 0 && sdlev.type == SDL_MOUSEBUTTONDOWN && field.in_zone(aim->x, aim->y)) {
-      field.run(true);
-      strip.cursor = -1;   // the field set pointers of its own
-      pending = true;      // what ended the field is the next event
-      continue;
-    }
-    if (aim->ends || (cell >= 0 && sdlev.type == SDL_MOUSEBUTTONDOWN)) return cell;
-  }
-}
-
 }  // namespace
 
 int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
   if (bgi_quit_requested()) return 2;
-  const caller_state caller;
-  SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  modal_window window;
+  const file_drops_off drops;
   drain_press();
   chxr = FIELD_INK, slxr = FIELD_SELECTION;
-
-  block_ptr under(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, BOX_W - 1, BOX_H - 1))));
-  if (!under) {
+  if (!window.screen.reserve(BOX_W, BOX_H)) {
     report_message(2 - keyb_gr, nullptr, nullptr);
-    caller.restore();
     return 0;
   }
-  const int X = (info.right - info.left - (BOX_W - 1)) / 2, Y = (info.bottom - info.top - (BOX_H - 1)) / 2;
-  getimage(X, Y, X + BOX_W - 1, Y + BOX_H - 1, under.get());
-
   icon_ptr keyboard = load_program_icon("ICD/keyboard2.ico");
   icon16_ptr strip_image(keyboard ? icWtomem(program_path("ICD/Alert_sub_1.icw").c_str()) : nullptr);
   const box_text words = keyboard && strip_image ? convert_box_text(text) : box_text{};
@@ -123,34 +88,30 @@ int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
     } else {
       report_message(2 - keyb_gr, nullptr, nullptr);
     }
-    putimage(X, Y, under.get(), COPY_PUT);
-    refresh();
-    caller.restore();
     return 0;
   }
 
-  bkxr = BOX_BODY;
-  box_frame(X, Y, BOX_W, BOX_H, &bkxr);
+  const int X = (info.right - info.left - (BOX_W - 1)) / 2, Y = (info.bottom - info.top - (BOX_H - 1)) / 2;
+  window.screen.grab(X, Y);
+  window.close_wipe = CLOSING_WIPE;
   answer_strip_icw strip{strip_image.get()};
-  strip.draw(X + 142, Y + 219);
-  _puticon(X + 7, Y + 7, keyboard.get());
-  draw_title(X, Y);
-  draw_box_texts(X, Y, msg_no, words, box_text{}, &MESSAGE_INK, &TEXT_INK, &BOX_BODY, TEXT_AREA);
-  refresh();
-
-  setcolor(MAGENTA);
-  rectangle(X + 9, Y + 185, X + 490, Y + 206);
+  draw_box(X, Y, strip, keyboard.get(), msg_no, words);
   gouv = myfont[FIELD_FONT];
   const field_box field{buf, maxlen, X, Y};
   field.run(false);
 
-  const int result = answer(strip, field);
+  // The answer loop starts from the event that ended the wait for the
+  // pointer; a press in the field's place opens the field again.
+  const int result = strip_answer(
+      strip,
+      [&](int x, int y) {
+        if (!field.in_zone(x, y)) return false;
+        field.run(true);
+        strip.cursor = -1;   // the field set pointers of its own
+        return true;
+      },
+      true);
   if ((result == 1 || result == 2) && !bgi_quit_requested()) strip.confirm();
   drain_press();
-  fidicls(X, Y, X + BOX_W - 1, Y + BOX_H - 1, 65, 80, 225);
-  putimage(X, Y, under.get(), COPY_PUT);
-  refresh();
-  bgi_set_cursor(CURSOR_ARROW);
-  caller.restore();
-  return result;
+  return result;   // the box wiped and the screen put back as the window closes
 }

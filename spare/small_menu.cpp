@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 #include "dialogs/dialogs.h"
+#include "dialogs/modal_loop.h"
 #include "model/colours.h"
 #include "model/program.h"
 #include "model/text.h"
@@ -58,7 +59,7 @@ struct small_menu {
   int ok_x() const { return R() - 46; }
   int ok_y() const { return B() - 42; }
 
-  block_ptr under;
+  screen_save *under = nullptr;   // the window's screen save, which follows a move
   hover_icon hand;   // the move icon
   ok_icon ok;
 
@@ -73,10 +74,14 @@ struct small_menu {
   bool arrow_shown = true;
   press_reach reach{WINDOW_CLICK_REACH};
 
-  bool done = false;
-  int result = NONE;
-
   const mytext *entry(int i) const { return &entries[static_cast<size_t>(ENTRY_BYTES * i)]; }
+
+  // the loop's handlers (events)
+  modal_step on_motion(const SDL_MouseMotionEvent &e);
+  modal_step on_press(const SDL_MouseButtonEvent &b);
+  modal_step on_key(const SDL_KeyboardEvent &k);
+  modal_step on_window(const SDL_WindowEvent &);
+  modal_step on_other(const SDL_Event &);
 };
 
 // The captions as glyphs, each cut to 99; the widest entry's glyph count.
@@ -141,19 +146,18 @@ void arrow_cursor(small_menu &m) {
   m.arrow_shown = true;
 }
 
-void confirm(small_menu &m) {
+modal_step confirm(small_menu &m) {
   m.ok.press(m.ok_x(), m.ok_y());
-  m.result = m.marked;
-  m.done = true;
+  return modal_step::answer(m.marked);
 }
 
 /*=== events ===*/
 
-void on_motion(small_menu &m) {
-  bgi_newest_of_burst(&sdlev);   // a click or key behind the burst stays queued
-  const int px = sdlev.motion.x, py = sdlev.motion.y;
+modal_step small_menu::on_motion(const SDL_MouseMotionEvent &e) {
+  small_menu &m = *this;
+  const int px = e.x, py = e.y;
   m.reach.moved(px, py);
-  if (px < info.left || py < info.top) return;
+  if (px < info.left || py < info.top) return modal_step::go_on();
 
   if (inside(px, py, m.L(), m.T(), m.Q(), m.T() + ROW_H * m.n + 1)) {
     m.keyboard = NONE;
@@ -163,7 +167,7 @@ void on_motion(small_menu &m) {
     if (m.marked != NONE) {   // the mark holds the highlight where it is
       if (m.current == m.highlighted) hand_cursor(m);
       else arrow_cursor(m);
-      return;
+      return modal_step::go_on();
     }
     if (m.current == m.n) {   // below the last entry
       if (m.highlighted != NONE) {
@@ -178,7 +182,7 @@ void on_motion(small_menu &m) {
       refresh();
       m.highlighted = m.current;
     }
-    return;
+    return modal_step::go_on();
   }
   if (m.highlighted != NONE && m.marked == NONE) {
     unhighlight(m);
@@ -190,7 +194,7 @@ void on_motion(small_menu &m) {
       m.ok.hover(m.ok_x(), m.ok_y());
       hand_cursor(m);
     }
-    return;
+    return modal_step::go_on();
   }
   clear_ok(m);
   if (inside(px, py, m.x, m.y - 1, m.x + 18, m.y + 19)) {
@@ -198,35 +202,37 @@ void on_motion(small_menu &m) {
       hand_cursor(m);
       m.hand.light(m.x + 1, m.y + 1, keyb_gr == 1 ? " Μετακίνηση παραθύρου " : " Move the window ", m.x, m.y + 19);
     }
-    return;
+    return modal_step::go_on();
   }
   clear_hand(m);
   if (!m.arrow_shown) arrow_cursor(m);
+  return modal_step::go_on();
 }
 
-void on_press(small_menu &m) {
+modal_step small_menu::on_press(const SDL_MouseButtonEvent &b) {
+  small_menu &m = *this;
   hide_tooltip();
-  const SDL_MouseButtonEvent &b = sdlev.button;
-  if (b.button != SDL_BUTTON_LEFT || !m.reach.counts(b.x, b.y)) return;
+  if (b.button != SDL_BUTTON_LEFT || !m.reach.counts(b.x, b.y)) return modal_step::go_on();
   if (m.highlighted != NONE && !m.hand.lit && !m.ok.lit) {
-    if (m.current != m.highlighted) return;
+    if (m.current != m.highlighted) return modal_step::go_on();
     bgi_set_cursor(CURSOR_HAND);
     m.marked = m.highlighted;
     if (m.marked == m.previous && b.clicks == 1) {   // a second single click takes the mark away
       m.marked = m.previous = NONE;
       unhighlight(m);
       refresh();
-      return;
+      return modal_step::go_on();
     }
     draw_row(m, m.marked, MARKED);
     m.previous = m.marked;
     refresh();
-    if (b.clicks >= 2) confirm(m);
+    if (b.clicks >= 2) return confirm(m);
   } else if (m.ok.lit) {
-    confirm(m);
+    return confirm(m);
   } else if (m.hand.lit) {
-    move_window_image(m.x, m.y, m.R(), m.B(), m.under.get());   // selection, hover and looks stay as they were
+    move_window_image(m.x, m.y, m.R(), m.B(), *m.under);   // selection, hover and looks stay as they were
   }
+  return modal_step::go_on();
 }
 
 void on_up_down(small_menu &m, bool down) {
@@ -248,55 +254,43 @@ void on_up_down(small_menu &m, bool down) {
   m.highlighted = m.current;
 }
 
-void on_key(small_menu &m) {
+modal_step small_menu::on_key(const SDL_KeyboardEvent &k) {
+  small_menu &m = *this;
   hide_tooltip();
-  switch (sdlev.key.keysym.scancode) {
+  switch (k.keysym.scancode) {
     case SDL_SCANCODE_RETURN: {
-      if (m.marked != NONE || (m.highlighted == NONE && m.keyboard == NONE)) {
-        confirm(m);
-        return;
-      }
+      if (m.marked != NONE || (m.highlighted == NONE && m.keyboard == NONE)) return confirm(m);
       const int row = m.highlighted != NONE ? m.highlighted : m.keyboard;
       m.keyboard = m.highlighted = m.marked = m.previous = row;
       draw_row(m, row, MARKED);
       refresh();
-      return;
+      break;
     }
-    case SDL_SCANCODE_ESCAPE:
-      m.result = -2;
-      m.done = true;
-      return;
-    case SDL_SCANCODE_DOWN: on_up_down(m, true); return;
-    case SDL_SCANCODE_UP: on_up_down(m, false); return;
-    default: m.marked = m.previous = NONE; return;   // the row keeps its look
+    case SDL_SCANCODE_ESCAPE: return modal_step::close();
+    case SDL_SCANCODE_DOWN: on_up_down(m, true); break;
+    case SDL_SCANCODE_UP: on_up_down(m, false); break;
+    default: m.marked = m.previous = NONE; break;   // the row keeps its look
   }
+  return modal_step::go_on();
 }
 
-void on_event(small_menu &m) {
-  switch (sdlev.type) {
-    case SDL_WINDOWEVENT:
-      hide_tooltip();
-      refresh();
-      break;
-    case SDL_MOUSEMOTION: on_motion(m); break;
-    case SDL_MOUSEBUTTONDOWN: on_press(m); break;
-    case SDL_KEYDOWN: on_key(m); break;
-    case SDL_QUIT:   // as Escape; the request stays
-      m.result = -2;
-      m.done = true;
-      break;
-    default: arrow_cursor(m); break;
-  }
+modal_step small_menu::on_window(const SDL_WindowEvent &) {
+  hide_tooltip();
+  refresh();
+  return modal_step::go_on();
 }
 
-int close_menu(small_menu &m) {
+modal_step small_menu::on_other(const SDL_Event &) {
+  arrow_cursor(*this);
+  return modal_step::go_on();
+}
+
+// The window wiped and the screen put back; its icons freed.
+void close_menu(small_menu &m, modal_window &window) {
   hide_tooltip();
   drain_press();
-  fidicls(m.x, m.y, m.R(), m.B(), bkxr.r, bkxr.g, bkxr.b);
-  putimage(m.x, m.y, m.under.get(), COPY_PUT);
-  m.hand.image.reset(), m.ok.image.reset(), m.under.reset();
-  refresh();
-  return m.result;
+  window.close();
+  m.hand.image.reset(), m.ok.image.reset();
 }
 
 }  // namespace
@@ -304,42 +298,35 @@ int close_menu(small_menu &m) {
 int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int16_t x, int16_t y) {
   if (n < 1 || n > MAX_ENTRIES) return NONE;
   if (bgi_quit_requested()) return -2;
-  glyph_record *const caller_font = gouv;
-  gouv = myfont[FONT];
+  modal_window window({.font = FONT, .arrow_at_close = false});
   small_menu m;
   m.n = n;
   m.title = title;
   m.W = menu_width(convert_entries(m, captions) * myfont_wid[FONT]);
-  m.under.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, m.W - 1, ROW_H * n + 69))));
-  if (!m.under) {
+  if (!window.screen.reserve(m.W, ROW_H * n + 70)) {
     report_message(2 - keyb_gr, nullptr, nullptr);
-    gouv = caller_font;
     return NONE;
   }
   m.x = x, m.y = y;
   while (m.B() > info.bottom - 30 && m.y > info.top) m.y--;
   while (m.x + m.W > info.right && m.x > info.left) m.x--;
 
-  getimage(m.x, m.y, m.R(), m.B(), m.under.get());
+  window.screen.grab(m.x, m.y);
+  window.close_wipe = bkxr;
+  m.under = &window.screen;
   draw_window_frame(m.x, m.y, m.R(), m.B(), TITLE_BAR);
   m.hand.image = load_program_icon("ICD/hand_17.ico");
   if (m.hand.image) {
     draw_title_and_list(m);
     m.ok.image = load_program_icon("ICD/Sym_OK_35.ico");
   }
+  int result = NONE;
   if (!m.hand.image || !m.ok.image) {
     report_message(2 - keyb_gr, nullptr, nullptr);
   } else {
     draw_entries_and_ok(m);
-    while (!m.done) {
-      if (bgi_quit_requested()) {   // taken inside the rubber band
-        m.result = -2;
-        break;
-      }
-      if (bgi_waitevent(&sdlev)) on_event(m);
-    }
+    result = modal_loop(m, {.cancel = -2, .newest_motion = true, .drain_closing_press = false});
   }
-  const int result = close_menu(m);
-  gouv = caller_font;
+  close_menu(m, window);
   return result;
 }

@@ -2,8 +2,8 @@
 // program opens them today; each is a modal function that saves the screen
 // it covers, runs its own loop, puts the screen back and returns its result.
 // A quit request closes each as its cancel and stays requested.
-// Internal to the folder: window_parts.h (icons and looks, the press reach,
-// the help-file reader, the alert boxes' answer strip) and spare_list.h (the
+// Internal to the folder: window_parts.h (icons and looks, the frame of the
+// movable windows, the help-file reader, the alert boxes' answer strip) and spare_list.h (the
 // two list windows' descriptor on the list-window engine).
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include "dialogs/dialogs.h"
+#include "dialogs/modal_loop.h"
 #include "model/program.h"
 #include "model/text.h"
 #include "spare/spare.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int BOX_W = 400, BOX_H = 300;
 constexpr rgb_triple TITLE_INK = {0, 0, 0};
 constexpr rgb_triple TEXT_INK = {20, 20, 180};
+constexpr rgb_triple CLOSING_WIPE = {65, 80, 225};
 constexpr int TITLE_FONT = 7;
 constexpr int FAILED = 2;   // the answer of every failure
 
@@ -31,45 +33,24 @@ int failed() {
   return FAILED;
 }
 
-// Return (cell 1) and Escape (cell 2) answer at once; the strip follows the
-// pointer, and a press on a cell (any button) answers.
-int answer(answer_strip_icw &strip) {
-  for (;;) {
-    if (bgi_quit_requested()) return FAILED;   // as Escape
-    if (!bgi_waitevent(&sdlev)) continue;
-    if (sdlev.type == SDL_WINDOWEVENT) {
-      refresh();
-      continue;
-    }
-    const std::optional<strip_aim> aim = aim_at_strip(strip, sdlev);
-    if (!aim) continue;
-    const int cell = strip.point(aim->x, aim->y);
-    if (aim->ends || (cell >= 0 && sdlev.type == SDL_MOUSEBUTTONDOWN)) return cell;
-  }
-}
-
 }  // namespace
 
 int spec_alert(int msg_no, const char *text1, const char *text2, const char *icon_name,
                const rgb_triple *background) {
   if (bgi_quit_requested()) return FAILED;
   drain_press();
-  block_ptr under(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, BOX_W - 1, BOX_H - 1))));
-  if (!under) return failed();
-  const int X = (info.right - info.left - (BOX_W - 1)) / 2, Y = (info.bottom - info.top - (BOX_H - 1)) / 2;
-  getimage(X, Y, X + BOX_W - 1, Y + BOX_H - 1, under.get());
-
+  modal_window window;
+  if (!window.screen.reserve(BOX_W, BOX_H)) return failed();
   icon_ptr icon(icontomem((std::string(path_name) + "ICD/" + (icon_name ? icon_name : "")).c_str(), 255));
   if (!icon) return failed();
   icon16_ptr strip_image(icWtomem(program_path("ICD/Alert_sub_1.icw").c_str()));
   if (!strip_image) return failed();
   const box_text t1 = convert_box_text(text1), t2 = convert_box_text(text2);
-  if (!t1.ok || !t2.ok) {
-    putimage(X, Y, under.get(), COPY_PUT);
-    refresh();
-    return failed();
-  }
+  if (!t1.ok || !t2.ok) return failed();
 
+  const int X = (info.right - info.left - (BOX_W - 1)) / 2, Y = (info.bottom - info.top - (BOX_H - 1)) / 2;
+  window.screen.grab(X, Y);
+  window.close_wipe = CLOSING_WIPE;
   box_frame(X, Y, BOX_W, BOX_H, background);
   answer_strip_icw strip{strip_image.get()};
   strip.draw(X + 92, Y + 219);
@@ -85,12 +66,8 @@ int spec_alert(int msg_no, const char *text1, const char *text2, const char *ico
   draw_box_texts(X, Y, msg_no, t1, t2, &TEXT_INK, &TEXT_INK, background);
   refresh();
 
-  const int result = answer(strip);
+  const int result = strip_answer(strip);
   if ((result == 1 || result == 2) && !bgi_quit_requested()) strip.confirm();
   drain_press();
-  fidicls(X, Y, X + BOX_W - 1, Y + BOX_H - 1, 65, 80, 225);
-  putimage(X, Y, under.get(), COPY_PUT);
-  refresh();
-  bgi_set_cursor(CURSOR_ARROW);
-  return result;
+  return result;   // the box wiped and the screen put back as the window closes
 }

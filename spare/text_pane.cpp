@@ -6,6 +6,7 @@
 // comes into view.
 #include <algorithm>
 #include <cstdio>
+#include "dialogs/modal_loop.h"
 #include "dialogs/pane_engine.h"
 #include "spare/spare.h"
 #include "toolkit/fills.h"
@@ -39,52 +40,52 @@ bool off_info(int x, int y) { return x < info.left || y < info.top; }
 
 /*=== the loop ===*/
 
-// Runs the pane until it ends; true when it should go on.
-bool on_event(text_pane &p, kind k) {
-  switch (sdlev.type) {
-    case SDL_MOUSEMOTION: {
-      bgi_newest_of_burst(&sdlev);   // a click or key behind the burst stays queued
-      const int x = sdlev.motion.x, y = sdlev.motion.y;
-      return off_info(x, y) || pane_in_area(p, x, y);
-    }
-    case SDL_MOUSEWHEEL: pane_wheel(p); return true;
-    case SDL_MOUSEBUTTONDOWN: {
-      const int x = sdlev.button.x, y = sdlev.button.y;
-      const bool inside = pane_in_area(p, x, y);
-      if (sdlev.button.button == SDL_BUTTON_LEFT) {
-        if (!inside) return false;
-        if (p.bar == pane_bar::shown && pane_in_bar_zone(p, x, y)) pane_bar_press(p, y);
-        return true;
-      }
-      // The help pane also ends on a right press outside; the field on no other button.
-      return !(k == kind::help && sdlev.button.button == SDL_BUTTON_RIGHT && !inside);
-    }
-    case SDL_KEYDOWN:
-      switch (sdlev.key.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE: return false;
-        case SDL_SCANCODE_PAGEUP: pane_step(p, pane_scroll_up(p, p.lines)); break;
-        case SDL_SCANCODE_PAGEDOWN: pane_step(p, pane_page_down(p)); break;
-        case SDL_SCANCODE_DOWN: pane_step(p, pane_scroll_down(p, 1)); break;
-        case SDL_SCANCODE_UP: pane_step(p, pane_scroll_up(p, 1)); break;
-        default: refresh(); break;
-      }
-      return true;
-    case SDL_WINDOWEVENT: refresh(); return true;
-    case SDL_QUIT: return false;   // the pane's cancel: the window around it closes on the request
-    default: return true;
+struct pane_loop {
+  text_pane &p;
+  kind k;
+
+  // The pane ends once the pointer leaves it.
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    return off_info(e.x, e.y) || pane_in_area(p, e.x, e.y) ? modal_step::go_on() : modal_step::close();
   }
-}
+  modal_step on_wheel(const SDL_MouseWheelEvent &) {
+    pane_wheel(p);
+    return modal_step::go_on();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    const bool inside = pane_in_area(p, b.x, b.y);
+    if (b.button == SDL_BUTTON_LEFT) {
+      if (!inside) return modal_step::close();
+      if (p.bar == pane_bar::shown && pane_in_bar_zone(p, b.x, b.y)) pane_bar_press(p, b.y);
+      return modal_step::go_on();
+    }
+    // The help pane also ends on a right press outside; the field on no other button.
+    return k == kind::help && b.button == SDL_BUTTON_RIGHT && !inside ? modal_step::close() : modal_step::go_on();
+  }
+  modal_step on_key(const SDL_KeyboardEvent &key) {
+    switch (key.keysym.scancode) {
+      case SDL_SCANCODE_ESCAPE: return modal_step::close();
+      case SDL_SCANCODE_PAGEUP: pane_step(p, pane_scroll_up(p, p.lines)); break;
+      case SDL_SCANCODE_PAGEDOWN: pane_step(p, pane_page_down(p)); break;
+      case SDL_SCANCODE_DOWN: pane_step(p, pane_scroll_down(p, 1)); break;
+      case SDL_SCANCODE_UP: pane_step(p, pane_scroll_up(p, 1)); break;
+      default: refresh(); break;
+    }
+    return modal_step::go_on();
+  }
+};
 
 // The text laid out from `first` (clamped to the last glyph), drawn with its
-// bar, then the loop. The bar's place is put back at the end.
+// bar, then the loop; a quit (also one taken inside a thumb drag) is the
+// pane's cancel: the window around it closes on the request. The bar's
+// place is put back at the end.
 int run(text_pane &p, int first, kind k) {
   pane_layout(p, std::min(first, p.n - 1));
   pane_first_draw(p);
   if (p.bar == pane_bar::shown) bgi_set_cursor(CURSOR_HAND);
   refresh();
-  // A quit taken inside a thumb drag ends the pane too.
-  while (!bgi_quit_requested() && (!bgi_waitevent(&sdlev) || on_event(p, k))) {
-  }
+  pane_loop loop{p, k};
+  modal_loop(loop, {.newest_motion = true, .drain_closing_press = false});
   return p.first;
 }
 
@@ -107,8 +108,7 @@ void memory_problem() {
 uint16_t hlp_txt_scroll(int16_t font, uint16_t first, const mytext *text, uint16_t len, int16_t x1, int16_t y1,
                         int16_t x2, int16_t y2, const rgb_triple *fg, const rgb_triple *bg) {
   if (font < 0 || font >= FONT_SLOTS) return 0;
-  glyph_record *const caller_font = gouv;
-  gouv = myfont[font];
+  const font_scope pane_font(font);
   draw_frame(x1, y1, x2, y2, inverted(*bg));
 
   text_pane p;
@@ -118,7 +118,6 @@ uint16_t hlp_txt_scroll(int16_t font, uint16_t first, const mytext *text, uint16
   pane_setup(p, x1, y1, x2, y2, myfont_hei[font], myfont_wid[font], BAR_GAP);
   if (!pane_save_bar_place(p)) {
     memory_problem();
-    gouv = caller_font;
     return 0;
   }
   _bareacls(p.left, p.top, p.right, p.bottom, bg);
@@ -129,7 +128,6 @@ uint16_t hlp_txt_scroll(int16_t font, uint16_t first, const mytext *text, uint16
   leave(p);
   draw_frame(x1, y1, x2, y2, *bg);   // the frame erased
   refresh();
-  gouv = caller_font;
   return static_cast<uint16_t>(result);
 }
 

@@ -1,10 +1,8 @@
 // Pieces the spare windows share: program-folder icons and the OK icon's
-// looks, the press reach, the closing drain, the cells of the 16-bit button
-// images and the answer strip of the alert boxes.
+// looks, the cells of the 16-bit button images and the answer strip of the
+// alert boxes.
 #include "spare/window_parts.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include "model/colours.h"
 #include "model/program.h"
 #include "toolkit/fills.h"
@@ -46,13 +44,6 @@ void untint_icon(int x, int y, const uint32_t *icon, const rgb_triple &backgroun
   _puticon(x, y, icon);
 }
 
-bool press_reach::counts(int px, int py) const { return seen && std::abs(px - x) <= reach && std::abs(py - y) <= reach; }
-
-void drain_press() {
-  if (bgi_quit_requested()) return;
-  if (sdlev.type == SDL_KEYDOWN || sdlev.type == SDL_MOUSEBUTTONDOWN) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
-}
-
 /*=== the movable windows with a title bar ===*/
 
 void draw_window_frame(int x, int y, int R, int B, const rgb_triple &title_bar) {
@@ -66,7 +57,7 @@ void draw_window_frame(int x, int y, int R, int B, const rgb_triple &title_bar) 
   rectangle(x + 8, y + 27, R - 8, B - 8);
 }
 
-void move_window_image(int &x, int &y, int R, int B, unsigned char *under) {
+void move_window_image(int &x, int &y, int R, int B, screen_save &under) {
   int x1 = x, y1 = y, x2 = R, y2 = B;
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
   block_ptr image(static_cast<unsigned char *>(block_alloc(imagesize(x, y, R, B))));
@@ -76,9 +67,10 @@ void move_window_image(int &x, int &y, int R, int B, unsigned char *under) {
   }
   const int w = R - x, h = B - y;
   getimage(x, y, R, B, image.get());
-  putimage(x, y, under, COPY_PUT);
+  putimage(x, y, under.pixels(), COPY_PUT);
   x = x1, y = y1;
-  getimage(x, y, x + w, y + h, under);
+  getimage(x, y, x + w, y + h, under.pixels());
+  under.moved_to(x, y);
   putimage(x, y, image.get(), COPY_PUT);
   refresh();
 }
@@ -185,4 +177,30 @@ std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_E
     case SDL_MOUSEBUTTONUP: return strip_aim{e.button.x, e.button.y, false};
     default: return std::nullopt;
   }
+}
+
+namespace {
+
+struct strip_answer_loop {
+  answer_strip_icw &strip;
+  const std::function<bool(int x, int y)> &other_press;
+
+  // Every event but window events and a quit: what it points at on the strip.
+  modal_step on_other(const SDL_Event &e) {
+    const std::optional<strip_aim> aim = aim_at_strip(strip, e);
+    if (!aim) return modal_step::go_on();
+    const int cell = strip.point(aim->x, aim->y);
+    const bool press = e.type == SDL_MOUSEBUTTONDOWN;
+    if (cell < 0 && press && other_press && other_press(aim->x, aim->y)) return modal_step::again();
+    if (aim->ends || (cell >= 0 && press)) return modal_step::answer(cell);
+    return modal_step::go_on();
+  }
+};
+
+}  // namespace
+
+int strip_answer(answer_strip_icw &strip, const std::function<bool(int x, int y)> &other_press,
+                 bool first_event_pending) {
+  strip_answer_loop loop{strip, other_press};
+  return modal_loop(loop, {.cancel = 2, .drain_closing_press = false, .first_event_pending = first_event_pending});
 }

@@ -1,13 +1,15 @@
 // Pieces the spare windows share (internal to spare/): icons of the program
-// folder, the OK icon's looks, the 35-pixel press rule, the frame, move icon
+// folder, the OK icon's looks, the frame, move icon
 // and OK icon of the movable windows with a title bar, the help-file reader,
 // and the 16-bit answer strip of the alert boxes.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 #include "bgi/graphics.h"
+#include "dialogs/modal_loop.h"
 #include "model/memory.h"
 #include "model/types.h"
 #include "toolkit/icons.h"
@@ -23,21 +25,6 @@ void tint_icon(int x, int y, const uint32_t *icon, const rgb_triple &colour);
 // The icon at rest again over a square of background colour: the tint also
 // reaches half-transparent pixels, which puticon leaves alone. No refresh.
 void untint_icon(int x, int y, const uint32_t *icon, const rgb_triple &background);
-
-// The pointer as the last motion left it; a left press counts only within
-// `reach` pixels of it in x and in y, and not before any motion came.
-struct press_reach {
-  int reach;
-  int x = 0, y = 0;
-  bool seen = false;
-  void moved(int mx, int my) { x = mx, y = my, seen = true; }
-  bool counts(int px, int py) const;
-};
-
-// Takes the release of the key or button press in sdlev (up to the first
-// event that is neither), unless a quit is pending: a window opened or
-// closed by a press leaves nothing of it to the loop that comes next.
-void drain_press();
 
 // Whether (px, py) lies strictly inside (l, t)-(r, b).
 inline bool inside(int px, int py, int l, int t, int r, int b) { return px > l && px < r && py > t && py < b; }
@@ -57,7 +44,7 @@ void draw_window_frame(int x, int y, int R, int B, const rgb_triple &title_bar);
 // where it is dropped: `under` gives back what the window covered and then
 // holds what lies under its new corner (x, y). Message 2 when the copy could
 // not be had: the window stays where it was.
-void move_window_image(int &x, int &y, int R, int B, unsigned char *under);
+void move_window_image(int &x, int &y, int R, int B, screen_save &under);
 // The tooltip shown (there is one at a time), hidden.
 void hide_tooltip();
 
@@ -124,3 +111,12 @@ struct strip_aim {
 };
 // Nothing for any other event (positions come from mouse events only).
 std::optional<strip_aim> aim_at_strip(const answer_strip_icw &strip, const SDL_Event &e);
+
+// The answer loop of the alert boxes: the strip follows the pointer; a
+// press on a cell (any button) answers with the cell, Return and Escape
+// answer 1 and 2 at once, and a quit answers 2, as Escape. A press off the
+// cells is offered to other_press, when given: true when it
+// took the press (it ran the box's field), and the event that ended that is
+// handled next. With first_event_pending the event in sdlev is the first.
+int strip_answer(answer_strip_icw &strip, const std::function<bool(int x, int y)> &other_press = {},
+                 bool first_event_pending = false);

@@ -19,9 +19,9 @@ namespace {
 struct dialog_program { const char *path; int32_t code; };
 // Tested in this order; the first that exists is used.
 const dialog_program dialog_programs[] = {
-  {"/usr/bin/yad", 1}, {"/bin/yad", 1},
-  {"/usr/bin/zenity", 3}, {"/bin/zenity", 3},
-  {"/bin/kdialog", 2}, {"/usr/bin/kdialog", 2},
+  {"/usr/bin/yad", file_dialog_yad}, {"/bin/yad", file_dialog_yad},
+  {"/usr/bin/zenity", file_dialog_zenity}, {"/bin/zenity", file_dialog_zenity},
+  {"/bin/kdialog", file_dialog_kdialog}, {"/usr/bin/kdialog", file_dialog_kdialog},
 };
 
 char layout_tool[64];   // setxkbmap
@@ -56,7 +56,7 @@ void copy_limited(char *dst, size_t size, const char *src) {
 void probe_outside_tools() {
   copy_limited(layout_tool, sizeof layout_tool, first_of("/bin/setxkbmap", "/usr/bin/setxkbmap"));
   copy_limited(locale_tool, sizeof locale_tool, first_of("/bin/locale", "/usr/bin/locale"));
-  fsel_code = 0;
+  fsel_code = file_dialog_none;
   efarm_path[0] = 0;
   for (const dialog_program &d : dialog_programs) {
     if (!outside_program_exists(d.path)) continue;
@@ -84,9 +84,9 @@ bool split_program_path(const char *path, size_t len, char *folder, char *file) 
 }
 
 int16_t run_kind_of(const char *folder) {
-  if (strstr(folder, "AppDir")) return 2;
-  if (strstr(folder, "tmp")) return 1;
-  return 0;
+  if (strstr(folder, "AppDir")) return run_from_appdir;
+  if (strstr(folder, "tmp")) return run_from_tmp;
+  return run_other_folder;
 }
 
 bool probe_program_folder() {
@@ -201,10 +201,10 @@ namespace {
 
 // No file dialogs or web links, with the console line of the run kind.
 void set_limited_mode() {
-  fsel_code = 0;
+  fsel_code = file_dialog_none;
   nofire = nochrom = 1;
-  if (run_kind == 0) puts("Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !");
-  else if (run_kind == 1) puts("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !");
+  if (run_kind == run_other_folder) puts("Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !");
+  else if (run_kind == run_from_tmp) puts("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !");
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ void probe_keyboard_and_locale() {
 /*=== library check and report editor ===*/
 
 bool check_library() {
-  if (run_kind != 0) return true;
+  if (run_kind != run_other_folder) return true;
   std::string lib = program_path("lib/libSDL_bgi.so");
   if (access(lib.c_str(), F_OK) == 0) return true;
   puts("Please run the executable file from inside the applications folder!");

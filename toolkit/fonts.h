@@ -33,6 +33,20 @@ extern glyph_record *nouv;    // slot 1: message-box titles
 extern glyph_record *sarial;  // slot 9: tooltips
 extern glyph_record *gouv;    // current font of the renderers without a font argument
 
+// gouv for the length of a scope: kept as found, or pointed at a slot, and
+// put back as the caller had it however the scope ends.
+class font_scope {
+ public:
+  font_scope() : saved_(gouv) {}
+  explicit font_scope(int slot) : saved_(gouv) { gouv = myfont[slot]; }
+  ~font_scope() { gouv = saved_; }
+  font_scope(const font_scope &) = delete;
+  font_scope &operator=(const font_scope &) = delete;
+
+ private:
+  glyph_record *saved_;
+};
+
 // The font-name list of the font chooser.
 struct font_list_record {
   uint16_t max_glyphs;   // glyph count of the longest font name

@@ -70,17 +70,6 @@ uint16_t centred(uint16_t x1, uint16_t w, float width) {
   return static_cast<uint16_t>(x1 + static_cast<int>((static_cast<float>(w) - fit) / 2));
 }
 
-// Points gouv at a slot for the length of a call.
-class font_scope {
- public:
-  explicit font_scope(int slot) : saved_(gouv) { gouv = myfont[slot]; }
-  ~font_scope() { gouv = saved_; }
-  font_scope(const font_scope &) = delete;
-  font_scope &operator=(const font_scope &) = delete;
- private:
-  glyph_record *saved_;
-};
-
 }  // namespace
 
 /*=== mytext renderers ===*/

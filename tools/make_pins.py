@@ -265,19 +265,56 @@ def syllables(word):
     return n
 
 
+def letter_runs(text):
+    """The words of a text as runs of letters, Greek or Latin: a blank, a
+    digit or any other sign ends a word."""
+    return re.findall(r'[^\W\d_]+', text)
+
+
+def mixes_alphabets(word):
+    """A word with both Greek and Latin letters (a Latin "o" in a Greek word
+    looks right and breaks every search for it)."""
+    return any(ch in GREEK for ch in word) and any(ch.isascii() and ch.isalpha() for ch in word)
+
+
+def mixed_words(text):
+    return [f'"{word}" mixes Greek and Latin letters' for word in letter_runs(text) if mixes_alphabets(word)]
+
+
 def spelling_errors(text):
-    errors = []
+    errors = mixed_words(text)
     for word in text.replace(',', ' ').replace('(', ' ').replace(')', ' ').split():
         greek = any(ch in GREEK for ch in word)
-        latin = any(ch.isascii() and ch.isalpha() for ch in word)
-        if greek and latin:
-            errors.append(f'"{word}" mixes Greek and Latin letters')
-        elif greek:
+        if mixes_alphabets(word):
+            continue
+        if greek:
             accents = sum(ch in ACCENTS for ch in word)
             if syllables(word) >= 2 and accents != 1:
                 errors.append(f'"{word}" has {accents} accents')
             elif syllables(word) < 2 and accents:
                 errors.append(f'"{word}" is one syllable and takes no accent')
+    return errors
+
+
+#=== the world days ===
+# The world-day texts are part of the program (model/world_days.cpp), not of
+# PINS/, but they share its letters: the build checks their words too.
+WORLD_DAYS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'model',
+                               'world_days.cpp')
+WORLD_DAY_ROW = re.compile(r'^\s*\{(?:\d+, \d+|&\w+), "((?:[^"\\]|\\.)*)"\},', re.M)
+WORLD_DAY_ROWS = 475
+
+
+def read_world_days(path):
+    """The texts of the world-day rows, in row order."""
+    with open(path, encoding='utf-8') as f:
+        return WORLD_DAY_ROW.findall(f.read())
+
+
+def world_day_errors(texts):
+    errors = [f'world day {i} {text!r}: {e}' for i, text in enumerate(texts) for e in mixed_words(text)]
+    if len(texts) != WORLD_DAY_ROWS:
+        errors.append(f'{len(texts)} world-day rows read, expected {WORLD_DAY_ROWS}')
     return errors
 
 
@@ -570,6 +607,7 @@ def build(src):
                 for text in ([t for _, _, t in feasts] + [t for _, t in movable]
                              + [n for n, _ in fixed_names + movable_names])
                 for e in spelling_errors(text)]
+    spelling += world_day_errors(read_world_days(WORLD_DAYS_FILE))
     if spelling:
         raise SourceError('; '.join(spelling[:20]))
     groups = {}

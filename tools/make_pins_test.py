@@ -211,6 +211,12 @@ class LinksTest(unittest.TestCase):
             ('Μόνικα', 4, 5, 'Μόνικας'), ('Μαργαρίτα', 17, 7, 'Μαρίνας'),
             ('Σουζάνα', 15, 12, 'Σουσάννης'), ('Ελισάβετ', 5, 9, 'Ελισάβετ'),
             ('Γαβριήλ', 26, 3, 'Γαβριήλ'), ('Αύρα', 30, 1, 'Χρυσής'),
+            ('Αρσένιος', 18, 8, 'Αρσενίου'), ('Αρσένιος', 31, 1, 'Αρσενίου'),
+            ('Αχιλλέας', 24, 4, 'Αχιλλέως'), ('Θύρσος', 20, 1, 'Θύρσου'),
+            ('Φαβιανός', 20, 1, 'Φαβιανού'), ('Μελίτων', 30, 6, 'Μελίτωνος'),
+            ('Παρασκευάς', 1, 3, 'Παρασκευά'), ('Χαρίσιος', 1, 3, 'Χαρισίου'),
+            ('Αβραάμ', 9, 10, 'Αβραάμ'), ('Ιάκωβος', 9, 10, 'Αλφαίου'),
+            ('Μαύρα', 3, 5, 'Μαύρας'), ('Σέργιος', 13, 5, 'Σεργίου'),
         )
         for name, day, month, word in cases:
             with self.subTest(name=name, date=f'{day}/{month}'):
@@ -246,8 +252,10 @@ class ReviewTest(unittest.TestCase):
         cases = (   # file, line, its broken form, text of the report
             ('fixed_feasts.tsv', '25/01\tΑγίου Αυξεντίου του Νεομάρτυρος\n',
              '25/01\tΑγίας Μαργαρίτας\n', '25/1 "Αγίας Μαργαρίτας": no saint "Μαργαρίτας"'),
-            ('fixed_feasts.tsv', '20/01\tΑγίων Ιννά, Πιννά και Ριμμά\n',
-             '20/01\tΑγίων Ιννά, Πιννά και Θύρσου\n', 'no saint "Θύρσου" on that day'),
+            ('fixed_feasts.tsv',
+             '20/01\tΑγίων Ιννά, Πιννά και Ριμμά και Αγίων Θύρσου και Φαβιανού\n',
+             '20/01\tΑγίων Ιννά, Πιννά και Ριμμά και Αγίων Θύρσου, Φαβιανού και Πλωτίνου\n',
+             'no saint "Πλωτίνου" on that day'),
             ('fixed_feasts.tsv', '17/07\tΑγίου Σπεράτου και της συνοδείας αυτού\n',
              '17/07\tΑγίων Αλεξάνδρας και Αλίκης\n', 'no saint "Αλίκης"'),
             ('title_exceptions.tsv', '06/10\tΕρωτηίδος\t', '06/10\tΕρωτηίδα\t',
@@ -256,7 +264,7 @@ class ReviewTest(unittest.TestCase):
              '"Ερωτηίδος" on 6/1 is in no title'),
             ('names_movable.tsv', 'Γρηγόρης\t11\tA\n', 'Γρηγόρη\t11\tA\n',
              '"Γρηγόρη" is "Γρηγόρης" cut short'),
-            ('names_movable.tsv', 'Θωμάς\t26\tA\n', 'Θωμά\t26\tA\n',
+            ('names_movable.tsv', 'Θωμάς\t27\tA\n', 'Θωμά\t27\tA\n',
              '"Θωμά" is "Θωμάς" cut short'),
         )
         for fname, old, new, report in cases:
@@ -332,6 +340,17 @@ class EncodingTest(unittest.TestCase):
         for text, count in cases:
             with self.subTest(text):
                 self.assertEqual(len(mp.spelling_errors(text)), count)
+
+    def test_world_day_words(self):
+        texts = mp.read_world_days(mp.WORLD_DAYS_FILE)
+        self.assertEqual(mp.world_day_errors(texts), [])
+        broken = list(texts)
+        broken[265] = broken[265].replace('ου', 'oυ', 1)   # a Latin o
+        errors = mp.world_day_errors(broken)
+        self.assertEqual(len(errors), 1)
+        self.assertIn('world day 265', errors[0])
+        self.assertIn('mixes Greek and Latin', errors[0])
+        self.assertEqual(len(mp.world_day_errors(texts[:-1])), 1)   # a row the reader missed
 
 
 if __name__ == '__main__':

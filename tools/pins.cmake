@@ -1,6 +1,7 @@
 # PINS/: the fourteen feast and name tables and the two name catalogues,
 # written from the readable sources in data/src/ and checked by
-# tools/make_pins.py, which fails the build when any rule is broken.
+# tools/make_pins.py, which fails the build when any rule is broken (the
+# words of the world-day texts of model/world_days.cpp are checked with them).
 set(PINS_SOURCES
   ${CMAKE_SOURCE_DIR}/data/src/fixed_feasts.tsv
   ${CMAKE_SOURCE_DIR}/data/src/fixed_feasts_extra.tsv
@@ -21,7 +22,8 @@ add_custom_command(
   OUTPUT ${PINS_OUTPUTS}
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make_pins.py
           ${CMAKE_SOURCE_DIR}/data/src ${PROGRAM_DIR}/PINS
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_pins.py ${CMAKE_SOURCE_DIR}/model/pins_layout.h ${PINS_SOURCES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_pins.py ${CMAKE_SOURCE_DIR}/model/pins_layout.h
+          ${CMAKE_SOURCE_DIR}/model/world_days.cpp ${PINS_SOURCES}
   COMMENT "Writing and checking the feast and name tables in PINS/"
   VERBATIM)
 add_custom_target(pins_data ALL DEPENDS ${PINS_OUTPUTS})

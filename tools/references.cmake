@@ -20,4 +20,3 @@ add_custom_command(
   VERBATIM)
 add_custom_target(engine_references ALL
   DEPENDS ${REFERENCE_DIR}/easter_orthodox.txt ${REFERENCE_DIR}/sky_ephemeris.txt)
-add_dependencies(program_data engine_references)

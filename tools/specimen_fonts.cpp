@@ -64,7 +64,7 @@ int main(int argc, char **argv) {
   refresh();
   const std::vector<unsigned char> picture = imagefile_bytes(0, 0, width - 1, height - 1);
   const bool written =
-      !picture.empty() && write_file_whole(out, picture.data(), picture.size(), document_file_mode()) == write_done;
+      !picture.empty() && write_file_whole(out, picture.data(), picture.size(), write_place::document) == write_done;
   printf("%s %s\n", written ? "wrote" : "could not write", out);
   return written ? 0 : 1;
 }

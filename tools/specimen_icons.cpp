@@ -111,7 +111,7 @@ int main(int argc, char **argv) {
   const int bottom = std::min(height - 1, y + row_height + 24);
   const std::vector<unsigned char> picture = imagefile_bytes(0, 0, width - 1, bottom);
   const bool ok =
-      !picture.empty() && write_file_whole(out, picture.data(), picture.size(), document_file_mode()) == write_done;
+      !picture.empty() && write_file_whole(out, picture.data(), picture.size(), write_place::document) == write_done;
   printf("%d icons, %s %s\n", drawn, out, ok ? "written" : "NOT written");
   free_font_table();
   restorecrtmode();

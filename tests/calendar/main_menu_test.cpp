@@ -292,7 +292,7 @@ TEST_F(MainMenu, FeastCalendarRowOfAMovableFeastGoesToItsDateInTheShownYear) {
     EXPECT_EQ(utf8(list().desc.title), "Ε Ο Ρ Τ Ο Λ Ο Γ Ι Ο  2024");
     EXPECT_STREQ(Header, "Γραμματοσειρά Εορτολογίου");
   });
-  th::click_list_row(s, fixed_feast_rows + 26);   // Thomas Sunday: 12 May 2024
+  th::click_list_row(s, fixed_feast_rows + 27);   // Thomas Sunday: 12 May 2024
   expect_date(s, 2024, 5, 12);
   s.check([] { EXPECT_EQ(Header, nullptr); });
   // Escape leaves the date alone.

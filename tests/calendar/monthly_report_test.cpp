@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "calendar/calendar.h"
 #include "calendar/main_window.h"
@@ -110,6 +111,28 @@ TEST_F(ReportFileTest, AFixtureMonthByteForByteInEachDocumentsFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator(home / folder), fs::directory_iterator()),
               folder[0] ? 1 : 3) << "the report (and, in the home folder, the two Documents folders)";
   }
+}
+
+TEST_F(ReportFileTest, ANewReportFollowsTheUmaskAndAnOldOneKeepsItsMode) {
+  // A file the user keeps, made as any editor makes it; the settings files
+  // alone are private.
+  fx::report_month_fixture(*st);
+  fs::create_directories(home / "Documents");
+  const std::string path = report_path("Φεβ.2023.txt");
+  struct mode_case { mode_t umask_value; fs::perms made; } cases[] = {{022, fs::perms(0644)}, {027, fs::perms(0640)}};
+  for (const mode_case &c : cases) {
+    SCOPED_TRACE(c.umask_value);
+    fs::remove(path);
+    const mode_t old_mask = umask(c.umask_value);
+    EXPECT_TRUE(monthly_report(st->sel));
+    umask(old_mask);
+    EXPECT_EQ(fs::status(path).permissions(), c.made);
+  }
+  fs::permissions(path, fs::perms(0600));
+  const mode_t old_mask = umask(022);
+  EXPECT_TRUE(monthly_report(st->sel));
+  umask(old_mask);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600)) << "a report made again keeps the mode it had";
 }
 
 TEST_F(ReportFileTest, WithAnEditorInstalledTheUserIsAskedWhetherToOpenIt) {

@@ -104,6 +104,7 @@ class YearTable : public WindowTest {
     setcurrentwindow(main_id);
     getviewsettings(&info);
     calendar_boxes = {information, alert, Open_Report_Link};
+    message_box_hook = print_message;
     fsel_code = 0;
     probe_root = "";
     WindowTest::TearDown();
@@ -433,7 +434,9 @@ TEST_F(YearTable, ADayBoxOfMoreThan25LinesEndsWithAnOverflowLine) {
   for (int r = 647; r < fixed_feast_rows; r++) kept.push_back({ssee[r], std::vector<mytext>(seort[r], seort[r] + 70)});
   auto fill_to_25 = [&] {
     int lines = 0;
-    feasts_on(date, [&](int, int) { lines++; });
+    month_table may;   // 2010: a common year
+    set_month_table(may, 9, 5, 2010);
+    feasts_on(date, may, [&](int, int) { lines++; });
     ASSERT_EQ(mo_dm, date);
     for (int r = 647; r < fixed_feast_rows && lines < 25; r++) {
       if (ssee[r] == date) continue;
@@ -685,10 +688,14 @@ bmp_file read_bmp(const std::string &path) {
 
 // A fake file dialog under a root of its own: it writes its arguments to
 // root/log, one a line, and answers with `answer` (nothing: cancelled).
+// A yad that logs its arguments and answers: a path, nothing (Cancel), or
+// with fails set a failure of a yad that cannot read its command line.
 struct fake_dialog : th::fake_root {
-  void install(const std::string &answer) const {
-    program("/usr/bin/yad", "printf '%s\\n' \"$@\" > " + (root / "log").string() +
-                                (answer.empty() ? "\nexit 1" : "\necho '" + answer + "'"));
+  void install(const std::string &answer, bool fails = false) const {
+    const std::string how = fails ? "echo 'Unable to parse command line: Invalid byte sequence' >&2; exit 255"
+                            : answer.empty() ? "exit 1"
+                                             : "echo '" + answer + "'";
+    program("/usr/bin/yad", "printf '%s\\n' \"$@\" > " + (root / "log").string() + "\n" + how);
   }
   std::vector<std::string> log() const {
     std::ifstream in(root / "log");
@@ -742,25 +749,33 @@ TEST_F(YearTable, SavingThroughTheFileDialog) {
   fsel_code = 1;
   snprintf(efarm_path, sizeof efarm_path, "/usr/bin/yad");
   probe_root = dialog.root.c_str();
+  const std::string fixed_name = login + "Pictures/_Year_2024.bmp";
   struct save_case {
     const char *what;
     std::string answer;      // the dialog's answer; empty: cancelled
+    bool fails;              // the dialog cannot run
     std::string file;        // the file written; empty: none
-    int msg_no;              // the box after it, -1 none
-    std::string text1, text2;
+    std::vector<box_call> shown;
   } cases[] = {
-      {"dots in the login and a folder", login + "my.pics/Έτος.2024.png", login + "my.pics/Έτος.2024.bmp", 0,
-       "Η εικόνα σώθηκε στο αρχείο :", login + "my.pics/Έτος.2024.bmp"},
-      {"no extension", login + "my.pics/year", login + "my.pics/year.bmp", 0, "Η εικόνα σώθηκε στο αρχείο :",
-       login + "my.pics/year.bmp"},
-      {"cancelled", "", "", -1, "", ""},
-      {"a folder that does not exist", login + "gone/year", "", 5, login + "gone/year.bmp", ""},
+      {"dots in the login and a folder", login + "my.pics/Έτος.2024.png", false, login + "my.pics/Έτος.2024.bmp",
+       {{0, "Η εικόνα σώθηκε στο αρχείο :", login + "my.pics/Έτος.2024.bmp"}}},
+      {"no extension", login + "my.pics/year", false, login + "my.pics/year.bmp",
+       {{0, "Η εικόνα σώθηκε στο αρχείο :", login + "my.pics/year.bmp"}}},
+      {"cancelled", "", false, "", {}},
+      {"a folder that does not exist", login + "gone/year", false, "", {{5, login + "gone/year.bmp", ""}}},
+      // Told, and the picture is not lost: it takes the name it has when no
+      // dialog is installed, and the confirmation says where.
+      {"a dialog that cannot run", "", true, fixed_name,
+       {{21, "yad: Unable to parse command line: Invalid byte sequence", ""},
+        {0, "Η εικόνα σώθηκε στο αρχείο :", fixed_name}}},
   };
+  fs::create_directories(login + "Pictures");
+  message_box_hook = record_information;
   const spot button = centre(save_button);
   for (const save_case &c : cases) {
     SCOPED_TRACE(c.what);
     boxes.clear();
-    dialog.install(c.answer);
+    dialog.install(c.answer, c.fails);
     th::Events s;
     open(s);
     s.move(button.x, button.y).click(button.x, button.y).quit();
@@ -775,13 +790,11 @@ TEST_F(YearTable, SavingThroughTheFileDialog) {
       EXPECT_EQ(read_bmp(c.file).height, 803);
       fs::remove(c.file);
     }
-    if (c.msg_no < 0) {
-      EXPECT_TRUE(boxes.empty());
-    } else {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].msg_no, c.msg_no);
-      EXPECT_EQ(boxes[0].text1, c.text1);
-      EXPECT_EQ(boxes[0].text2, c.text2);
+    ASSERT_EQ(boxes.size(), c.shown.size());
+    for (size_t i = 0; i < boxes.size(); i++) {
+      EXPECT_EQ(boxes[i].msg_no, c.shown[i].msg_no);
+      EXPECT_EQ(boxes[i].text1, c.shown[i].text1);
+      EXPECT_EQ(boxes[i].text2, c.shown[i].text2);
     }
     EXPECT_FALSE(fs::exists(login + "gone"));
     EXPECT_TRUE(th::no_children_left());

@@ -54,27 +54,91 @@ TEST(Outside, FileDialogCommands) {
 
 /*=== the dialog runner ===*/
 
-TEST(Outside, FileSelectorAnswers) {
-  std::string long_path = "/" + std::string(599, 'p');
-  struct { const char *what; std::string body; int len; int result; std::string out; } cases[] = {
-    {"a path", "echo /home/u/a.inp", 512, 1, "/home/u/a.inp"},
-    {"a warning first", "echo 'Gtk-WARNING: no display' ; echo /home/u/b.txt; echo /ignored", 512, 1, "/home/u/b.txt"},
-    {"no path line", "echo 'nothing chosen'; echo again", 512, 0, ""},
-    {"cancel", "exit 1", 512, 0, ""},
-    {"a path, then a failure code", "echo /home/u/c.inp; exit 252", 512, 1, "/home/u/c.inp"},
-    {"more output after the path", "echo /home/u/e.inp; sleep 0.2; echo done", 512, 1, "/home/u/e.inp"},
-    {"killed by a signal", "echo /home/u/d.inp; kill -9 $$", 512, 0, ""},
-    {"answer longer than the buffer", "echo " + long_path, 512, 1, long_path.substr(0, 511)},
+namespace {
+
+struct box_seen {
+  int number;
+  std::string text1;
+};
+std::vector<box_seen> boxes;
+void record_box(int number, const char *text1, const char *) { boxes.push_back({number, text1 ? text1 : ""}); }
+
+// Reports of the layers below go to the recorder while it lives.
+struct recorded_boxes {
+  recorded_boxes() {
+    boxes.clear();
+    message_box_hook = record_box;
+  }
+  ~recorded_boxes() { message_box_hook = print_message; }
+};
+
+}  // namespace
+
+TEST(Outside, FileSelectorTellsAChoiceACancelAndAFailure) {
+  const std::string long_path = "/" + std::string(599, 'p');
+  const std::string gtk_notice = "echo '(yad:7): Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent' >&2";
+  struct {
+    const char *what;
+    int32_t program;         // fsel_code: 1 yad, 3 zenity
+    std::string body;
+    int len;
+    dialog_end end;
+    std::string out;         // the answer when chosen
+    std::string box;         // the failure box's text (message 22), after "dialog: "
+  } cases[] = {
+    {"a path", 1, "echo /home/u/a.inp", 512, dialog_end::chosen, "/home/u/a.inp", ""},
+    {"a line before the path", 1, "echo 'Gtk-WARNING: no display' ; echo /home/u/b.txt; echo /ignored", 512,
+     dialog_end::chosen, "/home/u/b.txt", ""},
+    {"a path, then a failure code", 1, "echo /home/u/c.inp; exit 252", 512, dialog_end::chosen, "/home/u/c.inp", ""},
+    {"more output after the path", 1, "echo /home/u/e.inp; sleep 0.2; echo done", 512, dialog_end::chosen,
+     "/home/u/e.inp", ""},
+    {"answer longer than the buffer", 1, "echo " + long_path, 512, dialog_end::chosen, long_path.substr(0, 511), ""},
+    {"no path line", 1, "echo 'nothing chosen'; echo again", 512, dialog_end::cancelled, "", ""},
+    {"Cancel", 3, "exit 1", 512, dialog_end::cancelled, "", ""},
+    {"Cancel with a toolkit notice", 1, gtk_notice + "; exit 1", 512, dialog_end::cancelled, "", ""},
+    {"yad's Escape", 1, "exit 252", 512, dialog_end::cancelled, "", ""},
+    {"zenity has no such answer", 3, "exit 252", 512, dialog_end::failed, "", "exit status 252"},
+    {"a command line it cannot read", 1,
+     "echo 'Unable to parse command line: Invalid byte sequence in conversion input' >&2; exit 255", 512,
+     dialog_end::failed, "", "Unable to parse command line: Invalid byte sequence in conversion input"},
+    {"no display, ended as a Cancel ends", 1,
+     gtk_notice + "; echo '(yad:7): Gtk-WARNING **: cannot open display: :9' >&2; exit 1", 512,
+     dialog_end::failed, "", "(yad:7): Gtk-WARNING **: cannot open display: :9"},
+    {"killed by a signal, a path written", 1, "echo /home/u/d.inp; kill -9 $$", 512, dialog_end::failed, "",
+     "Killed"},
   };
   fake_programs fake;
+  recorded_boxes recorded;
   for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    fsel_code = c.program;
     std::string dialog = fake.program("/usr/bin/dialog", c.body);
     char out[1024] = "unchanged";
-    EXPECT_EQ(fileselector({dialog, "--file-selection"}, out, c.len), c.result) << c.what;
-    if (c.result) {
-      EXPECT_EQ(std::string(out), c.out) << c.what;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fileselector({dialog, "--file-selection"}, out, c.len), c.end);
+    testing::internal::GetCapturedStderr();
+    if (c.end == dialog_end::chosen) {
+      EXPECT_EQ(std::string(out), c.out);
+    }
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].number, 22 - keyb_gr);
+      EXPECT_EQ(boxes[0].text1, "dialog: " + c.box);
     }
   }
+  // A dialog that cannot be run at all is reported with the system's reason.
+  boxes.clear();
+  std::string locked = fake.program("/usr/bin/locked", "echo /x", 0644);
+  testing::internal::CaptureStderr();
+  char out[64];
+  EXPECT_EQ(fileselector({locked}, out, sizeof out), dialog_end::failed);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, "locked: " + locked + ": Permission denied");
+  fsel_code = 0;
   EXPECT_TRUE(no_children_left());
 }
 
@@ -86,7 +150,8 @@ TEST(Outside, DefaultPathWithBlanksReachesTheDialogAsOneArgument) {
   fsel_code = 3;
   snprintf(efarm_path, sizeof efarm_path, "/usr/bin/zenity");
   char out[512];
-  EXPECT_EQ(fileselector(file_dialog_command(false, "Choose and LOAD", "/home/u/Two Words; $(x)/", ""), out, 512), 1);
+  EXPECT_EQ(fileselector(file_dialog_command(false, "Choose and LOAD", "/home/u/Two Words; $(x)/", ""), out, 512),
+            dialog_end::chosen);
   EXPECT_EQ(fake.log(), args({"--file-selection", "--title=Choose and LOAD", "--filename=/home/u/Two Words; $(x)/"}));
   probe_root = "";
 }

@@ -78,6 +78,8 @@ struct fake_dialogs : th::fake_root {
   }
   void answer(const std::string &path) const { std::ofstream(root / "answer") << "Gtk-Message: a line before the path\n" << path << "\n"; }
   void cancel() const { fs::remove(root / "answer"); }
+  // The dialog stops at once with this error line (until the next use).
+  void fail(const std::string &error) const { program(efarm_path, "echo '" + error + "' >&2; exit 255"); }
   args log() const {
     std::ifstream in(root / "log");
     args lines;
@@ -336,16 +338,34 @@ TEST_F(NotesDocuments, AnswersOfUpTo507CharactersAreTaken) {
   EXPECT_TRUE(fs::exists(at_limit + ".inp"));
   EXPECT_EQ(std::string(notes_kept.savefile), at_limit + ".inp");
 
-  // A cancelled dialog, or none at all, forgets the document.
+  // A cancelled dialog, one that cannot run, or none at all forgets the
+  // document; the last two are told.
+  th::messages.clear();
+  message_box_hook = th::record_message;
   dialogs.cancel();
   EXPECT_FALSE(choose(e, SAVE_TXT));
   EXPECT_STREQ(notes_kept.savefile, "");
+  EXPECT_TRUE(th::messages.empty()) << "a cancel is no failure";
+  snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "/x/a.inp");
+  dialogs.fail("Unable to parse command line: Invalid byte sequence in conversion input");
+  EXPECT_FALSE(choose(e, SAVE_AS));
+  EXPECT_STREQ(notes_kept.savefile, "");
+  ASSERT_EQ(th::messages.size(), 1u);
+  EXPECT_EQ(th::messages[0].number, 21);
+  EXPECT_EQ(th::messages[0].text1, "zenity: Unable to parse command line: Invalid byte sequence in conversion input");
   snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "/x/a.inp");
   fsel_code = 0;
   dialogs.answer((docs / "never.inp").string());
-  EXPECT_FALSE(choose(e, SAVE_AS));
+  for (int k : {SAVE_AS, SAVE_TXT, INSERT}) {
+    th::messages.clear();
+    if (k == INSERT) insert(e);
+    else EXPECT_FALSE(choose(e, k));
+    ASSERT_EQ(th::messages.size(), 1u) << k;
+    EXPECT_EQ(th::messages[0].number, 25) << "no file dialog is installed";
+  }
   EXPECT_STREQ(notes_kept.savefile, "");
   EXPECT_FALSE(fs::exists(docs / "never.inp"));
+  message_box_hook = print_message;
 }
 
 /*=== the safe save ===*/

@@ -1,9 +1,13 @@
 // The day panel's texts on a small calendar: what a day gathers and in what
 // order, the names of its feasts, the reminders with their warnings and
-// markers, records from a damaged file, and texts too long for their buffer.
+// markers, records from a damaged file, and texts too long for their buffer;
+// and on the real tables, Bright Tuesday and the feasts of 29 February.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 #include "engine/engine.h"
 #include "model/colours.h"
 #include "model/program.h"
@@ -153,8 +157,13 @@ TEST_F(DayTextsTest, WarningsCrossIntoTheYearBeforeAndKeepTheirRules) {
   fx::reminder(2, 0, 0x0101, 2020, 1, "Μητέρα");               // 4: Mother's Day, 12 May 2024
   st->sel = select_date(2023, 1, 10);
   year_work(*st);
-  EXPECT_EQ(pers1[1], dm(29, 2));
-  for (int k = 0; k < 7; k++) EXPECT_EQ(st->pers_aldate[1][k], 0) << "no warnings for 29 February in 2023";
+  // A common year keeps 29 February on the 28th: the reminder, its
+  // warnings and its marker with it.
+  EXPECT_EQ(pers1[1], dm(28, 2));
+  const day_month common[7] = {dm(27, 2), dm(26, 2), dm(25, 2), 0, 0, 0, 0};
+  for (int k = 0; k < 7; k++) EXPECT_EQ(st->pers_aldate[1][k], common[k]) << k;
+  EXPECT_EQ(st->only[2][28], 1);
+  EXPECT_EQ(st->only[2][29], 0);
 
   st->sel = select_date(2024, 1, 10);
   year_work(*st);
@@ -167,6 +176,9 @@ TEST_F(DayTextsTest, WarningsCrossIntoTheYearBeforeAndKeepTheirRules) {
     EXPECT_EQ(st->pers_aldate[2][k], next_year[k]) << k;
     EXPECT_EQ(st->pers_aldate[3][k], 0) << k;
   }
+  EXPECT_EQ(pers1[1], dm(29, 2));
+  EXPECT_EQ(st->only[2][29], 1);
+  EXPECT_EQ(st->only[2][28], 0);
   EXPECT_EQ(pers1[4], dm(12, 5));
   EXPECT_EQ(st->pers_aldate[4][0], dm(11, 5));
   EXPECT_EQ(st->only[1][3], 1);
@@ -179,6 +191,42 @@ TEST_F(DayTextsTest, WarningsCrossIntoTheYearBeforeAndKeepTheirRules) {
             "\n- Προειδοποιήσεις\n"
             "Σε 3 ημέρες :  Τρίτη Ιανουαρίου\n"
             "Μεθεπόμενη ημέρα :  Του χρόνου");
+}
+
+// The Church keeps the feasts of 29 February on the 28th in a common year:
+// the 28th shows them after its own, with their names and a reminder of the
+// 29th; a leap year shows each day's own.
+TEST_F(DayTextsTest, TheFeastsOf29FebruaryAreKeptOnThe28thInACommonYear) {
+  fx::fixed_feast(40, dm(28, 2), "Οσίου Βασιλείου");
+  fx::fixed_feast(41, dm(29, 2), "Οσίου Κασσιανού");
+  fx::fixed_feast(42, dm(1, 3), "Αγίας Ευδοκίας");
+  fx::fixed_feast(660, dm(29, 2), "Extra row of the 29th");
+  fx::fixed_name(10, 40, "Βασίλειος");
+  fx::fixed_name(11, 41, "Κασσιανός");
+  fx::fixed_name(12, 41, "Κασσία");
+  fx::reminder(0, 0, dm(29, 2), 2020, 0, "Δίσεκτη");
+  fx::text(pagk[spanies], world_day_bytes, "Ημέρα Σπάνιων Παθήσεων");   // the last day of February
+  const char *last_day = "* Ημέρα Σπάνιων Παθήσεων\n";
+  const char *reminder_lines = "\n- ΠΡΟΣΩΠΙΚΕΣ ΕΤΗΣΙΕΣ/ΠΑΓΙΕΣ ΥΠΟΜΝΗΣΕΙΣ\n>> Δίσεκτη";
+  struct day_case {
+    int year, day, month;
+    std::string feasts, names;
+  } cases[] = {
+      {2025, 28, 2,
+       std::string("- Οσίου Βασιλείου\n- Οσίου Κασσιανού\n- Extra row of the 29th\n") + last_day + reminder_lines,
+       "Βασίλειος\nΚασσιανός, Κασσία"},
+      {2025, 1, 3, "- Αγίας Ευδοκίας", ""},
+      {2024, 28, 2, "- Οσίου Βασιλείου", "Βασίλειος"},
+      {2024, 29, 2, std::string("- Οσίου Κασσιανού\n- Extra row of the 29th\n") + last_day + reminder_lines,
+       "Κασσιανός, Κασσία"},
+  };
+  for (const day_case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year));
+    auto st = state_for(c.year, c.month, c.day);
+    year_work(*st);
+    EXPECT_EQ(fx::utf8(st->egiortes), c.feasts);
+    EXPECT_EQ(fx::utf8(st->enames), c.names);
+  }
 }
 
 // Records come from the user's file: one out of range in any field is
@@ -252,6 +300,54 @@ TEST_F(DayTextsTest, TheNamesPanelEndsTheSameWay) {
   const std::string names = text.substr(0, text.size() - 4);
   EXPECT_EQ((names.size() + 2) % (name.size() + 2), 0u);
   EXPECT_EQ(names.compare(names.size() - name.size(), name.size(), name), 0);
+}
+
+/*=== the real tables ===*/
+class RealDayTextsTest : public fx::RealTablesTest {
+ protected:
+  static void SetUpTestSuite() {
+    RealTablesTest::SetUpTestSuite();
+    ar_per = 0;
+  }
+  // The names of the panel, one a line or after ", ".
+  static std::vector<std::string> names_of(const calendar_state &st) {
+    std::vector<std::string> out;
+    std::string text = fx::utf8(st.enames) + "\n";
+    for (size_t at = 0, end; (end = text.find_first_of(",\n", at)) != std::string::npos; at = end + 1) {
+      while (at < end && text[at] == ' ') at++;
+      out.push_back(text.substr(at, end - at));
+    }
+    return out;
+  }
+};
+
+// Bright Tuesday has its feast and names (with St Mark moved to it when
+// Easter is late, as in 2024), and 29 February is kept on the 28th in a
+// common year only.
+TEST_F(RealDayTextsTest, BrightTuesdayAndTheFeastsOf29February) {
+  struct day_case {
+    int year, month, day;
+    std::vector<std::string> titles, names;   // words of the feasts panel, names of the names panel
+    std::string absent;                       // a name the day must not list
+  } cases[] = {
+      {2024, 5, 7, {"Λαμπροτρίτη", "Αγίου Μάρκου"}, {"Ραφαήλ", "Ειρήνη", "Μάρκος"}, ""},
+      {2025, 4, 22, {"Λαμπροτρίτη"}, {"Ραφαήλ", "Νικόλαος"}, "Μάρκος"},
+      {2025, 2, 28, {"Οσίου Κασσιανού"}, {"Κασσιανός", "Κύρα"}, ""},
+      {2024, 2, 29, {"Οσίου Κασσιανού"}, {"Κασσιανός"}, "Κύρα"},
+      {2024, 2, 28, {"Οσίων Μαρίνας και Κύρας"}, {"Κύρα"}, "Κασσιανός"},
+  };
+  for (const day_case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year));
+    auto st = state_for(c.year, c.month, c.day);
+    year_work(*st);
+    const std::string feasts = fx::utf8(st->egiortes);
+    for (const std::string &t : c.titles) EXPECT_NE(feasts.find(t), std::string::npos) << t << " in\n" << feasts;
+    const std::vector<std::string> names = names_of(*st);
+    for (const std::string &n : c.names) EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(std::find(names.begin(), names.end(), c.absent), names.end()) << c.absent;
+    }
+  }
 }
 
 }  // namespace

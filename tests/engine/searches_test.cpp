@@ -89,4 +89,40 @@ TEST_F(SearchesTest, AFeastSampleFindsFixedAndMovableTitles) {
   EXPECT_EQ(feast_hit_date(christmas), ssee[0]);
 }
 
+// The Sunday of the Cross is found by its Greek words; its title ends with
+// what start-up appends.
+TEST_F(SearchesTest, TheSundayOfTheCrossIsFoundByItsGreekWords) {
+  for (const char *word : {"Κυρ. Σταυρ", "σταυροπροσκυν", "ΣΤΑΥΡΟΠΡΟΣΚΥΝΗΣΕΩΣ"}) {
+    SCOPED_TRACE(word);
+    auto s = sample(word);
+    const search_outcome out = feast_search(s.data());
+    bool cross = false;
+    for (int k = 0; k < out.count; k++) cross = cross || (vrika[k].side == 1 && vrika[k].row == 12);
+    EXPECT_TRUE(cross);
+  }
+}
+
+// In a common year the searches give the feast of 29 February and its names
+// the 28th, the day the calendar shows them; in a leap year the 29th.
+TEST_F(SearchesTest, TheFeastsOf29FebruaryHaveTheDayTheyAreKept) {
+  for (int year : {2025, 2024}) {
+    SCOPED_TRACE(year);
+    apply_shown_year(movable_year(static_cast<uint16_t>(year)));
+    const day_month kept = make_day_month(year == 2024 ? 29 : 28, 2);
+    auto names = sample("Κασσιανός");
+    const search_outcome by_name = name_search(names.data());
+    int on_leap_day = 0;
+    for (int k = 0; k < by_name.count; k++) {
+      if (vrika[k].side != 0 || ssee[santist[vrika[k].row]] != make_day_month(29, 2)) continue;
+      on_leap_day++;
+      EXPECT_EQ(name_hit_date(vrika[k]), kept);
+    }
+    EXPECT_EQ(on_leap_day, 1);
+    auto title = sample("Κασσιανού του Ρωμαίου");
+    const search_outcome by_title = feast_search(title.data());
+    ASSERT_EQ(by_title.count, 1);
+    EXPECT_EQ(feast_hit_date(vrika[0]), kept);
+  }
+}
+
 }  // namespace

@@ -156,11 +156,16 @@ TEST_F(Rows, DraggingTheThumb) {
     int press_y;     // on the thumb
     std::vector<int> drag_y;
     int top;
+    thumb_rows after;   // the thumb after the release, below the frame's top row
   } cases[] = {
-      // The thumb at its highest place: 731 * 1 / 300 = 2, which counts as the start.
-      {"from the middle to the top", 24, g.ly1 + 150, {g.ly1 + 1}, 0},
-      {"down the track", 0, g.ly1 + 2, {g.ly1 + 100, g.ly1 + 150}, 731 * 147 / 300},
-      {"past the bottom: the last page", 0, g.ly1 + 2, {g.lyb + 40}, 731 - 15},
+      // The thumb at its highest place: 731 * 1 / 300 = 2, which counts as
+      // the start. The page's counts changed, so the bar is drawn for them.
+      {"from the middle to the top", 24, g.ly1 + 150, {g.ly1 + 1}, 0, {g.ly1 + 1, g.ly1 + 5}},
+      {"down the track", 0, g.ly1 + 2, {g.ly1 + 100, g.ly1 + 150}, 731 * 147 / 300, {g.ly1 + 146, g.ly1 + 151}},
+      {"past the bottom: the last page", 0, g.ly1 + 2, {g.lyb + 40}, 731 - 15, {g.ly1 + 293, g.ly1 + 298}},
+      // One row down from the start is still the start: the same counts,
+      // and the thumb stays where the drag left it.
+      {"a drag that stays on its page", 0, g.ly1 + 3, {g.ly1 + 4}, 0, {g.ly1 + 1, g.ly1 + 6}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,7 +178,12 @@ TEST_F(Rows, DraggingTheThumb) {
       EXPECT_EQ(t.top, std::clamp(c.drag_y.back() - 3, g.ly1 + 1, g.lyb - 1 - 6)) << "the thumb follows the pointer";
     });
     s.release(bar_x, c.drag_y.back());
-    s.check([&] { EXPECT_EQ(live->first_position(), c.top); });
+    s.check([&] {
+      EXPECT_EQ(live->first_position(), c.top);
+      const thumb_rows t = thumb_at(g, 1);
+      EXPECT_EQ(t.top, c.after.top);
+      EXPECT_EQ(t.end, c.after.end);
+    });
     s.key(SDLK_ESCAPE);
     EXPECT_EQ(run(s, d), list_escaped);
     expect_put_back();

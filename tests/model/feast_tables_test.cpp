@@ -89,9 +89,10 @@ std::vector<int> links(int rows, int limit) {
 // The Sunday of the Cross before its extension: "ΑB" (a Greek capital alpha,
 // a Latin B).
 const bytes cross_title = {95, 44, 255};
-// " (Kυρ. Σταυροπροσκηνύσεως)" in glyphs.
-const bytes cross_suffix = {0, 8, 53, 156, 153, 14, 0, 119, 155, 131, 156, 153, 150, 152,
-                            153, 150, 154, 145, 139, 148, 157, 154, 136, 162, 130, 9};
+// " (Κυρ. Σταυροπροσκυνήσεως)" in glyphs: Greek letters only, so that a
+// search for "Κυρ" or "σταυροπροσκυν" finds the feast.
+const bytes cross_suffix = {0, 8, 110, 156, 153, 14, 0, 119, 155, 131, 156, 153, 150, 152,
+                            153, 150, 154, 145, 156, 148, 140, 154, 136, 162, 130, 9};
 
 struct table_set {
   std::vector<std::pair<std::string, bytes>> files;

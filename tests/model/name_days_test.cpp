@@ -102,6 +102,15 @@ TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
       {"Ζωή", 2, 5},            {"Πελαγία", 4, 5},        {"Μόνικα", 4, 5},
       {"Μαργαρίτα", 17, 7},     {"Σουσάννα", 15, 12},     {"Σουζάνα", 15, 12},
       {"Ελισάβετ", 5, 9},       {"Αυξέντιος", 14, 2},     {"Γαβριήλ", 26, 3},
+      // restored with their saints, and added where the day's saint bears them
+      {"Αρσένιος", 31, 1},      {"Αρσένιος", 18, 8},      {"Αχιλλέας", 24, 4},
+      {"Θύρσος", 20, 1},        {"Μελίτων", 30, 6},       {"Παρασκευάς", 1, 3},
+      {"Ευδοκούλα", 1, 3},      {"Μαύρα", 3, 5},          {"Μαύρος", 3, 5},
+      {"Ιάκωβος", 9, 10},       {"Αβραάμ", 9, 10},        {"Σέργιος", 13, 5},
+      {"Φωτεινή", 6, 2},        {"Φώτιος", 26, 2},        {"Σεραφείμ", 8, 11},
+      {"Στράτης", 8, 11},       {"Αργυρώ", 11, 5},        {"Χρύσα", 13, 10},
+      {"Αιμιλία", 18, 7},       {"Αλεξάνδρα", 30, 8},     {"Αστρινή", 30, 10},
+      {"Μακαρία", 26, 6},       {"Βιβή", 1, 1},
   };
   for (const fixed_case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +125,7 @@ TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
   }
 }
 
-TEST_F(NameDaysTest, GreatFixedFeastsStandOnTheirDates) {
+TEST_F(NameDaysTest, FixedFeastsStandOnTheirDates) {
   struct feast_case {
     int day, month;
     const char *word;   // in the title of one of the day's feasts
@@ -125,6 +134,15 @@ TEST_F(NameDaysTest, GreatFixedFeastsStandOnTheirDates) {
       {1, 1, "Περιτομή"}, {6, 1, "Θεοφάνεια"}, {2, 2, "Υπαπαντή"}, {25, 3, "Ευαγγελισμός"},
       {6, 8, "Μεταμόρφωση"}, {15, 8, "Κοίμηση"}, {29, 8, "Αποτομή"}, {8, 9, "Θεοτόκου"},
       {14, 9, "Ύψωση"}, {21, 11, "Εισόδια"}, {25, 12, "Γέννηση"},
+      // real commemorations that a check against an incomplete list of
+      // saints once took away, with those that replaced them
+      {18, 8, "Ανακομιδή λειψάνων Οσίου Αρσενίου του εν Πάρω"}, {18, 8, "Ερμού, Σεραπίωνος και Πολυαίνου"},
+      {31, 1, "Οσίου Αρσενίου του εν Πάρω"}, {24, 4, "Αχιλλέως, Φήλικος και Φορτουνάτου"},
+      {24, 4, "Οσίου Θωμά του διά Χριστόν Σαλού"}, {20, 1, "Αγίων Θύρσου και Φαβιανού"},
+      {20, 1, "Ιννά, Πιννά και Ριμμά"}, {30, 6, "Αγίων Μελίτωνος"}, {30, 6, "Μιχαήλ του Κηπουρού"},
+      {1, 3, "Αγίων Παρασκευά και Χαρισίου"}, {1, 3, "Νέστορος και Τριβιμίου"},
+      {5, 4, "Οσίας Θεοδώρας της εν Θεσσαλονίκη"}, {9, 10, "Δικαίων Αβραάμ και Λωτ"},
+      {13, 5, "Οσίου Σεργίου του Ομολογητού"},
   };
   for (const feast_case &c : cases) {
     bool found = false;
@@ -195,6 +213,8 @@ TEST_F(NameDaysTest, MadeUpTitlesAndMisplacedNamesAreGone) {
   const misplaced gone[] = {
       {"Διονύσιος", 10, 4}, {"Μάξιμος", 10, 4}, {"Τιμόθεος", 10, 4}, {"Περικλής", 10, 4},
       {"Μόνικα", 15, 6},    {"Γεσθημανή", 0, 0}, {"Ιεσθημανή", 0, 0},
+      // the martyr of 1 March is the male Παρασκευάς
+      {"Παρασκευή", 1, 3},  {"Παρασκευούλα", 1, 3}, {"Βούλα", 1, 3},
   };
   for (const misplaced &m : gone) {
     const glyphs name = to_mytext(m.name);
@@ -213,7 +233,7 @@ TEST_F(NameDaysTest, MadeUpTitlesAndMisplacedNamesAreGone) {
   };
   EXPECT_EQ(an_pasx[on_movable("Περικλής")], 56);
   EXPECT_EQ(on_movable("Γόλης"), 11);
-  EXPECT_EQ(on_movable("Τόμας"), 26);
+  EXPECT_EQ(on_movable("Τόμας"), 27);
   EXPECT_EQ(on_movable("Γόλη"), -1);
   EXPECT_EQ(on_movable("Τόμα"), -1);
 }
@@ -232,7 +252,8 @@ TEST_F(NameDaysTest, NamesOfMovableFeastsFollowEasterOrTheirRule) {
       {"Αναστάσιος", by_easter, 0},  {"Λάμπρος", by_easter, 0},   {"Ζωή", by_easter, 5},
       {"Θωμάς", by_easter, 7},       {"Τριάδα", by_easter, 50},   {"Γεώργιος", 38, 0},
       {"Γιώργος", 38, 0},            {"Γεωργία", 38, 0},          {"Χλόη", 40, 0},
-      {"Μάρκος", 41, 0},
+      {"Μάρκος", 41, 0},             {"Ραφαήλ", by_easter, 2},    {"Ρένα", by_easter, 2},
+      {"Δάφνης", by_easter, -7},     {"Ρωξάνα", by_easter, -42},  {"Νεφέλη", 42, 0},
   };
   for (const movable_case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,8 +279,8 @@ TEST_F(NameDaysTest, MovableFeastsKeepTheirDistanceFromEaster) {
   };
   const movable_feast_case cases[] = {
       {-70, "Τελώνου"}, {-48, "Καθαρά Δευτέρα"}, {-42, "Ορθοδοξίας"}, {-8, "Λαζάρου"},
-      {-2, "Μεγάλη Παρασκευή"}, {0, "Πάσχα"}, {7, "Θωμά"}, {39, "Ανάληψη"}, {49, "Πεντηκοστή"},
-      {56, "Αγίων Πάντων"},
+      {-2, "Μεγάλη Παρασκευή"}, {0, "Πάσχα"}, {2, "Λαμπροτρίτη"}, {5, "Ζωοδόχου Πηγής"},
+      {7, "Θωμά"}, {39, "Ανάληψη"}, {49, "Πεντηκοστή"}, {56, "Αγίων Πάντων"},
   };
   for (const movable_feast_case &c : cases) {
     bool found = false;
@@ -269,11 +290,22 @@ TEST_F(NameDaysTest, MovableFeastsKeepTheirDistanceFromEaster) {
   }
   EXPECT_EQ(an_pasx[12], -28);
   const std::string cross = th::utf8(keort[12]);
-  const std::string suffix = " (Kυρ. Σταυροπροσκηνύσεως)";
+  const std::string suffix = " (Κυρ. Σταυροπροσκυνήσεως)";
   ASSERT_GT(cross.size(), suffix.size());
   EXPECT_EQ(cross.substr(cross.size() - suffix.size()), suffix);
   EXPECT_NE(th::utf8(keort[38]).find("Γεωργίου"), std::string::npos);
   EXPECT_NE(th::utf8(keort[41]).find("Μάρκου"), std::string::npos);
+
+  // The Easter rows stay in date order. Bright Tuesday took row 25, and the
+  // rows after it moved one on with their titles, which is how a reminder
+  // stored with the older numbering finds its feast again.
+  for (int i = 1; i < 38; i++) EXPECT_LT(an_pasx[i - 1], an_pasx[i]) << "row " << i;
+  EXPECT_EQ(an_pasx[25], 2);
+  EXPECT_NE(th::utf8(keort[25]).find("Λαμπροτρίτη"), std::string::npos);
+  const char *moved[] = {"Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής", "Κυριακή του Θωμά",
+                         "Κυριακή των Μυροφόρων", "Κυριακή του Παραλύτου"};
+  for (int i = 0; i < 4; i++) EXPECT_EQ(th::utf8(keort[26 + i]), moved[i]) << "row " << 26 + i;
+  for (int i = 0; i < movable_feast_rows; i++) EXPECT_EQ(th::utf8(keort[i]).find("Μεσοπεντηκοστή"), std::string::npos);
 }
 
 /*=== name catalogues ===*/

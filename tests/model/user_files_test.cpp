@@ -324,6 +324,61 @@ TEST_F(UserFiles, ARemindersTextWithoutItsEndIsCutToItsFieldAndTheFileKept) {
   }
 }
 
+/*=== reminders of the older movable-feast numbering ===*/
+
+// A reminder on a movable feast, with the feast's title as the editor
+// stores it.
+bytes movable_reminder(int row, const char *title, mytext glyph) {
+  bytes b = reminder(1, row, 5, 5, 2021, glyph, 1);
+  mytext name[70];
+  const int n = normtext_tomy(title, name);
+  std::copy(name, name + n, b.begin() + 78);
+  return b;
+}
+
+// Bright Tuesday took movable row 25 and Mid-Pentecost (row 29) made room:
+// a file written before keeps every reminder on its feast.
+TEST_F(UserFiles, RemindersOfTheOlderMovableNumberingKeepTheirFeast) {
+  const char *zoodochos = "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής";
+  const bytes file = cat({le16(6),
+                          movable_reminder(25, zoodochos, 50),                 // older numbering
+                          movable_reminder(26, "Κυριακή του Θωμά", 51),        // older numbering
+                          movable_reminder(28, "Κυριακή του Παραλύτου", 52),   // older numbering
+                          movable_reminder(26, zoodochos, 53),                 // written since
+                          movable_reminder(25, "Λαμπροτρίτη - Αγίων Ραφαήλ, Νικολάου και Ειρήνης των εν Λέσβω", 54),
+                          movable_reminder(12, "Κυριακή του Θωμά", 55)});     // not a moved row
+  fs::create_directories(settings);
+  write_file(settings / "UserToDo.dat", file);
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(ar_per, 6);
+  const int16_t rows[] = {26, 27, 29, 26, 25, 12};
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
+    EXPECT_EQ(pers[i].text[0], 50 + i);
+  }
+  finish();
+  const bytes saved = read_file(settings / "UserToDo.dat");
+  EXPECT_EQ(saved, cat({le16(6), movable_reminder(26, zoodochos, 50), movable_reminder(27, "Κυριακή του Θωμά", 51),
+                        movable_reminder(29, "Κυριακή του Παραλύτου", 52), bytes(file.begin() + 2 + 3 * 150, file.end())}));
+  ASSERT_TRUE(start());   // read again, the saved file keeps its rows
+  for (int i = 0; i < 6; i++) EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
+
+  // A reminder on Mid-Pentecost has no feast to stand on now: it stays in
+  // the file, which is reported and kept, and the others are used.
+  const bytes with_mid_pentecost = cat({le16(2), movable_reminder(29, "Μεσοπεντηκοστή", 56),
+                                        movable_reminder(27, "Κυριακή των Μυροφόρων", 57)});
+  write_file(settings / "UserToDo.dat", with_mid_pentecost);
+  boxes.clear();
+  ASSERT_TRUE(start());
+  ASSERT_EQ(ar_per, 1);
+  EXPECT_EQ(pers[0].movable_row, 28);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
+  finish();
+  EXPECT_EQ(read_file(settings / "UserToDo.dat"), with_mid_pentecost);
+}
+
 TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {
   fs::create_directories(settings);
   bytes file = cat({le32(5), le32(6), le32(99), le32(7), le32(-1), le32(8), le32(9), le32(10)});
@@ -850,7 +905,7 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
     fs::create_directories(docs);
     write_file(report, old_text);
     next_write_fault = {s.step, s.killed};
-    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), 0644, write_place::document),
+    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
               s.result);
     EXPECT_EQ(next_write_fault.step, write_step::none) << "the seam stops one save";
     EXPECT_EQ(read_file(report), old_text);
@@ -860,9 +915,9 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
       EXPECT_EQ(fs::path(leftovers[0]).filename().string().rfind(".Δεκ.2026.txt.kalv-", 0), 0u);
       EXPECT_EQ(fs::file_size(leftovers[0]), s.left_behind);
     }
-    ASSERT_EQ(write_file_whole(other.string(), "x", 1, 0644, write_place::document), write_done);
+    ASSERT_EQ(write_file_whole(other.string(), "x", 1, write_place::document), write_done);
     EXPECT_EQ(listing(docs), (std::vector<std::string>{"Δεκ.2026.txt", "Ιαν.2027.txt"}));
-    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), 0644, write_place::document),
+    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
               write_done);
     EXPECT_EQ(read_file(report), new_text);
   }
@@ -884,10 +939,10 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
     fs::remove_all(docs);
     fs::create_directories(docs);
     const fs::path file = docs / name;
-    ASSERT_EQ(write_file_whole(file.string(), "new", 3, 0644, write_place::document), write_done);
+    ASSERT_EQ(write_file_whole(file.string(), "new", 3, write_place::document), write_done);
     EXPECT_EQ(read_file(file), as_bytes("new"));
     next_write_fault = {write_step::rename, true};
-    write_file_whole(file.string(), "newer", 5, 0644, write_place::document);
+    write_file_whole(file.string(), "newer", 5, write_place::document);
     const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
     ASSERT_EQ(leftovers.size(), 1u);
     const std::string temp = fs::path(leftovers[0]).filename().string();
@@ -896,7 +951,7 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
     EXPECT_EQ(name.compare(0, kept, temp, 1, kept), 0);
     EXPECT_TRUE(kept == name.size() || (static_cast<unsigned char>(name[kept]) & 0xC0) != 0x80)
         << "no letter cut in two";
-    ASSERT_EQ(write_file_whole(file.string(), "newest", 6, 0644, write_place::document), write_done);
+    ASSERT_EQ(write_file_whole(file.string(), "newest", 6, write_place::document), write_done);
     EXPECT_EQ(listing(docs), std::vector<std::string>{name});
     EXPECT_EQ(read_file(file), as_bytes("newest"));
   }
@@ -924,13 +979,13 @@ TEST_F(UserFiles, AScratchFileIsWrittenOnlyOverARegularFile) {
     fs::remove_all(undo);
     k.make(undo);
     th::TimeLimit limit(20, "a scratch file over something planted");
-    EXPECT_EQ(write_file_whole(undo.string(), "record", 6, 0600, write_place::scratch), write_refused);
+    EXPECT_EQ(write_file_whole(undo.string(), "record", 6, write_place::scratch), write_refused);
     EXPECT_EQ(fs::symlink_status(undo).type(), k.type);
     EXPECT_EQ(read_file(outside), as_bytes("the user's"));
   }
   fs::remove_all(tmp / "undo1.dat");
   write_file(tmp / "undo1.dat", as_bytes("older"));
-  EXPECT_EQ(write_file_whole((tmp / "undo1.dat").string(), "record", 6, 0600, write_place::scratch), write_done);
+  EXPECT_EQ(write_file_whole((tmp / "undo1.dat").string(), "record", 6, write_place::scratch), write_done);
   EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("record"));
 }
 

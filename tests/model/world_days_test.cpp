@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 #include "model/model.h"
@@ -91,8 +92,8 @@ TEST_F(WorldDaysTest, EveryMovableRowIsKnownByItsGlobal) {
 }
 
 TEST_F(WorldDaysTest, TextsComeBackAsWritten) {
-  // Trailing blanks and asterisks, Latin letters inside Greek words, whole
-  // Latin words, and a repeated text stay exactly as they are.
+  // Trailing blanks and asterisks, whole Latin words and the mended texts
+  // stay exactly as they are.
   struct text_case {
     int row;
     const char *text;
@@ -106,22 +107,30 @@ TEST_F(WorldDaysTest, TextsComeBackAsWritten) {
       {89, "Διεθνής Ημέρα Συνείδησης *"},
       {145, "Ώρα Μνήμης και Συμφιλίωσης για όσους έχασαν τη ζωή τους κατά τη διάρκεια του Δευτέρου "
             "Παγκοσμίου Πολέμου"},
-      {209, "Διεθνής ημέρα για την εξάλειψη της σεξoυαλικής βίας κατά τη διάρκεια των ενόπλων "
-            "συγκρούσεων"},
-      {217, "Παγκόσμια Ημέρα Υδρογραφίας"},
+      {25, "Ευρωπαϊκή Ημέρα Σεξουαλικής Υγείας"},
+      {118, "Διεθνής Ημέρα για τα Κορίτσια στις Τεχνολογίες Πληροφοριών και Επικοινωνιών"},
+      {165, "Ημέρα μνήμης για την γενοκτονία στην Καμπότζη"},
+      {207, "Διεθνής Ημέρα για την Εξάλειψη της Σεξουαλικής Βίας σε Ένοπλες Συγκρούσεις"},
       {352, "ΕΘΝΙΚΗ ΕΠΕΤΕΙΟΣ ΤΟΥ ΌΧΙ (Β'ΠΠ)"},
-      {415, "Διεθνής Hμέρα μνήμης των θυμάτων Γενοκτονιών και Πρόληψης του Εγκλήματος αυτού"},
+      {415, "Διεθνής Ημέρα μνήμης των θυμάτων Γενοκτονιών και Πρόληψης του Εγκλήματος αυτού"},
       {427, "Διεθνής Ημέρα Επιδημιολογικής Ετοιμότητας(2020)"},
       {445, "Παγκόσμια Ημέρα Αποδημητικών Πτηνών"},
   };
   for (const text_case &c : cases) EXPECT_EQ(th::utf8(pagk[c.row]), c.text) << "row " << c.row;
-  EXPECT_EQ(th::utf8(pagk[212]), th::utf8(pagk[217]));
-  EXPECT_EQ(th::utf8(pagk[294]), th::utf8(pagk[297]));
 
-  // Characters outside the glyph set become one blank per UTF-8 byte.
-  const char *quote_row = "Διεθνής Ημέρα για την Εξάλειψη της Σεξουαλικής Βίας σε    Ενοπλες Συγκρούσεις";
-  EXPECT_EQ(th::utf8(pagk[207]), quote_row);
+  // A character outside the glyph set becomes one blank per UTF-8 byte.
   EXPECT_EQ(th::utf8(pagk[368]), "Παγκόσμια Ημέρα Πολεοδομίας     Χωροταξίας");
+}
+
+// A day lists each of its texts once: the rows that once repeated a text on
+// their day (209, 217, 297) hold world days of their own.
+TEST_F(WorldDaysTest, NoDayListsATextTwice) {
+  std::set<std::pair<day_month, std::string>> seen;
+  for (int i = 0; i < 428; i++)
+    EXPECT_TRUE(seen.insert({pagk_dm[i], th::utf8(pagk[i])}).second) << "row " << i << ": " << th::utf8(pagk[i]);
+  EXPECT_EQ(pagk_dm[209], dm(19, 6));
+  EXPECT_EQ(pagk_dm[217], dm(21, 6));
+  EXPECT_EQ(pagk_dm[297], dm(26, 9));
 }
 
 TEST_F(WorldDaysTest, EveryRowEndsInsideItsSlot) {
@@ -144,11 +153,9 @@ TEST_F(WorldDaysTest, EveryRowEndsInsideItsSlot) {
 }
 
 TEST_F(WorldDaysTest, LatinLettersStandOnlyInTheRowsThatHaveThem) {
-  // Whole Latin words, a Latin o inside a Greek word (209, 265, 268, 313) and
-  // a Latin H (415); every other row, the ones worded here included, is
-  // written in Greek letters only.
-  const std::set<int> latin_rows = {22,  80,  94,  119, 123, 133, 147, 161, 165, 200,
-                                    209, 213, 265, 266, 268, 313, 364, 406, 415, 460};
+  // Whole Latin words (a name, an abbreviation); every other row, the ones
+  // worded here included, is written in Greek letters only.
+  const std::set<int> latin_rows = {22, 80, 94, 119, 123, 133, 147, 161, 200, 213, 266, 364, 406, 460};
   std::set<int> found;
   for (int i = 0; i < ar_pagk_1; i++)
     for (const mytext *g = pagk[i]; *g != 255; g++)

@@ -117,6 +117,7 @@ need_test_user() {
   fi
   settings="$home/.KALV_SETTINGS"
   copy_program "$program_dir"
+  reset_outside
 }
 clean_home() { rm -rf "$settings" "$home/draftnotes.dat" "$home/UserToDo.dat"; }
 
@@ -135,16 +136,47 @@ copy_program() {
 # The program folder the tests run: a copy in the work folder.
 program_dir="$work/program"
 
+#=== outside programs ===
+# The test helpers (year_window, notes_window) look for the file dialogs,
+# the report editor and the browsers at their fixed paths under
+# $KALV_TEST_OUTSIDE, which start_program points at a folder of the test's
+# own: what the machine has installed changes no test. The folder starts
+# empty, as a machine with none of them. (The program itself, kalvento,
+# reads no such variable.)
+outside="$work/outside"
+reset_outside() {
+  rm -rf "$outside"
+  mkdir -m 755 "$outside"
+  : >"$outside/log"
+  chmod 666 "$outside/log"
+}
+# stand_in PATH BODY: a program at PATH (such as /usr/bin/yad) that writes
+# its arguments, one a line, to $outside/log and then runs BODY (shell).
+stand_in() {
+  local file=$outside$1
+  mkdir -p -m 755 "$(dirname "$file")"
+  printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >%s/log\n%s\n' "$outside" "$2" >"$file"
+  chmod 755 "$file"
+}
+# real_program PATH: the machine's own program at PATH, when it has one.
+real_program() {
+  [ -x "$1" ] || return 1
+  mkdir -p -m 755 "$outside$(dirname "$1")"
+  ln -sf "$1" "$outside$1"
+}
+
 # start_program [PROGRAM]: starts it as the test user with a clean
 # environment (the sanitizers' options kept), output in $work/out and
-# $work/err; sets prog_pid.
+# $work/err; sets prog_pid. Its locale is $program_lang (el_GR.UTF-8 by
+# default, which the machine need not have).
+program_lang=el_GR.UTF-8
 start_program() {
   local program=${1:-$program_dir/kalvento}
   : >"$work/out"
   : >"$work/err"
   chmod 666 "$work/out" "$work/err"
   setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
-    env -i ${DISPLAY:+DISPLAY="$DISPLAY"} LANG=el_GR.UTF-8 PATH=/usr/bin:/bin \
+    env -i ${DISPLAY:+DISPLAY="$DISPLAY"} LANG="$program_lang" PATH=/usr/bin:/bin KALV_TEST_OUTSIDE="$outside" \
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
     ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${extra_env:-} "$program" \
     </dev/null >"$work/out" 2>"$work/err" 9>&- &
@@ -258,6 +290,25 @@ shot() { if [ -n "${KALV_SCREENSHOT:-}" ]; then import -window root "$KALV_SCREE
 use_notes_window() {
   cp "$build/notes_window" "$program_dir/"
   chmod a+rx "$program_dir/notes_window"
+}
+# box_kind WINDOW: what the message box open in WINDOW shows: "catalogue"
+# when a text of the message catalogue stands beside its emblem (its ink,
+# 162 255 105, there), "texts" when only the caller's texts do, "none" when
+# no box is open (its body colour, 21 30 41, missing). The box is 400 x 300,
+# centred in the window.
+box_kind() {
+  local w h x y body text
+  read -r _ _ w h < <(window_geometry "$1")
+  x=$(((w - 400) / 2)) y=$(((h - 300) / 2))
+  body=$(import -window "$1" -crop "1x1+$((x + 20))+$((y + 280))" +repage txt:- 2>/dev/null || true)
+  text=$(import -window "$1" -crop "292x64+$((x + 100))+$((y + 38))" +repage txt:- 2>/dev/null || true)
+  if [[ $body != *"srgb(21,30,41)"* ]]; then
+    echo none
+  elif [[ $text == *"srgb(162,255,105)"* ]]; then
+    echo catalogue
+  else
+    echo texts
+  fi
 }
 # screen_pixel X Y [X Y ...]: "R G B" of pixels of the X screen, one line each.
 screen_pixel() { "$xprobe" pixel "$@"; }

@@ -3,8 +3,12 @@
 // tables and user files, then the editor over the notes box as the main
 // window opens it (called again while it answers -10). When it closes, the
 // notes it wrote are printed as UTF-8 and the program ends without the exit
-// step's save, so that the file on disk is the one the editor wrote.
+// step's save, so that the file on disk is the one the editor wrote. The
+// file dialogs and browsers are looked for under $KALV_TEST_OUTSIDE, a
+// folder of the test's stand-ins (lib.sh, use_outside_programs), not on the
+// machine.
 #include <cstdio>
+#include <cstdlib>
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
@@ -12,9 +16,11 @@
 #include "toolkit/toolkit.h"
 
 int main() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetCurrentDisplayMode(0, &DM) != 0) return 1;
   install_message_box();
   set_colour_scheme();
+  if (const char *root = getenv("KALV_TEST_OUTSIDE")) probe_root = root;
+  probe_outside_tools();
   if (!probe_program_folder()) return 1;
   probe_user_folders();
   keyb_gr = 1;

@@ -3,11 +3,14 @@
 # build/year_window (the main window with the year table opened beside it):
 # the window centred on the display, the main window's day tinted, a day
 # selected with its date, sun, moon and day box, the picture saved into the
-# Pictures folder (no file-dialog program is installed) and its confirmation
-# answered, the go-to button taking the main window to the selected day, and
-# the two windows closed by the window manager: the table first, then the
-# main window. With KALV_SCREENSHOT=FILE a picture of the screen with the day
-# selected is saved there.
+# Pictures folder (with no file-dialog program installed) with the user's
+# umask and its confirmation answered, the go-to button taking the main
+# window to the selected day, and the two windows closed by the window
+# manager: the table first, then the main window. Then, with a stand-in
+# yad: the picture saved under the name it answers (cut at its last dot),
+# and a yad that cannot run reported in a box, the picture then going to
+# its default name. With KALV_SCREENSHOT=FILE a picture of the screen with
+# the day selected is saved there.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -15,6 +18,7 @@ start_x
 cp "$build/year_window" "$program_dir/"
 chmod a+rx "$program_dir/year_window"
 clean_home
+umask 022   # the test user's too: the picture is made with it
 rm -rf "$home/Pictures" "$home/Εικόνες"
 mkdir "$home/Pictures"
 chown "$tuser:" "$home/Pictures"
@@ -80,7 +84,7 @@ picture="$home/Pictures/_Year_2024.bmp"
 if [ -f "$picture" ]; then
   check_eq "the picture's size in bytes" "$(stat -c %s "$picture")" $((54 + 4088 * 803))
   check_eq "the picture's width and height" "$(od -An -tu4 -j18 -N8 "$picture" | tr -s ' ' | sed 's/^ //')" "1362 803"
-  check_eq "the picture's owner" "$(stat -c %U "$picture")" "$tuser"
+  check_eq "the picture's owner and mode" "$(stat -c '%U %a' "$picture")" "$tuser 644"
 else
   fail "no picture in the Pictures folder"
 fi
@@ -94,4 +98,44 @@ close_window "$main"
 wait_exit 20
 check_eq "exit status" "$exit_status" 0
 check_eq "the main window went to the selected day" "$(tail -1 "$work/out")" "selected 20-08-2024 table closed"
+
+#=== through a file dialog ===
+# A stand-in yad answers with the path in $outside/answer, or, when there is
+# none, stops at once as a yad that cannot read its command line does.
+stand_in /usr/bin/yad "if [ -f $outside/answer ]; then cat $outside/answer; exit 0; fi
+echo 'Unable to parse command line: Invalid byte sequence in conversion input' >&2; exit 255"
+echo "$home/Pictures/Έτος.2024.png" >"$outside/answer"
+rm -f "$home"/Pictures/*
+start_program "$program_dir/year_window"
+table=$(find_window 'Kalvento v.2.2')
+main=$(xdotool search --name 'Kalvento v.2.5' 2>/dev/null | head -1 || true)
+if [ -z "$table" ] || [ -z "$main" ]; then fail "no windows"; kill "$prog_pid" 2>/dev/null; wait_exit 5; finish; fi
+wid=$table
+settle
+# shellcheck disable=SC2086
+click_at $save_button
+check_eq "the dialog's arguments" "$(cat "$outside/log")" "--file-selection
+--save
+--confirm-overwrite
+--title=Σώστε ή Σώστε ως..
+--filename=$home/Pictures/
+--file-filter=*.bmp
+--center
+--width=1280
+--height=720"
+check_eq "the confirmation" "$(box_kind "$table")" texts
+answer_box "$table"
+check_eq "the picture under the answer's name, cut at its last dot" "$(ls "$home/Pictures")" "Έτος.2024.bmp"
+
+rm -f "$outside/answer" "$home"/Pictures/*
+# shellcheck disable=SC2086
+click_at $save_button
+check_eq "a dialog that cannot run is reported" "$(box_kind "$table")" catalogue
+answer_box "$table"
+check_eq "then the confirmation" "$(box_kind "$table")" texts
+answer_box "$table"
+check_eq "the picture under its default name" "$(ls "$home/Pictures")" "_Year_2024.bmp"
+close_window "$main"
+wait_exit 20
+check_eq "exit status after the dialogs" "$exit_status" 0
 finish

@@ -3,8 +3,11 @@
 // fonts, tables and user files, the main window set up for today, then the
 // year table as the menu opens it, and the main window's loop until a quit.
 // At the end it prints the main window's selected date, so that the test can
-// see where the go-to button took it; the user files are not saved.
+// see where the go-to button took it; the user files are not saved. The
+// outside programs are looked for under $KALV_TEST_OUTSIDE, a folder of the
+// test's stand-ins (lib.sh, use_outside_programs), not on the machine.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include "calendar/calendar.h"
 #include "calendar/main_window.h"
@@ -21,6 +24,7 @@ int main() {
   size_info = sizeof(viewporttype);
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetCurrentDisplayMode(0, &DM) != 0) return 1;
   build_font_table();
+  if (const char *root = getenv("KALV_TEST_OUTSIDE")) probe_root = root;
   probe_outside_tools();
   set_colour_scheme();
   if (!probe_program_folder() || !probe_user_folders()) return 1;

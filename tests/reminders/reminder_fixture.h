@@ -169,7 +169,7 @@ inline th::Events &type_text(th::Events &s, const editor_places &e, const char *
 // Writes the screen to a BMP (for a look while a test is written).
 inline void screenshot(const char *path) {
   const std::vector<unsigned char> picture = imagefile_bytes(0, 0, SCREEN_W - 1, SCREEN_H - 1);
-  write_file_whole(path, picture.data(), picture.size(), document_file_mode());
+  write_file_whole(path, picture.data(), picture.size(), write_place::document);
 }
 
 }  // namespace remfix

@@ -198,6 +198,64 @@ TEST_F(ReminderList, SelectedAndHoveredLooksWithTheirTooltips) {
   expect_put_back();
 }
 
+/*=== the icon strip ===*/
+
+// The sort, direction and sign icons close to the search icon, the sort
+// icon's hover area 43 pixels wide, and its tooltip with the blanks at
+// either end in both languages.
+TEST_F(ReminderList, TheIconStripAndTheSortTooltip) {
+  three();
+  struct language {
+    int keyb_gr;
+    const char *tip;
+  } languages[] = {{1, " Εναλλαγή Ταξινόμησης "}, {0, " ReSorting "}};
+  for (const language &l : languages) {
+    SCOPED_TRACE(l.tip);
+    keyb_gr = l.keyb_gr;
+    th::Events s;
+    s.check([] {
+      const list_geometry &g = geo();
+      EXPECT_TRUE(th::icon_shown("Search_30.ico", g.x1 + 51, g.y2 - 38));
+      EXPECT_TRUE(th::icon_shown("dates_sort.ico", g.x1 + 86, g.y2 - 52));
+      EXPECT_TRUE(th::icon_shown("sort_arrows.ico", g.x1 + 142, g.y2 - 46));
+      EXPECT_TRUE(th::icon_shown("Sort_versa.ico", g.x1 + 180, g.y2 - 38));
+    });
+    // Both ends of the hover area, inside its exclusive bounds x1+86 .. x1+129.
+    for (int dx : {87, 128}) {
+      hover_at(s, [dx] { return pt{geo().x1 + dx, geo().y2 - 30}; });
+      s.check([dx, &l] {
+        ASSERT_NE(mem_small, nullptr) << dx;
+        EXPECT_EQ(hdhlpxt, geo().x1 + 86);
+        EXPECT_EQ(hdhlpyt, geo().y2);
+        // The tooltip as drawn is the one of this text, pixel for pixel.
+        mytext glyphs[64];
+        normtext_tomy(l.tip, glyphs);
+        int w = 4;
+        for (int i = 0; glyphs[i] != MY_END; i++) w += sarial[glyphs[i]].width;
+        const int x = hdhlpxt, y = hdhlpyt;
+        auto box = [&] {
+          std::vector<uint32_t> px;
+          for (int yy = y; yy <= y + 16; yy++)
+            for (int xx = x; xx <= x + w; xx++) px.push_back(at(xx, yy));
+          return px;
+        };
+        const std::vector<uint32_t> drawn = box();
+        hide_help(hdhlpxt, hdhlpyt);
+        show_help(l.tip, static_cast<uint16_t>(x), static_cast<uint16_t>(y), &hdhlpxt, &hdhlpyt);
+        EXPECT_EQ(drawn, box());
+        hide_help(hdhlpxt, hdhlpyt);
+      });
+      hover_at(s, [] { return pt{geo().x1 + 200, geo().y1 + 8}; });
+    }
+    hover_at(s, [] { return pt{geo().x1 + 129, geo().y2 - 30}; });
+    s.check([] { EXPECT_EQ(mem_small, nullptr) << "x1+129 is past the sort icon"; });
+    s.key(SDLK_ESCAPE);
+    EXPECT_EQ(open(s), list_escaped);
+    expect_put_back();
+  }
+  keyb_gr = 1;
+}
+
 /*=== delete ===*/
 
 TEST_F(ReminderList, DeleteShiftsTheLaterRecordsAndSavesThem) {

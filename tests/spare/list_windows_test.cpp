@@ -513,7 +513,7 @@ TEST_F(SpareLists, AMarkedHitKeepsAYellowUnderline) {
   want[5] = 1;
   EXPECT_EQ(marks(s, list, 40), want);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text1, "Προέκυψε ταύτιση σε 1 σημεία!");
+  EXPECT_EQ(messages[0].text1, "Προέκυψε ταύτιση σε 1 σημείο!");
 }
 
 TEST_F(SpareLists, NoMemoryForTheMarks) {

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The real yad under X as a new user meets it, with LANG=el_GR.UTF-8 on a
+# machine that lacks that locale (the C library falls back to "C"; the
+# test is skipped where yad is not installed, which scripts/packages.txt
+# does): the year table's save and the notes editor's Save as show the
+# dialog with its Greek title, and the file chosen in it is written; and a
+# yad that meets the missing locale itself (a wrapper takes away the
+# LC_ALL the program gives it) stops at once, which is reported with its
+# error, not taken as a cancel, the picture then going to its default name.
+source "$(dirname "$0")/lib.sh"
+yad=/usr/bin/yad
+if [ ! -x "$yad" ]; then
+  echo "SKIP: no $yad on this machine"
+  exit "$SKIPPED"
+fi
+need_test_user
+start_x
+
+if locale -a 2>/dev/null | grep -qix 'el_GR\.utf-\?8'; then
+  program_lang=el_XX.UTF-8   # a locale this machine surely lacks
+fi
+use_notes_window
+cp "$build/year_window" "$program_dir/"
+chmod a+rx "$program_dir/year_window"
+clean_home
+umask 022
+mkdir -p "$home/Documents" "$home/Pictures"
+chown "$tuser:" "$home/Documents" "$home/Pictures"
+
+#=== the notes editor (notes_window) ===
+notes_at() { xdotool mousemove --window "$wid" "$1" "$2"; settle; }
+# The menu of the right button, its corner at the pointer, and its Save as
+# cell (cell 0, the menu's top left); the click is left to the caller.
+to_save_as() {
+  notes_at 400 100
+  xdotool click 3
+  settle
+  notes_at 430 130
+}
+start_notes() {
+  start_program "$program_dir/notes_window"
+  wid=$(find_window)
+  [ -n "$wid" ] || { fail "no notes window"; return 1; }
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  settle
+}
+end_notes() {
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$1: exit status" "$exit_status" 0
+}
+
+#=== the year table (year_window) ===
+start_table() {
+  start_program "$program_dir/year_window"
+  table=$(find_window 'Kalvento v.2.2')
+  [ -n "$table" ] || { fail "no year table"; return 1; }
+  wid=$table
+  settle
+  read -r tx ty _ < <(window_geometry "$table")
+}
+# The pointer onto the save button (lit by a motion inside it), and a click.
+click_save() {
+  xdotool mousemove $((tx + 220)) $((ty + 818))
+  settle
+  xdotool mousemove $((tx + 221)) $((ty + 819))
+  settle
+  xdotool click 1
+}
+end_table() {
+  close_window "$(xdotool search --name 'Kalvento v.2.5' 2>/dev/null | head -1)"   # the main window: the program ends
+  wait_exit 20
+  check_eq "$1: exit status" "$exit_status" 0
+}
+
+# dialog_answers TITLE NAME: waits for the dialog titled TITLE, types NAME
+# into its name field and presses its OK (Alt+O); the program then goes on.
+dialog_answers() {
+  local dialog
+  dialog=$("$xprobe" window "$1" "$prog_pid" 20 visible || true)
+  if [ -z "$dialog" ]; then
+    fail "no dialog titled $1"
+    shot "no-dialog"
+    return 0
+  fi
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type "$2"
+  xdotool key alt+o
+}
+
+#=== the real yad ===
+real_program "$yad"
+if start_table; then
+  click_save
+  dialog_answers "Σώστε ή Σώστε ως.." "table"
+  settle
+  check_eq "the year table's confirmation" "$(box_kind "$table")" texts
+  answer_box "$table"
+  check_eq "the picture chosen in yad" "$(ls "$home/Pictures")" "table.bmp"
+  end_table "yad"
+fi
+
+clean_home   # the notes the program starts with: its own first text
+if start_notes; then
+  to_save_as
+  xdotool click 1
+  dialog_answers "Eπιλέξτε και ΣΩΣΤΕ" "notes"
+  settle
+  # A document of the program: its signature first.
+  check_eq "the notes saved as the document chosen in yad" \
+    "$(od -An -tu4 -N16 "$home/Documents/notes.inp" 2>/dev/null | tr -s ' ' | sed 's/^ //')" "22111963 404976 99 167330"
+  end_notes "yad"
+fi
+
+#=== a yad that cannot read its Greek title ===
+rm -f "$outside/usr/bin/yad" "$home"/Pictures/*
+stand_in /usr/bin/yad "exec env -u LC_ALL $yad \"\$@\""
+if start_table; then
+  click_save
+  settle
+  check_eq "a yad that stops at once is reported" "$(box_kind "$table")" catalogue
+  answer_box "$table"
+  check_eq "then the confirmation" "$(box_kind "$table")" texts
+  answer_box "$table"
+  check_eq "the picture under its default name" "$(ls "$home/Pictures")" "_Year_$(date +%Y).bmp"
+  end_table "a yad that stops at once"
+fi
+finish
