@@ -252,7 +252,7 @@ notes_end notes_key(notes_session &s, int scancode, int mod) {
   note_recorded_edit(s);   // before this key changes the text
   if (mem_small) hide_help(s.tip_x, s.tip_y);
   // Alt+Shift held: whatever key completed it only switches the layout.
-  if (layout_switch(s.keys, bgi_keyboard_state(nullptr))) {
+  if (layout_switch(s.keys, mod)) {
     notes_kept.gr_flag = s.keys.greek;
     draw_layout_flag(s);   // shows with the next refresh
     return notes_end::stay;

@@ -239,7 +239,7 @@ enum class notes_end {
   reopen_reload,   // -10 for Load Snapshot: the next call reloads a saved state
   reopen_font,     // -10 after a font was chosen: gouv is that font
 };
-// One key press: scancode and the modifier state read as it is handled.
+// One key press: scancode and the modifier state it came with.
 notes_end notes_key(notes_session &s, int scancode, int mod);
 // The cursor and page keys by scancode (the scroll bar's presses page too).
 void cursor_key(notes_session &s, int scancode);
