@@ -161,6 +161,7 @@ TEST_F(NotesEditor, AltShiftSwitchesTheLayoutOnly) {
 // read when one is handled is already that of the last of them. Each key
 // must count with the modifiers it came with.
 TEST_F(NotesEditor, KeysQueuedBehindModifiersTakeTheStateTheyCameWith) {
+  settings_home home;   // where the paste's undo file goes
   SDL_SetClipboardText("x");
   auto buf = my("", 100);
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
