@@ -139,8 +139,9 @@ struct typing_state {
   bool tonos = false;       // pending accents armed by the accent key
   bool dialytika = false;
 };
-// Modifier tests on a whole modifier state (bgi_modstate): only Left or Right
-// Shift (Ctrl) alone, with or without Num Lock and Caps Lock, counts.
+// Modifier tests on a whole modifier state (a key event's, or bgi_modstate
+// as a field opens): only Left or Right Shift (Ctrl) alone, with or without
+// Num Lock and Caps Lock, counts.
 bool shift_state(int mod);
 bool ctrl_state(int mod);
 bool caps_lock_state(int mod);   // Caps Lock alone or with Num Lock
@@ -154,8 +155,11 @@ typing_state typing_start(int mod);
 void wait_for_modifier_release();
 void typing_end(const typing_state &st);   // langex := langex_us or langex_greek
 // Alt+Shift (keyb_gr 1 only): flips the layout and clears the accents;
-// true when the key press was taken by the switch. keys: bgi_keyboard_state.
-bool layout_switch(typing_state &st, const Uint8 *keys);
+// true when the key press was taken by the switch. mod: the modifier state
+// the key event carries, as it was when the key went down. (The state read
+// when the event is handled may be that of keys pressed and released
+// after it, still queued behind it on a loaded machine.)
+bool layout_switch(typing_state &st, int mod);
 void clear_accents(typing_state &st);      // only when keyb_gr is 1
 // The accent dead key (scancode 51, Greek layout): arms the dialytika when
 // shifted, else the tonos; true when the key was taken.

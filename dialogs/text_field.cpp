@@ -161,8 +161,8 @@ void typed_key(field_engine &e, int sc, int mod) {
 
 modal_step field_key(field_engine &e) {
   const int sc = sdlev.key.keysym.scancode;
-  const int mod = bgi_modstate();
-  if (!e.number && layout_switch(e.keys, bgi_keyboard_state(nullptr))) return modal_step::go_on();
+  const int mod = sdlev.key.keysym.mod;   // the state the key came with, not the state now
+  if (!e.number && layout_switch(e.keys, mod)) return modal_step::go_on();
   switch (sc) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:

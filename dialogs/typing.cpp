@@ -48,11 +48,8 @@ typing_state typing_start(int mod) {
 
 void typing_end(const typing_state &st) { langex = st.greek ? langex_greek : langex_us; }
 
-bool layout_switch(typing_state &st, const Uint8 *keys) {
-  if (keyb_gr != 1 || !keys) return false;
-  const bool alt = keys[SDL_SCANCODE_LALT] || keys[SDL_SCANCODE_RALT];
-  const bool shift = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
-  if (!alt || !shift) return false;
+bool layout_switch(typing_state &st, int mod) {
+  if (keyb_gr != 1 || !(mod & KMOD_ALT) || !(mod & KMOD_SHIFT)) return false;
   st.greek = !st.greek;
   st.tonos = st.dialytika = false;
   return true;

@@ -329,12 +329,10 @@ void delete_all(context_menu &m) {
   put_back_menu(m);
   hide_cursor(s);
   paint_cursor_glyph(s, bkxr);
-  k.cur = k.ar = 0;
-  k.vam = block_range{};
+  clear_text(text_of(s));
   k.wherp = k.pre_cur = 0;
   s.keep_top = 0;
   clear_accents(s.keys);
-  s.text[0] = MY_END;
   s.block_marks[0] = s.block_marks[1] = -1;
   layout_text(s);
   s.cur_x = s.text_area.left;

@@ -261,15 +261,14 @@ bool insert_document(notes_session &s) {
     k.vam.flag = 2;
     hide_cursor(s);
   }
-  const int room = room_at_cursor(s);
-  if (room <= 0) return false;
+  if (room_at_cursor(text_of(s)) <= 0) return false;
   std::string path;
   if (!ask_dialog(false, document_kind::inp, OPEN_ANSWER_MAX, path)) return false;
   return insert_file(s, path);
 }
 
 bool insert_file(notes_session &s, const std::string &path) {
-  const int room = room_at_cursor(s);
+  const int room = room_at_cursor(text_of(s));
   file_ptr f = open_for_insert(path);
   if (!f) return false;
 
@@ -293,9 +292,11 @@ bool insert_file(notes_session &s, const std::string &path) {
     rewind(f.get());
     size = fread(bytes.get(), 1, wanted, f.get());
   }
-  store_at_cursor(s, [&](mytext *dst, int space) {
+  hide_cursor(s);
+  const text_change stored = store_at_cursor(text_of(s), [&](mytext *dst, int space) {
     return document ? read_inp_body(f.get(), dst, space) : read_utf8_text(bytes.get(), size, dst, space);
   });
+  anchor_stored_text(s, stored);
   if (ferror(f.get())) console(DISK_ERROR);   // what was read so far stays in
   return true;
 }

@@ -4,15 +4,12 @@
 // the whole block out after an undo state, and the text is laid out anew.
 // Ctrl+C puts the block on the clipboard as UTF-8; Ctrl+V stores the
 // clipboard's text at the cursor (over a marked block), through the one
-// conversion of UTF-8 into glyphs.
-#include <algorithm>
+// conversion of UTF-8 into glyphs. The text model makes each edit; this
+// file unpaints, lays out and redraws around it.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include "editor/notes_state.h"
 #include "model/colours.h"
-#include "model/expect.h"
 #include "model/text.h"
 #include "toolkit/fills.h"
 
@@ -44,10 +41,8 @@ void backspace_at_end(notes_session &s) {
   const glyph_place p = s.pos[g];
   if (s.text[g] != MY_NEWLINE && p.y >= s.text_area.top)
     _bareacls(p.x, p.y, p.x + s.font[s.text[g]].width, p.y + s.line_hei - 1, &bkxr);
+  backspace_code(text_of(s));
   s.pos.pop_back();   // g's place is the new end position
-  k.ar--;
-  k.cur--;
-  s.text[k.ar] = MY_END;
   s.cur_x = p.x;
   s.cur_y = p.y;
   if (s.cur_y < s.text_area.top) {
@@ -64,13 +59,11 @@ void backspace_at_end(notes_session &s) {
 void backspace_inside(notes_session &s) {
   notes_kept_state &k = notes_kept;
   const glyph_place removed = s.pos[k.cur - 1];
-  k.cur--;
-  memmove(s.text + k.cur, s.text + k.cur + 1, static_cast<size_t>(k.ar - k.cur));   // the 255 comes along
-  k.ar--;
+  const text_change c = backspace_code(text_of(s));
   // From the glyph before the removed one, so that a word can move back up;
   // a line of it above the view comes in as the top line first.
-  int from = k.cur > 0 ? k.cur - 1 : 0;
-  if (k.cur > 0 && s.pos[from].y < s.text_area.top) {
+  int from = c.at > 0 ? c.at - 1 : 0;
+  if (c.at > 0 && s.pos[from].y < s.text_area.top) {
     from = line_start(s, from);
     shift_lines(s, s.text_area.top - s.pos[from].y);
   }
@@ -81,30 +74,21 @@ void backspace_inside(notes_session &s) {
   update_scroll_bar(s);
 }
 
-/*=== blocks and the clipboard ===*/
+/*=== blocks ===*/
 
-// The marked block's codes out of the text; nothing drawn or laid out.
-void cut_block_codes(notes_session &s) {
-  notes_kept_state &k = notes_kept;
-  const block_range &b = k.vam;
-  expect(b.first <= b.last && b.last <= k.ar);
-  const int removed = b.last == k.ar ? b.last - b.first : b.last - b.first + 1;
-  const int after = b.first + removed;
-  memmove(s.text + b.first, s.text + after, static_cast<size_t>(k.ar - after) + 1);   // with the 255
-  k.ar = static_cast<uint16_t>(k.ar - removed);
-  k.cur = b.first;
+// The marked block's highlight unpainted and the hit mask freed, before
+// its codes go: the full re-layout that follows repaints the rest.
+void unpaint_block(notes_session &s) {
+  hide_cursor(s);
+  paint_cells(s, notes_kept.vam.first, notes_kept.vam.last, bkxr);
+  free_hits();
 }
 
 }  // namespace
 
-/*=== blocks ===*/
-
 void remove_block(notes_session &s) {
-  hide_cursor(s);
-  paint_cells(s, notes_kept.vam.first, notes_kept.vam.last, bkxr);
-  notes_kept.vam.flag = 0;
-  cut_block_codes(s);
-  free_hits();
+  unpaint_block(s);
+  cut_block(text_of(s));
 }
 
 void copy_block(notes_session &s) {
@@ -129,59 +113,21 @@ void copy_block(notes_session &s) {
 
 /*=== storing at the cursor ===*/
 
-int room_at_cursor(const notes_session &s) {
-  const notes_kept_state &k = notes_kept;
-  return k.ins == 1 ? s.maxchars - k.cur : s.maxchars - k.ar;
-}
-
-int store_at_cursor(notes_session &s, const std::function<int(mytext *dst, int room)> &fill) {
-  notes_kept_state &k = notes_kept;
-  mytext *t = s.text;
-  const int cur = k.cur, room = room_at_cursor(s);
-  hide_cursor(s);
-  // Insert mode parks the text after the cursor (with its 255) at the end of
-  // the buffer; the new glyphs go in front of it and never reach it.
-  const int tail = k.ar - cur, parked = s.maxchars - tail;
-  if (k.ins == 0) memmove(t + parked, t + cur, static_cast<size_t>(tail) + 1);
-  s.keep_top = k.pre_cur == 0 ? static_cast<uint16_t>(top_line_start(s, cur)) : 0;
-  const int n = fill(t + cur, room);
-  expect(n >= 0 && n <= room);
-  if (k.ins == 0) {
-    k.ar = static_cast<uint16_t>(k.ar + n);
-    if (k.ar < s.maxchars) memmove(t + cur + n, t + parked, static_cast<size_t>(tail) + 1);
-  } else if (cur + n > k.ar) {
-    k.ar = static_cast<uint16_t>(cur + n);
-    t[k.ar] = MY_END;
-  }
-  return n;
+void anchor_stored_text(notes_session &s, const text_change &c) {
+  // The places are still those of the text before the edit, where c.at
+  // stood too.
+  s.keep_top = notes_kept.pre_cur == 0 ? static_cast<uint16_t>(top_line_start(s, c.at)) : 0;
 }
 
 /*=== the clipboard ===*/
 
-namespace {
-
-// Stores the clipboard text at the cursor; see paste_clipboard_text.
-void paste_text(notes_session &s, const char *clip) {
-  store_at_cursor(s, [clip](mytext *dst, int room) {
-    int n = 0;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(clip); *p && n < room;) {
-      const utf8_char c = utf8_glyph(p, TEXT_POLICY);   // a carriage return or a tab is a space
-      expect(c.glyph >= 0);
-      dst[n++] = static_cast<mytext>(c.glyph);
-      p += c.bytes;
-    }
-    return n;
-  });
-}
-
-}  // namespace
-
 void paste_clipboard_text(notes_session &s, const char *clip) {
   if (block_marked())
-    remove_block(s);
+    unpaint_block(s);
   else
     drop_hits(s);
-  paste_text(s, clip);
+  hide_cursor(s);
+  anchor_stored_text(s, paste_text(text_of(s), clip));
   full_relayout(s);
 }
 
@@ -213,9 +159,8 @@ void delete_key(notes_session &s) {
   if (k.cur == k.ar) return;
   hide_cursor(s);
   const glyph_place p = s.pos[k.cur];
-  memmove(s.text + k.cur, s.text + k.cur + 1, static_cast<size_t>(k.ar - k.cur));   // the 255 comes along
-  k.ar--;
-  relayout_from(s, k.cur, p);
+  const text_change c = delete_code(text_of(s));
+  relayout_from(s, c.at, p);
   // A word before the cursor may have moved up onto the line above.
   s.cur_x = s.pos[k.cur].x;
   s.cur_y = s.pos[k.cur].y;

@@ -3,9 +3,6 @@
 // Greek accent key, typed glyphs in insert and overwrite mode, Enter,
 // Insert and CapsLock. Which glyph a key types is the text fields' rule
 // (dialogs/typing.cpp); the editor only places it.
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include "editor/notes_state.h"
 #include "model/expect.h"
 #include "toolkit/tooltips.h"
@@ -54,10 +51,8 @@ void right_key(notes_session &s) {
   update_scroll_bar(s);
 }
 
-// Up and Down keep the column: the glyph of the neighbouring line whose left
-// edge lies nearest to the cursor's x; on a tie Up takes the right one and
-// Down the left one. A line's closing line break, and the end position on
-// the last line, count as places too.
+// Up and Down keep the column (index_above, index_below), scrolling one
+// line when the cursor stands on the view's edge.
 void up_key(notes_session &s) {
   notes_kept_state &k = notes_kept;
   const int lh = s.line_hei;
@@ -71,16 +66,7 @@ void up_key(notes_session &s) {
     cy = s.text_area.top + lh;
     cx = s.pos[k.cur].x;
   }
-  int best = 2 * s.text_area.right;
-  int i = k.cur;
-  while (i >= 0 && s.pos[i].y == cy) i--;
-  while (i >= 0 && s.pos[i].y == cy - lh) {
-    const int d = std::abs(s.pos[i].x - cx);
-    if (d >= best) break;
-    best = d;
-    i--;
-  }
-  cursor_to(s, i + 1);
+  cursor_to(s, index_above(s.pos, k.cur, {cx, cy}, lh));
   update_scroll_bar(s);
 }
 
@@ -99,35 +85,20 @@ void down_key(notes_session &s) {
     cy = s.cur_y - lh;
     s.cur_y = cy;
   }
-  int best = 2 * s.text_area.right;
-  int i = k.cur;
-  while (i <= ar && s.pos[i].y == cy) i++;
-  while (i <= ar && s.pos[i].y == cy + lh) {
-    const int d = std::abs(s.pos[i].x - cx);
-    if (d >= best) break;
-    best = d;
-    i++;
-  }
-  cursor_to(s, i - 1);
+  cursor_to(s, index_below(s.pos, ar, k.cur, {cx, cy}, lh));
   update_scroll_bar(s);
 }
 
 void home_key(notes_session &s) {
   const int cur = notes_kept.cur;
   if (cur == 0) return;
-  int j = cur;
-  while (j > 0 && s.pos[j].y == s.cur_y) j--;
-  cursor_to(s, (j == 0 && s.pos[0].y == s.cur_y) ? 0 : j + 1);
+  cursor_to(s, first_on_line(s.pos, cur, s.cur_y));
 }
 
-// To the last index of the display line: before its line break, before the
-// last glyph of a wrapped line, at the end position on the last line.
 void end_key(notes_session &s) {
   const int cur = notes_kept.cur, ar = notes_kept.ar;
   if (cur == ar) return;
-  int j = cur;
-  while (j <= ar && s.pos[j].y == s.cur_y) j++;
-  cursor_to(s, j - 1);
+  cursor_to(s, last_on_line(s.pos, ar, cur, s.cur_y));
 }
 
 // A whole page on: the line just below the view becomes the top line.
@@ -165,60 +136,30 @@ void page_up(notes_session &s) {
 
 /*=== placing a typed code ===*/
 
-// Where the re-layout of an edit at the cursor starts: the cursor's display
-// line, or the line before it when that one was wrapped, so that a word can
-// move back up onto it.
-int relayout_start(const notes_session &s) {
-  const int first = line_start(s, notes_kept.cur);
+// Where the re-layout of an edit at index i starts: i's display line, or
+// the line before it when that one was wrapped, so that a word can move
+// back up onto it.
+int relayout_start(const notes_session &s, int i) {
+  const int first = line_start(s, i);
   if (first > 0 && s.text[first - 1] != MY_NEWLINE) return line_start(s, first - 1);
   return first;
 }
 
-enum class code_kind { glyph, line_break };
-
-// Puts code c at the cursor: appended at the end of the text, inserted
-// (with the separating space of a glyph typed before a word) or written
-// over the code at the cursor; then the text is laid out again from the
-// edited line and the cursor moves past c. A full text takes nothing but
-// overwriting. When the line the cursor moves onto cannot be scrolled into
-// view, the edit is taken back and the text is as before the key.
+// Puts code c at the cursor through the text model, lays the text out again
+// from the edited line and moves the cursor past c. When the line the
+// cursor moves onto cannot be scrolled into view, the edit is taken back
+// and the text is as before the key.
 void put_code(notes_session &s, mytext c, code_kind kind) {
-  notes_kept_state &k = notes_kept;
-  const int cur = k.cur;
-  const bool at_end = cur == k.ar;
-  const bool overwrite = !at_end && k.ins == 1;
-  if (!overwrite && k.ar == s.maxchars) return;
-
-  const int from = kind == code_kind::line_break ? cur : relayout_start(s);
-  mytext *t = s.text;
-  const mytext replaced = t[cur];
-  int inserted = 0;
-  if (overwrite) {
-    t[cur] = c;
-  } else {
-    memmove(t + cur + 1, t + cur, static_cast<size_t>(k.ar - cur) + 1);   // the 255 comes along
-    t[cur] = c;
-    inserted = 1;
-    // A glyph typed in front of a word that follows a blank starts a word of its own.
-    if (!at_end && kind == code_kind::glyph && c != MY_SPACE && k.ar + 1 < s.maxchars && cur > 0 &&
-        t[cur + 1] != MY_SPACE && t[cur - 1] == MY_SPACE) {
-      memmove(t + cur + 2, t + cur + 1, static_cast<size_t>(k.ar - cur) + 1);
-      t[cur + 1] = MY_SPACE;
-      inserted = 2;
-    }
-    k.ar = static_cast<uint16_t>(k.ar + inserted);
-  }
+  const typed_code typed = type_code(text_of(s), c, kind);
+  if (typed.change.empty()) return;   // a full text takes nothing but overwriting
+  const int at = typed.change.at;
+  const int from = kind == code_kind::line_break ? at : relayout_start(s, at);
   relayout_from(s, from, s.pos[from]);
-  cursor_to(s, cur + 1);
+  cursor_to(s, notes_kept.cur);
   if (!cursor_into_view(s)) {
-    if (overwrite) {
-      t[cur] = replaced;
-    } else {
-      memmove(t + cur, t + cur + inserted, static_cast<size_t>(k.ar - cur - inserted) + 1);
-      k.ar = static_cast<uint16_t>(k.ar - inserted);
-    }
+    untype_code(text_of(s), typed);
     relayout_from(s, from, s.pos[from]);
-    cursor_to(s, cur);
+    cursor_to(s, notes_kept.cur);
   }
   update_scroll_bar(s);
 }
@@ -311,7 +252,7 @@ notes_end notes_key(notes_session &s, int scancode, int mod) {
   note_recorded_edit(s);   // before this key changes the text
   if (mem_small) hide_help(s.tip_x, s.tip_y);
   // Alt+Shift held: whatever key completed it only switches the layout.
-  if (layout_switch(s.keys, bgi_keyboard_state(nullptr))) {
+  if (layout_switch(s.keys, mod)) {
     notes_kept.gr_flag = s.keys.greek;
     draw_layout_flag(s);   // shows with the next refresh
     return notes_end::stay;

@@ -3,13 +3,14 @@
 // rule is the text boxes' own (wrap_layout), with words starting after a
 // blank or a line break; the editor lays the whole text out on every edit,
 // which for 60,000 glyphs is a fraction of a millisecond, and redraws only
-// from the edited line on.
+// from the edited line on (redraw_from, paint.cpp). Nothing here draws but
+// through the painting's calls.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <utility>
 #include "editor/notes_state.h"
-#include "model/colours.h"
 #include "model/expect.h"
-#include "toolkit/fills.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ void wrap_from_top(notes_session &s, int top) {
               s.font, s.pos);
 }
 
-// The text area from p on, in bkxr: the rest of p's line, then every row
-// below it down to the area's bottom.
-void clear_from(const notes_session &s, glyph_place p) {
-  const text_rect &a = s.text_area;
-  if (line_visible(s, p.y)) _bareacls(std::max(p.x, a.left), p.y, a.right, p.y + s.line_hei - 1, &bkxr);
-  const int rows_from = std::max(p.y + s.line_hei, a.top);
-  if (rows_from <= a.bottom) _bareacls(a.left, rows_from, a.right, a.bottom, &bkxr);
-}
-
 }  // namespace
 
 /*=== word wrap ===*/
@@ -41,9 +33,8 @@ void layout_text(notes_session &s) {
   expect(static_cast<int>(s.pos.size()) == notes_kept.ar + 1);
 }
 
-void relayout_from(notes_session &s, int from, glyph_place p) {
-  const int ar = notes_kept.ar;
-  expect(from >= 0 && from <= ar && !s.pos.empty());
+redraw_span relayout_places(notes_session &s, int from, glyph_place p) {
+  expect(from >= 0 && from <= notes_kept.ar && !s.pos.empty());
   std::swap(s.pos, s.old_pos);
   wrap_from_top(s, s.old_pos[0].y);   // the scroll stays: index 0 keeps its y
 
@@ -56,15 +47,13 @@ void relayout_from(notes_session &s, int from, glyph_place p) {
   glyph_place origin = p;
   if (before(s.old_pos[start], origin)) origin = s.old_pos[start];
   if (before(s.pos[start], origin)) origin = s.pos[start];
-  clear_from(s, origin);
-  for (int i = start; i < ar; i++) {
-    if (s.text[i] == MY_NEWLINE) continue;
-    const int y = s.pos[i].y;
-    if (y >= s.lines_bottom) break;
-    if (y >= s.text_area.top) draw_glyph(s, i);
-  }
-  s.text[ar] = MY_END;
-  refresh();
+  return {start, origin};
+}
+
+void relayout_from(notes_session &s, int from, glyph_place p) {
+  const redraw_span span = relayout_places(s, from, p);
+  s.text[notes_kept.ar] = MY_END;
+  redraw_from(s, span);
 }
 
 /*=== display lines ===*/
@@ -73,6 +62,40 @@ int line_start(const notes_session &s, int i) {
   expect(i >= 0 && i < static_cast<int>(s.pos.size()));
   while (i > 0 && s.pos[i - 1].y == s.pos[i].y) i--;
   return i;
+}
+
+int index_above(const position_table &pos, int i, glyph_place at, int line_hei) {
+  int best = INT_MAX;
+  while (i >= 0 && pos[i].y == at.y) i--;
+  while (i >= 0 && pos[i].y == at.y - line_hei) {
+    const int d = std::abs(pos[i].x - at.x);
+    if (d >= best) break;
+    best = d;
+    i--;
+  }
+  return i + 1;
+}
+
+int index_below(const position_table &pos, int ar, int i, glyph_place at, int line_hei) {
+  int best = INT_MAX;
+  while (i <= ar && pos[i].y == at.y) i++;
+  while (i <= ar && pos[i].y == at.y + line_hei) {
+    const int d = std::abs(pos[i].x - at.x);
+    if (d >= best) break;
+    best = d;
+    i++;
+  }
+  return i - 1;
+}
+
+int first_on_line(const position_table &pos, int i, int y) {
+  while (i > 0 && pos[i].y == y) i--;
+  return i == 0 && pos[0].y == y ? 0 : i + 1;
+}
+
+int last_on_line(const position_table &pos, int ar, int i, int y) {
+  while (i <= ar && pos[i].y == y) i++;
+  return i - 1;
 }
 
 int top_line_start(const notes_session &s, int i) {

@@ -408,7 +408,9 @@ bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *
 notes_end notes_event(notes_session &s, const SDL_Event &ev) {
   switch (ev.type) {
     case SDL_KEYDOWN:
-      return notes_key(s, ev.key.keysym.scancode, bgi_modstate());
+      // The modifiers the key came with: those of now may be of keys still
+      // queued behind it.
+      return notes_key(s, ev.key.keysym.scancode, ev.key.keysym.mod);
     case SDL_QUIT:
       hide_tooltip(s);
       return notes_end::close;

@@ -5,9 +5,12 @@
 //
 //   notes_editor.cpp  `input`: set-up, the event loop, closing and re-opening,
 //                     the title bar and toolbar
-//   layout.cpp        word wrap, positions, scrolling the cursor into view
-//   paint.cpp         glyphs, block and hit marks, the cursor bar, the scroll
-//                     bar, the one-line scrolls
+//   text_model.cpp    the text, the cursor and the block: the edits, each
+//                     returning the range it changed (no drawing)
+//   layout.cpp        word wrap, positions, the line walks of the cursor
+//                     keys, scrolling the cursor into view
+//   paint.cpp         glyphs, the redraw after an edit, block and hit marks,
+//                     the cursor bar, the scroll bar, the one-line scrolls
 //   keys.cpp          the key dispatch, cursor keys, typing and editing keys
 //   edit_keys.cpp     Backspace and Delete, Ctrl+C and Ctrl+V, and the block
 //                     removal, copy and paste the context menu shares
@@ -23,12 +26,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 #include "bgi/graphics.h"
 #include "dialogs/dialogs.h"
+#include "editor/text_model.h"
 #include "model/memory.h"
 #include "model/types.h"
 #include "toolkit/fonts.h"
@@ -37,23 +40,13 @@
 
 /*=== state kept between calls (notes_editor.cpp) ===*/
 
-// The marked block: flag 0 none, 1 marked (2: just removed, to be laid out
-// again); first and last index, inclusive. The indices outlive the flag.
-struct block_range {
-  uint16_t flag = 0, first = 0, last = 0;
-};
-
 // What survives from one call of `input` to the next: a -10 re-open resumes
-// from it, every close resets most of it. Indices are 16-bit: texts reach
-// 60,000 glyphs.
-struct notes_kept_state {
+// from it, every close resets most of it. The text's own part (cur, ar,
+// vam, ins) is the text model's state.
+struct notes_kept_state : text_state {
   bool gr_flag = false;     // Greek keyboard layout (the US layout otherwise)
   uint16_t wherp = 0;       // first index of the top line at the last re-open; 0 none
   uint16_t pre_cur = 0;     // top-line anchor of the next full_relayout; 0 none
-  uint16_t cur = 0;         // cursor index 0..ar: the bar stands left of glyph cur
-  uint16_t ar = 0;          // text length; 0 after every close
-  block_range vam;          // the marked block
-  uint16_t ins = 0;         // 0 insert mode, 1 overwrite mode
   char savefile[512] = "";  // path of the current document; empty: none
   uint16_t undo = 0;        // undo chain: 0 none, 1 files written, 2 / 3 reload at the next call
   int16_t undo_firfile = 1, undo_lasfile = 0;   // oldest and newest undo file number
@@ -150,19 +143,46 @@ struct notes_session {
 // checks while the editor waits for the next event.
 extern notes_session *notes_running;
 
+// The call's text with the kept state, for the text model's edits.
+inline text_model text_of(notes_session &s) { return {s.text, s.maxchars, notes_kept}; }
+
 inline bool line_visible(const notes_session &s, int y) { return y >= s.text_area.top && y < s.lines_bottom; }
 // The keyboard layout, in the call and in the kept state at once.
 void set_layout(notes_session &s, bool greek);
 
 /*=== layout (layout.cpp) ===*/
 
+// What a re-layout leaves to redraw: the glyphs from index start on, on a
+// text area cleared from the place origin on.
+struct redraw_span {
+  int start;
+  glyph_place origin;
+};
+
 // Word-wraps the whole text from the top-left corner of text_area.
 void layout_text(notes_session &s);
 // Lays the text out again after an edit at or after index `from`, whose
-// glyphs were drawn from p on: clears the text area from p (or from where
-// the first moved glyph stood, if a word before `from` moved), draws every
-// visible glyph from there on and refreshes. Keeps the scroll position.
+// glyphs were drawn from p on, keeping the scroll position. The redraw
+// starts at p, or earlier where a word before `from` moved.
+redraw_span relayout_places(notes_session &s, int from, glyph_place p);
+// relayout_places, then redraw_from: the text area cleared from that
+// place, every visible glyph from there on drawn, and a refresh.
 void relayout_from(notes_session &s, int from, glyph_place p);
+
+// The line walks of the cursor keys, on the places alone (a display line is
+// the run of indices that share one y). Up and Down keep the column: from
+// index i standing at `at`, the index of the line above (below) whose left
+// edge lies nearest to at.x, the walk stopping at the first distance that
+// does not fall, so a tie goes to the right one going up and to the left
+// one going down. A line's closing line break, and the end position ar on
+// the last line, count as places too.
+int index_above(const position_table &pos, int i, glyph_place at, int line_hei);
+int index_below(const position_table &pos, int ar, int i, glyph_place at, int line_hei);
+// Home and End: the first and the last index of the display line at y that
+// holds i; the last is the line break of a line that has one, the last
+// glyph of a wrapped line, or the end position on the last line.
+int first_on_line(const position_table &pos, int i, int y);
+int last_on_line(const position_table &pos, int ar, int i, int y);
 int line_start(const notes_session &s, int i);       // first index of i's display line
 int top_line_start(const notes_session &s, int i);   // first index of the top visible line (0 for i = 0)
 void shift_lines(notes_session &s, int dy);          // every y of the table moves by dy
@@ -185,6 +205,9 @@ void paint_cell_background(const notes_session &s, int i);
 // The cells of glyphs first..last that lie on visible lines, in colour c;
 // then a refresh.
 void paint_cells(const notes_session &s, int first, int last, const rgb_triple &c);
+// The text area cleared from span.origin on and the glyphs from span.start
+// on drawn where they are visible; then a refresh.
+void redraw_from(const notes_session &s, const redraw_span &span);
 void draw_line_from(const notes_session &s, int i);   // glyphs of i's line from i to its line break
 void repaint_text(notes_session &s, int t);       // text_area anew from top-line index t
 void mark_block(const notes_session &s);
@@ -216,7 +239,7 @@ enum class notes_end {
   reopen_reload,   // -10 for Load Snapshot: the next call reloads a saved state
   reopen_font,     // -10 after a font was chosen: gouv is that font
 };
-// One key press: scancode and the modifier state read as it is handled.
+// One key press: scancode and the modifier state it came with.
 notes_end notes_key(notes_session &s, int scancode, int mod);
 // The cursor and page keys by scancode (the scroll bar's presses page too).
 void cursor_key(notes_session &s, int scancode);
@@ -240,16 +263,10 @@ void remove_block(notes_session &s);
 // success it is repainted in the copied colour. After "Out of Memory " on
 // standard output when the text cannot be had.
 void copy_block(notes_session &s);
-// The room a paste or an insertion has: up to the capacity from the cursor
-// in overwrite mode, the free glyphs in insert mode.
-int room_at_cursor(const notes_session &s);
-// Stores new glyphs at the cursor: fill writes at most `room` glyphs to dst
-// (the text at the cursor) and returns how many. In insert mode the text
-// after the cursor waits at the end of the buffer meanwhile and comes back
-// behind them; in overwrite mode they replace what stood there. ar grows,
-// keep_top is set for the full_relayout that must follow; the cursor stays
-// before the new glyphs. Returns their count.
-int store_at_cursor(notes_session &s, const std::function<int(mytext *dst, int room)> &fill);
+// After text was stored at the cursor (change c, the places not yet laid
+// out again): keep_top is set for the full_relayout that must follow, so
+// that the top line stays, unless a block's anchor (pre_cur) holds it.
+void anchor_stored_text(notes_session &s, const text_change &c);
 // A paste of the clipboard text clip: a marked block is removed (or the
 // hits dropped), the text stored at the cursor within the room insert or
 // overwrite mode leaves (the text after the cursor kept behind it in insert

@@ -97,6 +97,23 @@ void draw_glyph(const notes_session &s, int i) {
   _draw_glyph_blended(g, at.x, at.y, chxr, bkxr);
 }
 
+void redraw_from(const notes_session &s, const redraw_span &span) {
+  // The text area from the origin on, in bkxr: the rest of its line, then
+  // every row below it down to the area's bottom.
+  const text_rect &a = s.text_area;
+  const glyph_place o = span.origin;
+  if (line_visible(s, o.y)) _bareacls(std::max(o.x, a.left), o.y, a.right, o.y + s.line_hei - 1, &bkxr);
+  const int rows_from = std::max(o.y + s.line_hei, a.top);
+  if (rows_from <= a.bottom) _bareacls(a.left, rows_from, a.right, a.bottom, &bkxr);
+  for (int i = span.start; i < notes_kept.ar; i++) {
+    if (s.text[i] == MY_NEWLINE) continue;
+    const int y = s.pos[i].y;
+    if (y >= s.lines_bottom) break;
+    if (y >= a.top) draw_glyph(s, i);
+  }
+  refresh();
+}
+
 void draw_line_from(const notes_session &s, int i) {
   const int y = s.pos[i].y;
   for (int k = i; k < notes_kept.ar && s.pos[k].y == y && s.text[k] != MY_NEWLINE; k++) draw_glyph(s, k);

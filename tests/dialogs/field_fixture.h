@@ -28,14 +28,11 @@ using th::utf8;
 // A mytext buffer holding the UTF-8 text, with room for `room` more glyphs.
 inline std::vector<mytext> my(const std::string &utf8, int room = 40) { return th::my(utf8, room); }
 
-// Script steps: a key typed while a modifier state is held, which the field
-// reads through the seam when it takes the key.
-inline th::Events &with_mod(th::Events &s, SDL_Keycode k, int mod) { return s.mods(mod).key(k).mods(0); }
-// Alt+Shift held, then a key press (the one that completes the switch).
-inline th::Events &alt_shift(th::Events &s) {
-  s.hold(SDL_SCANCODE_LALT).hold(SDL_SCANCODE_LSHIFT).key(SDLK_LSHIFT);
-  return s.hold(SDL_SCANCODE_LALT, false).hold(SDL_SCANCODE_LSHIFT, false);
-}
+// Script steps: a key typed while a modifier state is held; the field reads
+// the state from the key's events.
+inline th::Events &with_mod(th::Events &s, SDL_Keycode k, int mod) { return s.key(k, static_cast<Uint16>(mod)); }
+// Alt held, then Shift pressed: its press completes the switch.
+inline th::Events &alt_shift(th::Events &s) { return s.key(SDLK_LSHIFT, KMOD_LALT | KMOD_LSHIFT); }
 
 class FieldTest : public th::ScreenTest {
  protected:

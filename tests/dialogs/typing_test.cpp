@@ -105,16 +105,14 @@ TEST_F(FieldTest, LayoutFromLangexAndTheSwitch) {
   EXPECT_TRUE(typing_start(0x3000).caps);
   EXPECT_FALSE(typing_start(0x2001).caps);
 
-  Uint8 keys[SDL_NUM_SCANCODES] = {};
   typing_state st = typing_start(0);
   st.tonos = true;
-  keys[SDL_SCANCODE_RALT] = 1;
-  EXPECT_FALSE(layout_switch(st, keys)) << "Alt alone";
-  keys[SDL_SCANCODE_RSHIFT] = 1;
+  EXPECT_FALSE(layout_switch(st, KMOD_RALT)) << "Alt alone";
+  EXPECT_FALSE(layout_switch(st, KMOD_LSHIFT | KMOD_MODE)) << "AltGr is no Alt";
   keyb_gr = 0;
-  EXPECT_FALSE(layout_switch(st, keys)) << "only with the Greek interface";
+  EXPECT_FALSE(layout_switch(st, KMOD_RALT | KMOD_RSHIFT)) << "only with the Greek interface";
   keyb_gr = 1;
-  EXPECT_TRUE(layout_switch(st, keys));
+  EXPECT_TRUE(layout_switch(st, KMOD_RALT | KMOD_RSHIFT | KMOD_NUM));
   EXPECT_FALSE(st.greek);
   EXPECT_FALSE(st.tonos);
   typing_end(st);

@@ -282,8 +282,8 @@ TEST_F(NotesEditor, EveryWayOfClosing) {
   const row rows[] = {
       {"Escape", [](th::Events &s) { s.key(SDLK_ESCAPE); }},
       {"Tab", [](th::Events &s) { s.key(SDLK_TAB); }},
-      {"Ctrl+Enter", [](th::Events &s) { s.mods(KMOD_RCTRL | KMOD_NUM).key(SDLK_RETURN); }},
-      {"Ctrl+keypad Enter", [](th::Events &s) { s.mods(KMOD_LCTRL).key(SDLK_KP_ENTER); }},
+      {"Ctrl+Enter", [](th::Events &s) { s.key(SDLK_RETURN, KMOD_RCTRL | KMOD_NUM); }},
+      {"Ctrl+keypad Enter", [](th::Events &s) { s.key(SDLK_KP_ENTER, KMOD_LCTRL); }},
       {"the close button", [](th::Events &s) { s.click(slot_x(3), TY + 15); }},
       {"a press left of the window", [](th::Events &s) { s.click(NL - 1, 100); }},
       {"a press below the frame, left of the toolbar", [](th::Events &s) { s.click(TX, NB + 10); }},

@@ -136,11 +136,7 @@ TEST_F(NotesEditor, AltShiftSwitchesTheLayoutOnly) {
   typing_editor e;
   ASSERT_TRUE(e.s.keys.greek);
   e.key(';');   // a pending tonos, which the switch clears
-  bgi_set_test_key(SDL_SCANCODE_LALT, true);
-  bgi_set_test_key(SDL_SCANCODE_RSHIFT, true);
   e.key('a', KMOD_LALT | KMOD_RSHIFT);
-  bgi_set_test_key(SDL_SCANCODE_LALT, false);
-  bgi_set_test_key(SDL_SCANCODE_RSHIFT, false);
   EXPECT_EQ(e.text(), "") << "the key that completed Alt+Shift types nothing";
   EXPECT_FALSE(e.s.keys.greek);
   EXPECT_FALSE(notes_kept.gr_flag);
@@ -148,11 +144,7 @@ TEST_F(NotesEditor, AltShiftSwitchesTheLayoutOnly) {
   EXPECT_EQ(at(e.s.toolbar_x + 5 + 10, e.s.toolbar_y + 4 + 10), flag[2 + 10 * flag[0] + 10] & 0xFFFFFF)
       << "slot 0 shows the US flag";
   e.key('a');
-  bgi_set_test_key(SDL_SCANCODE_RALT, true);
-  bgi_set_test_key(SDL_SCANCODE_LSHIFT, true);
   e.key(SDLK_LSHIFT, KMOD_RALT | KMOD_LSHIFT);
-  bgi_set_test_key(SDL_SCANCODE_RALT, false);
-  bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);
   e.key('a');
   EXPECT_EQ(e.text(), "aα") << "back to Greek, without the tonos";
 
@@ -160,11 +152,40 @@ TEST_F(NotesEditor, AltShiftSwitchesTheLayoutOnly) {
   notes_reset_for_tests();
   keyb_gr = 0;
   typing_editor english;
-  bgi_set_test_key(SDL_SCANCODE_LALT, true);
-  bgi_set_test_key(SDL_SCANCODE_LSHIFT, true);
   english.key('a', KMOD_LALT | KMOD_LSHIFT);
   EXPECT_EQ(english.text(), "a");
   EXPECT_FALSE(english.s.keys.greek);
+}
+
+// On a loaded machine the program takes keys late: the keys pressed and
+// released meanwhile wait in the queue, and the modifier and keyboard state
+// read when one is handled is already that of the last of them. Each key
+// must count with the modifiers it came with.
+TEST_F(NotesEditor, KeysQueuedBehindModifiersTakeTheStateTheyCameWith) {
+  settings_home home;   // where the paste's undo file goes
+  SDL_SetClipboardText("x");
+  auto buf = my("", 100);
+  int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
+  th::Events s;
+  // Alt and Shift pressed together, both held when the loop wakes: one switch.
+  s.hold(SDL_SCANCODE_LALT).hold(SDL_SCANCODE_LSHIFT).mods(KMOD_LALT | KMOD_LSHIFT);
+  s.burst([](th::Events &b) { b.key_down(SDLK_LALT, KMOD_LALT).key_down(SDLK_LSHIFT, KMOD_LALT | KMOD_LSHIFT); });
+  s.check([] { EXPECT_FALSE(notes_running->keys.greek) << "switched to the US layout once"; });
+  // Both released, then Shift+N and o, all queued before the loop wakes,
+  // which finds nothing held any more.
+  s.hold(SDL_SCANCODE_LALT, false).hold(SDL_SCANCODE_LSHIFT, false).mods(0);
+  s.burst([](th::Events &b) {
+    b.key_up(SDLK_LSHIFT, KMOD_LALT).key_up(SDLK_LALT, 0);
+    b.key_down(SDLK_LSHIFT, KMOD_LSHIFT).key('n', KMOD_LSHIFT).key_up(SDLK_LSHIFT, 0).key('o');
+  });
+  s.check([&] { EXPECT_EQ(utf8(buf.data()), "No"); });
+  // Ctrl+V, Ctrl already up when the loop wakes: still the paste.
+  s.burst([](th::Events &b) { b.key_down(SDLK_LCTRL, KMOD_LCTRL).key('v', KMOD_LCTRL).key_up(SDLK_LCTRL, 0); });
+  s.key(SDLK_ESCAPE);
+  th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 100, -1, 0); });
+  EXPECT_EQ(utf8(buf.data()), "Nox");
+  EXPECT_EQ(langex, 1) << "it closed in the US layout";
+  SDL_SetClipboardText("");
 }
 
 TEST_F(NotesEditor, InsertOverwriteAndEnter) {

@@ -333,7 +333,7 @@ TEST_F(NotesUndo, AnEditWhoseUndoStateCannotBeWrittenAsksFirst) {
       {"Insert (no dialog: only the block it replaces goes)", true, [&](th::Events &s) { cell(s, 1); }, "aef"},
       {"Backspace on a block", true, [](th::Events &s) { s.key(SDLK_BACKSPACE); }, "aef"},
       {"Delete on a block", true, [](th::Events &s) { s.key(SDLK_DELETE); }, "aef"},
-      {"Ctrl+V", false, [](th::Events &s) { s.mods(KMOD_LCTRL).key('v').mods(0); }, "xabcdef"},
+      {"Ctrl+V", false, [](th::Events &s) { s.key('v', KMOD_LCTRL); }, "xabcdef"},
   };
   for (const edit &ed : edits) {
     for (bool yes : {false, true}) {
@@ -374,7 +374,7 @@ TEST_F(NotesUndo, LoadSnapshotStepsBackOneEditAtATimeAndThenOffersTheSnapshot) {
   th::Events first;
   for (int n = 0; n < 6; n++) {
     first.check([&] { before.push_back(codes_of(buf.data())); });
-    first.key(SDLK_END).mods(KMOD_LCTRL).key('v').mods(0);   // pastes "x" after the end
+    first.key(SDLK_END).key('v', KMOD_LCTRL);   // pastes "x" after the end
   }
   load_snapshot(first);
   ASSERT_EQ(open(first), -10);
@@ -430,7 +430,7 @@ TEST_F(NotesUndo, LoadSnapshotAsksBeforeItLosesWhatWasTypedAfterAnEdit) {
   th::Events day;
   day.click(MENU_X, MENU_Y, SDL_BUTTON_RIGHT).click(MENU_X + 90, MENU_Y + 210)   // Delete All
       .keys("new")
-      .mods(KMOD_LCTRL).key('v').key('v').mods(0)   // two pastes of "x", the cursor before them
+      .key('v', KMOD_LCTRL).key('v', KMOD_LCTRL)   // two pastes of "x", the cursor before them
       .check([&] { EXPECT_EQ(utf8(buf.data()), "newxx"); });
   load_snapshot(day);   // back past the second paste: no question
   ASSERT_EQ(open(day), -10);

@@ -36,7 +36,7 @@ class Search : public FifteenRowsTest {
   static void type(th::Events &s, const std::string &keys) {
     for (char c : keys) {
       if (isupper(static_cast<unsigned char>(c)))
-        s.mods(KMOD_LSHIFT).key(static_cast<SDL_Keycode>(tolower(c))).mods(0);
+        s.key(static_cast<SDL_Keycode>(tolower(c)), KMOD_LSHIFT);
       else
         s.key(static_cast<SDL_Keycode>(c));
     }

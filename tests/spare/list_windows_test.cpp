@@ -296,7 +296,7 @@ TEST_F(SpareLists, SearchingMarksTheItemsThatHoldTheText) {
   mytext out[16];
   th::Events s;
   s.move(g.search().x, g.search().y).click(g.search().x, g.search().y, SDL_BUTTON_RIGHT);
-  s.mods(KMOD_LSHIFT).key(SDLK_m).mods(0).key(SDLK_a).key(SDLK_r);   // "Μαρ" on the Greek layout
+  s.key(SDLK_m, KMOD_LSHIFT).key(SDLK_a).key(SDLK_r);   // "Μαρ" on the Greek layout
   s.key(SDLK_RETURN).move(DIALOG_X + 30, DIALOG_Y + 120).key(SDLK_RETURN).advance(500);
   s.check([&] {
     EXPECT_EQ(at(g.x1 + 25, g.ly1 + g.rowh - 1), YELLOW) << "row 0 underlined";
