@@ -9,8 +9,8 @@
 int main(void) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window *w = SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 760,
-                                   SDL_WINDOW_SHOWN);
+  SDL_Window *w =
+      SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 760, SDL_WINDOW_SHOWN);
   SDL_Surface *s = w ? SDL_GetWindowSurface(w) : NULL;
   if (!s) return 1;
   SDL_FillRect(s, NULL, SDL_MapRGB(s->format, 159, 155, 116));

@@ -78,4 +78,4 @@ void untimed(benchmark::State &state, Work work) {
   state.ResumeTiming();
 }
 
-}  // namespace bench
+}   // namespace bench

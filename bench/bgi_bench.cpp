@@ -62,6 +62,6 @@ void refresh_window(benchmark::State &state) {
 }
 BENCHMARK(refresh_window)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

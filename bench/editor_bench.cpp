@@ -7,10 +7,10 @@
 // undo write alone (synced to disk) and a 60,000-glyph record loaded back;
 // a document saved and inserted, the statistics counts and a search.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 #include "bench_support.h"
@@ -49,7 +49,8 @@ void open_once() {
 std::vector<mytext> notes_text(int glyphs) {
   std::string utf8;
   const char *const words[] = {"Σημειώσεις", "της", "ημέρας", "notes", "for", "Kalvento", "γιορτή", "ονομαστική"};
-  for (int k = 0; real_strlen(utf8.c_str()) < glyphs; k++) utf8 += std::string(words[k % 8]) + (k % 37 == 36 ? "\n" : " ");
+  for (int k = 0; real_strlen(utf8.c_str()) < glyphs; k++)
+    utf8 += std::string(words[k % 8]) + (k % 37 == 36 ? "\n" : " ");
   std::vector<mytext> text(NOTES_MAX + 1 + utf8.size());
   normtext_tomy(utf8.c_str(), text.data());
   text[glyphs] = MY_END;
@@ -303,6 +304,6 @@ void search_of_60000_glyphs(benchmark::State &state) {
 }
 BENCHMARK(search_of_60000_glyphs)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -151,6 +151,6 @@ void go_to_a_typed_date(benchmark::State &state) {
 }
 BENCHMARK(go_to_a_typed_date)->Unit(benchmark::kNanosecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

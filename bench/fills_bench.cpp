@@ -31,6 +31,6 @@ void transp_fill_whole_window(benchmark::State &state) {
 }
 BENCHMARK(transp_fill_whole_window)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

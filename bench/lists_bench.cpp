@@ -61,7 +61,9 @@ struct bench_list {
     normtext_tomy("Αποτελέσματα-Πίνακας Επιλογών", title);
     d.count = fixed_name_rows;
     d.text = [this](int r, int, int cell) {
-      return cell == 0 ? sonoma[r] : cell == 1 ? rows.feast[static_cast<size_t>(r)] : &rows.date_text[18 * static_cast<size_t>(r)];
+      return cell == 0   ? sonoma[r]
+             : cell == 1 ? rows.feast[static_cast<size_t>(r)]
+                         : &rows.date_text[18 * static_cast<size_t>(r)];
     };
     d.columns = list_columns_name_middle_date;
     d.date16 = [this](int r) { return static_cast<int16_t>(rows.date[static_cast<size_t>(r)]); };
@@ -104,6 +106,6 @@ void page_step_in_3290_names(benchmark::State &state) {
 }
 BENCHMARK(page_step_in_3290_names)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

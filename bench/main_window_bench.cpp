@@ -10,8 +10,8 @@
 #include <memory>
 #include "calendar/calendar.h"
 #include "calendar/main_window.h"
-#include "main_window_start.h"
 #include "dialogs/dialogs.h"
+#include "main_window_start.h"
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 
@@ -106,6 +106,6 @@ void add_days_whole_calendar(benchmark::State &state) {
 }
 BENCHMARK(add_days_whole_calendar)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

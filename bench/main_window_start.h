@@ -57,4 +57,4 @@ inline std::unique_ptr<main_window_state> shown_window(int notice_days) {
   return w;
 }
 
-}  // namespace bench
+}   // namespace bench

@@ -93,6 +93,6 @@ void walk_of_10000_days(benchmark::State &state) {
 }
 BENCHMARK(walk_of_10000_days)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -41,8 +41,8 @@ void open_once() {
     memset(&r, 0, sizeof r);
     r.reminder_kind = static_cast<int16_t>(i % 5 == 0 ? 1 : 0);
     r.movable_row = static_cast<int16_t>(r.reminder_kind ? i % 42 : 0);
-    r.date = r.reminder_kind ? k1see[r.movable_row] : make_day_month(static_cast<unsigned>(i % 28 + 1),
-                                                                        static_cast<unsigned>(i % 12 + 1));
+    r.date = r.reminder_kind ? k1see[r.movable_row]
+                             : make_day_month(static_cast<unsigned>(i % 28 + 1), static_cast<unsigned>(i % 12 + 1));
     r.first_year = static_cast<uint16_t>(2000 + i % 30);
     r.notice_days = static_cast<int16_t>(i % 8);
     std::string text = "Υπενθύμιση αριθμός " + std::to_string(i) + std::string(static_cast<size_t>(i % 40), 'x');
@@ -84,6 +84,6 @@ void save_of_730_reminders(benchmark::State &state) {
 }
 BENCHMARK(save_of_730_reminders)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

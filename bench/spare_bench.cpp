@@ -112,6 +112,6 @@ void page_step_in_the_help_pane(benchmark::State &state) {
 }
 BENCHMARK(page_step_in_the_help_pane)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -92,8 +92,8 @@ static int same_colour(unsigned long pixel, const XImage *img, const unsigned ch
 /* Whether a pixel of colour rgb lies in the box (window coordinates) on the screen. */
 static int box_shows(Display *d, const struct watched_window *w, int x, int y, int width, int height,
                      const unsigned char rgb[3]) {
-  XImage *img = XGetImage(d, DefaultRootWindow(d), w->x + x, w->y + y, (unsigned)width, (unsigned)height, AllPlanes,
-                          ZPixmap);
+  XImage *img =
+      XGetImage(d, DefaultRootWindow(d), w->x + x, w->y + y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
   if (!img) return 0;
   int found = 0;
   for (int j = 0; j < height && !found; j++)
@@ -118,10 +118,10 @@ static void ask_to_close(Display *d, Window w) {
 /*=== the files ===*/
 
 struct file_watches {
-  int fd;                       /* -1: no --steps */
-  int home, fonts, pins;        /* watch descriptors */
+  int fd; /* -1: no --steps */
+  int home, fonts, pins; /* watch descriptors */
   int home_opened, settings_made;
-  double fonts_done, tables_done;   /* the last close seen so far; < 0 none */
+  double fonts_done, tables_done; /* the last close seen so far; < 0 none */
 };
 
 static void watch_files(struct file_watches *f, const char *home, const char *program_dir) {
@@ -262,7 +262,7 @@ int main(int argc, char **argv) {
           read_file_events(&files);
           if (files.fonts_done >= 0) printf("fonts_done %.2f\n", files.fonts_done);
           if (files.tables_done >= 0) printf("tables_done %.2f\n", files.tables_done);
-          close(files.fd);   /* what the program opens from now on is no start-up */
+          close(files.fd); /* what the program opens from now on is no start-up */
           files.fd = -1;
         }
         ready = 1;

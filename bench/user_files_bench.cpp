@@ -4,13 +4,13 @@
 // notes) in a folder under /dev/shm, where a sync costs nothing, so that the
 // figure is the program's own work.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "model/feast_tables.h"
 #include "model/program.h"
@@ -93,6 +93,6 @@ void BM_StartAndExitOfTheUserFiles(benchmark::State &state) {
 }
 BENCHMARK(BM_StartAndExitOfTheUserFiles);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

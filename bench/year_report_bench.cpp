@@ -13,8 +13,8 @@
 #include <memory>
 #include "calendar/calendar.h"
 #include "calendar/main_window.h"
-#include "main_window_start.h"
 #include "dialogs/dialogs.h"
+#include "main_window_start.h"
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 
@@ -65,6 +65,6 @@ void year_table_opening(benchmark::State &state) {
 }
 BENCHMARK(year_table_opening)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -8,10 +8,10 @@ namespace {
 
 // The classic EGA colours, as ARGB.
 constexpr uint32_t ega[16] = {
-  0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,  // black, blue, green, cyan
-  0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,  // red, magenta, brown, light grey
-  0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,  // dark grey, light blue, light green, light cyan
-  0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,  // light red, light magenta, yellow, white
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,   // black, blue, green, cyan
+    0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,   // red, magenta, brown, light grey
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,   // dark grey, light blue, light green, light cyan
+    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,   // light red, light magenta, yellow, white
 };
 
 // One palette for the whole process (not per window), so that it can be set
@@ -20,7 +20,7 @@ uint32_t palette[BGI_PALETTE_SIZE];
 
 int clamp_byte(int v) { return std::clamp(v, 0, 255); }
 
-}  // namespace
+}   // namespace
 
 /*=== colours ===*/
 

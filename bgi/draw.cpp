@@ -32,8 +32,14 @@ void line(int x1, int y1, int x2, int y2) {
     _putpixel(static_cast<int>(x), static_cast<int>(y));
     if (x == x2 && y == y2) break;
     long long e2 = 2 * err;
-    if (e2 > -ady) { err -= ady; x++; }
-    if (e2 < adx) { err += adx; y += sy; }
+    if (e2 > -ady) {
+      err -= ady;
+      x++;
+    }
+    if (e2 < adx) {
+      err += adx;
+      y += sy;
+    }
   }
 }
 

@@ -17,23 +17,37 @@
 /*=== colours (colours.cpp) ===*/
 // The 16 standard colours, with the classic EGA RGB values.
 enum bgi_colors {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+  BLACK,
+  BLUE,
+  GREEN,
+  CYAN,
+  RED,
+  MAGENTA,
+  BROWN,
+  LIGHTGRAY,
+  DARKGRAY,
+  LIGHTBLUE,
+  LIGHTGREEN,
+  LIGHTCYAN,
+  LIGHTRED,
+  LIGHTMAGENTA,
+  YELLOW,
+  WHITE
 };
-constexpr int BGI_PALETTE_SIZE = 5120;  // extended palette entries (at least 5101 are used)
+constexpr int BGI_PALETTE_SIZE = 5120;   // extended palette entries (at least 5101 are used)
 
 // The state every pixel write reads: the current window's framebuffer and
 // the current colour. Kept by the library; callers only read it (through the
 // inline calls below, which fills and glyphs call once a pixel).
 struct bgi_draw_state {
-  uint32_t *pixels;                        // nullptr when no window is current
-  int width, height;                       // 0 when no window is current
-  uint32_t argb;                           // the current colour as a pixel value
-  int color;                               // the current colour as the caller gave it
+  uint32_t *pixels;   // nullptr when no window is current
+  int width, height;   // 0 when no window is current
+  uint32_t argb;   // the current colour as a pixel value
+  int color;   // the current colour as the caller gave it
 };
 extern bgi_draw_state bgi_draw;
 constexpr int BGI_RGB_FLAG = 0x01000000;   // marks a COLOR() value, above its 24 RGB bits
-uint32_t bgi_argb(int color);              // the ARGB value a colour argument stands for
+uint32_t bgi_argb(int color);   // the ARGB value a colour argument stands for
 
 // A colour value for setcolor/putpixel built from components (each clamped
 // to 0..255); never equal to one of the 16 standard indices.
@@ -45,32 +59,33 @@ inline int COLOR(int r, int g, int b) {
 // index of its low four bits.
 inline void setcolor(int color) {
   bgi_draw.color = color;
-  bgi_draw.argb = (color & BGI_RGB_FLAG) ? 0xFF000000u | (static_cast<uint32_t>(color) & 0x00FFFFFFu)
-                                         : bgi_argb(color);
+  bgi_draw.argb = (color & BGI_RGB_FLAG) ? 0xFF000000u | (static_cast<uint32_t>(color) & 0x00FFFFFFu) : bgi_argb(color);
 }
 int getcolor();
-void setrgbpalette(int n, int r, int g, int b);  // entry n of the extended palette; callable before any window
-void setrgbcolor(int n);                   // the drawing colour becomes palette entry n
+void setrgbpalette(int n, int r, int g, int b);   // entry n of the extended palette; callable before any window
+void setrgbcolor(int n);   // the drawing colour becomes palette entry n
 
 /*=== windows (window.cpp) ===*/
-struct viewporttype { int left, top, right, bottom, clip; };
+struct viewporttype {
+  int left, top, right, bottom, clip;
+};
 
 // Options of the next initwindow: title, position (-1 = default, centred) and SDL window flags (-1 = default).
 void setwinoptions(const char *title, int x, int y, int flags);
-int initwindow(int width, int height);     // opens a window, makes it current, returns its id (< 0 on failure)
+int initwindow(int width, int height);   // opens a window, makes it current, returns its id (< 0 on failure)
 void closewindow(int id);
 int getcurrentwindow();
 void setcurrentwindow(int id);
-SDL_Window *bgi_window();                  // the current window's SDL window (nullptr when none)
-void getviewsettings(viewporttype *vp);    // a new window's viewport is (0, 0, w-1, h-1, 1)
-void sdlbgifast();                         // manual refresh: drawing shows only on refresh()
-void refresh();                            // presents the current window's framebuffer
+SDL_Window *bgi_window();   // the current window's SDL window (nullptr when none)
+void getviewsettings(viewporttype *vp);   // a new window's viewport is (0, 0, w-1, h-1, 1)
+void sdlbgifast();   // manual refresh: drawing shows only on refresh()
+void refresh();   // presents the current window's framebuffer
 // Frames presented so far, by refresh() and by a new window's first frame:
 // what a test counts to see how many screen updates a step costs.
 uint64_t bgi_frames_presented();
-void setblendmode(int mode);               // kept for callers; drawing is always a plain copy
-void restorecrtmode();                     // closes every window; safe after SDL_Quit
-int event();                               // 1 when an input event is pending (not taken off the queue)
+void setblendmode(int mode);   // kept for callers; drawing is always a plain copy
+void restorecrtmode();   // closes every window; safe after SDL_Quit
+int event();   // 1 when an input event is pending (not taken off the queue)
 
 /*=== pixels, lines, rectangles (draw.cpp) ===*/
 // Current colour, no refresh; pixels outside the window are dropped. The
@@ -82,15 +97,15 @@ inline void _putpixel(int x, int y) {
     bgi_draw.pixels[static_cast<size_t>(y) * static_cast<unsigned>(bgi_draw.width) + x] = bgi_draw.argb;
 }
 void putpixel(int x, int y, int color);
-unsigned int getpixel(int x, int y);       // ARGB (red in bits 16-23); 0 outside the window
-void line(int x1, int y1, int x2, int y2); // both ends inclusive, ends in any order
-void rectangle(int left, int top, int right, int bottom);  // outline, inclusive
+unsigned int getpixel(int x, int y);   // ARGB (red in bits 16-23); 0 outside the window
+void line(int x1, int y1, int x2, int y2);   // both ends inclusive, ends in any order
+void rectangle(int left, int top, int right, int bottom);   // outline, inclusive
 
 /*=== images (images.cpp) ===*/
 // Image buffer: u32 width, u32 height, then width*height ARGB pixels, rows
 // from the top -- the same layout as a loaded .ico icon.
 enum putimage_ops { COPY_PUT = 0, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
-unsigned int imagesize(int left, int top, int right, int bottom);  // (w*h + 2) * 4, inclusive rectangle
+unsigned int imagesize(int left, int top, int right, int bottom);   // (w*h + 2) * 4, inclusive rectangle
 void getimage(int left, int top, int right, int bottom, void *bitmap);
 void putimage(int left, int top, void *bitmap, int op);
 // The rectangle (inclusive) of the current window as the bytes of a 24-bit
@@ -177,27 +192,27 @@ void bgi_drain_presses(SDL_Event *ev, Uint32 wait_ms);
 
 // Keyboard, modifier and mouse state, read through a seam: a test sets the
 // state it wants (pushed events do not change SDL's own state).
-const Uint8 *bgi_keyboard_state(int *numkeys);  // like SDL_GetKeyboardState
-SDL_Keymod bgi_modstate();                      // like SDL_GetModState
-Uint32 bgi_mouse_state(int *x, int *y);         // like SDL_GetMouseState
-void bgi_set_test_key(SDL_Scancode code, bool down);  // makes the keyboard seam test-driven
-void bgi_set_test_modstate(int mod);            // makes the modifier seam test-driven
-void bgi_set_test_mouse(int x, int y, Uint32 buttons);  // makes the mouse seam test-driven
-void bgi_clear_test_input();                    // back to SDL's real state
+const Uint8 *bgi_keyboard_state(int *numkeys);   // like SDL_GetKeyboardState
+SDL_Keymod bgi_modstate();   // like SDL_GetModState
+Uint32 bgi_mouse_state(int *x, int *y);   // like SDL_GetMouseState
+void bgi_set_test_key(SDL_Scancode code, bool down);   // makes the keyboard seam test-driven
+void bgi_set_test_modstate(int mod);   // makes the modifier seam test-driven
+void bgi_set_test_mouse(int x, int y, Uint32 buttons);   // makes the mouse seam test-driven
+void bgi_clear_test_input();   // back to SDL's real state
 
 // System cursors, created once and reused; the ids are SDL_SystemCursor numbers.
 enum bgi_cursor {
-  CURSOR_ARROW = SDL_SYSTEM_CURSOR_ARROW,          // 0
-  CURSOR_IBEAM = SDL_SYSTEM_CURSOR_IBEAM,          // 1
-  CURSOR_CROSSHAIR = SDL_SYSTEM_CURSOR_CROSSHAIR,  // 3
-  CURSOR_SIZE_ALL = SDL_SYSTEM_CURSOR_SIZEALL,     // 9
-  CURSOR_HAND = SDL_SYSTEM_CURSOR_HAND,            // 11
+  CURSOR_ARROW = SDL_SYSTEM_CURSOR_ARROW,   // 0
+  CURSOR_IBEAM = SDL_SYSTEM_CURSOR_IBEAM,   // 1
+  CURSOR_CROSSHAIR = SDL_SYSTEM_CURSOR_CROSSHAIR,   // 3
+  CURSOR_SIZE_ALL = SDL_SYSTEM_CURSOR_SIZEALL,   // 9
+  CURSOR_HAND = SDL_SYSTEM_CURSOR_HAND,   // 11
 };
 void bgi_set_cursor(int id);
 
 /*=== direct access for tests and benchmarks (input.cpp) ===*/
-const uint32_t *bgi_pixels(int *width, int *height);  // the current window's framebuffer
-int bgi_current_cursor();                  // the id of the last bgi_set_cursor (0 before any)
+const uint32_t *bgi_pixels(int *width, int *height);   // the current window's framebuffer
+int bgi_current_cursor();   // the id of the last bgi_set_cursor (0 before any)
 
 // A test's event source in place of the user: whenever a wait finds SDL's
 // queue empty and its timer not due (and while a pause lasts), it calls
@@ -211,6 +226,6 @@ enum class bgi_wait_kind {
   pause,   // bgi_delay: for the clock alone
 };
 void bgi_set_test_source(std::function<void(bgi_wait_kind)> next);
-void bgi_set_test_clock(Uint64 ms);        // the clock stands at ms until moved
-void bgi_advance_test_clock(Uint64 ms);    // moves a test clock on
-void bgi_clear_test_clock();               // back to SDL's own clock
+void bgi_set_test_clock(Uint64 ms);   // the clock stands at ms until moved
+void bgi_advance_test_clock(Uint64 ms);   // moves a test clock on
+void bgi_clear_test_clock();   // back to SDL's own clock

@@ -10,7 +10,9 @@ using bgi::cur;
 namespace {
 
 // An inclusive rectangle with its corners in order.
-struct rect { int left, top, right, bottom; };
+struct rect {
+  int left, top, right, bottom;
+};
 
 rect ordered(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
@@ -24,10 +26,10 @@ long long rect_height(const rect &r) { return static_cast<long long>(r.bottom) -
 uint32_t combine(uint32_t dst, uint32_t src, int op) {
   switch (op) {
     case XOR_PUT: return 0xFF000000u | ((dst ^ src) & 0x00FFFFFFu);
-    case OR_PUT:  return 0xFF000000u | ((dst | src) & 0x00FFFFFFu);
+    case OR_PUT: return 0xFF000000u | ((dst | src) & 0x00FFFFFFu);
     case AND_PUT: return 0xFF000000u | ((dst & src) & 0x00FFFFFFu);
     case NOT_PUT: return 0xFF000000u | (~src & 0x00FFFFFFu);
-    default:      return src;
+    default: return src;
   }
 }
 
@@ -35,7 +37,7 @@ void put_le(std::vector<unsigned char> &out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; i++) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
-}  // namespace
+}   // namespace
 
 /*=== screen areas ===*/
 
@@ -97,17 +99,17 @@ std::vector<unsigned char> imagefile_bytes(int left, int top, int right, int bot
   out.reserve(static_cast<size_t>(54 + data));
   out.push_back('B');
   out.push_back('M');
-  put_le(out, static_cast<uint32_t>(54 + data), 4);  // file size
-  put_le(out, 0, 4);                                  // reserved
-  put_le(out, 54, 4);                                 // offset of the pixels
-  put_le(out, 40, 4);                                 // BITMAPINFOHEADER
+  put_le(out, static_cast<uint32_t>(54 + data), 4);   // file size
+  put_le(out, 0, 4);   // reserved
+  put_le(out, 54, 4);   // offset of the pixels
+  put_le(out, 40, 4);   // BITMAPINFOHEADER
   put_le(out, static_cast<uint32_t>(w), 4);
-  put_le(out, static_cast<uint32_t>(h), 4);           // positive: bottom-up
-  put_le(out, 1, 2);                                  // planes
-  put_le(out, 24, 2);                                 // bits a pixel
-  put_le(out, 0, 4);                                  // no compression
+  put_le(out, static_cast<uint32_t>(h), 4);   // positive: bottom-up
+  put_le(out, 1, 2);   // planes
+  put_le(out, 24, 2);   // bits a pixel
+  put_le(out, 0, 4);   // no compression
   put_le(out, static_cast<uint32_t>(data), 4);
-  put_le(out, 2835, 4);                               // 72 dpi
+  put_le(out, 2835, 4);   // 72 dpi
   put_le(out, 2835, 4);
   put_le(out, 0, 4);
   put_le(out, 0, 4);

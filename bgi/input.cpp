@@ -30,7 +30,7 @@ cursor_cache cursors;
 // driver of the tests).
 int cursor_asked = 0;
 
-}  // namespace
+}   // namespace
 
 void bgi::drop_cursors() {
   if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -51,7 +51,7 @@ struct test_time {
 };
 test_time test;
 
-}  // namespace
+}   // namespace
 
 Uint64 bgi_ticks() { return test.clock_set ? test.clock : SDL_GetTicks64(); }
 
@@ -95,11 +95,11 @@ void take_all(std::vector<SDL_Event> &out) {
 // What the waits do with the events they hand out; see bgi_quit_requested,
 // bgi_set_quit_window, bgi_keep_window_events and bgi_own_pointer_only.
 struct handing_out {
-  bool quit_taken = false;        // an SDL_QUIT has been handed out
-  Uint32 quit_window = 0;         // SDL id of the window whose close is a quit (SDL never reuses one)
-  bool keeping = false;           // window events are kept for the main loop
+  bool quit_taken = false;   // an SDL_QUIT has been handed out
+  Uint32 quit_window = 0;   // SDL id of the window whose close is a quit (SDL never reuses one)
+  bool keeping = false;   // window events are kept for the main loop
   std::vector<SDL_Event> kept;
-  bool own_pointer_only = false;  // pointer events of other windows are dropped
+  bool own_pointer_only = false;   // pointer events of other windows are dropped
 };
 handing_out handed;
 
@@ -146,7 +146,7 @@ bool take(SDL_Event &e) {
   return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool bgi_quit_requested() { return handed.quit_taken; }
 void bgi_clear_quit_request() { handed.quit_taken = false; }
@@ -291,9 +291,7 @@ const Uint8 *bgi_keyboard_state(int *numkeys) {
   return fake.keys;
 }
 
-SDL_Keymod bgi_modstate() {
-  return fake.mod_set ? static_cast<SDL_Keymod>(fake.mod) : SDL_GetModState();
-}
+SDL_Keymod bgi_modstate() { return fake.mod_set ? static_cast<SDL_Keymod>(fake.mod) : SDL_GetModState(); }
 
 Uint32 bgi_mouse_state(int *x, int *y) {
   if (!fake.mouse_set) return SDL_GetMouseState(x, y);

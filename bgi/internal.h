@@ -14,7 +14,7 @@ namespace bgi {
 constexpr int MAX_WINDOWS = 16;
 
 struct window_slot {
-  SDL_Window *sdl = nullptr;      // nullptr: slot free
+  SDL_Window *sdl = nullptr;   // nullptr: slot free
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;   // the framebuffer, width * height ARGB, rows from the top
 };
@@ -23,7 +23,7 @@ struct window_slot {
 // inline _putpixel reads it).
 inline constexpr bgi_draw_state &cur = bgi_draw;
 extern window_slot windows[MAX_WINDOWS];
-extern int current_id;            // -1 when no window is current
+extern int current_id;   // -1 when no window is current
 
 // Points `cur` at window `id` (or at nothing when id < 0).
 void select_window(int id);
@@ -35,6 +35,6 @@ inline bool inside(int x, int y) {
          static_cast<unsigned>(y) < static_cast<unsigned>(cur.height);
 }
 
-}  // namespace bgi
+}   // namespace bgi
 
 #pragma GCC visibility pop

@@ -16,7 +16,7 @@ void select_window(int id) {
   cur.width = w ? w->width : 0;
   cur.height = w ? w->height : 0;
 }
-}  // namespace bgi
+}   // namespace bgi
 
 using bgi::windows;
 
@@ -25,8 +25,8 @@ namespace {
 // Options of the next initwindow (they stay until changed).
 struct window_options {
   std::string title = "SDL_bgi";
-  int x = -1, y = -1;             // -1: centred
-  int flags = -1;                 // -1: a plain shown window
+  int x = -1, y = -1;   // -1: centred
+  int flags = -1;   // -1: a plain shown window
 };
 window_options options;
 uint64_t frames_presented = 0;
@@ -63,21 +63,20 @@ void present(bgi::window_slot &w) {
   if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) {
     auto *dst = static_cast<unsigned char *>(s->pixels);
     const auto *src = reinterpret_cast<const unsigned char *>(w.pixels.data());
-    if (cw == w.width && cw == s->w && static_cast<size_t>(s->pitch) == src_pitch)
-      memcpy(dst, src, src_pitch * ch);
+    if (cw == w.width && cw == s->w && static_cast<size_t>(s->pitch) == src_pitch) memcpy(dst, src, src_pitch * ch);
     else
       for (int y = 0; y < ch; y++)
         memcpy(dst + static_cast<size_t>(y) * s->pitch, src + y * src_pitch, static_cast<size_t>(cw) * 4);
   } else {
-    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.pixels.data(), static_cast<int>(src_pitch),
-                      f, s->pixels, s->pitch);
+    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.pixels.data(), static_cast<int>(src_pitch), f, s->pixels,
+                      s->pitch);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   SDL_UpdateWindowSurface(w.sdl);
   frames_presented++;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== windows ===*/
 
@@ -158,10 +157,10 @@ int event() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return 0;
   SDL_PumpEvents();
   static constexpr Uint32 input_ranges[][2] = {
-    {SDL_QUIT, SDL_QUIT},
-    {SDL_WINDOWEVENT, SDL_WINDOWEVENT},
-    {SDL_KEYDOWN, SDL_TEXTINPUT},
-    {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
+      {SDL_QUIT, SDL_QUIT},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT},
+      {SDL_KEYDOWN, SDL_TEXTINPUT},
+      {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
   };
   for (const auto &r : input_ranges)
     if (SDL_HasEvents(r[0], r[1])) return 1;

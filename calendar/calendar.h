@@ -7,18 +7,18 @@
 
 /*=== the main window and its state (window.cpp) ===*/
 // Window state that start-up sets and the main window keeps up to date.
-extern viewporttype info_2, info_3;     // the year-table window's viewport; the main window's saved one
+extern viewporttype info_2, info_3;   // the year-table window's viewport; the main window's saved one
 extern viewporttype *info_p, *info_p2, *info_p3;   // &info, &info_2, &info_3
-extern int32_t size_info;               // bytes of one viewporttype copy (20)
-extern int32_t Xx, Yy;                  // the display size, then the main window's top-left corner
-extern int32_t win_id;                  // the graphics library's number of the main window
-extern uint32_t sdlwin1;                // SDL window id of the main window
-extern uint32_t pran;                   // SDL window id of the active window (0 before the window exists)
-extern int32_t win_id_2;                // the graphics library's number of the year-table window
-extern uint32_t sdlwin2;                // SDL window id of the year-table window
-extern uint32_t pran_1;                 // window id of the last SHOWN or MOVED event
-extern int16_t win1h, win1m;            // the main window is hidden, minimised
-extern int16_t win2h, win2m;            // the year-table window is hidden, minimised
+extern int32_t size_info;   // bytes of one viewporttype copy (20)
+extern int32_t Xx, Yy;   // the display size, then the main window's top-left corner
+extern int32_t win_id;   // the graphics library's number of the main window
+extern uint32_t sdlwin1;   // SDL window id of the main window
+extern uint32_t pran;   // SDL window id of the active window (0 before the window exists)
+extern int32_t win_id_2;   // the graphics library's number of the year-table window
+extern uint32_t sdlwin2;   // SDL window id of the year-table window
+extern uint32_t pran_1;   // window id of the last SHOWN or MOVED event
+extern int16_t win1h, win1m;   // the main window is hidden, minimised
+extern int16_t win2h, win2m;   // the year-table window is hidden, minimised
 constexpr const char *main_window_title = "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5";
 constexpr int main_window_width = 1280;
 inline int main_window_height(int notes_area) { return notes_area ? 760 : 537; }
@@ -47,7 +47,7 @@ bool monthly_report(const selected_date &sel);
 
 /*=== year table window (year_table.cpp) ===*/
 struct main_window_state;
-extern int32_t Xxt, Yyt;                // the year-table window's top-left corner on the display
+extern int32_t Xxt, Yyt;   // the year-table window's top-left corner on the display
 // Main menu entry 15: opens the year-table window for the selected year
 // (1924 to 2500) on a display of at least 1362 x 860, or raises it when it is
 // open, and draws it anew from the main window's selection. The year table

@@ -18,7 +18,9 @@ namespace {
 
 /*=== texts ===*/
 // Greek and English forms of the fixed captions, chosen by keyb_gr.
-struct caption { const char *greek, *english; };
+struct caption {
+  const char *greek, *english;
+};
 constexpr caption notes_caption = {"Σημειώσεις", "Notes"};
 constexpr caption calendar_caption = {"Η Μ Ε Ρ Ο Λ Ο Γ Ι Ο", "C A L E N D A R"};
 constexpr caption today_caption = {"ΣΗΜΕΡΑ", "TODAY"};
@@ -32,11 +34,11 @@ constexpr const char *names_title = "Σχετικά ονόματα";
 
 const char *in_language(const caption &c) { return keyb_gr ? c.greek : c.english; }
 
-constexpr int title_font = 33;     // title bars
-constexpr int label_font = 14;     // notes tab, field labels
-constexpr int group_font = 43;     // GO TO and ADD-SUBTRACT DAYS
+constexpr int title_font = 33;   // title bars
+constexpr int label_font = 14;   // notes tab, field labels
+constexpr int group_font = 43;   // GO TO and ADD-SUBTRACT DAYS
 constexpr int date_font = 39;
-constexpr int year_font = 6;       // the year and TODAY
+constexpr int year_font = 6;   // the year and TODAY
 constexpr int month_font = 32;
 
 /*=== drawing helpers ===*/
@@ -82,7 +84,7 @@ void draw_panel(const main_layout &l, int top, int bottom, const char *title) {
   fill({l.L + 550, top + 29, l.R - 20, bottom - 3}, colour::beige);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== notes area ===*/
 
@@ -100,7 +102,7 @@ void notes_outline(const main_layout &l, int k, int bgi_colour) {
   line(x2, y1, l.R - 375, y1);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_notes_frame_passes(const main_window_state &w, int middle, int inner) {
   notes_outline(w.lay, 1, middle);
@@ -170,10 +172,8 @@ void draw_date_line(main_window_state &w) {
   const rect &box = w.lay.date_line;
   fill(inset(box, 1), colour::beige);
   const char *name = weekday_name(s.sel_weekday, keyb_gr);
-  if (keyb_gr)
-    snprintf(str1024, sizeof str1024, "%s , %02u-%02u-%04u", name, s.sel_day, s.sel_month, s.sel_year);
-  else
-    snprintf(str1024, sizeof str1024, "%s , %02u-%02u-%04u", name, s.sel_month, s.sel_day, s.sel_year);
+  if (keyb_gr) snprintf(str1024, sizeof str1024, "%s , %02u-%02u-%04u", name, s.sel_day, s.sel_month, s.sel_year);
+  else snprintf(str1024, sizeof str1024, "%s , %02u-%02u-%04u", name, s.sel_month, s.sel_day, s.sel_year);
   centred(date_font, str1024, {box.x1 + 1, box.y1 + 2, box.x2 - 1, box.y2}, colour::black, colour::beige);
 }
 
@@ -213,8 +213,7 @@ void draw_field_groups(const main_window_state &w) {
           colour::brown);
   hline(L + 139, L + 299, Y0 + 310, colour::ink_blue);
   centred(label_font, in_language(year_label), {L + 96, Y0 + 322, L + 176, Y0 + 344}, colour::white, colour::brown);
-  centred(label_font, in_language(month_label), {L + 197, Y0 + 322, L + 257, Y0 + 344}, colour::white,
-          colour::brown);
+  centred(label_font, in_language(month_label), {L + 197, Y0 + 322, L + 257, Y0 + 344}, colour::white, colour::brown);
   centred(label_font, in_language(day_label), {L + 261, Y0 + 322, L + 331, Y0 + 344}, colour::white, colour::brown);
   outline_palette(l.year_field, dbaspro);
   outline_palette(l.month_field, dbaspro);

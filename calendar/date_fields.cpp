@@ -24,7 +24,7 @@ struct field_place {
   const rect &frame;
   int text_inset;
   int max_glyphs;
-  int mode;            // num_input: 0 digits, 2 a leading minus too
+  int mode;   // num_input: 0 digits, 2 a leading minus too
   mytext *text;
   hover_control hover;
 };
@@ -68,7 +68,7 @@ int32_t corrected(main_window_state &w, date_field f, long typed) {
 
 date_field next_in_chain(date_field f) { return f == date_field::year ? date_field::month : date_field::day; }
 
-}  // namespace
+}   // namespace
 
 /*=== shown values ===*/
 

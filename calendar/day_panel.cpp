@@ -43,7 +43,7 @@ void show_text(mytext *text, int32_t font, const rect &box, uint16_t maxlen) {
             static_cast<short>(box.y2), maxlen, &colour::ink_grey, &colour::beige, &colour::khaki);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_day_panel(main_window_state &w) {
   calendar_state &c = w.cal;

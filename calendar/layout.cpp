@@ -7,9 +7,9 @@
 namespace {
 
 constexpr int notes_area_drop = 230;   // Y0 below T with the notes area
-constexpr int plain_drop = 7;          // ... and without it
+constexpr int plain_drop = 7;   // ... and without it
 
-}  // namespace
+}   // namespace
 
 main_layout compute_layout(const viewporttype &area, bool notes_area) {
   main_layout l;

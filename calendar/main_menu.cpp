@@ -30,9 +30,23 @@ namespace {
 
 /*=== the entries ===*/
 enum menu_entry {
-  copy_day_entry, name_search_entry, catalogue_a_entry, catalogue_n_entry, feast_calendar_entry,
-  feast_search_entry, christmas_entry, easter_entry, mothers_day_entry, fathers_day_entry, world_days_entry,
-  reminders_entry, add_reminder_entry, notes_area_entry, report_entry, year_table_entry, exit_entry
+  copy_day_entry,
+  name_search_entry,
+  catalogue_a_entry,
+  catalogue_n_entry,
+  feast_calendar_entry,
+  feast_search_entry,
+  christmas_entry,
+  easter_entry,
+  mothers_day_entry,
+  fathers_day_entry,
+  world_days_entry,
+  reminders_entry,
+  add_reminder_entry,
+  notes_area_entry,
+  report_entry,
+  year_table_entry,
+  exit_entry
 };
 static_assert(exit_entry == menu_exit_entry && exit_entry + 1 == menu_entries);
 
@@ -41,11 +55,10 @@ constexpr int menu_rise = 383;   // the menu opens this far above the icon (it m
 // Entries that need the year: before 2000 they show asterisks in place of it.
 constexpr int from_2000_captions[] = {feast_calendar_entry, christmas_entry, easter_entry, mothers_day_entry,
                                       fathers_day_entry};
-constexpr int from_2000_entries[] = {name_search_entry, feast_calendar_entry, feast_search_entry, christmas_entry,
-                                     easter_entry, mothers_day_entry, fathers_day_entry, add_reminder_entry,
-                                     report_entry};
-constexpr int always_entries[] = {copy_day_entry, catalogue_a_entry, catalogue_n_entry, notes_area_entry,
-                                  exit_entry};
+constexpr int from_2000_entries[] = {name_search_entry, feast_calendar_entry, feast_search_entry,
+                                     christmas_entry,   easter_entry,         mothers_day_entry,
+                                     fathers_day_entry, add_reminder_entry,   report_entry};
+constexpr int always_entries[] = {copy_day_entry, catalogue_a_entry, catalogue_n_entry, notes_area_entry, exit_entry};
 constexpr int first_table_year = 1924;
 
 /*=== texts ===*/
@@ -116,9 +129,7 @@ bool year_from(const main_window_state &w, int first_year) {
 /*=== the jump ===*/
 
 // A day and month of the shown year.
-void go_to_this_year(main_window_state &w, day_month date) {
-  go_to_date(w, on_year(date, w.cal.sel.sel_year));
-}
+void go_to_this_year(main_window_state &w, day_month date) { go_to_date(w, on_year(date, w.cal.sel.sel_year)); }
 
 /*=== entry 0: the day to the clipboard ===*/
 
@@ -317,7 +328,7 @@ void switch_notes_area(main_window_state &w) {
     return;
   }
   inpbox = inpbox ? 0 : 1;   // any other non-zero value read from the file counts as 1
-  save_notes_box_file();     // reports a failure itself; the window changes all the same
+  save_notes_box_file();   // reports a failure itself; the window changes all the same
   getimage(old.L + 1, old.Y0, old.R - 1, old.B - 1, below.get());
   closewindow(win_id);
   create_main_window();
@@ -355,7 +366,7 @@ void run_entry(main_window_state &w, int entry) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 void main_menu(main_window_state &w) {
   const modal_pointer own_pointer;

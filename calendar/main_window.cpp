@@ -26,10 +26,10 @@ main_window_state *main_window_now = nullptr;
 namespace {
 
 /*=== fixed texts ===*/
-constexpr const char *greek_month_captions[13] = {
-    "", "Ιαν.", "Φεβ.", "Μαρ.", "Απρ.", "Μάι.", "Ιούν.", "Ιούλ.", "Αύγ.", "Σεπ.", "Οκτ.", "Νοε.", "Δεκ."};
-constexpr const char *english_month_captions[13] = {
-    "", "Jan.", "Feb.", "Mar.", "Apr.", "Mai", "Jun", "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+constexpr const char *greek_month_captions[13] = {"",      "Ιαν.", "Φεβ.", "Μαρ.", "Απρ.", "Μάι.", "Ιούν.",
+                                                  "Ιούλ.", "Αύγ.", "Σεπ.", "Οκτ.", "Νοε.", "Δεκ."};
+constexpr const char *english_month_captions[13] = {"",     "Jan.", "Feb.", "Mar.", "Apr.", "Mai", "Jun",
+                                                    "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
 constexpr const char *menu_title_text = "Επιλέξατε..";
 
 void build_fixed_texts(main_window_state &w) {
@@ -40,7 +40,7 @@ void build_fixed_texts(main_window_state &w) {
     empty[0] = MY_END;
 }
 
-}  // namespace
+}   // namespace
 
 const char *short_month_name(int month) {
   expect(month >= 1 && month <= 12);
@@ -209,13 +209,13 @@ void two_window_event(main_window_state &w) {
   refresh();
 }
 
-}  // namespace
+}   // namespace
 
 /*=== today ===*/
 
 struct tm read_today() {
   const time_t now = calendar_fixed_time ? calendar_fixed_time : time(nullptr);
-  struct tm t{};
+  struct tm t {};
   localtime_r(&now, &t);
   return t;
 }
@@ -298,7 +298,7 @@ struct window_events_kept {
   window_events_kept(const window_events_kept &) = delete;
   window_events_kept &operator=(const window_events_kept &) = delete;
 };
-}  // namespace
+}   // namespace
 
 void main_window_dispatch(main_window_state &w) {
   // A burst of motion or presses costs one pass: the newest counts, and a
@@ -335,7 +335,7 @@ void main_window_dispatch(main_window_state &w) {
 
 namespace {
 bool is_press(const SDL_Event &e) { return e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN; }
-}  // namespace
+}   // namespace
 
 void main_window_shutdown(main_window_state &w) {
   // A quitting press, or presses queued behind the quitting event, are taken

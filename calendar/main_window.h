@@ -20,25 +20,25 @@
 
 /*=== colours (the names every area of the window uses) ===*/
 namespace colour {
-inline constexpr rgb_triple beige = {231, 227, 181};       // panel bodies, date line box, grid cells
+inline constexpr rgb_triple beige = {231, 227, 181};   // panel bodies, date line box, grid cells
 inline constexpr rgb_triple light_green = {168, 224, 0};   // selected cell, lit TODAY button, shown month's button
-inline constexpr rgb_triple khaki = {159, 155, 116};       // title bars, notes tab, scroll-bar strip, marks
-inline constexpr rgb_triple brown = {86, 77, 60};          // calendar body, notes margins, sun and moon area
-inline constexpr rgb_triple steel = {86, 110, 136};        // TODAY caption when not lit
-inline constexpr rgb_triple dark_grey = {68, 70, 71};      // notes text background
-inline constexpr rgb_triple light_grey = {156, 157, 159};  // year box, roof lines
-inline constexpr rgb_triple title_blue = {0, 0, 200};      // captions of title bars and groups
-inline constexpr rgb_triple ink_blue = {67, 67, 229};      // Saturday column, shown month's caption, underlines
-inline constexpr rgb_triple ink_red = {160, 67, 67};       // Sunday column, lit TODAY caption
-inline constexpr rgb_triple ink_grey = {67, 67, 67};       // other day numbers, panel texts
-inline constexpr rgb_triple black = {0, 0, 0};             // date line and year
-inline constexpr rgb_triple white = {255, 255, 255};       // labels, month captions, notes text
-inline constexpr rgb_triple gold = {195, 195, 0};          // sunrise and moonrise times
-inline constexpr rgb_triple silver = {200, 200, 200};      // sunset and moonset times
-inline constexpr rgb_triple moon_green = {0, 221, 0};      // moon phase text
-inline constexpr rgb_triple cyan = {0, 255, 255};          // reminder markers
-inline constexpr rgb_triple aqua = {0, 236, 211};          // text of the notes editor and the notes font chooser
-}  // namespace colour
+inline constexpr rgb_triple khaki = {159, 155, 116};   // title bars, notes tab, scroll-bar strip, marks
+inline constexpr rgb_triple brown = {86, 77, 60};   // calendar body, notes margins, sun and moon area
+inline constexpr rgb_triple steel = {86, 110, 136};   // TODAY caption when not lit
+inline constexpr rgb_triple dark_grey = {68, 70, 71};   // notes text background
+inline constexpr rgb_triple light_grey = {156, 157, 159};   // year box, roof lines
+inline constexpr rgb_triple title_blue = {0, 0, 200};   // captions of title bars and groups
+inline constexpr rgb_triple ink_blue = {67, 67, 229};   // Saturday column, shown month's caption, underlines
+inline constexpr rgb_triple ink_red = {160, 67, 67};   // Sunday column, lit TODAY caption
+inline constexpr rgb_triple ink_grey = {67, 67, 67};   // other day numbers, panel texts
+inline constexpr rgb_triple black = {0, 0, 0};   // date line and year
+inline constexpr rgb_triple white = {255, 255, 255};   // labels, month captions, notes text
+inline constexpr rgb_triple gold = {195, 195, 0};   // sunrise and moonrise times
+inline constexpr rgb_triple silver = {200, 200, 200};   // sunset and moonset times
+inline constexpr rgb_triple moon_green = {0, 221, 0};   // moon phase text
+inline constexpr rgb_triple cyan = {0, 255, 255};   // reminder markers
+inline constexpr rgb_triple aqua = {0, 236, 211};   // text of the notes editor and the notes font chooser
+}   // namespace colour
 // The drawing colour becomes c (for lines and rectangles).
 inline void set_ink(const rgb_triple &c) { setcolor(COLOR(c.r, c.g, c.b)); }
 
@@ -49,7 +49,9 @@ struct rect {
   // Hit tests are strict: a point on the frame line is outside.
   bool holds(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
 };
-struct spot { int x, y; };   // an icon's top-left corner
+struct spot {
+  int x, y;
+};   // an icon's top-left corner
 
 constexpr int grid_column_width = 60;
 constexpr int grid_row_height = 25;
@@ -59,27 +61,27 @@ constexpr int moon_pictures = 28;
 // the top of the window only when it is shown; everything else hangs from Y0.
 struct main_layout {
   int L = 0, T = 0, R = 0, B = 0;   // info's left, top, right, bottom
-  int Y0 = 0;                       // top of the calendar part: T + 230 with the notes area, T + 7 without
+  int Y0 = 0;   // top of the calendar part: T + 230 with the notes area, T + 7 without
   bool notes_area = false;
 
-  rect notes_text{};                // the notes text box (only with the notes area)
-  rect notes_strip{};               // right of it, where a pane's scroll bar goes
+  rect notes_text{};   // the notes text box (only with the notes area)
+  rect notes_strip{};   // right of it, where a pane's scroll bar goes
   rect feasts_body{}, feasts_text{};
   rect names_body{}, names_text{};
-  rect panel_strip{};               // the scroll-bar strip right of both panels
+  rect panel_strip{};   // the scroll-bar strip right of both panels
   rect eye_place{}, memo_place{};   // in the feasts panel's title bar
   rect calendar_body{};
-  rect date_line{};                 // its BGI-colour-3 frame
+  rect date_line{};   // its BGI-colour-3 frame
   rect year_frame{}, year_fill{};   // the year box: the dbaspro frame and the fill inside it
   rect today_button{};
-  spot grid{};                      // top-left corner of the month grid
+  spot grid{};   // top-left corner of the month grid
   spot year_left{}, year_right{}, day_left{}, day_right{};
   rect year_field{}, month_field{}, day_field{}, add_days_field{};
   spot go_to_icon{}, add_days_icon{}, info_icon{}, menu_icon{};
   spot sunrise_icon{}, sunset_icon{};
 
   rect month_button(int m) const;   // m = 1..12
-  rect grid_box() const;            // the whole grid, header row included
+  rect grid_box() const;   // the whole grid, header row included
   rect grid_cell(int cell) const;   // cell 1..35: (column x, row y)-(column x + 59, row y + 25)
 };
 main_layout compute_layout(const viewporttype &area, bool notes_area);
@@ -95,33 +97,45 @@ struct year_table_state {
   bool open = false;
 
   // The copy of the year.
-  uint16_t year = 0;                      // the year shown, 0 while no table is shown
-  uint16_t month = 0, day = 0;            // the main window's selection at drawing, or the day gone to
-  month_table month_days{};               // February of the table year
-  day_month etksee[movable_feast_rows]{};  // the movable feasts' dates (years from 2000)
-  day_month etmo_dm = 0, etfa_dm = 0;      // Mother's and Father's Day
-  day_month etpagk_dm[world_day_slots]{};  // the world days' dates (years after 2016)
-  int16_t ar_per_1 = 0;                   // reminders copied; 0 before 2000
-  day_month etpers[max_reminders]{};      // each reminder's date in the table year
+  uint16_t year = 0;   // the year shown, 0 while no table is shown
+  uint16_t month = 0, day = 0;   // the main window's selection at drawing, or the day gone to
+  month_table month_days{};   // February of the table year
+  day_month etksee[movable_feast_rows]{};   // the movable feasts' dates (years from 2000)
+  day_month etmo_dm = 0, etfa_dm = 0;   // Mother's and Father's Day
+  day_month etpagk_dm[world_day_slots]{};   // the world days' dates (years after 2016)
+  int16_t ar_per_1 = 0;   // reminders copied; 0 before 2000
+  day_month etpers[max_reminders]{};   // each reminder's date in the table year
   uint16_t etpersyear[max_reminders]{};   // ... its first year
-  mytext ettex[max_reminders][70]{};      // ... its text
-  uint8_t only_1[13][32]{};               // [month][day] 1: the day carries a reminder marker
+  mytext ettex[max_reminders][70]{};   // ... its text
+  uint8_t only_1[13][32]{};   // [month][day] 1: the day carries a reminder marker
 
   // The picture and the pointer.
   uint8_t tinted_month = 0, tinted_day = 0;   // the day tinted as the main window's selection
-  rgb_triple tint{};                      // the colour that tint left (a hidden marker gives it back)
+  rgb_triple tint{};   // the colour that tint left (a hidden marker gives it back)
   uint8_t hover_day = 0, hover_month = 0;   // the day under the pointer (kept while selected), 0 none
   bool selected = false, day_box_shown = false, day_box_lit = false, markers_shown = false;
   bool lit[table_buttons] = {};
-  rect day_box{};                         // the day box's frame while it is shown
+  rect day_box{};   // the day box's frame while it is shown
 };
 
 /*=== state of the window (main_window.cpp) ===*/
 // The controls of the hover order, one flag each while drawn hovered.
 enum hover_control {
-  hover_grid, hover_year_field, hover_month_field, hover_day_field, hover_add_days_field,
-  hover_year_left, hover_year_right, hover_day_left, hover_day_right, hover_go_to, hover_add_days_icon,
-  hover_menu, hover_today, hover_info, hover_controls
+  hover_grid,
+  hover_year_field,
+  hover_month_field,
+  hover_day_field,
+  hover_add_days_field,
+  hover_year_left,
+  hover_year_right,
+  hover_day_left,
+  hover_day_right,
+  hover_go_to,
+  hover_add_days_icon,
+  hover_menu,
+  hover_today,
+  hover_info,
+  hover_controls
 };
 
 constexpr int menu_entries = 17;
@@ -131,43 +145,43 @@ constexpr size_t clip_text_bytes = 80400;   // the day copied to the clipboard, 
 // Everything the window keeps for the length of the one call of lumeta_calendar.
 struct main_window_state {
   main_layout lay;
-  calendar_state cal;              // the selected date (cal.sel), the panels' texts, the sun and moon
+  calendar_state cal;   // the selected date (cal.sel), the panels' texts, the sun and moon
 
   // What the screen shows.
-  bool today_lit = true;           // the TODAY button is drawn lit
-  int16_t oct1582_shown = 0;       // the grid shows October 1582
+  bool today_lit = true;   // the TODAY button is drawn lit
+  int16_t oct1582_shown = 0;   // the grid shows October 1582
   int sunday_column = 1, saturday_column = 7;
-  bool panels_drawn = false;       // the panel bodies show text
+  bool panels_drawn = false;   // the panel bodies show text
   bool eye_shown = false, memo_shown = false;
   uint16_t feasts_first = 0, names_first = 0, notes_first = 0;   // first glyph shown in each pane
 
   // The pointer.
   int16_t hover_flags[hover_controls] = {};
-  int16_t hover_cell = -1;         // grid cell drawn hovered, -1 none
-  int16_t hover_month = -1;        // month button drawn hovered, -1 none
-  bool arrow_cursor = true;        // the pointer is the arrow (else the hand)
-  int16_t notes_hover = 0;         // the notes area is drawn hovered (empty notes only)
-  int32_t font_request = 0;        // a pane was right-clicked
-  bool pending_press = false;      // a press ended a field: it acts where it was made
+  int16_t hover_cell = -1;   // grid cell drawn hovered, -1 none
+  int16_t hover_month = -1;   // month button drawn hovered, -1 none
+  bool arrow_cursor = true;   // the pointer is the arrow (else the hand)
+  int16_t notes_hover = 0;   // the notes area is drawn hovered (empty notes only)
+  int32_t font_request = 0;   // a pane was right-clicked
+  bool pending_press = false;   // a press ended a field: it acts where it was made
 
   // Date navigation and the GO TO and add-days fields.
-  uint8_t key_action = 0;          // the key being handled (nav_key), 0 for the pointer
+  uint8_t key_action = 0;   // the key being handled (nav_key), 0 for the pointer
   uint16_t field_year = 0, field_month = 0, field_day = 0;   // the GO TO fields' values, 0 not set
-  int32_t add_days_value = 0;      // -913107..913107
+  int32_t add_days_value = 0;   // -913107..913107
 
   // Flags of the loop.
   bool quit = false;
-  bool panel_refresh = false;      // the next loop top does the year work whatever the date
+  bool panel_refresh = false;   // the next loop top does the year work whatever the date
 
   // The year-table window, while it is open; all zero after its close.
   year_table_state table;
-  bool table_window_made = false;  // its graphics-library window exists (hidden while the table is closed)
-  uint16_t start_year = 0;         // today's year at set-up: the year table marks it as the current one
+  bool table_window_made = false;   // its graphics-library window exists (hidden while the table is closed)
+  uint16_t start_year = 0;   // today's year at set-up: the year table marks it as the current one
 
   // Fixed texts.
-  mytext month_caption[13][12];    // the month buttons' captions (mytext), 1..12
+  mytext month_caption[13][12];   // the month buttons' captions (mytext), 1..12
   mytext menu_title[32];
-  mytext name_sample[32], feast_sample[32];    // the search texts of the menu
+  mytext name_sample[32], feast_sample[32];   // the search texts of the menu
   // The menu's lists open in the order the user left them (0 by date, 1 by
   // name) for as long as the window lives; the feast calendar and the feast
   // search results share one.
@@ -230,19 +244,19 @@ const char *short_month_name(int month);
 /*=== static controls (controls.cpp) ===*/
 // The drawing the window does once at set-up, and the pieces the navigation
 // redraws. None refreshes unless it says so.
-void draw_notes_area(main_window_state &w);             // tab, frame, margins, text; refreshes after the tab
+void draw_notes_area(main_window_state &w);   // tab, frame, margins, text; refreshes after the tab
 void draw_notes_frame_passes(const main_window_state &w, int middle, int inner);   // BGI colours
-void draw_panel_frames(const main_window_state &w);      // both panels and the strip
-void draw_calendar_frame(const main_window_state &w);    // frame, title bar, body
+void draw_panel_frames(const main_window_state &w);   // both panels and the strip
+void draw_calendar_frame(const main_window_state &w);   // frame, title bar, body
 void draw_date_line_box(const main_window_state &w);
 void draw_roof(const main_window_state &w);
-void draw_date_controls(main_window_state &w);           // date line, year box and lit TODAY, with their frames
-void draw_date_line(main_window_state &w);               // the selected date's text
-void draw_year_box(const main_window_state &w);          // fill and year
+void draw_date_controls(main_window_state &w);   // date line, year box and lit TODAY, with their frames
+void draw_date_line(main_window_state &w);   // the selected date's text
+void draw_year_box(const main_window_state &w);   // fill and year
 void draw_today_button(const main_window_state &w, bool lit);
-void draw_field_groups(const main_window_state &w);      // GO TO and ADD-SUBTRACT DAYS with their fields
+void draw_field_groups(const main_window_state &w);   // GO TO and ADD-SUBTRACT DAYS with their fields
 void draw_month_buttons(const main_window_state &w);
-void draw_icons(const main_window_state &w);             // arrows, search, menu and Info icons
+void draw_icons(const main_window_state &w);   // arrows, search, menu and Info icons
 
 /*=== month grid (month_grid.cpp) ===*/
 // The month grid at (x, y), 420 x 150, the 1st always in column 1 and the
@@ -307,7 +321,7 @@ void move_selection(main_window_state &w, int cell);
 enum class date_arrow { day_left, day_right, year_left, year_right };
 void hold_date_arrow(main_window_state &w, date_arrow a);
 void choose_month(main_window_state &w, int month);   // a month button
-void select_today(main_window_state &w);              // the TODAY button and Home
+void select_today(main_window_state &w);   // the TODAY button and Home
 // The jump of the menu entries and the year table: nothing for year 0, nor
 // for the selected date unless panel_refresh asks for the panels again. A
 // day past the month's end is cut, and the Day field shows the cut day.
@@ -336,7 +350,7 @@ void edit_date_field(main_window_state &w, date_field f);
 // number; its value is the caller's to set.
 void show_field_value(main_window_state &w, date_field f, int32_t value);
 void go_to_typed_date(main_window_state &w);   // the GO TO icon
-void add_typed_days(main_window_state &w);     // the add-days icon
+void add_typed_days(main_window_state &w);   // the add-days icon
 
 /*=== Julian weekday report (julian_info.cpp) ===*/
 // The Info icon: the Julian weekday of the selected (or last typed) date of

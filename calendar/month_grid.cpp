@@ -16,14 +16,14 @@
 namespace {
 
 constexpr int last_drawn_year = 2800;
-constexpr int header_font = 30;        // the weekday names of ordinary columns and every day number
+constexpr int header_font = 30;   // the weekday names of ordinary columns and every day number
 constexpr int weekend_header_font = 31;
 
 // The 8-byte weekday abbreviations of the header, 1 Sunday .. 7 Saturday.
 constexpr const char *greek_days[8] = {"", "Κυρ", "Δευ", "Τρι", "Τετ", "Πεμ", "Παρ", "Σαβ"};
 constexpr const char *english_days[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-}  // namespace
+}   // namespace
 
 const char *weekday_abbreviation(int weekday) {
   expect(weekday >= 1 && weekday <= 7);
@@ -43,7 +43,7 @@ void centred(int font, const mytext *s, int x1, int y1, int x2, int y2, const rg
                        static_cast<uint16_t>(y2), &fg, &bg);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the grid ===*/
 
@@ -72,8 +72,8 @@ int _show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t 
       const int weekday = g.header[c];
       normtext_tomy(weekday_abbreviation(weekday), text);
       const bool weekend = c == g.sunday_column || c == g.saturday_column;
-      centred(weekend ? weekend_header_font : header_font, text, cx, y, cx + grid_column_width - 1,
-              y + grid_row_height, column_ink(g, c), colour::beige);
+      centred(weekend ? weekend_header_font : header_font, text, cx, y, cx + grid_column_width - 1, y + grid_row_height,
+              column_ink(g, c), colour::beige);
     }
   }
 
@@ -102,9 +102,9 @@ int _show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t 
 
 void draw_month_grid(main_window_state &w) {
   const selected_date &s = w.cal.sel;
-  w.oct1582_shown = static_cast<int16_t>(_show_month(static_cast<uint16_t>(w.lay.grid.x),
-                                                     static_cast<uint16_t>(w.lay.grid.y), s.sel_year, s.sel_month,
-                                                     s.sel_day, s.first_weekday));
+  w.oct1582_shown =
+      static_cast<int16_t>(_show_month(static_cast<uint16_t>(w.lay.grid.x), static_cast<uint16_t>(w.lay.grid.y),
+                                       s.sel_year, s.sel_month, s.sel_day, s.first_weekday));
   int weekday = s.first_weekday;
   for (int c = 1; c <= 7; c++, weekday = next_weekday(weekday)) {
     if (weekday == weekday_sunday) w.sunday_column = c;

@@ -22,7 +22,7 @@ constexpr const char *saved_in = "Η μηνιαία αναφορά σώθηκε 
 constexpr const char *show_it_now = "Θέλετε να δείτε τώρα την αναφορά ;";
 constexpr const char *ready_in = "Αναφορά Έτοιμη! Βλ. αρχείο :";
 
-}  // namespace
+}   // namespace
 
 bool monthly_report(const selected_date &sel) {
   if (sel.sel_year < first_panel_year) {

@@ -107,7 +107,7 @@ bool take_step(selected_date &s, date_arrow a) {
   return false;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== drawing pieces ===*/
 

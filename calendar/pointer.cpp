@@ -21,10 +21,9 @@ namespace {
 constexpr int hover_month_buttons = hover_controls;
 
 constexpr int hover_order[] = {
-    hover_grid,       hover_month_buttons,
-    hover_year_field, hover_month_field,   hover_day_field, hover_add_days_field,
-    hover_year_left,  hover_year_right,    hover_day_left,  hover_day_right,
-    hover_go_to,      hover_add_days_icon, hover_menu,      hover_today,          hover_info,
+    hover_grid,           hover_month_buttons, hover_year_field, hover_month_field, hover_day_field,
+    hover_add_days_field, hover_year_left,     hover_year_right, hover_day_left,    hover_day_right,
+    hover_go_to,          hover_add_days_icon, hover_menu,       hover_today,       hover_info,
 };
 
 // Hit areas of the icons from their top-left corner (exclusive on every side).
@@ -159,9 +158,7 @@ void show_tooltip(const main_window_state &w, int c) {
     case hover_add_days_icon:
       if (w.add_days_value != 0) tip = go_to_tip, below = go_to_tip_below;
       break;
-    case hover_info:
-      tip = keyb_gr ? info_tip_greek : info_tip_english, below = info_tip_below;
-      break;
+    case hover_info: tip = keyb_gr ? info_tip_greek : info_tip_english, below = info_tip_below; break;
     default: return;
   }
   if (!tip) return;
@@ -183,8 +180,7 @@ void cell_frame_in(const main_window_state &w, int cell, const rgb_triple &c) {
 void follow_cell(main_window_state &w, int x, int y) {
   const int days_top = w.lay.grid.y + grid_row_height;   // row 0 is the weekday header
   int cell = -1;
-  if (y >= days_top)
-    cell = (x - w.lay.grid.x) / grid_column_width + (y - days_top) / grid_row_height * 7 + 1;
+  if (y >= days_top) cell = (x - w.lay.grid.x) / grid_column_width + (y - days_top) / grid_row_height * 7 + 1;
   if (cell == w.hover_cell) return;
   const int selected = selected_cell(w);
   if (w.hover_cell != -1) {
@@ -345,7 +341,7 @@ void click_at(main_window_state &w, int x, int y) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== pointer shape ===*/
 

@@ -16,13 +16,13 @@ constexpr int sky_font = 2;
 void sky_text(const char *utf8, int x, int y, int xmax, const rgb_triple &ink) {
   mytext glyphs[128];
   normtext_tomy(utf8, glyphs);
-  _outmystr_col(sky_font, glyphs, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(xmax),
-                &ink, &colour::brown);
+  _outmystr_col(sky_font, glyphs, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(xmax), &ink,
+                &colour::brown);
 }
 
 void brown(int x1, int y1, int x2, int y2) { _bareacls(x1, y1, x2, y2, &colour::brown); }
 
-}  // namespace
+}   // namespace
 
 void draw_sky_area(const main_window_state &w) {
   const int L = w.lay.L, Y0 = w.lay.Y0;

@@ -22,9 +22,9 @@ namespace {
 /*=== the boxes ===*/
 struct pane_text {
   mytext *text;
-  uint16_t *first;        // the first glyph shown, kept between visits
-  int32_t *font;          // the box's font slot, saved with the user's fonts
-  const rect *body, *box;  // the hit box, and the text box handed to the pane
+  uint16_t *first;   // the first glyph shown, kept between visits
+  int32_t *font;   // the box's font slot, saved with the user's fonts
+  const rect *body, *box;   // the hit box, and the text box handed to the pane
   uint16_t maxlen;
   const char *font_caption;   // the font chooser's caption for this box
 };
@@ -35,10 +35,20 @@ constexpr rgb_triple editor_selection = {66, 33, 66};
 
 pane_text pane_of(main_window_state &w, pane_box which) {
   if (which == pane_box::names)
-    return {w.cal.enames, &w.names_first, &names_font, &w.lay.names_body, &w.lay.names_text,
-            static_cast<uint16_t>(enames_bytes - 2), "Γραμματοσειρά για Ονόματα που Εορτάζουν"};
-  return {w.cal.egiortes, &w.feasts_first, &eortes_font, &w.lay.feasts_body, &w.lay.feasts_text,
-          static_cast<uint16_t>(egiortes_bytes - 2), "Γραμματοσειρά Εορτών και Επετείων"};
+    return {w.cal.enames,
+            &w.names_first,
+            &names_font,
+            &w.lay.names_body,
+            &w.lay.names_text,
+            static_cast<uint16_t>(enames_bytes - 2),
+            "Γραμματοσειρά για Ονόματα που Εορτάζουν"};
+  return {w.cal.egiortes,
+          &w.feasts_first,
+          &eortes_font,
+          &w.lay.feasts_body,
+          &w.lay.feasts_text,
+          static_cast<uint16_t>(egiortes_bytes - 2),
+          "Γραμματοσειρά Εορτών και Επετείων"};
 }
 
 short s16(int v) { return static_cast<short>(v); }
@@ -72,7 +82,7 @@ void set_caption(int entry, const char *text) {
   submenu[entry][sizeof submenu[entry] - 1] = 0;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the panels ===*/
 
@@ -123,7 +133,7 @@ int scroll_notes(main_window_state &w) {
                           &w.font_request, &colour::white, &colour::dark_grey, &colour::khaki);
 }
 
-}  // namespace
+}   // namespace
 
 void notes_area_entered(main_window_state &w) {
   if (w.notes_hover) return;

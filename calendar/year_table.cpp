@@ -45,29 +45,29 @@ constexpr const char *picture_saved = "Η εικόνα σώθηκε στο αρ�
 constexpr const char *greek_save_title = "Σώστε ή Σώστε ως..";
 constexpr const char *english_save_title = "Save or Save as..";
 
-constexpr const char *greek_months[13] = {"",           "ΙΑΝΟΥΑΡΙΟΣ", "ΦΕΒΡΟΥΑΡΙΟΣ", "ΜΑΡΤΙΟΣ",  "ΑΠΡΙΛΙΟΣ",
-                                          "ΜΑΙΟΣ",      "ΙΟΥΝΙΟΣ",    "ΙΟΥΛΙΟΣ",     "ΑΥΓΟΥΣΤΟΣ", "ΣΕΠΤΕΜΒΡΙΟΣ",
-                                          "ΟΚΤΩΒΡΙΟΣ",  "ΝΟΕΜΒΡΙΟΣ",  "ΔΕΚΕΜΒΡΙΟΣ"};
-constexpr const char *english_months[13] = {"",    "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",     "JUNE",
+constexpr const char *greek_months[13] = {"",          "ΙΑΝΟΥΑΡΙΟΣ", "ΦΕΒΡΟΥΑΡΙΟΣ", "ΜΑΡΤΙΟΣ",   "ΑΠΡΙΛΙΟΣ",
+                                          "ΜΑΙΟΣ",     "ΙΟΥΝΙΟΣ",    "ΙΟΥΛΙΟΣ",     "ΑΥΓΟΥΣΤΟΣ", "ΣΕΠΤΕΜΒΡΙΟΣ",
+                                          "ΟΚΤΩΒΡΙΟΣ", "ΝΟΕΜΒΡΙΟΣ",  "ΔΕΚΕΜΒΡΙΟΣ"};
+constexpr const char *english_months[13] = {"",     "JANUARY", "FEBRUARY",  "MARCH",   "APRIL",    "MAY",     "JUNE",
                                             "JULY", "AUGUST",  "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 
 // The buttons' captions, by table_button.
-constexpr const char *button_text[table_buttons] = {
-    "Κρύψε Παράθυρο", "Σώσε το Ετήσιο Ημερολόγιο ως εικόνα", "Δείξε / Κρύψε Προσωπικές Υπομνήσεις",
-    "Μετάβαση ->", "Ακύρωσε  ->"};
+constexpr const char *button_text[table_buttons] = {"Κρύψε Παράθυρο", "Σώσε το Ετήσιο Ημερολόγιο ως εικόνα",
+                                                    "Δείξε / Κρύψε Προσωπικές Υπομνήσεις", "Μετάβαση ->",
+                                                    "Ακύρωσε  ->"};
 
 /*=== colours (beside the main window's) ===*/
 namespace tint {
 constexpr rgb_triple pale_green = {200, 227, 181};   // buttons that can act, month name boxes
-constexpr rgb_triple olive = {210, 210, 0};           // lit buttons, the title, the date field, a hovered month
-constexpr rgb_triple day_green = {106, 202, 82};      // the main window's day, blended at alpha 60
-constexpr rgb_triple hover_yellow = {255, 255, 0};    // the day under the pointer, blended at alpha 130
-constexpr rgb_triple sun_yellow = {250, 250, 0};      // sunrise and moonrise times
-constexpr rgb_triple moon_text = {0, 255, 0};         // the moon's phase
-constexpr rgb_triple reminder_orange = {255, 50, 0};  // reminders in the day box
-constexpr rgb_triple box_ground = {0, 20, 30};        // the day box, blended at alpha 230
+constexpr rgb_triple olive = {210, 210, 0};   // lit buttons, the title, the date field, a hovered month
+constexpr rgb_triple day_green = {106, 202, 82};   // the main window's day, blended at alpha 60
+constexpr rgb_triple hover_yellow = {255, 255, 0};   // the day under the pointer, blended at alpha 130
+constexpr rgb_triple sun_yellow = {250, 250, 0};   // sunrise and moonrise times
+constexpr rgb_triple moon_text = {0, 255, 0};   // the moon's phase
+constexpr rgb_triple reminder_orange = {255, 50, 0};   // reminders in the day box
+constexpr rgb_triple box_ground = {0, 20, 30};   // the day box, blended at alpha 230
 constexpr int day_alpha = 60, hover_alpha = 130, box_alpha = 230;
-}  // namespace tint
+}   // namespace tint
 
 /*=== geometry ===*/
 constexpr int table_width = 1362, table_height = 860;
@@ -83,10 +83,10 @@ constexpr int world_day_shown_glyphs = 99, world_day_counted_glyphs = 98;
 // The places of the window, from its drawing area (L, T, R, B).
 struct table_layout {
   int L, T, R, B;
-  int x0, y0;            // the grid's top-left corner
-  int right;             // the right edge of the controls
+  int x0, y0;   // the grid's top-left corner
+  int right;   // the right edge of the controls
   int grid_bottom;
-  int top;               // top of the buttons under the grid
+  int top;   // top of the buttons under the grid
 };
 
 table_layout layout_of(const viewporttype &a) {
@@ -149,8 +149,8 @@ table_day day_at(const year_table_state &t, const table_layout &l, int x, int y)
     if (month_pitch_y * r + cell_height < dy && dy < month_pitch_y * r + grid_height) row = r;
   if (column < 0 || row < 0) return {};
   const int m = 3 * row + column + 1;
-  const int d = (dx - month_pitch_x * column) / cell_width +
-                7 * ((dy - month_pitch_y * row - cell_height) / cell_height) + 1;
+  const int d =
+      (dx - month_pitch_x * column) / cell_width + 7 * ((dy - month_pitch_y * row - cell_height) / cell_height) + 1;
   if (d > t.month_days[m]) return {};
   return {m, d};
 }
@@ -178,8 +178,8 @@ void centred(int font, const char *utf8, const rect &box, const rgb_triple &fg, 
 void text_at(const char *utf8, int x, int y, int xmax, const rgb_triple &fg, const rgb_triple &bg) {
   mytext glyphs[256];
   normtext_tomy(utf8, glyphs);
-  _outmystr_col(button_font, glyphs, static_cast<uint16_t>(x), static_cast<uint16_t>(y),
-                static_cast<uint16_t>(xmax), &fg, &bg);
+  _outmystr_col(button_font, glyphs, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(xmax),
+                &fg, &bg);
 }
 
 rgb_triple pixel_colour(int x, int y) {
@@ -196,9 +196,7 @@ void draw_control(const rect &r, const char *text, const rgb_triple &ground, con
 
 /*=== buttons ===*/
 // The markers button acts only on a year from 2000 with reminders and no day selected.
-bool markers_can_act(const year_table_state &t) {
-  return t.year >= first_panel_year && t.ar_per_1 != 0 && !t.selected;
-}
+bool markers_can_act(const year_table_state &t) { return t.year >= first_panel_year && t.ar_per_1 != 0 && !t.selected; }
 
 bool button_can_act(const year_table_state &t, int b) {
   switch (b) {
@@ -228,8 +226,8 @@ void draw_name_box(const table_layout &l, int m, bool hovered) {
   const rgb_triple &ground = hovered ? tint::olive : tint::pale_green;
   outline(box, BLACK);
   fill(inset(box, 1), ground);
-  centred(month_name_font, (keyb_gr ? greek_months : english_months)[m], {box.x1 + 2, box.y1 + 2, box.x1 + 209,
-          box.y1 + 22}, colour::black, ground);
+  centred(month_name_font, (keyb_gr ? greek_months : english_months)[m],
+          {box.x1 + 2, box.y1 + 2, box.x1 + 209, box.y1 + 22}, colour::black, ground);
 }
 
 rect marker_of(const table_layout &l, int m, int d) {
@@ -312,7 +310,8 @@ void draw_title(const main_window_state &w, const table_layout &l) {
   const rect inside = {x + 2, y + 2, x + 438, y + 33};
   fill(inside, tint::olive);
   const unsigned short year = w.table.year;
-  const std::string title = keyb_gr ? text_printf("ΗΜΕΡΟΛΟΓΙΟ ΈΤΟΥΣ %hu", year) : text_printf("YEAR CALENDAR %hu", year);
+  const std::string title =
+      keyb_gr ? text_printf("ΗΜΕΡΟΛΟΓΙΟ ΈΤΟΥΣ %hu", year) : text_printf("YEAR CALENDAR %hu", year);
   centred(title_font, title.c_str(), inside, colour::black, tint::olive);
   if (w.table.year == w.start_year) text_at(current_year_mark, x + 376, y + 18, x + 438, colour::ink_red, tint::olive);
 }
@@ -408,7 +407,7 @@ struct day_box_text {
   const rgb_triple *ink[day_box_lines];
   int count = 0;
   bool overflow = false;   // a feast, reminder or world day had no room
-  int longest = 0;         // glyphs of the longest line that sizes the box
+  int longest = 0;   // glyphs of the longest line that sizes the box
 };
 
 void collect_day_box(const year_table_state &t, table_day day, day_box_text &box) {
@@ -470,8 +469,8 @@ void show_day_box(main_window_state &w, const table_layout &l, table_day day) {
   if (box->overflow) {
     mytext more[16];
     normtext_tomy(more_lines, more);
-    _outmystr_col_transp(box_font, more, static_cast<uint16_t>(x + 2),
-                         static_cast<uint16_t>(y + 2 + box->count * h), xmax, &colour::white, 0);
+    _outmystr_col_transp(box_font, more, static_cast<uint16_t>(x + 2), static_cast<uint16_t>(y + 2 + box->count * h),
+                         xmax, &colour::white, 0);
   }
   refresh();
 }
@@ -621,7 +620,7 @@ void button_motion(main_window_state &w, const table_layout &l, int x, int y) {
   set_pointer(w, hit >= 0);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the month grid ===*/
 
@@ -633,8 +632,9 @@ int _show_month_greg(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint
   const int right = x + grid_width, bottom = y + grid_height;
   auto weekend = [&](int column) { return column == g.sunday_column || column == g.saturday_column; };
   auto ink = [&](int column) -> const rgb_triple & {
-    return column == g.sunday_column ? colour::ink_red : column == g.saturday_column ? colour::ink_blue
-                                                                                     : colour::ink_grey;
+    return column == g.sunday_column     ? colour::ink_red
+           : column == g.saturday_column ? colour::ink_blue
+                                         : colour::ink_grey;
   };
 
   bareacls(x, y, right, bottom, &colour::beige);
@@ -654,7 +654,8 @@ int _show_month_greg(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint
   for (int d = 1; d <= length; d++) {
     const int c = (d - 1) % 7 + 1;
     const int cx = x + cell_width * (c - 1), cy = y + cell_height * ((d - 1) / 7 + 1);
-    centred(weekend(c) ? 31 : 30, std::to_string(d).c_str(), {cx, cy, cx + cell_width - 1, cy + cell_height}, ink(c), colour::beige);
+    centred(weekend(c) ? 31 : 30, std::to_string(d).c_str(), {cx, cy, cx + cell_width - 1, cy + cell_height}, ink(c),
+            colour::beige);
   }
   setrgbcolor(dbaspro);
   line(x, bottom, right, bottom);

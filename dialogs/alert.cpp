@@ -28,10 +28,10 @@ void answer_strip_paint(const uint32_t *strip, int sx, int sy, int cell, const r
     }
 }
 
-constexpr rgb_triple TINT = {180, 180, 0};      // the cell under the pointer
-constexpr rgb_triple UNTINT = {204, 204, 204};  // the key colour itself
-constexpr rgb_triple FLASH = {0, 255, 255};     // yes, just before closing
-}  // namespace
+constexpr rgb_triple TINT = {180, 180, 0};   // the cell under the pointer
+constexpr rgb_triple UNTINT = {204, 204, 204};   // the key colour itself
+constexpr rgb_triple FLASH = {0, 255, 255};   // yes, just before closing
+}   // namespace
 
 bool answer_strip_hover::key_point(SDL_Scancode key, int *x, int *y) const {
   if (key != SDL_SCANCODE_RETURN && key != SDL_SCANCODE_ESCAPE) return false;
@@ -91,7 +91,7 @@ struct answer_loop {
   }
 };
 
-}  // namespace
+}   // namespace
 
 int alert(int msg_no, const char *text1, const char *text2) {
   box_start box;
@@ -101,7 +101,7 @@ int alert(int msg_no, const char *text1, const char *text2) {
 
   icon_ptr emblem(icontomem(program_path("ICD/notif_1.ico").c_str(), 255));
   icon_ptr strip(icontomem(program_path("ICD/Alert_sub_1.ico").c_str(), 255));
-  if (!emblem || !strip) {  // the loader has shown the path; put the screen back
+  if (!emblem || !strip) {   // the loader has shown the path; put the screen back
     putimage(X, Y, box.save.get(), COPY_PUT);
     refresh();
     bgi_set_cursor(CURSOR_ARROW);

@@ -24,9 +24,9 @@
 // The numbered texts of Errors.inp: entry 2m - 1 is the Greek and entry 2m the
 // English text of message m, so callers pass the entry in the user's language,
 // in_user_language(msg::...) (0 = no catalogue text).
-extern char *sfalma;          // the catalogue text as loaded (N bytes); NULL until loaded
+extern char *sfalma;   // the catalogue text as loaded (N bytes); NULL until loaded
 extern uint16_t sfalma_len;   // N: look-ups and drawing never read past it
-char *sfalmata();             // loads path_name + "Errors.inp"; NULL after a console line
+char *sfalmata();   // loads path_name + "Errors.inp"; NULL after a console line
 // The modal message box, centred in `info`: catalogue entry msg_no (0 = none)
 // and up to two UTF-8 caller texts ('\n' breaks a line, NULL = none). Waits for
 // a click on OK or Return and leaves the screen as it found it. A quit
@@ -66,9 +66,8 @@ struct box_text_area {
 // Y + 102, at X + 8 below it, at most to Y + 166), then the caller texts in
 // text_ink from X + 8 at Y + 166 (Y + 102 without a message), the second on
 // the line after the first while that is at most Y + 182; all over body.
-void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
-                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body,
-                    box_text_area area = {});
+void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2, const rgb_triple *cat_ink,
+                    const rgb_triple *text_ink, const rgb_triple *body, box_text_area area = {});
 
 /*=== alert box (alert.cpp) ===*/
 // The modal yes/no box, laid out like `information`: 1 yes (Return or cell 1),
@@ -79,11 +78,11 @@ int alert(int msg_no, const char *text1, const char *text2);
 /*=== search-text dialog (search_dialog.cpp) ===*/
 // What the dialog's label names as searched, the subject its callers pass.
 enum search_subject_kind : int16_t {
-  subject_text = -1,        // any text
+  subject_text = -1,   // any text
   subject_name = -2,
   subject_feast = -3,
   subject_world_day = -4,
-  subject_reminder = -5,    // a personal reminder
+  subject_reminder = -5,   // a personal reminder
 };
 // Edits the search sample in place: 1 accept, 2 cancel, 0 cell 0 or failure.
 int input_dbsearch_text(mytext *sample, int16_t search_subject);
@@ -96,9 +95,9 @@ std::string search_hits_text(int hits, int greek);
 // A menu, a chooser, a field and the notes editor return a choice, a slot or
 // a length, or one of these fixed codes (field_tab below is the fourth);
 // each one's comment says which of them it returns.
-constexpr int result_failed = -1;      // nothing chosen: no memory, or nothing marked
+constexpr int result_failed = -1;   // nothing chosen: no memory, or nothing marked
 constexpr int result_cancelled = -2;   // Escape, a right click or a click outside, a quit
-constexpr int editor_reopen = -10;     // the notes editor asks to be called again at once
+constexpr int editor_reopen = -10;   // the notes editor asks to be called again at once
 
 /*=== pop-up menus (menus.cpp) ===*/
 // Modal menus of n <= 20 entries (120-byte UTF-8 captions) under a `mytext`
@@ -106,8 +105,7 @@ constexpr int editor_reopen = -10;     // the notes editor asks to be called aga
 // entry 0..n-1, result_cancelled (Escape, right click, left click outside),
 // result_failed for no memory (after the message msg::no_memory).
 // Entries with flag 0 are drawn dimmed but can still be chosen.
-int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title,
-                      short x, short y);
+int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title, short x, short y);
 int fastmenu_show(short n, const char (*captions)[120], const char *title, short x, short y);
 // A pop-up menu's width for entries text_width pixels wide at most: 250 up
 // to 233, 8 more up to 500, 492 beyond (so 234..241 give 242..249).
@@ -134,9 +132,9 @@ enum : uint8_t { langex_follow = 0, langex_us = 1, langex_greek = 2 };   // lang
 
 // The typing state of one field (or editor) call.
 struct typing_state {
-  bool greek = false;       // layout: Greek table grek, else US table engl
-  bool caps = false;        // the field's own CapsLock flag
-  bool tonos = false;       // pending accents armed by the accent key
+  bool greek = false;   // layout: Greek table grek, else US table engl
+  bool caps = false;   // the field's own CapsLock flag
+  bool tonos = false;   // pending accents armed by the accent key
   bool dialytika = false;
 };
 // Modifier tests on a whole modifier state (a key event's, or bgi_modstate
@@ -160,7 +158,7 @@ void typing_end(const typing_state &st);   // langex := langex_us or langex_gree
 // when the event is handled may be that of keys pressed and released
 // after it, still queued behind it on a loaded machine.)
 bool layout_switch(typing_state &st, int mod);
-void clear_accents(typing_state &st);      // only when keyb_gr is 1
+void clear_accents(typing_state &st);   // only when keyb_gr is 1
 // The accent dead key (scancode 51, Greek layout): arms the dialytika when
 // shifted, else the tonos; true when the key was taken.
 bool accent_dead_key(typing_state &st, int scancode, int mod);
@@ -206,11 +204,10 @@ int qnum_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int mod
 // |result| - 1 back to resume there); 1 for an empty text or no memory.
 // A right click sets *font_request to 1. txt_scrollsearch also ends on a left
 // click on the text, with -(first + 1).
-int txt_scroll_min(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                   uint16_t maxlen, int32_t *font_request, const rgb_triple *ink, const rgb_triple *background,
-                   const rgb_triple *panel);
-int txt_scrollsearch(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                     uint16_t maxlen, int32_t *font_request, const rgb_triple *ink, const rgb_triple *background,
+int txt_scroll_min(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t maxlen,
+                   int32_t *font_request, const rgb_triple *ink, const rgb_triple *background, const rgb_triple *panel);
+int txt_scrollsearch(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t maxlen,
+                     int32_t *font_request, const rgb_triple *ink, const rgb_triple *background,
                      const rgb_triple *panel);
 
 /*=== font chooser window (font_chooser.cpp) ===*/
@@ -224,18 +221,20 @@ int fonts_show(const char *title_utf8, const mytext *names, mytext *chosen, uint
 // The window's width for names of maxlen glyphs in the widest font.
 int fonts_show_width(int maxlen);
 // Its remembered top-left corner; (0, 0) places it in the middle of `info`.
-struct font_chooser_place { uint16_t xt; int yt1; };
+struct font_chooser_place {
+  uint16_t xt;
+  int yt1;
+};
 extern font_chooser_place fonts_show_place;
 
 /*=== the notes editor's hit search (hit_search.cpp) ===*/
-extern mytext normdeigma[22];          // the notes editor's search sample, at most 20 glyphs
+extern mytext normdeigma[22];   // the notes editor's search sample, at most 20 glyphs
 extern unsigned char *inp_mem_ghost;   // hit mask of the last successful convertinp_strstr, or NULL
 // Asks for the sample when ask != 0 (the search-text dialog), then marks every
 // hit of normdeigma in text, blind to case and accents. Returns the mask (text
 // length + 1 bytes, 1 inside a hit), also kept in inp_mem_ghost, or NULL when
 // nothing was found.
-unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
-                                 uint16_t *hits, int16_t *first);
+unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused, uint16_t *hits, int16_t *first);
 
 /*=== pipe runner (pipe_runner.cpp) ===*/
 // Outside programs are named by full path and get an argument list; no shell
@@ -263,11 +262,11 @@ int start_detached(const char *path, const char *const argv[]);
 // What a program run to its end by run_program left.
 constexpr size_t run_output_limit = 1 << 16;   // bytes kept of each stream
 struct program_run {
-  bool started = false;     // false: no pipe or process (reported as read_pipe does)
-  int status = -1;          // its wait status; a program that could not be run: exit status 127
-  std::string output;       // its standard output, at most run_output_limit bytes
-  bool output_cut = false;  // more output came than was kept
-  std::string errors;       // its standard error (passed on to ours too), at most run_output_limit bytes
+  bool started = false;   // false: no pipe or process (reported as read_pipe does)
+  int status = -1;   // its wait status; a program that could not be run: exit status 127
+  std::string output;   // its standard output, at most run_output_limit bytes
+  bool output_cut = false;   // more output came than was kept
+  std::string errors;   // its standard error (passed on to ours too), at most run_output_limit bytes
 };
 // Runs argv[0] with argv and waits for its end, reading both its output and
 // its error output.
@@ -277,13 +276,13 @@ program_run run_program(const char *const argv[]);
 // The file-dialog command of the program found at start-up (fsel_code,
 // efarm_path), empty when there is none. A save dialog filters by
 // "*." + extension; yad gets a size of two thirds of the display.
-std::vector<std::string> file_dialog_command(bool save, const char *title,
-                                             const char *default_path, const char *extension);
+std::vector<std::string> file_dialog_command(bool save, const char *title, const char *default_path,
+                                             const char *extension);
 // How a file dialog ended.
 enum class dialog_end {
-  chosen,      // a path is in the answer
+  chosen,   // a path is in the answer
   cancelled,   // the user chose nothing
-  failed,      // the dialog could not run; reported already (message box)
+  failed,   // the dialog could not run; reported already (message box)
 };
 // Runs the dialog and waits for it. Chosen: the first output line starting
 // with '/', without its newline, at most len - 1 bytes, is in out. A dialog

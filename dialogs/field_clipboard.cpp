@@ -63,7 +63,7 @@ void field_paint_range(const field_engine &e, int first, int last, const rgb_tri
   refresh();
 }
 
-}  // namespace
+}   // namespace
 
 void field_drop_selection(field_engine &e) {
   if (!e.sel) return;
@@ -107,7 +107,7 @@ struct selection_drag {
   modal_step on_window(const SDL_WindowEvent &) const { return modal_step::go_on(); }
 };
 
-}  // namespace
+}   // namespace
 
 void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
   field_hide_cursor(e);
@@ -127,10 +127,8 @@ void field_press(field_engine &e, const SDL_MouseButtonEvent &press) {
   // Drag until the button is released; the highlight follows at once.
   selection_drag drag{e, P};
   modal_loop(drag, {.drain_closing_press = false});   // a quit ends it, and the field then ends on the request
-  if (e.sel)
-    e.cursor = e.sel_first;
-  else
-    e.cursor = (P == e.length - 1 && at_end) ? e.length : P;
+  if (e.sel) e.cursor = e.sel_first;
+  else e.cursor = (P == e.length - 1 && at_end) ? e.length : P;
 }
 
 /*=== copy ===*/
@@ -195,8 +193,8 @@ void field_paste(field_engine &e) {
       if (e.insert_mode)
         comma_elsewhere = comma_elsewhere || memchr(t + parked, MY_COMMA, static_cast<size_t>(tail)) != nullptr;
       else if (place + 1 < e.length)
-        comma_elsewhere = comma_elsewhere ||
-                          memchr(t + place + 1, MY_COMMA, static_cast<size_t>(e.length - place - 1)) != nullptr;
+        comma_elsewhere =
+            comma_elsewhere || memchr(t + place + 1, MY_COMMA, static_cast<size_t>(e.length - place - 1)) != nullptr;
       if (!number_accepts(e.mode, c.glyph, place, before, comma_elsewhere)) continue;
     }
     t[place] = static_cast<mytext>(c.glyph);

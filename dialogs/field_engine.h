@@ -10,32 +10,34 @@
 #include "model/types.h"
 #include "toolkit/fonts.h"
 
-struct field_pos { int32_t x, y; };   // top-left corner of a glyph, or the end position
+struct field_pos {
+  int32_t x, y;
+};   // top-left corner of a glyph, or the end position
 
 // Everything one field call keeps; it all starts fresh at entry.
 struct field_engine {
-  mytext *text = nullptr;       // the caller's buffer, room for maxlen + 1 bytes
+  mytext *text = nullptr;   // the caller's buffer, room for maxlen + 1 bytes
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // the box, inclusive
   int maxlen = 0;
-  bool number = false;          // a number field: US table, digit filter, no CapsLock or layout
-  int mode = 0;                 // the number field's mode
-  bool leaves = false;          // the q variant: drains motion, ends when the pointer leaves
+  bool number = false;   // a number field: US table, digit filter, no CapsLock or layout
+  int mode = 0;   // the number field's mode
+  bool leaves = false;   // the q variant: drains motion, ends when the pointer leaves
   const glyph_record *font = nullptr;   // gouv at entry
-  int maxh = 0;                 // line height: the tallest glyph of the field's glyph set
+  int maxh = 0;   // line height: the tallest glyph of the field's glyph set
   std::vector<field_pos> pos;   // maxlen + 1 entries; entries after the end are (-1, -1)
   int length = 0, cursor = 0;   // 0 <= cursor <= length <= maxlen
   bool insert_mode = true;
-  bool sel = false;             // a selection first..last (inclusive) exists
+  bool sel = false;   // a selection first..last (inclusive) exists
   int sel_first = 0, sel_last = 0;
-  bool tab = false;             // ended by Tab: result field_tab
+  bool tab = false;   // ended by Tab: result field_tab
   int insert_entry = 0, overwrite_entry = 0;   // palette entries of the two cursor colours
-  int cursor_entry = 0;         // the one in use
+  int cursor_entry = 0;   // the one in use
   bool cursor_shown = false;
-  int shown_x = 0, shown_y = 0; // where the shown cursor stands
-  Uint64 blink_at = 0;          // bgi_ticks of the last blink step
-  block_ptr strip;             // what the shown cursor covers
-  typing_state keys;            // layout, CapsLock, pending accents (text fields)
-  pointer_shape pointer;        // the system pointer last set
+  int shown_x = 0, shown_y = 0;   // where the shown cursor stands
+  Uint64 blink_at = 0;   // bgi_ticks of the last blink step
+  block_ptr strip;   // what the shown cursor covers
+  typing_state keys;   // layout, CapsLock, pending accents (text fields)
+  pointer_shape pointer;   // the system pointer last set
 };
 
 constexpr Uint32 FIELD_BLINK_MS = 500;   // the cursor shows and hides every half second
@@ -65,11 +67,11 @@ void field_hide_cursor(field_engine &e);
 int field_run(field_engine &e);
 
 /*=== selection and clipboard (field_clipboard.cpp) ===*/
-void field_drop_selection(field_engine &e);      // removes the highlight; the text stays
+void field_drop_selection(field_engine &e);   // removes the highlight; the text stays
 void field_press(field_engine &e, const SDL_MouseButtonEvent &press);   // left press inside the box
-void field_copy(field_engine &e);                // Ctrl+C
-void field_paste(field_engine &e);               // Ctrl+V
-void field_delete_selection(field_engine &e);    // Backspace or Delete with a selection
+void field_copy(field_engine &e);   // Ctrl+C
+void field_paste(field_engine &e);   // Ctrl+V
+void field_delete_selection(field_engine &e);   // Backspace or Delete with a selection
 
 /*=== number filter (number_field.cpp) ===*/
 // Whether glyph g may stand at `place` in a number field of this mode;

@@ -31,22 +31,21 @@ namespace {
 /*=== looks ===*/
 
 constexpr int ROWS = 10, ROW_H = 40;
-constexpr int CAPTION_BYTES = 168;     // the caption's mytext buffer: 167 glyphs and the 255
-constexpr int NAME_GLYPHS = 23;        // `chosen` holds 24 bytes
+constexpr int CAPTION_BYTES = 168;   // the caption's mytext buffer: 167 glyphs and the 255
+constexpr int NAME_GLYPHS = 23;   // `chosen` holds 24 bytes
 
 constexpr rgb_triple TITLE_BAR = {132, 130, 0};
 constexpr rgb_triple BODY = {31, 131, 170};
 constexpr rgb_triple BLACK_RGB = {0, 0, 0};
-constexpr rgb_triple LIST_INK = {255, 255, 255};       // chxr while open
-constexpr rgb_triple LIST_BACK = {30, 30, 30};         // bkxr while open
-constexpr rgb_triple LIST_SEL = {0, 60, 0};            // slxr while open
+constexpr rgb_triple LIST_INK = {255, 255, 255};   // chxr while open
+constexpr rgb_triple LIST_BACK = {30, 30, 30};   // bkxr while open
+constexpr rgb_triple LIST_SEL = {0, 60, 0};   // slxr while open
 
 enum icon_id { HAND, OK, SORT_ASC, UNSORTED, DELETE, ARROWS, VICE, VERSA, SORT_DESC, ICON_COUNT };
 // In the order they are loaded.
 constexpr std::array<const char *, ICON_COUNT> ICON_FILES = {
-    "ICD/hand_17.ico",     "ICD/Sym_OK_35.ico", "ICD/sortascend.ico", "ICD/unsorted.ico",
-    "ICD/delete_35.ico",   "ICD/sort_arrows.ico", "ICD/Sort_vice.ico", "ICD/Sort_versa.ico",
-    "ICD/sortdescend.ico"};
+    "ICD/hand_17.ico",     "ICD/Sym_OK_35.ico", "ICD/sortascend.ico", "ICD/unsorted.ico",   "ICD/delete_35.ico",
+    "ICD/sort_arrows.ico", "ICD/Sort_vice.ico", "ICD/Sort_versa.ico", "ICD/sortdescend.ico"};
 
 const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
 
@@ -69,14 +68,14 @@ struct chooser {
   uint16_t *perm = nullptr;
   bool sorted = false;
   list_pager pager;
-  int hl = -1, sel_row = -1;         // highlighted and selected rows, -1 none
+  int hl = -1, sel_row = -1;   // highlighted and selected rows, -1 none
   hot hover = hot::none;
   int last_x = -1000, last_y = -1000;
 
   // geometry, from xt and yt1
   int W = 0, xt = 0, yt1 = 0, xr = 0, yb = 0, lx1 = 0, lx2 = 0, ly1 = 0, ly2 = 0, sx = 0;
   block_ptr under_window;
-  std::vector<uint32_t> under_ok;    // the screen under the OK icon, for its redraws
+  std::vector<uint32_t> under_ok;   // the screen under the OK icon, for its redraws
   std::array<icon_ptr, ICON_COUNT> icon;
   bool drawn = false;
 
@@ -140,8 +139,8 @@ void draw_row(const chooser &c, int r, const rgb_triple &ink, const rgb_triple &
   const int y = c.pager.row_top(r);
   _bareacls(c.lx1 + 1, y, c.lx2 - 1, y + ROW_H - 1, &back);
   _outmystr_center_col(std::min(slot, FONT_SLOTS - 1), c.items[slot], static_cast<uint16_t>(c.lx1 + 1),
-                       static_cast<uint16_t>(y), static_cast<uint16_t>(c.lx2 - 1),
-                       static_cast<uint16_t>(y + ROW_H - 1), &ink, &back);
+                       static_cast<uint16_t>(y), static_cast<uint16_t>(c.lx2 - 1), static_cast<uint16_t>(y + ROW_H - 1),
+                       &ink, &back);
 }
 
 void plain_row(const chooser &c, int r) { draw_row(c, r, chxr, bkxr); }
@@ -321,10 +320,10 @@ void unload_font(chooser &c) {
     return;
   }
   const int answer = keyb_gr == 1
-      ? alert(0, "Θέλετε να διαγραφεί η γραμματοσειρά από τη μνήμη ;",
-              "Δεν διαγράφεται από το δίσκο !! \nΜπορείτε να τη φορτώσετε ξανά όποτε θέλετε.")
-      : alert(0, "Do you want this font to be unloaded?",
-              "The font remains in the disk !! \n You can reload it any time you want.");
+                         ? alert(0, "Θέλετε να διαγραφεί η γραμματοσειρά από τη μνήμη ;",
+                                 "Δεν διαγράφεται από το δίσκο !! \nΜπορείτε να τη φορτώσετε ξανά όποτε θέλετε.")
+                         : alert(0, "Do you want this font to be unloaded?",
+                                 "The font remains in the disk !! \n You can reload it any time you want.");
   if (answer != 1) return;
   c.result = slot_at_row(c, c.sel_row);
   c.chosen[0] = MY_END;
@@ -337,7 +336,8 @@ void move_window(chooser &c) {
   int x1 = c.xt, y1 = c.yt1, x2 = c.xr + 10, y2 = c.yb;
   if (change_pos(&x1, &y1, &x2, &y2) != 1) return;
   block_ptr win(static_cast<unsigned char *>(block_alloc(imagesize(c.xt, c.yt1, c.xr, c.yb))));
-  block_ptr bar(static_cast<unsigned char *>(c.pager.bar_shown ? block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
+  block_ptr bar(static_cast<unsigned char *>(
+      c.pager.bar_shown ? block_alloc(imagesize(c.xr + 1, c.ly1, c.xr + 10, c.ly2)) : nullptr));
   if (!win || (c.pager.bar_shown && !bar)) {
     information(msg::no_memory, nullptr, nullptr);
     return;
@@ -467,9 +467,7 @@ void close_window(chooser &c, bool wipe) {
   refresh();
 }
 
-icon_ptr load_icon(const char *rel) {
-  return icon_ptr(icontomem(program_path(rel).c_str(), 255));
-}
+icon_ptr load_icon(const char *rel) { return icon_ptr(icontomem(program_path(rel).c_str(), 255)); }
 
 // Opening steps 2..8; false after the failure's message box.
 bool open_window(chooser &c, const char *title_utf8, const mytext *title, uint16_t nbytes, int maxlen) {
@@ -558,7 +556,7 @@ bool open_window(chooser &c, const char *title_utf8, const mytext *title, uint16
   return true;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the window ===*/
 

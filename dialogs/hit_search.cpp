@@ -12,8 +12,7 @@
 mytext normdeigma[22] = {MY_END};
 unsigned char *inp_mem_ghost = nullptr;
 
-unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused,
-                                 uint16_t *hits, int16_t *first) {
+unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused, uint16_t *hits, int16_t *first) {
   (void)unused;
   inp_mem_ghost = nullptr;   // the notes editor has freed any earlier mask
   *first = 0;
@@ -62,4 +61,3 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
   inp_mem_ghost = mask;
   return mask;
 }
-

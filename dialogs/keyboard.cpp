@@ -8,14 +8,16 @@ namespace {
 
 /*=== keys other than the letters ===*/
 
-struct key_row { unsigned char scancode; char plain, shifted; };
+struct key_row {
+  unsigned char scancode;
+  char plain, shifted;
+};
 // Applied to both tables in this order.
 const key_row etm[22] = {
-  {53, '`', '~'}, {30, '1', '!'}, {31, '2', '@'}, {32, '3', '#'}, {33, '4', '$'},
-  {34, '5', '%'}, {35, '6', '^'}, {36, '7', '&'}, {37, '8', '*'}, {38, '9', '('},
-  {39, '0', ')'}, {45, '-', '_'}, {46, '=', '+'}, {47, '[', '{'}, {48, ']', '}'},
-  {49, '\\', '|'}, {51, ';', ':'}, {52, '\'', '"'}, {54, ',', '<'}, {55, '.', '>'},
-  {56, '/', '?'}, {44, ' ', ' '},
+    {53, '`', '~'}, {30, '1', '!'}, {31, '2', '@'}, {32, '3', '#'},  {33, '4', '$'}, {34, '5', '%'},
+    {35, '6', '^'}, {36, '7', '&'}, {37, '8', '*'}, {38, '9', '('},  {39, '0', ')'}, {45, '-', '_'},
+    {46, '=', '+'}, {47, '[', '{'}, {48, ']', '}'}, {49, '\\', '|'}, {51, ';', ':'}, {52, '\'', '"'},
+    {54, ',', '<'}, {55, '.', '>'}, {56, '/', '?'}, {44, ' ', ' '},
 };
 
 void set_letters(keyboard_layout &t) {
@@ -34,7 +36,7 @@ void match_glyph(keyboard_layout &t, int g) {
       if (static_cast<unsigned char>(t.characters[s][c]) == key) t.glyph_codes[s][c] = g;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== building ===*/
 

@@ -14,7 +14,7 @@ constexpr rgb_triple BAR_FRAME = {0, 255, 0};
 constexpr rgb_triple BAR_TRACK = {0, 0, 0};
 constexpr rgb_triple BAR_THUMB = {255, 165, 0};
 
-}  // namespace
+}   // namespace
 
 /*=== rows and pages ===*/
 
@@ -79,7 +79,7 @@ void draw_track(const list_pager &p) {
   _bareacls(p.bar_x + 2, p.thumb_t, p.bar_x + 9, p.thumb_e - 1, &BAR_THUMB);
 }
 
-}  // namespace
+}   // namespace
 
 void list_pager::draw_bar() {
   const int span = bottom_y - top_y - 1;

@@ -6,8 +6,8 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "dialogs/modal_loop.h"
-#include "model/program.h"
 #include "model/expect.h"
+#include "model/program.h"
 #include "model/text.h"
 #include "toolkit/fills.h"
 #include "toolkit/fonts.h"
@@ -28,27 +28,33 @@ struct row_look {
 
 struct menu_look {
   int caption_font;
-  int frame_colour;           // standard colour of the frame lines
+  int frame_colour;   // standard colour of the frame lines
   rgb_triple title_ink;
   rgb_triple row_area;
-  row_look rest, hl, pressed;            // enabled entries
-  row_look rest_off, hl_off, pressed_off;  // disabled entries
+  row_look rest, hl, pressed;   // enabled entries
+  row_look rest_off, hl_off, pressed_off;   // disabled entries
 };
 
 // fastmenu_show_opt: the main menu and the days-of-notice choices.
 constexpr menu_look OPT_LOOK = {
-    14, BLACK, {240, 240, 240}, {68, 70, 71},
+    14,
+    BLACK,
+    {240, 240, 240},
+    {68, 70, 71},
     {{255, 255, 255}, {68, 70, 71}},   // at rest
-    {{50, 0, 0}, {170, 170, 0}},       // highlighted
-    {{255, 0, 0}, {0, 130, 0}},        // chosen
-    {{40, 120, 130}, {68, 70, 71}},    // disabled at rest
-    {{40, 120, 130}, {68, 70, 71}},    // disabled highlighted: no visible change
-    {{40, 120, 130}, {50, 0, 0}},      // disabled chosen
+    {{50, 0, 0}, {170, 170, 0}},   // highlighted
+    {{255, 0, 0}, {0, 130, 0}},   // chosen
+    {{40, 120, 130}, {68, 70, 71}},   // disabled at rest
+    {{40, 120, 130}, {68, 70, 71}},   // disabled highlighted: no visible change
+    {{40, 120, 130}, {50, 0, 0}},   // disabled chosen
 };
 
 // fastmenu_show: the notes editor's web-link choices; no disabled entries.
 constexpr menu_look PLAIN_LOOK = {
-    0, MAGENTA, {255, 0, 135}, {100, 100, 100},
+    0,
+    MAGENTA,
+    {255, 0, 135},
+    {100, 100, 100},
     {{0, 0, 0}, {100, 100, 100}},
     {{0, 0, 255}, {168, 224, 0}},
     {{255, 0, 0}, {0, 30, 232}},
@@ -67,8 +73,8 @@ enum class row_state { rest, hl, pressed };
 struct menu {
   const menu_look &look;
   int n;
-  const short *flags;            // nullptr: every entry enabled
-  std::vector<mytext> glyphs;    // n captions of 120 bytes, converted
+  const short *flags;   // nullptr: every entry enabled
+  std::vector<mytext> glyphs;   // n captions of 120 bytes, converted
   int px = 0, py = 0, W = 0;
 
   int rx() const { return px + W - 1; }
@@ -106,8 +112,7 @@ struct menu {
     setcolor(look.frame_colour);
     rectangle(px + 8, py + 28, R - 8, B - 8);
     _outmystr_center_col(13, title, static_cast<uint16_t>(px + 9), static_cast<uint16_t>(py + 2),
-                         static_cast<uint16_t>(R - 9), static_cast<uint16_t>(py + 20), &look.title_ink,
-                         &TITLE_BAR);
+                         static_cast<uint16_t>(R - 9), static_cast<uint16_t>(py + 20), &look.title_ink, &TITLE_BAR);
     _bareacls(lx(), lty(), lrx(), lend(), &look.row_area);
     for (int r = 0; r < n; r++) draw_row(r, row_state::rest);
     refresh();
@@ -134,10 +139,8 @@ struct menu_loop {
   // starts at the bottom and wraps from the first to the last.
   void step_by_key(bool down) {
     const bool both_rows = cur != NO_ROW && hl != NO_ROW;
-    if (down)
-      cur = both_rows && cur < m.n - 1 ? cur + 1 : 0;
-    else
-      cur = both_rows && cur != 0 ? cur - 1 : m.n - 1;
+    if (down) cur = both_rows && cur < m.n - 1 ? cur + 1 : 0;
+    else cur = both_rows && cur != 0 ? cur - 1 : m.n - 1;
     unhighlight();
     key_choice = cur;
     m.draw_row(cur, row_state::hl);
@@ -184,10 +187,8 @@ struct menu_loop {
   modal_step on_motion(const SDL_MouseMotionEvent &e) {
     reach.moved(e.x, e.y);
     if (e.x < info.left || e.y < info.top) return modal_step::go_on();
-    if (e.x <= m.lx() || e.x >= m.lrx() || e.y <= m.lty() || e.y >= m.lend())
-      off_rows();
-    else
-      on_row((e.y - m.lty()) / ROW_H);
+    if (e.x <= m.lx() || e.x >= m.lrx() || e.y <= m.lty() || e.y >= m.lend()) off_rows();
+    else on_row((e.y - m.lty()) / ROW_H);
     return modal_step::go_on();
   }
 
@@ -229,8 +230,8 @@ int convert_captions(menu &m, const char (*captions)[120]) {
   return maxlen;
 }
 
-int run_menu(const menu_look &look, short n, const short *flags, const char (*captions)[120],
-             const char *title, short x, short y) {
+int run_menu(const menu_look &look, short n, const short *flags, const char (*captions)[120], const char *title,
+             short x, short y) {
   if (n < 1 || bgi_quit_requested()) return result_cancelled;   // nothing to choose, or the program is quitting
   modal_window window({.font = look.caption_font, .arrow_at_close = false});
 
@@ -254,7 +255,7 @@ int run_menu(const menu_look &look, short n, const short *flags, const char (*ca
   return modal_loop(loop, {.cancel = result_cancelled});
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the width rule ===*/
 
@@ -262,8 +263,7 @@ int menu_width(int text_width) { return text_width <= 233 ? 250 : text_width <= 
 
 /*=== the two variants ===*/
 
-int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title,
-                      short x, short y) {
+int fastmenu_show_opt(short n, const short *flags, const char (*captions)[120], const char *title, short x, short y) {
   return run_menu(OPT_LOOK, n, flags, captions, title, x, y);
 }
 

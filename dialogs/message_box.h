@@ -69,7 +69,7 @@ struct pointer_shape {
 
 /*=== answer strip (alert.cpp) ===*/
 // The three 60 x 60 cells of ICD/Alert_sub_1.ico: 0 (no key), 1 yes, 2 no.
-constexpr uint32_t ANSWER_KEY_PIXEL = 0xFFCCCCCC;  // opaque (204, 204, 204): the tinted pixels
+constexpr uint32_t ANSWER_KEY_PIXEL = 0xFFCCCCCC;   // opaque (204, 204, 204): the tinted pixels
 
 // The strip drawn at (sx, sy) while a box runs: Return and Escape stand for
 // the pointer on cells 1 and 2, and the tint follows the pointer one cell at
@@ -86,5 +86,5 @@ struct answer_strip_hover {
   // The pointer on `cell`: the tint moves there and the hand pointer shows.
   // Off the strip (-1) the tint is taken off; the pointer there is the box's.
   void show(int cell, pointer_shape &pointer);
-  void flash_yes();      // cell 1 in cyan, refreshed and held 500 ms of the clock before the box closes
+  void flash_yes();   // cell 1 in cyan, refreshed and held 500 ms of the clock before the box closes
 };

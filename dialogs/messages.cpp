@@ -28,9 +28,9 @@ bool catalogue_read_fails = false;
 namespace {
 constexpr uint32_t catalogue_signature[4] = {358910, 762343, 4443, 2330};
 constexpr unsigned char ENTRY_MARK = 10;   // two of them (mytext "**") open an entry
-constexpr unsigned char ENTRY_END = 40;    // mytext "|" ends an entry
-constexpr unsigned char TEXT_END = 255;    // ends the whole catalogue
-}  // namespace
+constexpr unsigned char ENTRY_END = 40;   // mytext "|" ends an entry
+constexpr unsigned char TEXT_END = 255;   // ends the whole catalogue
+}   // namespace
 
 char *sfalmata() {
   const std::string path = program_path("Errors.inp");
@@ -46,7 +46,7 @@ char *sfalmata() {
     if (fread(&got, sizeof got, 1, f.get()) != 1 || got != want) return fail("Bad File");
   }
   uint16_t n = 0;
-  if (fread(&n, sizeof n, 1, f.get()) != 1)  // the file ends inside its header
+  if (fread(&n, sizeof n, 1, f.get()) != 1)   // the file ends inside its header
     return fail("Bad File");
   malloc_ptr<char> text(static_cast<char *>(block_alloc(n)));
   if (!text) {
@@ -79,10 +79,10 @@ int catalogue_entry(int k) {
       c = t[j];
       if (c == ENTRY_MARK) {
         ++j;
-        if (++passed == k) return j + 2 < len ? j + 2 : -1;  // two bytes after the pair are skipped
+        if (++passed == k) return j + 2 < len ? j + 2 : -1;   // two bytes after the pair are skipped
       }
     }
-    ++j;  // after a pair this steps over the first skipped byte unseen
+    ++j;   // after a pair this steps over the first skipped byte unseen
     if (c == TEXT_END) return -1;
   }
   return -1;
@@ -114,9 +114,9 @@ namespace {
 // The text area of a 400 x 300 box: lines 16 px apart from Y + 38; lines above
 // Y + 102 start beside the emblem at X + 100, the others at X + 8.
 struct text_cursor {
-  int X, Y;       // the box corner
-  int x, y;       // where the next glyph goes
-  int stop_y;     // a line whose top is here or lower ends the text
+  int X, Y;   // the box corner
+  int x, y;   // where the next glyph goes
+  int stop_y;   // a line whose top is here or lower ends the text
   bool newline() {
     y += 16;
     x = y < Y + 102 ? X + 100 : X + 8;
@@ -132,8 +132,8 @@ void draw_glyph(unsigned char c, int x, int y, const rgb_triple *ink, const rgb_
 
 // Draws glyphs from s (at most `len` bytes) until `end` (or 255), wrapping at
 // XR = X + 392. Returns false when the text ran out of lines.
-bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char end, int XR,
-              const rgb_triple *ink, const rgb_triple *body) {
+bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char end, int XR, const rgb_triple *ink,
+              const rgb_triple *body) {
   for (int i = 0; i < len; i++) {
     unsigned char c = s[i];
     if (c == end || c == MY_END) break;
@@ -141,7 +141,7 @@ bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char en
       if (!tc.newline()) return false;
       continue;
     }
-    if (c > MY_GREEK_LAST) continue;  // no glyph
+    if (c > MY_GREEK_LAST) continue;   // no glyph
     int w = souv[c].width;
     if (tc.x + w > XR && !tc.newline()) return false;
     draw_glyph(c, tc.x, tc.y, ink, body);
@@ -150,18 +150,17 @@ bool draw_run(text_cursor &tc, const unsigned char *s, int len, unsigned char en
   return true;
 }
 
-}  // namespace
+}   // namespace
 
-void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2,
-                    const rgb_triple *cat_ink, const rgb_triple *text_ink, const rgb_triple *body,
-                    box_text_area area) {
+void draw_box_texts(int X, int Y, int msg_no, const box_text &t1, const box_text &t2, const rgb_triple *cat_ink,
+                    const rgb_triple *text_ink, const rgb_triple *body, box_text_area area) {
   if (!souv) return;
   const int XR = X + area.right;
   int start = catalogue_entry(msg_no);
   if (start >= 0) {
     text_cursor tc{X, Y, X + 100, Y + 38, Y + 166};
-    draw_run(tc, reinterpret_cast<const unsigned char *>(sfalma) + start, sfalma_len - start,
-             ENTRY_END, XR, cat_ink, body);
+    draw_run(tc, reinterpret_cast<const unsigned char *>(sfalma) + start, sfalma_len - start, ENTRY_END, XR, cat_ink,
+             body);
   }
   text_cursor tc{X, Y, X + 8, msg_no != 0 ? Y + 166 : Y + 102, Y + area.stop};
   if (t1.glyphs) {
@@ -188,7 +187,7 @@ bool opening_press_held() {
   }
   return false;
 }
-}  // namespace
+}   // namespace
 
 void wait_opening_release() {
   const Uint64 until = bgi_ticks() + BGI_RELEASE_WAIT_MS;
@@ -201,10 +200,10 @@ void box_frame(int X, int Y, int w, int h, const rgb_triple *body) {
   setcolor(YELLOW);
   rectangle(X, Y, R, B);
   rectangle(X + 5, Y + 5, R - 5, B - 5);
-  _areacls(X + 1, Y + 1, R - 1, Y + 4, 255, 165, 0);      // top band
-  _areacls(X + 1, Y + 5, X + 4, B - 1, 255, 165, 0);      // left band
-  _areacls(R - 4, Y + 5, R - 1, B - 1, 255, 165, 0);      // right band
-  _areacls(X + 5, B - 4, R - 5, B - 1, 255, 165, 0);      // bottom band
+  _areacls(X + 1, Y + 1, R - 1, Y + 4, 255, 165, 0);   // top band
+  _areacls(X + 1, Y + 5, X + 4, B - 1, 255, 165, 0);   // left band
+  _areacls(R - 4, Y + 5, R - 1, B - 1, 255, 165, 0);   // right band
+  _areacls(X + 5, B - 4, R - 5, B - 1, 255, 165, 0);   // bottom band
   _bareacls(X + 6, Y + 6, R - 6, B - 6, body);
 }
 
@@ -220,7 +219,7 @@ void box_title_lines(int X, int Y, int c) {
 }
 
 bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line) {
-  if (!bgi_window()) {  // no window yet: a box would wait forever for events
+  if (!bgi_window()) {   // no window yet: a box would wait forever for events
     print_message(0, text1, text2);
     return false;
   }
@@ -298,10 +297,8 @@ struct ok_sign_loop {
     int x = 0, y = 0;
     const bool by_key = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN;
     bool has_pos = by_key;
-    if (by_key)
-      x = OX + 60, y = OY + 30;
-    else
-      has_pos = event_pointer(e, &x, &y);
+    if (by_key) x = OX + 60, y = OY + 30;
+    else has_pos = event_pointer(e, &x, &y);
     if (has_pos && OX < x && x < OX + 75 && OY < y && y < OY + 75) {
       if (!tinted && ok_sign) {
         tint_ok_sign(ok_sign, OX, OY);
@@ -319,13 +316,11 @@ struct ok_sign_loop {
   }
 };
 
-}  // namespace
+}   // namespace
 
 void install_message_box() { message_box_hook = information; }
 
-void information(msg m, const char *text1, const char *text2) {
-  information(in_user_language(m), text1, text2);
-}
+void information(msg m, const char *text1, const char *text2) { information(in_user_language(m), text1, text2); }
 
 void information(int msg_no, const char *text1, const char *text2) {
   box_start box;

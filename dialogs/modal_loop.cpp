@@ -44,7 +44,9 @@ void modal_window::close() {
 
 /*=== presses ===*/
 
-bool press_reach::counts(int px, int py) const { return seen && std::abs(px - x) <= reach && std::abs(py - y) <= reach; }
+bool press_reach::counts(int px, int py) const {
+  return seen && std::abs(px - x) <= reach && std::abs(py - y) <= reach;
+}
 
 void drain_press() {
   if (bgi_quit_requested()) return;
@@ -60,7 +62,7 @@ struct pointer_wait {
   modal_step on_press(const SDL_MouseButtonEvent &) { return modal_step::close(); }
 };
 
-}  // namespace
+}   // namespace
 
 void wait_for_pointer() {
   if (sdlev.type == SDL_MOUSEMOTION || sdlev.type == SDL_MOUSEBUTTONDOWN) return;

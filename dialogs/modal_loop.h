@@ -123,20 +123,18 @@ class modal_step {
 /*=== the loop ===*/
 
 struct modal_rules {
-  int cancel = -1;                   // the answer of close() and of a quit
-  bool newest_motion = false;        // of a burst of queued motions only the newest reaches on_motion
+  int cancel = -1;   // the answer of close() and of a quit
+  bool newest_motion = false;   // of a burst of queued motions only the newest reaches on_motion
   bool drain_closing_press = true;   // the release of the closing key or click is taken before the loop returns
-  bool first_event_pending = false;  // sdlev already holds the first event to handle
+  bool first_event_pending = false;   // sdlev already holds the first event to handle
 };
 
 namespace modal_detail {
 
 template <typename Window>
 modal_step other(Window &w, const SDL_Event &e) {
-  if constexpr (requires { &Window::on_other; })
-    return w.on_other(e);
-  else
-    return modal_step::go_on();
+  if constexpr (requires { &Window::on_other; }) return w.on_other(e);
+  else return modal_step::go_on();
 }
 
 template <typename Window>
@@ -169,8 +167,7 @@ modal_step dispatch(Window &w, SDL_Event &e, const modal_rules &rules) {
       break;
     case SDL_QUIT:   // the loop ends on it before the next wait
       return modal_step::go_on();
-    default:
-      break;
+    default: break;
   }
   // NOLINTEND(bugprone-branch-clone)
   return other(w, e);
@@ -189,7 +186,7 @@ modal_step next(Window &w, const modal_rules &rules) {
   }
 }
 
-}  // namespace modal_detail
+}   // namespace modal_detail
 
 // Runs a window's events until a handler ends it, and returns its answer.
 // The window offers the handlers it needs, each returning a modal_step:

@@ -55,7 +55,7 @@ int number_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, int m
   return field_run(e);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the digit filter ===*/
 

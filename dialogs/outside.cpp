@@ -2,10 +2,10 @@
 // program gets an argument list, each value exactly one argument.
 #include "dialogs/dialogs.h"
 
-#include <sys/wait.h>
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include "model/program.h"
 
 namespace {
@@ -19,12 +19,12 @@ void box_if_open(const char *text1, const char *text2) {
   if (bgi_window()) information(0, text1, text2);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== file dialog ===*/
 
-std::vector<std::string> file_dialog_command(bool save, const char *title,
-                                             const char *default_path, const char *extension) {
+std::vector<std::string> file_dialog_command(bool save, const char *title, const char *default_path,
+                                             const char *extension) {
   std::vector<std::string> cmd;
   if (fsel_code == file_dialog_none) return cmd;
   cmd.push_back(std::string(probe_root) + efarm_path);
@@ -112,7 +112,7 @@ void report_dialog_failure(const std::string &program, const program_run &run) {
   report_message(msg::file_dialog_failed, (name + ": " + why).c_str(), nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 dialog_end fileselector(const std::vector<std::string> &command, char *out, int len) {
   if (command.empty() || len < 1) return dialog_end::cancelled;
@@ -144,8 +144,7 @@ dialog_end fileselector(const std::vector<std::string> &command, char *out, int 
 const char *report_editor() {
   // Tested in this order; the program name is the last part of the path.
   static const char *const editors[] = {
-    "/usr/bin/xed", "/usr/bin/kwrite", "/usr/bin/gedit",
-    "/usr/bin/geany", "/usr/bin/featherpad", "/usr/bin/kate",
+      "/usr/bin/xed", "/usr/bin/kwrite", "/usr/bin/gedit", "/usr/bin/geany", "/usr/bin/featherpad", "/usr/bin/kate",
   };
   for (const char *editor : editors)
     if (outside_program_exists(editor)) return editor;

@@ -15,8 +15,8 @@ namespace {
 constexpr rgb_triple BAR_FRAME = {0, 255, 0};
 constexpr rgb_triple BAR_TRACK = {0, 0, 0};
 constexpr rgb_triple BAR_THUMB = {255, 165, 0};
-constexpr int BAR_W = 12;          // the bar's frame columns
-constexpr int AREA_MARGIN = 17;    // the pointer area's reach right of the box while the bar shows
+constexpr int BAR_W = 12;   // the bar's frame columns
+constexpr int AREA_MARGIN = 17;   // the pointer area's reach right of the box while the bar shows
 
 void shift(text_pane &p, int dy) {
   for (glyph_place &g : p.pos) g.y += dy;
@@ -129,7 +129,7 @@ void drag_thumb(text_pane &p, int press_y) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== set-up ===*/
 
@@ -152,7 +152,8 @@ bool pane_save_bar_place(text_pane &p) {
     p.bar = pane_bar::no_room;
     return true;
   }
-  p.under_bar.reset(static_cast<unsigned char *>(block_alloc(imagesize(p.bar_left, p.top - 1, p.bar_left + BAR_W - 1, p.bottom))));
+  p.under_bar.reset(
+      static_cast<unsigned char *>(block_alloc(imagesize(p.bar_left, p.top - 1, p.bar_left + BAR_W - 1, p.bottom))));
   if (!p.under_bar) return false;
   getimage(p.bar_left, p.top - 1, p.bar_left + BAR_W - 1, p.bottom, p.under_bar.get());
   return true;

@@ -17,29 +17,29 @@ enum class pane_bar { none, shown, no_room };
 // Where the end of the text counts as reached, and the top index it leaves.
 enum class pane_end {
   last_glyph,   // the last glyph's line is in view; the top index becomes the last glyph
-  end_place,    // the place behind the last glyph is in view; the top index becomes the length
+  end_place,   // the place behind the last glyph is in view; the top index becomes the length
 };
 
 struct text_pane {
   /*=== set by the front end (pane_setup fills the measures) ===*/
   const mytext *s = nullptr;
-  int n = 0;                                     // glyphs laid out
-  int left = 0, top = 0, right = 0, bottom = 0;  // the text box, inclusive
-  int line_h = 1, lines = 0, limit = 0;          // line height, whole lines shown, first row below them
-  int track = 1;                                 // the thumb's travel: bottom - top - 1, at least 1
-  int capacity = 0;                              // glyphs a word may have and still move whole to the next line
-  int bar_left = 0;                              // the bar's frame: columns bar_left .. bar_left + 11
+  int n = 0;   // glyphs laid out
+  int left = 0, top = 0, right = 0, bottom = 0;   // the text box, inclusive
+  int line_h = 1, lines = 0, limit = 0;   // line height, whole lines shown, first row below them
+  int track = 1;   // the thumb's travel: bottom - top - 1, at least 1
+  int capacity = 0;   // glyphs a word may have and still move whole to the next line
+  int bar_left = 0;   // the bar's frame: columns bar_left .. bar_left + 11
   pane_end end = pane_end::last_glyph;
   const rgb_triple *ink = nullptr, *background = nullptr;
 
   /*=== state ===*/
   position_table pos;
-  int first = 0;                       // the top index kept for the result
+  int first = 0;   // the top index kept for the result
   pane_bar bar = pane_bar::none;
-  block_ptr under_bar;                 // the screen under the bar's frame
-  int above = 0, below = 0;            // hidden text above the box and below its last line, in pixels
+  block_ptr under_bar;   // the screen under the bar's frame
+  int above = 0, below = 0;   // hidden text above the box and below its last line, in pixels
   int thumb_top = 0, thumb_bottom = 0;
-  int area_right = 0;                  // the pane's pointer area: left .. area_right by top .. bottom
+  int area_right = 0;   // the pane's pointer area: left .. area_right by top .. bottom
 };
 
 /*=== set-up ===*/
@@ -60,7 +60,7 @@ void pane_first_draw(text_pane &p);
 /*=== geometry ===*/
 bool pane_in_area(const text_pane &p, int x, int y);
 bool pane_in_bar_zone(const text_pane &p, int x, int y);   // a press there scrolls or drags
-int pane_top_line_start(const text_pane &p);                // the first glyph of the top line
+int pane_top_line_start(const text_pane &p);   // the first glyph of the top line
 bool pane_end_in_view(const text_pane &p);
 
 /*=== scrolling ===*/

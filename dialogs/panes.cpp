@@ -24,9 +24,9 @@ bool off_info(int x, int y) { return x < info.left || y < info.top; }
 struct main_pane {
   text_pane p;
   const rgb_triple *panel = nullptr;   // wipes the unused arrow places
-  bool search = false;                 // txt_scrollsearch: a left click on the text ends it
+  bool search = false;   // txt_scrollsearch: a left click on the text ends it
   int32_t *font_request = nullptr;
-  bool negated = false;                // ended by that click: the result is negated
+  bool negated = false;   // ended by that click: the result is negated
 
   // The newest of a burst of motions counts (the loop's rule).
   modal_step on_motion(const SDL_MouseMotionEvent &e) {
@@ -152,7 +152,7 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   return m.negated ? -result : result;
 }
 
-}  // namespace
+}   // namespace
 
 int txt_scroll_min(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t maxlen,
                    int32_t *font_request, const rgb_triple *ink, const rgb_triple *background,

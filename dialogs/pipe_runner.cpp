@@ -2,17 +2,17 @@
 // through a shell) and hands back a stream on its standard output.
 #include "dialogs/dialogs.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <string>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <string>
 #include <vector>
 #include "model/program.h"
 
@@ -22,22 +22,26 @@ namespace {
 
 // pid -1: the program could not be started; status then holds the exit
 // status a shell gives such a command (127).
-struct piped_child { FILE *stream; pid_t pid; int status; };
+struct piped_child {
+  FILE *stream;
+  pid_t pid;
+  int status;
+};
 std::vector<piped_child> open_children;
 constexpr int not_started_status = 127 << 8;
 
 // Waits for child pid to end, through interrupted waits; its status is not wanted.
 void reap(pid_t pid) {
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 void report_pipe_failure() {
   perror("popen error");
-  if (bgi_window())
-    information(0, keyb_gr ? "Αποτυχία κλήσης εφαρμογής!" : "Application call failure !", nullptr);
+  if (bgi_window()) information(0, keyb_gr ? "Αποτυχία κλήσης εφαρμογής!" : "Application call failure !", nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== spawning ===*/
 
@@ -142,7 +146,7 @@ pid_t fork_exec(const char *path, const char *const argv[], child_streams stream
   return pid;
 }
 
-}  // namespace
+}   // namespace
 
 int start_detached(const char *path, const char *const argv[]) {
   bool not_run = false;
@@ -196,7 +200,7 @@ FILE *open_pipe(const char *const argv[]) {
   return stream;
 }
 
-}  // namespace
+}   // namespace
 
 FILE *read_pipe(const char *command) {
   std::vector<std::string> words;
@@ -263,7 +267,7 @@ bool take_from(int fd, std::string &kept, size_t limit, bool *cut, bool pass_to_
   return true;
 }
 
-}  // namespace
+}   // namespace
 
 program_run run_program(const char *const argv[]) {
   program_run run;
@@ -327,7 +331,8 @@ program_run run_program(const char *const argv[]) {
       for (int i = 0; i < 2; i++) {
         if (watched[i].fd < 0) continue;
         fcntl(watched[i].fd, F_SETFL, O_NONBLOCK);
-        while (take(i)) {}
+        while (take(i)) {
+        }
         stop_reading(i);
       }
       break;

@@ -19,9 +19,9 @@ namespace {
 
 /*=== look ===*/
 constexpr int BOX_W = 500, BOX_H = 300;
-constexpr int SAMPLE_MAX = 20;                   // glyphs of the sample
+constexpr int SAMPLE_MAX = 20;   // glyphs of the sample
 constexpr int TITLE_FONT = 42, LABEL_FONT = 14, PROMPT_FONT = 0, FIELD_FONT = 32;
-constexpr rgb_triple INK = {0, 236, 211};        // title, label and prompts
+constexpr rgb_triple INK = {0, 236, 211};   // title, label and prompts
 constexpr rgb_triple BODY = {68, 70, 71};
 constexpr rgb_triple FIELD_BG = {231, 227, 181}, FIELD_INK = {0, 0, 0}, FIELD_SEL = {220, 220, 0};
 
@@ -35,8 +35,7 @@ constexpr rgb_triple CLOSING_WIPE = {65, 80, 225};
 void draw_text(int font, const char *utf8, int x, int y, int xmax) {
   mytext s[128];
   normtext_tomy(utf8, s);
-  _outmystr_col(font, s, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(xmax), &INK,
-                &BODY);
+  _outmystr_col(font, s, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(xmax), &INK, &BODY);
 }
 
 void draw_centred(int font, const char *utf8, int x1, int y1, int x2, int y2) {
@@ -59,8 +58,7 @@ void draw_dialog(int X, int Y, const uint32_t *emblem, const uint32_t *strip, in
   line(X + 155 + dx, Y + 33, X + 370 + dx, Y + 33);
   line(X + 160 + dx, Y + 35, X + 365 + dx, Y + 35);
   const int index = subject >= subject_reminder && subject <= subject_text ? subject_text - subject : 0;
-  draw_centred(LABEL_FONT, greek ? subject_labels[index] : "Alphanumeric", X + 135 + dx, Y + 45, X + 390 + dx,
-               Y + 70);
+  draw_centred(LABEL_FONT, greek ? subject_labels[index] : "Alphanumeric", X + 135 + dx, Y + 45, X + 390 + dx, Y + 70);
   refresh();
 
   draw_text(PROMPT_FONT, greek ? " Εισάγετε λίγους χαρακτήρες..ό,τι θυμάστε.." : " Enter Text ..", X + 8, Y + 102,
@@ -74,10 +72,8 @@ void run_field(mytext *sample, int X, int Y, bool leaves) {
   bkxr = FIELD_BG, chxr = FIELD_INK, slxr = FIELD_SEL;
   gouv = myfont[FIELD_FONT];
   refresh();
-  if (leaves)
-    qtext_input(sample, X + 10, Y + 186, X + 489, Y + 211, SAMPLE_MAX);
-  else
-    text_input(sample, X + 10, Y + 186, X + 489, Y + 211, SAMPLE_MAX);
+  if (leaves) qtext_input(sample, X + 10, Y + 186, X + 489, Y + 211, SAMPLE_MAX);
+  else text_input(sample, X + 10, Y + 186, X + 489, Y + 211, SAMPLE_MAX);
   // After a key, nothing counts until the pointer moves or a button is
   // pressed; a quit ends the wait (the dialog then cancels).
   wait_for_pointer();
@@ -122,7 +118,7 @@ struct answer_loop {
   }
 };
 
-}  // namespace
+}   // namespace
 
 /*=== input_dbsearch_text ===*/
 

@@ -61,10 +61,8 @@ void blink(field_engine &e) {
   const Uint64 now = bgi_ticks();
   if (now - e.blink_at < FIELD_BLINK_MS) return;
   e.blink_at = now;
-  if (e.cursor_shown)
-    field_hide_cursor(e);
-  else
-    show_cursor(e);
+  if (e.cursor_shown) field_hide_cursor(e);
+  else show_cursor(e);
 }
 
 /*=== editing ===*/
@@ -166,11 +164,8 @@ modal_step field_key(field_engine &e) {
   switch (sc) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-    case SDL_SCANCODE_ESCAPE:
-      return modal_step::close();
-    case SDL_SCANCODE_TAB:
-      e.tab = true;
-      return modal_step::close();
+    case SDL_SCANCODE_ESCAPE: return modal_step::close();
+    case SDL_SCANCODE_TAB: e.tab = true; return modal_step::close();
     case SDL_SCANCODE_INSERT:
       clear_accents(e.keys);
       field_hide_cursor(e);   // first: its saved strip must not bring back a highlight
@@ -213,10 +208,8 @@ modal_step field_key(field_engine &e) {
       if (sc == SDL_SCANCODE_END) e.cursor = e.length;
       return modal_step::go_on();
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-      return modal_step::go_on();   // the selection stays for Ctrl+C
-    default:
-      break;
+    case SDL_SCANCODE_RCTRL: return modal_step::go_on();   // the selection stays for Ctrl+C
+    default: break;
   }
   if ((sc == SDL_SCANCODE_C || sc == SDL_SCANCODE_V) && ctrl_state(mod)) {
     if (sc == SDL_SCANCODE_C) {
@@ -286,7 +279,7 @@ struct field_loop {
   }
 };
 
-}  // namespace
+}   // namespace
 
 /*=== drawing and layout ===*/
 
@@ -344,10 +337,8 @@ int field_run(field_engine &e) {
   field_drop_selection(e);
   e.strip.reset();
   e.text[e.length] = MY_END;
-  if (e.number)
-    number_leading_comma(e);
-  else
-    typing_end(e.keys);
+  if (e.number) number_leading_comma(e);
+  else typing_end(e.keys);
   bgi_set_cursor(CURSOR_ARROW);
   refresh();
   return e.tab ? field_tab : e.length;
@@ -433,7 +424,7 @@ int text_field(mytext *text, int x1, int y1, int x2, int y2, int maxlen, bool le
   return field_run(e);
 }
 
-}  // namespace
+}   // namespace
 
 int text_input(mytext *text, int x1, int y1, int x2, int y2, int maxlen) {
   return text_field(text, x1, y1, x2, y2, maxlen, false);

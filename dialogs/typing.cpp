@@ -11,7 +11,7 @@ uint8_t langex = langex_follow;
 namespace {
 
 /*=== constants ===*/
-constexpr int ACCENT_KEY = 51;            // the ';' key: the accent dead key on the Greek layout
+constexpr int ACCENT_KEY = 51;   // the ';' key: the accent dead key on the Greek layout
 constexpr int FIRST_LETTER = 4, LAST_LETTER = 29;   // a..z, the keys CapsLock inverts
 constexpr mytext SMALL_IOTA_BOTH = 109;   // ΐ: small iota with dialytika and tonos
 constexpr mytext SMALL_UPSILON_BOTH = 124;   // ΰ
@@ -29,7 +29,7 @@ bool exact_with_locks(int mod, int left_bit, int right_bit) {
   return base == left_bit || base == right_bit;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== modifier tests ===*/
 
@@ -63,10 +63,8 @@ void clear_accents(typing_state &st) {
 
 bool accent_dead_key(typing_state &st, int scancode, int mod) {
   if (!st.greek || scancode != ACCENT_KEY) return false;
-  if (shift_state(mod))
-    st.dialytika = true;
-  else
-    st.tonos = true;
+  if (shift_state(mod)) st.dialytika = true;
+  else st.tonos = true;
   return true;
 }
 
@@ -89,12 +87,9 @@ int translate_key(typing_state &st, int scancode, int mod, const glyph_record *f
   }
   if (st.tonos) {
     st.tonos = false;
-    if (is_one_of(k, "AEHOVaehiovy"))
-      offset += 1;
-    else if (is_one_of(k, "IY"))
-      offset = 1;
-    else
-      offset = 0;
+    if (is_one_of(k, "AEHOVaehiovy")) offset += 1;
+    else if (is_one_of(k, "IY")) offset = 1;
+    else offset = 0;
   }
   if (both && k == 'i') return SMALL_IOTA_BOTH;
   if (both && k == 'y') return SMALL_UPSILON_BOTH;

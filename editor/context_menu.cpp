@@ -23,13 +23,13 @@ namespace {
 
 constexpr int MENU_W = 180, MENU_H = 240;   // the picture
 constexpr int CELL = 60, COLUMNS = 3, CELLS = 12;
-constexpr int LIT_SIZE = 59;                // the lit part of a cell; its row and column 59 are its edges
+constexpr int LIT_SIZE = 59;   // the lit part of a cell; its row and column 59 are its edges
 constexpr int CAPTION_TOP = 241, CAPTION_BOTTOM = 258;   // the caption bar, below the picture
 
 // Extended-palette entries of the menu.
-constexpr int FIELD_ENTRY = 18;     // the grey field and an unlit cell
-constexpr int FLASH_ENTRY = 20;     // a cell whose action was done
-constexpr int LIT_ENTRY = 10;       // + the cell's state: enabled, disabled, refused
+constexpr int FIELD_ENTRY = 18;   // the grey field and an unlit cell
+constexpr int FLASH_ENTRY = 20;   // a cell whose action was done
+constexpr int LIT_ENTRY = 10;   // + the cell's state: enabled, disabled, refused
 constexpr rgb_triple FIELD = {180, 180, 180};
 constexpr rgb_triple FLASH = {128, 255, 0};
 constexpr rgb_triple LIT[3] = {{0, 255, 127}, {255, 99, 71}, {0, 255, 255}};
@@ -54,15 +54,24 @@ constexpr const char *CAPTIONS[CELLS][2] = {
 };
 
 enum menu_cell {
-  CELL_SAVE_AS, CELL_INSERT, CELL_SAVE, CELL_BLOCK_START, CELL_BLOCK_END, CELL_DELETE_BLOCK,
-  CELL_COPY, CELL_PASTE, CELL_SAVE_TXT, CELL_LOAD_SNAPSHOT, CELL_DELETE_ALL, CELL_GO,
+  CELL_SAVE_AS,
+  CELL_INSERT,
+  CELL_SAVE,
+  CELL_BLOCK_START,
+  CELL_BLOCK_END,
+  CELL_DELETE_BLOCK,
+  CELL_COPY,
+  CELL_PASTE,
+  CELL_SAVE_TXT,
+  CELL_LOAD_SNAPSHOT,
+  CELL_DELETE_ALL,
+  CELL_GO,
 };
 
 constexpr const char *NO_SNAPSHOT[2][2] = {
     {"There is not a relative snapshot !",
      "There is an older snapshot - perhaps irrele-  vant. Do you want to try it ?"},
-    {"Δεν έχει σωθεί στιγμιότυπο για επαναφορά !",
-     "Υπάρχει όμως ένα παλαιότερο - ίσως άσχετο. Θέλετε να φορτωθεί ;"},
+    {"Δεν έχει σωθεί στιγμιότυπο για επαναφορά !", "Υπάρχει όμως ένα παλαιότερο - ίσως άσχετο. Θέλετε να φορτωθεί ;"},
 };
 // Load Snapshot would also lose what was typed after the newest state's edit.
 constexpr int MSG_LOSES_TYPING = 20;
@@ -89,11 +98,11 @@ void paint_cursor_glyph(const notes_session &s, const rgb_triple &c) {
 
 struct context_menu {
   notes_session &s;
-  int X = 0, Y = 0;              // the picture's top-left corner
-  block_ptr under;               // the screen under (X-1, Y-1)..(X+180, Y+258)
+  int X = 0, Y = 0;   // the picture's top-left corner
+  block_ptr under;   // the screen under (X-1, Y-1)..(X+180, Y+258)
   int state[CELLS] = {};
-  int lit = -1;                  // the lit cell, -1 none
-  int pointer = -1;              // the system pointer the menu set last
+  int lit = -1;   // the lit cell, -1 none
+  int pointer = -1;   // the system pointer the menu set last
 
   // The picture, when it was loaded with its size.
   const uint32_t *picture() const {
@@ -404,22 +413,15 @@ notes_end run_menu(context_menu &m) {
     int x = 0, y = 0;
     bool pointed = false, closing = false;
     switch (sdlev.type) {
-      case SDL_MOUSEMOTION:
-        x = sdlev.motion.x, y = sdlev.motion.y, pointed = true;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        x = sdlev.button.x, y = sdlev.button.y, pointed = true;
-        break;
+      case SDL_MOUSEMOTION: x = sdlev.motion.x, y = sdlev.motion.y, pointed = true; break;
+      case SDL_MOUSEBUTTONDOWN: x = sdlev.button.x, y = sdlev.button.y, pointed = true; break;
       case SDL_KEYDOWN:
         if (sdlev.key.keysym.scancode != SDL_SCANCODE_ESCAPE) continue;
         x = m.X + 170, y = m.Y + 230;   // Escape stands for the pointer on GO
         pointed = closing = true;
         break;
-      case SDL_WINDOWEVENT:
-        refresh();
-        continue;
-      default:
-        continue;
+      case SDL_WINDOWEVENT: refresh(); continue;
+      default: continue;
     }
     if (pointed && m.inside(x, y)) {
       m.set_pointer(CURSOR_HAND);
@@ -439,7 +441,7 @@ notes_end run_menu(context_menu &m) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== cell states ===*/
 
@@ -478,8 +480,8 @@ notes_end notes_right_press(notes_session &s, int x, int y) {
   show_cursor(s);
   clear_accents(s.keys);
   place_menu(m, x, y);
-  m.under.reset(static_cast<unsigned char *>(
-      block_alloc(imagesize(m.X - 1, m.Y - 1, m.X + MENU_W, m.Y + CAPTION_BOTTOM))));
+  m.under.reset(
+      static_cast<unsigned char *>(block_alloc(imagesize(m.X - 1, m.Y - 1, m.X + MENU_W, m.Y + CAPTION_BOTTOM))));
   if (!m.under) {
     fputs("Memory Problem ", stdout);
     fflush(stdout);

@@ -8,14 +8,14 @@
 // A save never destroys the old file: the document is written to a
 // temporary file beside it, synced and renamed over it, and only then is
 // the save counted as done.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "editor/notes_state.h"
 #include "model/inp_file.h"
@@ -37,10 +37,10 @@ constexpr const char *DISK_ERROR = "Disk Error ";
 constexpr const char *NO_MEMORY_SAVE = "Out of Memory ";
 constexpr const char *NO_MEMORY_INSERT = "Out of Memory";
 
-constexpr int MSG_NO_DOCUMENT = 8;      // Save before any Save as
+constexpr int MSG_NO_DOCUMENT = 8;   // Save before any Save as
 constexpr int MSG_INSERT_AS_TEXT = 4;   // not a document of ours: insert it as text?
-constexpr int MSG_FILE_FAILED = 6;      // the file could not be written; its path follows
-constexpr int MSG_NO_FILE_DIALOG = 26;  // no file-dialog program is installed
+constexpr int MSG_FILE_FAILED = 6;   // the file could not be written; its path follows
+constexpr int MSG_NO_FILE_DIALOG = 26;   // no file-dialog program is installed
 
 // The longest dialog answer Save as takes: savefile must still hold the
 // extension it may add.
@@ -88,8 +88,8 @@ std::string start_folder() {
 // longer than max_len; otherwise the chosen path is in answer.
 bool ask_dialog(bool save, document_kind kind, size_t max_len, std::string &answer) {
   const int greek = keyb_gr == 1 ? 1 : 0;
-  const std::vector<std::string> command = file_dialog_command(
-      save, save ? SAVE_TITLE[greek] : LOAD_TITLE[greek], start_folder().c_str(), extension_of(kind));
+  const std::vector<std::string> command = file_dialog_command(save, save ? SAVE_TITLE[greek] : LOAD_TITLE[greek],
+                                                               start_folder().c_str(), extension_of(kind));
   if (command.empty()) {
     report_message(MSG_NO_FILE_DIALOG - keyb_gr, nullptr, nullptr);
     return false;
@@ -160,7 +160,8 @@ int read_inp_body(FILE *f, mytext *dst, int room) {
 // English interface every such byte is a blank. "\n" is a line break, an
 // ASCII byte no glyph carries a blank.
 int read_utf8_text(const unsigned char *bytes, size_t size, mytext *dst, int room) {
-  const utf8_policy policy = keyb_gr == 1 ? TEXT_POLICY : utf8_policy{beyond_ascii::space_per_byte, MY_NEWLINE, MY_SPACE};
+  const utf8_policy policy =
+      keyb_gr == 1 ? TEXT_POLICY : utf8_policy{beyond_ascii::space_per_byte, MY_NEWLINE, MY_SPACE};
   const unsigned char *p = bytes, *end = bytes + size;
   int n = 0;
   while (p < end && *p != 0 && n < room) {
@@ -172,7 +173,7 @@ int read_utf8_text(const unsigned char *bytes, size_t size, mytext *dst, int roo
   return n;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== names ===*/
 

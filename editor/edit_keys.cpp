@@ -84,7 +84,7 @@ void unpaint_block(notes_session &s) {
   free_hits();
 }
 
-}  // namespace
+}   // namespace
 
 void remove_block(notes_session &s) {
   unpaint_block(s);
@@ -122,10 +122,8 @@ void anchor_stored_text(notes_session &s, const text_change &c) {
 /*=== the clipboard ===*/
 
 void paste_clipboard_text(notes_session &s, const char *clip) {
-  if (block_marked())
-    unpaint_block(s);
-  else
-    drop_hits(s);
+  if (block_marked()) unpaint_block(s);
+  else drop_hits(s);
   hide_cursor(s);
   anchor_stored_text(s, paste_text(text_of(s), clip));
   full_relayout(s);
@@ -142,10 +140,8 @@ void backspace_key(notes_session &s) {
   drop_hits(s);
   if (notes_kept.cur == 0) return;
   hide_cursor(s);
-  if (notes_kept.cur == notes_kept.ar)
-    backspace_at_end(s);
-  else
-    backspace_inside(s);
+  if (notes_kept.cur == notes_kept.ar) backspace_at_end(s);
+  else backspace_inside(s);
 }
 
 void delete_key(notes_session &s) {

@@ -201,7 +201,7 @@ void caps_lock_key(notes_session &s) {
   refresh();
 }
 
-}  // namespace
+}   // namespace
 
 /*=== shared with the mouse and the edits ===*/
 
@@ -259,8 +259,7 @@ notes_end notes_key(notes_session &s, int scancode, int mod) {
   }
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_TAB:
-      return notes_end::close;
+    case SDL_SCANCODE_TAB: return notes_end::close;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
       if (ctrl_state(mod)) return notes_end::close_wiped;
@@ -269,21 +268,11 @@ notes_end notes_key(notes_session &s, int scancode, int mod) {
     case SDL_SCANCODE_SEMICOLON:   // the accent key on the Greek layout, ';' on the US one
       if (accent_dead_key(s.keys, scancode, mod)) return notes_end::stay;
       break;
-    case SDL_SCANCODE_BACKSPACE:
-      backspace_key(s);
-      return notes_end::stay;
-    case SDL_SCANCODE_DELETE:
-      delete_key(s);
-      return notes_end::stay;
-    case SDL_SCANCODE_CAPSLOCK:
-      caps_lock_key(s);
-      return notes_end::stay;
-    case SDL_SCANCODE_INSERT:
-      insert_key(s);
-      return notes_end::stay;
-    case SDL_SCANCODE_HELP:
-      clear_accents(s.keys);
-      return notes_end::stay;
+    case SDL_SCANCODE_BACKSPACE: backspace_key(s); return notes_end::stay;
+    case SDL_SCANCODE_DELETE: delete_key(s); return notes_end::stay;
+    case SDL_SCANCODE_CAPSLOCK: caps_lock_key(s); return notes_end::stay;
+    case SDL_SCANCODE_INSERT: insert_key(s); return notes_end::stay;
+    case SDL_SCANCODE_HELP: clear_accents(s.keys); return notes_end::stay;
     case SDL_SCANCODE_HOME:
     case SDL_SCANCODE_END:
     case SDL_SCANCODE_LEFT:
@@ -291,24 +280,18 @@ notes_end notes_key(notes_session &s, int scancode, int mod) {
     case SDL_SCANCODE_UP:
     case SDL_SCANCODE_DOWN:
     case SDL_SCANCODE_PAGEUP:
-    case SDL_SCANCODE_PAGEDOWN:
-      cursor_key(s, scancode);
-      return notes_end::stay;
+    case SDL_SCANCODE_PAGEDOWN: cursor_key(s, scancode); return notes_end::stay;
     case SDL_SCANCODE_C:
     case SDL_SCANCODE_V:
       // With Ctrl alone these are the clipboard keys; with anything else
       // they type their letter.
       if (!ctrl_state(mod)) break;
-      if (scancode == SDL_SCANCODE_C)
-        copy_key(s);
-      else
-        paste_key(s);
+      if (scancode == SDL_SCANCODE_C) copy_key(s);
+      else paste_key(s);
       return notes_end::stay;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-      return notes_end::stay;   // Ctrl pressed before C keeps the block for the copy
-    default:
-      break;
+    case SDL_SCANCODE_RCTRL: return notes_end::stay;   // Ctrl pressed before C keeps the block for the copy
+    default: break;
   }
   // Every other key, also one that types nothing (Shift, Alt, F1, the
   // keypad), drops the block and the hits.

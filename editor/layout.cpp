@@ -24,7 +24,7 @@ void wrap_from_top(notes_session &s, int top) {
               s.font, s.pos);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== word wrap ===*/
 

@@ -24,7 +24,7 @@ constexpr int WHEEL_LINES = 3;   // lines a wheel step scrolls, at most the visi
 
 // The toolbar slots' hovered look: their image pixels greener and bluer.
 constexpr int SLOT_TINT_GREEN = 20, SLOT_TINT_BLUE = 60;
-constexpr int SLOT_ROWS_FIRST = 4, SLOT_ROWS_LAST = 30;     // image rows of the tinted slots
+constexpr int SLOT_ROWS_FIRST = 4, SLOT_ROWS_LAST = 30;   // image rows of the tinted slots
 constexpr int CLOSE_COLS_FIRST = 136, CLOSE_COLS_LAST = 177;
 constexpr int RESIZE_COLS_FIRST = 182, RESIZE_COLS_LAST = 222;
 
@@ -34,9 +34,9 @@ constexpr int RESIZE_COLS_FIRST = 182, RESIZE_COLS_LAST = 222;
 // hovered look, and its tooltip.
 struct hover_spot {
   editor_control id;
-  int x1, x2, y1, y2;        // hovered while x1 < mx < x2 and y1 < my < y2
-  const uint32_t *icon;      // a title-bar icon drawn inverted; nullptr for a toolbar slot
-  int look_x, look_y;        // where the icon stands, or the slot's saved look
+  int x1, x2, y1, y2;   // hovered while x1 < mx < x2 and y1 < my < y2
+  const uint32_t *icon;   // a title-bar icon drawn inverted; nullptr for a toolbar slot
+  int look_x, look_y;   // where the icon stands, or the slot's saved look
   int tip_x, tip_y;
   const char *greek, *english;
 };
@@ -58,8 +58,8 @@ std::array<hover_spot, 7> hover_spots(const notes_session &s) {
        "Μετακίνηση Παραθύρου", "Move Window"},
       {editor_control::stats, R - 19, R, T, T + 21, s.stats_icon.get(), R - 18, T + 1, R - 19, T + 31,
        "Γενικά στοιχεία για το κείμενο", "General info for the text"},
-      {editor_control::search, R - 37, R - 19, T, T + 21, s.search_icon.get(), R - 36, T + 1, R - 19, T + 31,
-       nullptr, nullptr},   // built when shown
+      {editor_control::search, R - 37, R - 19, T, T + 21, s.search_icon.get(), R - 36, T + 1, R - 19, T + 31, nullptr,
+       nullptr},   // built when shown
       {editor_control::font, R - 55, R - 37, T, T + 21, s.font_icon.get(), R - 54, T + 1, R - 55, T + 31,
        "Επιλογή Γραμματοσειράς (προσωρινή χρήση)", "Choose Font (temporary use)"},
       {editor_control::link, L + 19, L + 38, T, T + 21, s.link_icon.get(), L + 19, T + 1, L + 20, T + 31,
@@ -261,12 +261,9 @@ void thumb_drag(notes_session &s, int press_y) {
 
 void scroll_bar_press(notes_session &s, int my) {
   bgi_set_cursor(CURSOR_HAND);
-  if (my < s.thumb_top)
-    cursor_key(s, SDL_SCANCODE_PAGEUP);
-  else if (my > s.thumb_bottom)
-    cursor_key(s, SDL_SCANCODE_PAGEDOWN);
-  else
-    thumb_drag(s, my);
+  if (my < s.thumb_top) cursor_key(s, SDL_SCANCODE_PAGEUP);
+  else if (my > s.thumb_bottom) cursor_key(s, SDL_SCANCODE_PAGEDOWN);
+  else thumb_drag(s, my);
 }
 
 /*=== text ===*/
@@ -282,7 +279,10 @@ int line_under(const notes_session &s, int my) {
 // The glyph whose left edge lies nearest to mx on the line at ly (the
 // walk stops at the first distance that does not fall). The end position
 // counts as a place; landing on it gives the last glyph, past_end true.
-struct pointed { int glyph; bool past_end; };
+struct pointed {
+  int glyph;
+  bool past_end;
+};
 pointed glyph_under(const notes_session &s, int ly, int mx) {
   const int ar = notes_kept.ar;
   int i = top_line_start(s, notes_kept.cur);
@@ -311,9 +311,7 @@ struct drag_block {
   int end = 0;
 };
 
-void paint_span(const notes_session &s, int first, int last, bool on) {
-  paint_cells(s, first, last, on ? slxr : bkxr);
-}
+void paint_span(const notes_session &s, int first, int last, bool on) { paint_cells(s, first, last, on ? slxr : bkxr); }
 
 void drag_to(const notes_session &s, drag_block &b, int P) {
   const int A = b.anchor;
@@ -427,10 +425,8 @@ notes_end toolbar_press(notes_session &s, int mx) {
     case SLOT_CLOSE:
       if (inp_mem_ghost) notes_kept.cur_ghost = 0;
       return notes_end::close_wiped;
-    case SLOT_RESIZE:
-      return notes_end::reopen_resize;
-    default:
-      break;   // the lamps
+    case SLOT_RESIZE: return notes_end::reopen_resize;
+    default: break;   // the lamps
   }
   return notes_end::stay;
 }
@@ -449,7 +445,7 @@ bool is_title_tool(editor_control c) {
          c == editor_control::link;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== hover ===*/
 
@@ -481,10 +477,8 @@ void notes_wheel(notes_session &s, int dy) {
   if (dy == 0) return;
   clear_accents(s.keys);
   const int n = std::min(WHEEL_LINES, s.vis_lines);
-  if (dy > 0)
-    wheel_up(s, n);
-  else
-    wheel_down(s, n);
+  if (dy > 0) wheel_up(s, n);
+  else wheel_down(s, n);
 }
 
 /*=== left button ===*/

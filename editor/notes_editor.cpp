@@ -6,12 +6,12 @@
 // carries over).
 #include "editor/editor.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include "editor/notes_state.h"
 #include "model/colours.h"
 #include "model/expect.h"
@@ -34,7 +34,7 @@ namespace {
 constexpr rgb_triple TITLE_FILL = {44, 31, 22};
 constexpr rgb_triple TITLE_INK = {100, 149, 237};
 constexpr rgb_triple FRAME = {180, 0, 0};
-constexpr rgb_triple WIPE = {0, 0, 0};          // the spiral wipe of a closing button or Ctrl+Enter
+constexpr rgb_triple WIPE = {0, 0, 0};   // the spiral wipe of a closing button or Ctrl+Enter
 constexpr int TITLE_FONT = 0;
 constexpr const char *TITLE_GREEK = "Επεξεργασία Σημειώσεων";
 constexpr const char *TITLE_ENGLISH = "Edit Notes";
@@ -100,7 +100,10 @@ void draw_title_bar(notes_session &s) {
   _bareacls(s.L, s.T, s.R, s.T + 19, &TITLE_FILL);
   setcolor(COLOR(FRAME.r, FRAME.g, FRAME.b));
   rectangle(s.L, s.T, s.R, s.T + 19);
-  const struct { const icon_ptr &icon; int x; } icons[] = {
+  const struct {
+    const icon_ptr &icon;
+    int x;
+  } icons[] = {
       {s.move_icon, s.L + 1},    {s.link_icon, s.L + 19},  {s.font_icon, s.R - 54},
       {s.search_icon, s.R - 36}, {s.stats_icon, s.R - 18},
   };
@@ -246,8 +249,8 @@ void put_back(notes_session &s) {
   s.resize_save.reset();
   s.scroll_save.reset();
   s.cursor_save.reset();
-  for (icon_ptr *icon : {&s.move_icon, &s.link_icon, &s.font_icon, &s.search_icon, &s.stats_icon,
-                         &s.toolbar_image, &s.gr_flag_image, &s.usa_flag_image, &s.menu_image})
+  for (icon_ptr *icon : {&s.move_icon, &s.link_icon, &s.font_icon, &s.search_icon, &s.stats_icon, &s.toolbar_image,
+                         &s.gr_flag_image, &s.usa_flag_image, &s.menu_image})
     icon->reset();
   typing_end(s.keys);
 }
@@ -299,7 +302,7 @@ int reopen_editor(notes_session &s, notes_end how) {
   return -10;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== kept state ===*/
 
@@ -411,9 +414,7 @@ notes_end notes_event(notes_session &s, const SDL_Event &ev) {
       // The modifiers the key came with: those of now may be of keys still
       // queued behind it.
       return notes_key(s, ev.key.keysym.scancode, ev.key.keysym.mod);
-    case SDL_QUIT:
-      hide_tooltip(s);
-      return notes_end::close;
+    case SDL_QUIT: hide_tooltip(s); return notes_end::close;
     case SDL_WINDOWEVENT:
       hide_tooltip(s);
       refresh();
@@ -423,14 +424,9 @@ notes_end notes_event(notes_session &s, const SDL_Event &ev) {
       if (ev.button.button == SDL_BUTTON_LEFT) return notes_left_press(s, ev.button);
       if (ev.button.button == SDL_BUTTON_RIGHT) return notes_right_press(s, ev.button.x, ev.button.y);
       return notes_end::stay;
-    case SDL_MOUSEWHEEL:
-      notes_wheel(s, ev.wheel.y);
-      return notes_end::stay;
-    case SDL_MOUSEMOTION:
-      notes_motion(s, ev.motion.x, ev.motion.y);
-      return notes_end::stay;
-    default:
-      return notes_end::stay;
+    case SDL_MOUSEWHEEL: notes_wheel(s, ev.wheel.y); return notes_end::stay;
+    case SDL_MOUSEMOTION: notes_motion(s, ev.motion.x, ev.motion.y); return notes_end::stay;
+    default: return notes_end::stay;
   }
 }
 

@@ -44,14 +44,14 @@
 // from it, every close resets most of it. The text's own part (cur, ar,
 // vam, ins) is the text model's state.
 struct notes_kept_state : text_state {
-  bool gr_flag = false;     // Greek keyboard layout (the US layout otherwise)
-  uint16_t wherp = 0;       // first index of the top line at the last re-open; 0 none
-  uint16_t pre_cur = 0;     // top-line anchor of the next full_relayout; 0 none
-  char savefile[512] = "";  // path of the current document; empty: none
-  uint16_t undo = 0;        // undo chain: 0 none, 1 files written, 2 / 3 reload at the next call
+  bool gr_flag = false;   // Greek keyboard layout (the US layout otherwise)
+  uint16_t wherp = 0;   // first index of the top line at the last re-open; 0 none
+  uint16_t pre_cur = 0;   // top-line anchor of the next full_relayout; 0 none
+  char savefile[512] = "";   // path of the current document; empty: none
+  uint16_t undo = 0;   // undo chain: 0 none, 1 files written, 2 / 3 reload at the next call
   int16_t undo_firfile = 1, undo_lasfile = 0;   // oldest and newest undo file number
-  uint16_t inf_crit = 0;    // 1 once a search of the run has found nothing
-  uint16_t how_many = 0;    // hits of the last search
+  uint16_t inf_crit = 0;   // 1 once a search of the run has found nothing
+  uint16_t how_many = 0;   // hits of the last search
   uint16_t cur_ghost = 0;   // first index of the first hit of the last search
   // What the text was just after the edit of each undo file of the chain
   // (by number), as a fingerprint: Load Snapshot asks before it loses what
@@ -80,12 +80,12 @@ struct text_rect {
 };
 
 // Extended-palette entries of the editor, set at every set-up.
-constexpr int CURSOR_INSERT_ENTRY = 99;      // the cursor bar in insert mode
-constexpr int CURSOR_OVERWRITE_ENTRY = 100;  // and in overwrite mode
-constexpr int BLOCK_ENTRY = 3456;            // block highlight: slxr
-constexpr int HIT_ENTRY = 4567;              // search-hit background: slxr lightened
+constexpr int CURSOR_INSERT_ENTRY = 99;   // the cursor bar in insert mode
+constexpr int CURSOR_OVERWRITE_ENTRY = 100;   // and in overwrite mode
+constexpr int BLOCK_ENTRY = 3456;   // block highlight: slxr
+constexpr int HIT_ENTRY = 4567;   // search-hit background: slxr lightened
 
-constexpr Uint32 NOTES_BLINK_MS = 500;       // the cursor bar shows and hides every half second
+constexpr Uint32 NOTES_BLINK_MS = 500;   // the cursor bar shows and hides every half second
 constexpr int TOOLBAR_W = 225, TOOLBAR_H = 34, TOOLBAR_SLOT = 45;
 
 // The controls that show a hovered look and a tooltip while the pointer is
@@ -94,8 +94,8 @@ enum class editor_control { none, move, stats, search, font, link, close, resize
 
 // Everything one call of `input` holds; it ends with the call.
 struct notes_session {
-  mytext *text = nullptr;        // the caller's buffer: maxchars + 1 bytes, 255 at index ar
-  int maxchars = 0;              // capacity in glyphs, at most 65,535
+  mytext *text = nullptr;   // the caller's buffer: maxchars + 1 bytes, 255 at index ar
+  int maxchars = 0;   // capacity in glyphs, at most 65,535
   int *x1 = nullptr, *y1 = nullptr, *x2 = nullptr, *y2 = nullptr;   // the caller's rectangle
   int L = 0, T = 0, R = 0, B = 0;   // the window rectangle after clamping
   const glyph_record *font = nullptr;   // gouv at entry
@@ -104,19 +104,19 @@ struct notes_session {
   // entry ar the end position (just after the last glyph). Always ar + 1
   // entries; room for maxchars + 1 is reserved once, so edits never allocate.
   position_table pos;
-  position_table old_pos;        // the table before the last re-layout (scratch)
+  position_table old_pos;   // the table before the last re-layout (scratch)
 
   text_rect text_area = {0, 0, 0, 0};   // inside the frame
-  int line_hei = 0;              // the tallest glyph of the font
-  int widest = 0;                // the widest glyph of the font
-  int word_limit = 0;            // a word of more glyphs is broken, never moved
-  int vis_lines = 0;             // whole lines in text_area
-  int lines_bottom = 0;          // text_area top + vis_lines * line_hei: the first y not shown
-  int cur_x = 0, cur_y = 0;      // where the cursor bar stands: the position of cur
+  int line_hei = 0;   // the tallest glyph of the font
+  int widest = 0;   // the widest glyph of the font
+  int word_limit = 0;   // a word of more glyphs is broken, never moved
+  int vis_lines = 0;   // whole lines in text_area
+  int lines_bottom = 0;   // text_area top + vis_lines * line_hei: the first y not shown
+  int cur_x = 0, cur_y = 0;   // where the cursor bar stands: the position of cur
 
   bool cursor_shown = false;
-  int shown_x = 0, shown_y = 0;  // where the shown bar stands (what cursor_save holds)
-  Uint64 blink_at = 0;           // clock of the last blink step
+  int shown_x = 0, shown_y = 0;   // where the shown bar stands (what cursor_save holds)
+  Uint64 blink_at = 0;   // clock of the last blink step
   int cursor_colour = CURSOR_INSERT_ENTRY;
 
   int toolbar_x = 0, toolbar_y = 0;
@@ -124,12 +124,12 @@ struct notes_session {
   int hidden_above = 0, hidden_below = 0, scroll_total = 0;   // as last drawn, in pixels
   int thumb_top = 0, thumb_bottom = 0;   // the thumb spans thumb_top .. thumb_bottom - 1
 
-  typing_state keys;             // layout (mirrors notes_kept.gr_flag), caps_on, pending accents
-  uint16_t tip_x = 0, tip_y = 0; // where the shown tooltip stands
+  typing_state keys;   // layout (mirrors notes_kept.gr_flag), caps_on, pending accents
+  uint16_t tip_x = 0, tip_y = 0;   // where the shown tooltip stands
   editor_control hovered = editor_control::none;   // the control in its hovered look
-  int block_marks[2] = {-1, -1}; // Block Start and Block End marks; -1 unset
-  uint16_t block_start_top = 0;  // the top line when Block Start was chosen: the block's anchor
-  uint16_t keep_top = 0;         // line the next full_relayout puts on top when pre_cur is 0
+  int block_marks[2] = {-1, -1};   // Block Start and Block End marks; -1 unset
+  uint16_t block_start_top = 0;   // the top line when Block Start was chosen: the block's anchor
+  uint16_t keep_top = 0;   // line the next full_relayout puts on top when pre_cur is 0
   rgb_triple copied_colour = {0, 0, 0};   // a copied block: slxr lightened
 
   // Saved screen areas, put back when the call ends.
@@ -183,10 +183,10 @@ int index_below(const position_table &pos, int ar, int i, glyph_place at, int li
 // glyph of a wrapped line, or the end position on the last line.
 int first_on_line(const position_table &pos, int i, int y);
 int last_on_line(const position_table &pos, int ar, int i, int y);
-int line_start(const notes_session &s, int i);       // first index of i's display line
+int line_start(const notes_session &s, int i);   // first index of i's display line
 int top_line_start(const notes_session &s, int i);   // first index of the top visible line (0 for i = 0)
-void shift_lines(notes_session &s, int dy);          // every y of the table moves by dy
-void line_to_top(notes_session &s, int i);           // i's display line becomes the top line
+void shift_lines(notes_session &s, int dy);   // every y of the table moves by dy
+void line_to_top(notes_session &s, int i);   // i's display line becomes the top line
 // Scrolls whole lines until the line of cur is visible; anchor becomes the
 // first index of the top line when the view moved.
 void scroll_to_cursor(notes_session &s, uint16_t &anchor);
@@ -209,13 +209,13 @@ void paint_cells(const notes_session &s, int first, int last, const rgb_triple &
 // on drawn where they are visible; then a refresh.
 void redraw_from(const notes_session &s, const redraw_span &span);
 void draw_line_from(const notes_session &s, int i);   // glyphs of i's line from i to its line break
-void repaint_text(notes_session &s, int t);       // text_area anew from top-line index t
+void repaint_text(notes_session &s, int t);   // text_area anew from top-line index t
 void mark_block(const notes_session &s);
 void drop_block(notes_session &s);
 void drop_hits(notes_session &s);
 void show_cursor(notes_session &s);
 void hide_cursor(notes_session &s);
-void blink(notes_session &s);                     // shows or hides the bar when its time has come
+void blink(notes_session &s);   // shows or hides the bar when its time has come
 void update_scroll_bar(notes_session &s);
 // The one-line scrolls: the screen lines and the table move by one line and
 // the caller draws the line that came in. false (after a console line) when
@@ -231,13 +231,13 @@ void draw_overwrite_lamp(const notes_session &s);
 
 // How an event leaves the editor.
 enum class notes_end {
-  stay,            // the loop goes on
-  close,           // closed: the result is the top line
-  close_wiped,     // closed after a spiral wipe of the text area
-  reopen_move,     // -10 after the window was moved
+  stay,   // the loop goes on
+  close,   // closed: the result is the top line
+  close_wiped,   // closed after a spiral wipe of the text area
+  reopen_move,   // -10 after the window was moved
   reopen_resize,   // -10 after the window was resized
   reopen_reload,   // -10 for Load Snapshot: the next call reloads a saved state
-  reopen_font,     // -10 after a font was chosen: gouv is that font
+  reopen_font,   // -10 after a font was chosen: gouv is that font
 };
 // One key press: scancode and the modifier state it came with.
 notes_end notes_key(notes_session &s, int scancode, int mod);
@@ -252,7 +252,7 @@ bool cursor_into_view(notes_session &s);
 
 void backspace_key(notes_session &s);
 void delete_key(notes_session &s);
-void copy_key(notes_session &s);    // Ctrl+C
+void copy_key(notes_session &s);   // Ctrl+C
 void paste_key(notes_session &s);   // Ctrl+V
 // Unpaints the marked block and takes its codes out of the text (a block
 // that reaches the end position counts one glyph less), frees the hit mask;
@@ -327,12 +327,12 @@ bool write_document(const notes_session &s, document_kind kind);
 
 // What the statistics box counts, in one pass over the text.
 struct text_statistics {
-  uint16_t words = 0;             // runs of two or more letters
-  uint16_t longest = 0;           // the longest run of letters, single letters too
-  uint16_t paragraphs = 0;        // paragraphs ended by a line break
-  uint16_t biggest = 0;           // number of the paragraph with the most words (the first of equals)
-  uint16_t biggest_words = 0;     // and its words
-  uint16_t empty_paragraphs = 0;  // line breaks right after a line break
+  uint16_t words = 0;   // runs of two or more letters
+  uint16_t longest = 0;   // the longest run of letters, single letters too
+  uint16_t paragraphs = 0;   // paragraphs ended by a line break
+  uint16_t biggest = 0;   // number of the paragraph with the most words (the first of equals)
+  uint16_t biggest_words = 0;   // and its words
+  uint16_t empty_paragraphs = 0;   // line breaks right after a line break
 };
 text_statistics count_statistics(const mytext *text, int ar);
 // The start of the next search hit after the one at or around cur, from the
@@ -375,8 +375,8 @@ bool snapshot_on_disk();   // snapshot.dat is a regular file that can be opened
 
 // The set-up of a call, up to the event loop. false with *result set when
 // the call ends at once (maxchars < 1, no memory, a quit already asked).
-bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *y2, int maxchars,
-                uint16_t start, int *result);
+bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *y2, int maxchars, uint16_t start,
+                int *result);
 // One event of the loop.
 notes_end notes_event(notes_session &s, const SDL_Event &ev);
 // The end of a call as the event asked: the top line, or -10.

@@ -18,8 +18,8 @@ namespace {
 constexpr rgb_triple SCROLL_FRAME = {0, 255, 0};
 constexpr rgb_triple SCROLL_TRACK = {0, 0, 0};
 constexpr rgb_triple SCROLL_THUMB = {255, 165, 0};
-constexpr int CAPS_LAMP_LIFT = 100;      // blue added to the CapsLock lamp when lit
-constexpr int OVERWRITE_LAMP_LIFT = 70;  // and to the overwrite lamp
+constexpr int CAPS_LAMP_LIFT = 100;   // blue added to the CapsLock lamp when lit
+constexpr int OVERWRITE_LAMP_LIFT = 70;   // and to the overwrite lamp
 
 void use_colour(const rgb_triple &c) { setcolor(COLOR(c.r, c.g, c.b)); }
 
@@ -55,7 +55,7 @@ void draw_lamp(const notes_session &s, int first_col, int last_col, int source_s
     }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== glyph cells ===*/
 
@@ -193,10 +193,8 @@ void blink(notes_session &s) {
   const Uint64 now = bgi_ticks();
   if (now - s.blink_at < NOTES_BLINK_MS) return;
   s.blink_at = now;
-  if (s.cursor_shown)
-    hide_cursor(s);
-  else
-    show_cursor(s);
+  if (s.cursor_shown) hide_cursor(s);
+  else show_cursor(s);
 }
 
 /*=== scroll bar ===*/
@@ -253,7 +251,7 @@ bool move_rows(int x1, int y1, int x2, int y2, int to_y) {
   return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool blit_next_line(notes_session &s) {
   const text_rect &a = s.text_area;
@@ -284,6 +282,4 @@ void draw_caps_lamp(const notes_session &s) { draw_lamp(s, 48, 83, 0, s.keys.cap
 
 // Each pixel of the overwrite lamp comes from the image column left of it,
 // lit or not.
-void draw_overwrite_lamp(const notes_session &s) {
-  draw_lamp(s, 95, 128, 1, notes_kept.ins ? OVERWRITE_LAMP_LIFT : 0);
-}
+void draw_overwrite_lamp(const notes_session &s) { draw_lamp(s, 95, 128, 1, notes_kept.ins ? OVERWRITE_LAMP_LIFT : 0); }

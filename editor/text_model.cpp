@@ -23,7 +23,7 @@ void close_gap(const text_model &m, int i, int n) {
   m.st.ar = static_cast<uint16_t>(m.st.ar - n);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== typing ===*/
 
@@ -58,10 +58,8 @@ typed_code type_code(text_model m, mytext c, code_kind kind) {
 void untype_code(text_model m, const typed_code &t) {
   const text_change &c = t.change;
   if (c.empty()) return;
-  if (c.removed == 1)
-    m.text[c.at] = t.replaced;
-  else
-    close_gap(m, c.at, c.added);
+  if (c.removed == 1) m.text[c.at] = t.replaced;
+  else close_gap(m, c.at, c.added);
   m.st.cur = static_cast<uint16_t>(c.at);
 }
 

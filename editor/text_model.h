@@ -20,8 +20,8 @@ struct block_range {
 // Indices are 16-bit: texts reach 60,000 glyphs.
 struct text_state {
   uint16_t cur = 0;   // cursor index 0..ar: the bar stands left of glyph cur
-  uint16_t ar = 0;    // text length; 0 after every close
-  block_range vam;    // the marked block
+  uint16_t ar = 0;   // text length; 0 after every close
+  block_range vam;   // the marked block
   uint16_t ins = 0;   // 0 insert mode, 1 overwrite mode
 };
 

@@ -24,9 +24,9 @@ namespace {
 constexpr int BOX_W = 400, BOX_H = 300;
 constexpr rgb_triple BOX_FRAME = {255, 0, 0};
 constexpr rgb_triple BOX_GROUND = {0, 0, 117};
-constexpr rgb_triple BOX_INK = {51, 228, 114};       // the texts and the rules
+constexpr rgb_triple BOX_INK = {51, 228, 114};   // the texts and the rules
 constexpr rgb_triple BOX_SELECTION = {62, 40, 47};   // under the title and the free-space line
-constexpr Uint32 BOX_BLINK_MS = 333;                 // the box's icon changes its look this often
+constexpr Uint32 BOX_BLINK_MS = 333;   // the box's icon changes its look this often
 
 // Greek texts spelled in Latin letters, as the font-0 and font-1 renderers
 // turn them into Greek; by keyb_gr: [0] English, [1] Greek.
@@ -39,11 +39,11 @@ constexpr int MSG_NO_MEMORY = 2;
 /*=== search: texts ===*/
 
 constexpr const char *NOTHING_FOUND[2] = {"Nothing found !", "Δεν βρέθηκε τίποτε !"};
-constexpr int MSG_NO_MATCH = 48;     // the first fruitless search of a run explains the right press
+constexpr int MSG_NO_MATCH = 48;   // the first fruitless search of a run explains the right press
 
 /*=== web link: texts and browsers ===*/
 
-constexpr int LINK_GLYPHS = 1380;    // the most of a block offered as an address
+constexpr int LINK_GLYPHS = 1380;   // the most of a block offered as an address
 constexpr const char *LINK_PREFIX = "https://";
 constexpr const char *LINK_MENU_TITLE[2] = {"Choose..", "Επιλέξατε.."};
 constexpr const char *NO_BROWSER[2] = {"Browser not installed!", "Mh εγκατεστημένος browser!"};   // a Latin M and h
@@ -80,8 +80,7 @@ void draw_statistics(const notes_session &s, int X, int Y, const text_statistics
   for (int i = 0; i < 8; i++) {
     if (i == FREE_SPACE_LINE)
       _outsouv_colsel(x + 5, y + BOX_LINE_Y[i], texts[i].c_str(), g, &BOX_INK, &BOX_GROUND, &BOX_SELECTION);
-    else
-      _outsouv_col(x + 5, y + BOX_LINE_Y[i], texts[i].c_str(), g, &BOX_INK, &BOX_GROUND);
+    else _outsouv_col(x + 5, y + BOX_LINE_Y[i], texts[i].c_str(), g, &BOX_INK, &BOX_GROUND);
   }
   setcolor(COLOR(BOX_INK.r, BOX_INK.g, BOX_INK.b));
   line(x + 110, y + 29, x + 275, y + 29);
@@ -93,8 +92,7 @@ void draw_statistics(const notes_session &s, int X, int Y, const text_statistics
 }
 
 bool ends_statistics(const SDL_Event &ev) {
-  return ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEWHEEL ||
-         ev.type == SDL_QUIT;
+  return ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEWHEEL || ev.type == SDL_QUIT;
 }
 
 // The box stays until a key, a button or the wheel is pressed (or a quit
@@ -269,13 +267,11 @@ void link_press(notes_session &s) {
     information(0, NO_BROWSER[greek()], nullptr);
     return;
   }
-  if (firefox)
-    start_browser("/usr/bin/firefox", "firefox", true, address);
-  else
-    start_browser("/usr/bin/google-chrome", "google-chrome", false, address);
+  if (firefox) start_browser("/usr/bin/firefox", "firefox", true, address);
+  else start_browser("/usr/bin/google-chrome", "google-chrome", false, address);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== counting ===*/
 
@@ -295,10 +291,8 @@ text_statistics count_statistics(const mytext *text, int ar) {
   for (int i = 0; i < ar; i++) {
     const mytext c = text[i];
     if (c == MY_NEWLINE) {
-      if (i > 0 && text[i - 1] == MY_NEWLINE)
-        st.empty_paragraphs++;
-      else
-        end_paragraph();
+      if (i > 0 && text[i - 1] == MY_NEWLINE) st.empty_paragraphs++;
+      else end_paragraph();
     } else if (c > LAST_NON_LETTER) {
       int run = 0;
       while (i < ar && text[i] > LAST_NON_LETTER && text[i] != MY_NEWLINE) run++, i++;
@@ -315,10 +309,11 @@ text_statistics count_statistics(const mytext *text, int ar) {
 
 int next_hit(const unsigned char *mask, int ar, int cur, int first) {
   int i = cur;
-  while (i < ar && mask[i]) i++;    // out of the hit at the cursor
+  while (i < ar && mask[i]) i++;   // out of the hit at the cursor
   while (i < ar && !mask[i]) i++;   // on to the next one
   if (i < ar) return i;
-  for (i = 0; i < ar && !mask[i]; i++) {}   // past the last hit: from the start again
+  for (i = 0; i < ar && !mask[i]; i++) {
+  }   // past the last hit: from the start again
   return i < ar ? i : first;
 }
 
@@ -342,8 +337,6 @@ void sample_search(notes_session &s) {
   }
   clear_accents(s.keys);
   hide_cursor(s);
-  if (search(s, true))
-    go_to_first_hit(s);
-  else
-    nothing_found();
+  if (search(s, true)) go_to_first_hit(s);
+  else nothing_found();
 }

@@ -15,15 +15,15 @@
 // failing write leaves the older file of that name whole. Anything else at
 // one of their names is left alone and reported once a run, and the editor
 // goes on without that file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "editor/notes_state.h"
 #include "model/expect.h"
@@ -34,8 +34,8 @@
 namespace {
 
 constexpr int KEPT_UNDO_FILES = 5;
-constexpr int MSG_FILE_FAILED = 6;     // a file that cannot be read or written; its path follows
-constexpr int MSG_NO_UNDO_STATE = 18;  // this change cannot be kept for undo: go on?
+constexpr int MSG_FILE_FAILED = 6;   // a file that cannot be read or written; its path follows
+constexpr int MSG_NO_UNDO_STATE = 18;   // this change cannot be kept for undo: go on?
 
 /*=== editor_state_record ===*/
 
@@ -45,9 +45,9 @@ constexpr int MSG_NO_UNDO_STATE = 18;  // this change cannot be kept for undo: g
 //   512 bytes of document name (NUL-ended), i32 left, top, right, bottom of
 //   the window, i32 capacity (maxchars of the call that wrote it).
 constexpr size_t NAME_BYTES = sizeof notes_kept_state::savefile;
-constexpr size_t HEAD_BYTES = 4;                                   // cur and L
-constexpr size_t TAIL_BYTES = 7 * 2 + NAME_BYTES + 5 * 4;          // after the text
-constexpr size_t RECORD_FIXED = HEAD_BYTES + TAIL_BYTES;           // 550: all but the text
+constexpr size_t HEAD_BYTES = 4;   // cur and L
+constexpr size_t TAIL_BYTES = 7 * 2 + NAME_BYTES + 5 * 4;   // after the text
+constexpr size_t RECORD_FIXED = HEAD_BYTES + TAIL_BYTES;   // 550: all but the text
 static_assert(RECORD_FIXED == 550);
 
 struct editor_state_record {
@@ -56,7 +56,7 @@ struct editor_state_record {
   block_range vam;
   uint16_t wherp = 0, pre_cur = 0, ins = 0, gr_flag = 0;
   char savefile[NAME_BYTES] = {};
-  int32_t box[4] = {};        // left, top, right, bottom
+  int32_t box[4] = {};   // left, top, right, bottom
   int32_t capacity = 0;
 };
 
@@ -86,8 +86,7 @@ std::vector<unsigned char> record_bytes(const notes_session &s) {
   put_u16(out, k.cur);
   put_u16(out, k.ar);
   out.insert(out.end(), s.text, s.text + k.ar);
-  for (unsigned v : {k.vam.flag, k.vam.first, k.vam.last, k.wherp, k.pre_cur, k.ins})
-    put_u16(out, v);
+  for (unsigned v : {k.vam.flag, k.vam.first, k.vam.last, k.wherp, k.pre_cur, k.ins}) put_u16(out, v);
   put_u16(out, k.gr_flag ? 1 : 0);
   out.insert(out.end(), k.savefile, k.savefile + NAME_BYTES);
   for (const int *v : {s.x1, s.y1, s.x2, s.y2}) put_i32(out, *v);
@@ -102,10 +101,10 @@ bool is_flag(uint16_t v) { return v <= 1; }
 // What a record on disk turned out to be.
 enum class record_check {
   ok,
-  missing,     // the file cannot be opened
-  not_a_file,  // a FIFO, a link, a folder, a device: not ours to read
+  missing,   // the file cannot be opened
+  not_a_file,   // a FIFO, a link, a folder, a device: not ours to read
   cut_short,   // fewer bytes than its length asks for: as a read error
-  unusable,    // longer than the capacity, longer than its text, garbled
+  unusable,   // longer than the capacity, longer than its text, garbled
 };
 
 // Fills r from the record's bytes; false when a field is out of its range.
@@ -273,9 +272,7 @@ void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
     const std::string path = undo_path(k.undo_lasfile);
     editor_state_record r;
     switch (read_record(path, maxchars, r)) {
-      case record_check::not_a_file:
-        tell_unusable(path);
-        [[fallthrough]];
+      case record_check::not_a_file: tell_unusable(path); [[fallthrough]];
       case record_check::missing:
         k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
@@ -294,10 +291,8 @@ void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
         remove(path.c_str());
         k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
-        if (k.undo_lasfile < k.undo_firfile)
-          empty_chain();
-        else
-          k.undo = 1;
+        if (k.undo_lasfile < k.undo_firfile) empty_chain();
+        else k.undo = 1;
         if (r.capacity != maxchars) forget_state();
         return;
     }
@@ -320,7 +315,7 @@ void reload_snapshot(mytext *text, int maxchars, int *x1, int *y1, int *x2, int 
   empty_chain();
 }
 
-}  // namespace
+}   // namespace
 
 /*=== writing ===*/
 
@@ -386,9 +381,7 @@ bool changed_since_recorded_edit(const notes_session &s) {
 void reload_saved_state(mytext *text, int maxchars, int *x1, int *y1, int *x2, int *y2, uint16_t *start) {
   notes_kept_state &k = notes_kept;
   switch (k.undo) {
-    case 0:
-      empty_chain();
-      return;
+    case 0: empty_chain(); return;
     case 2: reload_newest_undo(text, maxchars, x1, y1, x2, y2); break;
     case 3: reload_snapshot(text, maxchars, x1, y1, x2, y2); break;
     default: return;

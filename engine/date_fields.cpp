@@ -11,7 +11,7 @@ namespace {
 
 long clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-}  // namespace
+}   // namespace
 
 /*=== field values and their shown forms ===*/
 uint16_t year_field_value(long typed) { return static_cast<uint16_t>(clamp(typed, 1, max_year)); }
@@ -22,9 +22,7 @@ uint16_t day_field_value(long typed, uint16_t field_month, const month_table mon
   return static_cast<uint16_t>(clamp(typed, 1, field_month == 2 ? 29 : month_days[field_month]));
 }
 
-int32_t add_days_field_value(long typed) {
-  return static_cast<int32_t>(clamp(typed, -add_days_limit, add_days_limit));
-}
+int32_t add_days_field_value(long typed) { return static_cast<int32_t>(clamp(typed, -add_days_limit, add_days_limit)); }
 
 std::string year_field_text(uint16_t v) { return text_printf("%04u", unsigned{v}); }
 std::string two_digit_field_text(uint16_t v) { return text_printf("%02u", unsigned{v}); }
@@ -47,7 +45,8 @@ go_to_outcome go_to(selected_date &sel, go_to_fields &f, uint16_t &julian_day) {
   }
 
   const civil_date typed{f.field_year, f.field_month, f.field_day};
-  julian_day = packed_of(typed) >= missing_first && packed_of(typed) <= julian_report_last ? f.field_day : no_julian_day;
+  julian_day =
+      packed_of(typed) >= missing_first && packed_of(typed) <= julian_report_last ? f.field_day : no_julian_day;
   const int length = days_in_month(typed.year, typed.month);
   if (typed.day > length) {
     f.field_day = static_cast<uint16_t>(length);

@@ -70,7 +70,7 @@ bool in_missing_days(civil_date d) { return in_october_1582(d.year, d.month) && 
 
 int wrap_weekday(int w) { return ((w - 1) % 7 + 7) % 7 + 1; }
 
-}  // namespace
+}   // namespace
 
 /*=== day numbers ===*/
 day_number day_number_of(civil_date d) {
@@ -127,9 +127,9 @@ int weekday_from_first(int first_weekday, int day, uint16_t year, uint16_t month
 }
 
 const char *weekday_name(int weekday, int greek) {
-  static const char *const greek_names[8] = {"",       "Κυριακή",   "Δευτέρα", "Τρίτη",
-                                             "Τετάρτη", "Πέμπτη", "Παρασκευή", "Σάββατο"};
-  static const char *const english_names[8] = {"",         "Sunday",   "Monday", "Tuesday",
+  static const char *const greek_names[8] = {"",        "Κυριακή", "Δευτέρα",   "Τρίτη",
+                                             "Τετάρτη", "Πέμπτη",  "Παρασκευή", "Σάββατο"};
+  static const char *const english_names[8] = {"",          "Sunday",   "Monday", "Tuesday",
                                                "Wednesday", "Thursday", "Friday", "Saturday"};
   expect(weekday >= 1 && weekday <= 7);
   return greek ? greek_names[weekday] : english_names[weekday];

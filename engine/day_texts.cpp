@@ -13,13 +13,13 @@ day_month pers1[max_reminders];
 namespace {
 
 /*=== marks and fixed texts ===*/
-constexpr mytext feast_mark = MY_MINUS;        // "-" a fixed feast (and movable row 42)
-constexpr mytext movable_mark = 42;            // "~" a movable feast
-constexpr mytext world_day_mark = MY_ASTERISK; // "*"
-constexpr mytext reminder_mark = 30;           // ">"
+constexpr mytext feast_mark = MY_MINUS;   // "-" a fixed feast (and movable row 42)
+constexpr mytext movable_mark = 42;   // "~" a movable feast
+constexpr mytext world_day_mark = MY_ASTERISK;   // "*"
+constexpr mytext reminder_mark = 30;   // ">"
 constexpr mytext full_stop = 14;
-constexpr int ordered_fixed_rows = 647;        // seort rows 0..646 are in date order
-constexpr int fixed_date_row = 42;             // the movable row with a date of its own
+constexpr int ordered_fixed_rows = 647;   // seort rows 0..646 are in date order
+constexpr int fixed_date_row = 42;   // the movable row with a date of its own
 
 constexpr const char *reminders_header = "- ΠΡΟΣΩΠΙΚΕΣ ΕΤΗΣΙΕΣ/ΠΑΓΙΕΣ ΥΠΟΜΝΗΣΕΙΣ";
 constexpr const char *warnings_header = "- Προειδοποιήσεις";
@@ -43,7 +43,7 @@ struct panel_text {
   mytext *buf;
   int cap;
   int len = 0;
-  int safe = 0;        // where a cut may land
+  int safe = 0;   // where a cut may land
   bool full = false;
   static constexpr int closing_room = 5;   // a line end, "..." and its line end
 
@@ -113,7 +113,7 @@ void warning_dates(const reminder_record &r, day_month date, const selected_date
   }
 }
 
-}  // namespace
+}   // namespace
 
 bool reminder_usable(const reminder_record &r) { return reminder_record_sound(r); }
 
@@ -141,8 +141,7 @@ void compute_reminder_dates(calendar_state &st) {
 }
 
 /*=== the two panel texts ===*/
-void feasts_on(day_month date, const month_table month_days,
-               const std::function<void(int side, int row)> &visit) {
+void feasts_on(day_month date, const month_table month_days, const std::function<void(int side, int row)> &visit) {
   // The date-ordered rows hold a date's feasts in one run (in a common year
   // the rows of 28 and 29 February together): once the run has ended, the
   // scan jumps to the extra rows, which may hold any date.

@@ -38,23 +38,19 @@ constexpr int weekday_saturday = 7;
 constexpr int next_weekday(int w) { return w == 7 ? 1 : w + 1; }
 constexpr int previous_weekday(int w) { return w == 1 ? 7 : w - 1; }
 
-constexpr packed_date pack_date(unsigned day, unsigned month, unsigned year) {
-  return day | month << 8 | year << 16;
-}
-constexpr day_month make_day_month(unsigned day, unsigned month) {
-  return static_cast<day_month>(day | month << 8);
-}
+constexpr packed_date pack_date(unsigned day, unsigned month, unsigned year) { return day | month << 8 | year << 16; }
+constexpr day_month make_day_month(unsigned day, unsigned month) { return static_cast<day_month>(day | month << 8); }
 constexpr int dm_day(day_month d) { return d & 0xFF; }
 constexpr int dm_month(day_month d) { return d >> 8; }
 
-constexpr packed_date calendar_first = pack_date(1, 1, 1);          // the calendar's ends
+constexpr packed_date calendar_first = pack_date(1, 1, 1);   // the calendar's ends
 constexpr packed_date calendar_last = pack_date(31, 12, 2500);
 constexpr packed_date october_1582_first = pack_date(1, 10, 1582);
 constexpr packed_date october_1582_last = pack_date(31, 10, 1582);
-constexpr packed_date missing_first = pack_date(5, 10, 1582);       // 5..14 October 1582 never existed
+constexpr packed_date missing_first = pack_date(5, 10, 1582);   // 5..14 October 1582 never existed
 constexpr packed_date missing_last = pack_date(14, 10, 1582);
 constexpr packed_date gregorian_first = pack_date(15, 10, 1582);
-constexpr packed_date greece_changed_first = pack_date(16, 2, 1923);  // skipped when Greece changed calendar
+constexpr packed_date greece_changed_first = pack_date(16, 2, 1923);   // skipped when Greece changed calendar
 constexpr packed_date julian_report_last = pack_date(28, 2, 1923);
 constexpr int max_year = 2500;
 constexpr uint16_t no_julian_day = 40;   // julian_day when no day was typed for the Julian report
@@ -79,8 +75,8 @@ constexpr civil_date on_year(day_month d, int year) { return {year, dm_month(d),
 // next day, 15 October 1582. Subtracting two numbers counts the days
 // between their dates; weekdays and the add-days walk are plain arithmetic.
 using day_number = int32_t;
-constexpr day_number first_day_number = 1;          // 1 January 1
-constexpr day_number last_day_number = 913108;      // 31 December 2500
+constexpr day_number first_day_number = 1;   // 1 January 1
+constexpr day_number last_day_number = 913108;   // 31 December 2500
 day_number day_number_of(civil_date d);
 // The inverse, for 1..last_day_number.
 civil_date date_of_day_number(day_number n);
@@ -131,8 +127,8 @@ int weekday_from_first(int first_weekday, int day, uint16_t year, uint16_t month
 // the 15th in cell 19.
 struct month_grid {
   bool october_1582;
-  int header[8];          // header[c]: the weekday named over column c (1..7)
-  int sunday_column;      // 1..7
+  int header[8];   // header[c]: the weekday named over column c (1..7)
+  int sunday_column;   // 1..7
   int saturday_column;
   uint8_t cell_day[36];   // cell_day[n]: the day in cell n, 0 for an empty cell
 };
@@ -140,15 +136,15 @@ struct month_grid {
 // header starts on Monday); month_length the month's day count.
 month_grid month_grid_of(uint16_t year, uint16_t month, int first_weekday, int month_length);
 int grid_cell_of_day(int day, bool october_1582);   // 1..35
-inline int grid_row_of_cell(int cell) { return (cell - 1) / 7 + 1; }     // 1..5 (row 0 is the header)
-inline int grid_column_of_cell(int cell) { return (cell - 1) % 7 + 1; }  // 1..7
+inline int grid_row_of_cell(int cell) { return (cell - 1) / 7 + 1; }   // 1..5 (row 0 is the header)
+inline int grid_column_of_cell(int cell) { return (cell - 1) % 7 + 1; }   // 1..7
 
 // The selected date of a window with its companions.
 struct selected_date {
   uint16_t sel_year, sel_month, sel_day;   // 1..2500, 1..12, 1..31
-  uint16_t sel_weekday;                    // of the selected day
-  uint16_t first_weekday;                  // of the 1st of the shown month (2 in October 1582)
-  month_table month_days;                  // February of the shown year in entry 2
+  uint16_t sel_weekday;   // of the selected day
+  uint16_t first_weekday;   // of the 1st of the shown month (2 in October 1582)
+  month_table month_days;   // February of the shown year in entry 2
 };
 // The selection of a date: February set for it, the day cut to the month's
 // length, a day of 5..14 October 1582 moved to the 15th, both weekdays
@@ -169,13 +165,12 @@ inline packed_date packed_of(const selected_date &s) { return pack_date(s.sel_da
 // Weekday names, 1..7, in UTF-8: Greek "Κυριακή" .. "Σάββατο" or English.
 const char *weekday_name(int weekday, int greek);
 
-
 /*=== Orthodox Easter and the movable year (movable.cpp) ===*/
-constexpr int computed_feasts = 42;       // keort rows 0..41; row 42 keeps its loaded date
-constexpr int easter_feasts = 38;         // rows 0..37 count days from Easter (an_pasx)
-constexpr int movable_world_days = 47;    // pagk rows 428..474
+constexpr int computed_feasts = 42;   // keort rows 0..41; row 42 keeps its loaded date
+constexpr int easter_feasts = 38;   // rows 0..37 count days from Easter (an_pasx)
+constexpr int movable_world_days = 47;   // pagk rows 428..474
 constexpr int first_world_day_year = 2017;
-constexpr int first_panel_year = 2000;    // panels, sun and moon, the movable year
+constexpr int first_panel_year = 2000;   // panels, sun and moon, the movable year
 
 // Orthodox Easter of a year, in the Gregorian calendar (years 2000..2500
 // give 4 April .. 10 May).
@@ -185,10 +180,10 @@ day_month orthodox_easter(uint16_t year);
 struct movable_dates {
   uint16_t year;
   day_month easter;
-  day_month feast[computed_feasts];        // the dates of keort rows 0..41
-  day_month mother, father;                // 2nd Sunday of May, 3rd Sunday of June
-  bool has_world_days;                     // year after 2016
-  day_month world_day[movable_world_days]; // pagk rows 428..474 in row order; 0 when !has_world_days
+  day_month feast[computed_feasts];   // the dates of keort rows 0..41
+  day_month mother, father;   // 2nd Sunday of May, 3rd Sunday of June
+  bool has_world_days;   // year after 2016
+  day_month world_day[movable_world_days];   // pagk rows 428..474 in row order; 0 when !has_world_days
 };
 // The one computation of the movable year, for every caller: the main
 // window's shown year and the reminder editor's year alike. `distances` is
@@ -216,7 +211,6 @@ extern day_month k1see[movable_feast_rows];
 extern day_month mo1_dm, fa1_dm;
 void compute_k1see(uint16_t year);
 
-
 /*=== sun and moon (sky.cpp) ===*/
 // The built-in place: 38.0333 N, 23.7333 E, UTC+2, UTC+3 from the last
 // Sunday of March up to the Saturday before the last Sunday of October
@@ -226,13 +220,13 @@ void compute_k1see(uint16_t year);
 // The moon's two events of a day, in sky_day::moon_ord and as a kind of event.
 enum : int16_t { moon_rise = 1, moon_set = 2 };
 struct sky_day {
-  int srise_h = 0, srise_m = 0;    // sunrise; an event that does not happen leaves the last values
-  int sset_h = 0, sset_m = 0;      // sunset
-  int moonNum = -1;                // moon age index 0..27
-  char MoonStr[64] = "";           // UTF-8 phase text
-  char moonrise_txt[64] = "";      // UTF-8 "Ανατ. Σελήν. HH:MM", "Βλέπε DD/MM/YYYY", ...
+  int srise_h = 0, srise_m = 0;   // sunrise; an event that does not happen leaves the last values
+  int sset_h = 0, sset_m = 0;   // sunset
+  int moonNum = -1;   // moon age index 0..27
+  char MoonStr[64] = "";   // UTF-8 phase text
+  char moonrise_txt[64] = "";   // UTF-8 "Ανατ. Σελήν. HH:MM", "Βλέπε DD/MM/YYYY", ...
   char moonset_txt[64] = "";
-  int16_t moon_ord = 0;            // moon_rise: rise first (or no event), moon_set: set first
+  int16_t moon_ord = 0;   // moon_rise: rise first (or no event), moon_set: set first
 };
 // Whether the date is computed in summer time, and whether it is one of the
 // two days the clock changes (the last Sunday of March or of October).
@@ -241,8 +235,8 @@ bool clock_change_day(uint16_t year, uint16_t month, uint16_t day);
 
 void sunrise_sunset(uint16_t year, uint16_t month, uint16_t day, sky_day &out);
 int moonPhases(int year, int month, int day, sky_day &out);   // the age index, also in out.moonNum
-double julianDat(int year, int month, int day);               // Julian Day of local noon, UTC+2
-double proper_ang(double degrees);                            // into 0 <= a < 360
+double julianDat(int year, int month, int day);   // Julian Day of local noon, UTC+2
+double proper_ang(double degrees);   // into 0 <= a < 360
 // month_days: the caller's table (February of `year`), for the next day.
 void moonrise_moonset(uint16_t year, uint16_t month, uint16_t day, const month_table month_days, sky_day &out);
 // The next day's first moonrise (kind moon_rise) or moonset (kind moon_set) as
@@ -256,7 +250,6 @@ void compute_sky(uint16_t year, uint16_t month, uint16_t day, const month_table 
 std::string sun_line(const sky_day &s);
 std::string moon_line(const sky_day &s);
 
-
 /*=== the day panel's texts (day_texts.cpp) ===*/
 constexpr int egiortes_bytes = 60000;
 constexpr int enames_bytes = 20000;
@@ -266,7 +259,10 @@ constexpr int notice_days_max = 7;
 // One hit of the day panel or a search: a fixed row or a movable row (feast
 // rows for the panel and the feast search, name rows for the name search).
 enum hit_side : int16_t { fixed_side = 0, movable_side = 1 };
-struct search_hit { int16_t side; int16_t row; };   // side: a hit_side
+struct search_hit {
+  int16_t side;
+  int16_t row;
+};   // side: a hit_side
 extern search_hit vrika[vrika_size];
 
 // Calls visit(side, row) for every feast of `date` in the shown year, in
@@ -275,8 +271,7 @@ extern search_hit vrika[vrika_size];
 // movable rows whose ksee date it is (movable_side). A fixed row is on the
 // day it is kept in a year with that February (month_days[2]): in a common
 // year 28 February gathers the rows of the 29th after its own.
-void feasts_on(day_month date, const month_table month_days,
-               const std::function<void(int side, int row)> &visit);
+void feasts_on(day_month date, const month_table month_days, const std::function<void(int side, int row)> &visit);
 
 // This year's date of each reminder (entry i belongs to pers[i]); 0 for a
 // record that is out of range. A reminder on 29 February is on the 28th in
@@ -291,18 +286,18 @@ bool reminder_usable(const reminder_record &r);
 // Everything the main window keeps between its loop passes.
 struct calendar_state {
   selected_date sel{};
-  uint16_t gyear = 0, gmonth = 0, gday = 0;       // the date the panels were last built for
-  uint16_t julian_day = no_julian_day;             // the day typed for the Julian report
-  movable_dates year{};                            // the shown year's dates (also in ksee, mo_dm, ...)
-  day_month pers_aldate[max_reminders][notice_days_max];  // warning dates: entry k is k + 1 days before
-  uint8_t only[13][32];                            // [month][day] 1: a reminder falls on that day
-  mytext egiortes[egiortes_bytes];                 // feasts panel: lines ended by 200, text by 255
-  mytext enames[enames_bytes];                     // names panel
-  int hits = 0;                                    // vrika entries of the day's feasts
-  bool reminder_lines = false;                     // the feasts panel lists reminders (eye icon)
-  bool warning_lines = false;                      // ... and warnings (memo icon)
+  uint16_t gyear = 0, gmonth = 0, gday = 0;   // the date the panels were last built for
+  uint16_t julian_day = no_julian_day;   // the day typed for the Julian report
+  movable_dates year{};   // the shown year's dates (also in ksee, mo_dm, ...)
+  day_month pers_aldate[max_reminders][notice_days_max];   // warning dates: entry k is k + 1 days before
+  uint8_t only[13][32];   // [month][day] 1: a reminder falls on that day
+  mytext egiortes[egiortes_bytes];   // feasts panel: lines ended by 200, text by 255
+  mytext enames[enames_bytes];   // names panel
+  int hits = 0;   // vrika entries of the day's feasts
+  bool reminder_lines = false;   // the feasts panel lists reminders (eye icon)
+  bool warning_lines = false;   // ... and warnings (memo icon)
   bool panels_hold_text = false;
-  sky_day sky;                                     // sun and moon of the selected day
+  sky_day sky;   // sun and moon of the selected day
 };
 
 // The reminders' dates of the shown year: pers1, the warnings and the
@@ -319,11 +314,10 @@ void build_day_texts(calendar_state &st);
 enum class loop_work { none, year_work, cleared, day_work };
 loop_work calendar_refresh(calendar_state &st, bool refresh);
 
-
 /*=== name and feast searches (searches.cpp) ===*/
 struct search_outcome {
-  int count;        // hits stored in vrika from entry 0
-  bool cut;         // more matched than vrika holds: the first vrika_size are kept
+  int count;   // hits stored in vrika from entry 0
+  bool cut;   // more matched than vrika holds: the first vrika_size are kept
 };
 // What the menu tells the user when a name search was cut.
 extern const char *const search_cut_text;
@@ -338,12 +332,11 @@ search_outcome feast_search(mytext *sample);
 day_month name_hit_date(search_hit h);
 day_month feast_hit_date(search_hit h);
 
-
 /*=== the Julian weekday report (julian_report.cpp) ===*/
 struct julian_report {
   enum outcome_kind { out_of_range, never_existed, report } outcome;
-  uint16_t day, month, year;    // the reported Julian date
-  int weekday;                  // 1..7 in the Julian calendar
+  uint16_t day, month, year;   // the reported Julian date
+  int weekday;   // 1..7 in the Julian calendar
   std::string clipboard_line;   // UTF-8
   std::string message_1, message_2;   // the two texts of the message box (message_1 alone for never_existed)
 };
@@ -354,27 +347,28 @@ julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_d
 // Weekday of a date read in the Julian calendar, in any year.
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day);
 
-
 /*=== GO TO and add-days fields (date_fields.cpp) ===*/
 constexpr int32_t add_days_limit = 913107;   // 1 January 1 .. 31 December 2500
 
 // Typed values brought to the nearest allowed one.
-uint16_t year_field_value(long typed);                  // 1..2500
-uint16_t month_field_value(long typed);                 // 1..12
+uint16_t year_field_value(long typed);   // 1..2500
+uint16_t month_field_value(long typed);   // 1..12
 // field_month 1..12; the limit is 29 in February.
 uint16_t day_field_value(long typed, uint16_t field_month, const month_table month_days);
-int32_t add_days_field_value(long typed);               // -913107..913107
+int32_t add_days_field_value(long typed);   // -913107..913107
 // The shown forms: "%04u", "%02u", and "%06d" or "%07d" for add-days.
 std::string year_field_text(uint16_t v);
 std::string two_digit_field_text(uint16_t v);
 std::string add_days_field_text(int32_t v);
 
 // The three fields as GO TO reads them; 0 is an empty field.
-struct go_to_fields { uint16_t field_year, field_month, field_day; };
+struct go_to_fields {
+  uint16_t field_year, field_month, field_day;
+};
 struct go_to_outcome {
-  bool moved;                 // false: nothing happened
+  bool moved;   // false: nothing happened
   bool month_filled, day_filled;   // an empty field became 1 (show "01")
-  bool day_cut;               // field_day was cut to the month's end (show it)
+  bool day_cut;   // field_day was cut to the month's end (show it)
   bool year_changed, month_changed;
 };
 // Moves the selection to the typed date: empty month and day become 1, the
@@ -385,15 +379,14 @@ go_to_outcome go_to(selected_date &sel, go_to_fields &f, uint16_t &julian_day);
 
 struct add_days_outcome {
   bool moved;
-  int32_t value;              // the field's value afterwards
-  bool value_changed;         // the walk stopped early: show value
+  int32_t value;   // the field's value afterwards
+  bool value_changed;   // the walk stopped early: show value
   bool year_changed, month_changed;
 };
 // Moves the selection |value| days forward or back, the days counted on the
 // day numbers; stops at 31 December 2500 and at `first`, 1 January 1
 // unless a window's calendar starts later.
 add_days_outcome add_days(selected_date &sel, int32_t value, packed_date first = calendar_first);
-
 
 /*=== the monthly report's text (report_text.cpp) ===*/
 // The whole UTF-8 report of a month of the shown year (2000..2500), as the

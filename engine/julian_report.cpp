@@ -7,12 +7,11 @@
 
 namespace {
 
-constexpr const char *never_existed_text =
-    "Η ημερομηνία αυτή δεν υπήρξε,\nλόγω εφαρμογής του Γρηγοριανού ημερολογίου!";
+constexpr const char *never_existed_text = "Η ημερομηνία αυτή δεν υπήρξε,\nλόγω εφαρμογής του Γρηγοριανού ημερολογίου!";
 
 int julian_february(int year) { return leap_julian(year) ? 29 : 28; }
 
-}  // namespace
+}   // namespace
 
 int julian_weekday(uint16_t year, uint16_t month, uint16_t day) {
   return weekday_of(julian_day_number_of({year, month, day}));
@@ -46,12 +45,13 @@ julian_report julian_weekday_report(const selected_date &sel, uint16_t &julian_d
   if (greek) {
     out.clipboard_line = text_printf("Ελλάδα, %02u-%02u-%04u ημέρα %s", d, m, y, name);
     out.message_1 = text_printf("ΆΤΥΠΗ ΑΝΑΦΟΡΑ !!\nΕλλάδα, %02u-%02u-%04u ..", d, m, y);
-    out.message_2 = text_printf(
-        "..ήταν ημέρα %s !\nΤυπικά..δεν χρησιμοιείται!\nΔεν καταχωρείται! Γράφτηκε στο clipboard.", name);
+    out.message_2 =
+        text_printf("..ήταν ημέρα %s !\nΤυπικά..δεν χρησιμοιείται!\nΔεν καταχωρείται! Γράφτηκε στο clipboard.", name);
   } else {
     out.clipboard_line = text_printf("(Julian) %02u-%02u-%04u : %s", m, d, y, name);
     out.message_1 = text_printf("ATYPICAL REPORT !!\n%02u-%02u-%04u ..", m, d, y);
-    out.message_2 = text_printf("..was %s !\nTypically..it is not usable!\nCan't save! Just copied to  clipboard.", name);
+    out.message_2 =
+        text_printf("..was %s !\nTypically..it is not usable!\nCan't save! Just copied to  clipboard.", name);
   }
   return out;
 }

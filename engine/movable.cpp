@@ -58,17 +58,17 @@ constexpr int sunday = 1, monday = 2, tuesday = 3, wednesday = 4, thursday = 5, 
 
 /*=== the movable world days ===*/
 enum rule_kind {
-  nth,              // the n-th weekday of the month
-  last,             // the last weekday of the month
-  on_or_after,      // the first weekday on or after day n
-  end_of_february,  // 28 or 29 February
-  day_88,           // the 88th day of the year
-  feast_row,        // the date of movable feast n
-  summer_surf,      // 21 June, 20 June in a leap year
+  nth,   // the n-th weekday of the month
+  last,   // the last weekday of the month
+  on_or_after,   // the first weekday on or after day n
+  end_of_february,   // 28 or 29 February
+  day_88,   // the 88th day of the year
+  feast_row,   // the date of movable feast n
+  summer_surf,   // 21 June, 20 June in a leap year
 };
 
 struct world_day_rule {
-  uint16_t *row;    // the pagk row global the date is written for
+  uint16_t *row;   // the pagk row global the date is written for
   rule_kind kind;
   int month;
   int n;
@@ -77,30 +77,53 @@ struct world_day_rule {
 
 // In row order, 428..474.
 const world_day_rule world_day_rules[movable_world_days] = {
-    {&nefro, nth, 3, 2, thursday},          {&gamos, nth, 2, 2, sunday},
-    {&aytism, nth, 2, 2, sunday},           {&lepra, last, 1, 0, sunday},
-    {&epilhc, nth, 2, 2, monday},           {&spaui, last, 2, 0, saturday},
-    {&spanies, end_of_february, 2, 0, 0},   {&ebook, nth, 3, 1, sunday},
-    {&pesontes, feast_row, 0, 3, 0},        {&sleep_1, nth, 3, 3, friday},
-    {&diskop, nth, 4, 3, saturday},         {&noise, last, 4, 0, wednesday},
-    {&kanavi, nth, 5, 1, saturday},         {&gelio, nth, 5, 1, sunday},
-    {&asma, nth, 5, 1, tuesday},            {&piano, day_88, 0, 0, 0},
-    {&apodhm_1, nth, 5, 2, saturday},       {&apodhm_2, nth, 10, 2, saturday},
-    {&cooperat, nth, 7, 1, saturday},       {&faros, nth, 8, 3, sunday},
-    {&noe17, nth, 1, 3, sunday},            {&paralia, nth, 9, 3, saturday},
-    {&katoikia, nth, 10, 1, monday},        {&arxitekt, nth, 10, 1, monday},
-    {&birds, nth, 10, 1, saturday},         {&egg, nth, 10, 2, friday},
-    {&orasi, nth, 10, 2, thursday},         {&streetart, last, 10, 0, saturday},
-    {&xap, nth, 11, 3, wednesday},          {&sofia, nth, 11, 3, thursday},
-    {&troxaio, nth, 11, 3, sunday},         {&antiagora, last, 11, 0, saturday},
-    {&tuba, nth, 5, 1, friday},             {&emporio, nth, 5, 2, saturday},
-    {&sklhr_plak, last, 5, 0, wednesday},   {&apostr_ast, feast_row, 0, 37, 0},
-    {&surfing, summer_surf, 6, 0, 0},       {&admin, last, 7, 0, friday},
-    {&beer, nth, 8, 1, friday},             {&geniada, nth, 9, 1, saturday},
-    {&ahelp, nth, 9, 2, saturday},          {&free_software, nth, 9, 3, saturday},
-    {&parhgoria, nth, 10, 2, saturday},     {&euronight, nth, 10, 3, saturday},
+    {&nefro, nth, 3, 2, thursday},
+    {&gamos, nth, 2, 2, sunday},
+    {&aytism, nth, 2, 2, sunday},
+    {&lepra, last, 1, 0, sunday},
+    {&epilhc, nth, 2, 2, monday},
+    {&spaui, last, 2, 0, saturday},
+    {&spanies, end_of_february, 2, 0, 0},
+    {&ebook, nth, 3, 1, sunday},
+    {&pesontes, feast_row, 0, 3, 0},
+    {&sleep_1, nth, 3, 3, friday},
+    {&diskop, nth, 4, 3, saturday},
+    {&noise, last, 4, 0, wednesday},
+    {&kanavi, nth, 5, 1, saturday},
+    {&gelio, nth, 5, 1, sunday},
+    {&asma, nth, 5, 1, tuesday},
+    {&piano, day_88, 0, 0, 0},
+    {&apodhm_1, nth, 5, 2, saturday},
+    {&apodhm_2, nth, 10, 2, saturday},
+    {&cooperat, nth, 7, 1, saturday},
+    {&faros, nth, 8, 3, sunday},
+    {&noe17, nth, 1, 3, sunday},
+    {&paralia, nth, 9, 3, saturday},
+    {&katoikia, nth, 10, 1, monday},
+    {&arxitekt, nth, 10, 1, monday},
+    {&birds, nth, 10, 1, saturday},
+    {&egg, nth, 10, 2, friday},
+    {&orasi, nth, 10, 2, thursday},
+    {&streetart, last, 10, 0, saturday},
+    {&xap, nth, 11, 3, wednesday},
+    {&sofia, nth, 11, 3, thursday},
+    {&troxaio, nth, 11, 3, sunday},
+    {&antiagora, last, 11, 0, saturday},
+    {&tuba, nth, 5, 1, friday},
+    {&emporio, nth, 5, 2, saturday},
+    {&sklhr_plak, last, 5, 0, wednesday},
+    {&apostr_ast, feast_row, 0, 37, 0},
+    {&surfing, summer_surf, 6, 0, 0},
+    {&admin, last, 7, 0, friday},
+    {&beer, nth, 8, 1, friday},
+    {&geniada, nth, 9, 1, saturday},
+    {&ahelp, nth, 9, 2, saturday},
+    {&free_software, nth, 9, 3, saturday},
+    {&parhgoria, nth, 10, 2, saturday},
+    {&euronight, nth, 10, 3, saturday},
     {&makedonikos_agonas, on_or_after, 10, 14, sunday},
-    {&wine_tour, nth, 11, 2, sunday},       {&kyst_inosi, nth, 11, 3, monday},
+    {&wine_tour, nth, 11, 2, sunday},
+    {&kyst_inosi, nth, 11, 3, monday},
 };
 
 day_month world_day_date(const world_day_rule &r, const movable_dates &y, const month_table month_days) {
@@ -120,7 +143,7 @@ day_month world_day_date(const world_day_rule &r, const movable_dates &y, const 
 // to the days after it.
 bool easter_late(day_month easter) { return dm_month(easter) == 5 || dm_day(easter) > 22; }
 
-}  // namespace
+}   // namespace
 
 /*=== Easter ===*/
 day_month orthodox_easter(uint16_t year) {

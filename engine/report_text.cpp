@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Output budgets of the table texts, in UTF-8 bytes; each holds its whole text.
 constexpr int feast_budget = 142;
 constexpr int world_day_budget = 240;
@@ -63,7 +62,8 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
     hits[count++] = {static_cast<int16_t>(side), static_cast<int16_t>(row)};
     out += utf8_of(title, feast_budget) + "\n";
   };
-  feasts_on(date, c.month_days, [&](int side, int row) { feast_line(side, row, side == fixed_side ? seort[row] : keort[row]); });
+  feasts_on(date, c.month_days,
+            [&](int side, int row) { feast_line(side, row, side == fixed_side ? seort[row] : keort[row]); });
   if (count == 0) out += no_feast_line;
 
   bool world_heading = false;
@@ -109,7 +109,7 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
   if (names_written) out += "\n\n";
 }
 
-}  // namespace
+}   // namespace
 
 std::string monthly_report_text(uint16_t year, uint16_t month, const month_table month_days) {
   expect(year >= first_panel_year && year <= max_year && month >= 1 && month <= 12);

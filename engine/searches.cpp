@@ -27,7 +27,7 @@ bool title_holds(const mytext *title, const mytext *sample) {
   return mystrstr(folded, sample) == 1;
 }
 
-}  // namespace
+}   // namespace
 
 search_outcome name_search(mytext *sample) {
   atona(sample);

@@ -27,9 +27,9 @@ constexpr double P1 = 3.14159265;
 constexpr double P2 = 2 * P1;
 constexpr double DR = P1 / 180;
 constexpr double K1 = 15 * DR * 1.0027379;   // sidereal angle of one hour
-constexpr double latitude = 38.03333333333333;     // degrees north (38 02')
+constexpr double latitude = 38.03333333333333;   // degrees north (38 02')
 constexpr double longitude = 23.733333333333334;   // degrees east (23 44')
-constexpr int timeZone = 2;                         // the zone of julianDat, winter time
+constexpr int timeZone = 2;   // the zone of julianDat, winter time
 
 /*=== local time ===*/
 // The last Sunday of a month of 31 days, found by walking its days from the 1st.
@@ -50,9 +50,9 @@ double zone_term(uint16_t year, uint16_t month, uint16_t day) {
 
 /*=== the day's time frame ===*/
 struct day_frame {
-  double T;         // days from J2000.0 at 0h UT of the date
-  double theta0;    // local sidereal angle at 0h local time, radians
-  double Z0;        // the zone term
+  double T;   // days from J2000.0 at 0h UT of the date
+  double theta0;   // local sidereal angle at 0h local time, radians
+  double Z0;   // the zone term
 };
 
 // Days from J2000.0 at 0h UT of a Gregorian date: a whole number and a half.
@@ -91,14 +91,16 @@ double fraction_turn(double x) { return (x - std::floor(x)) * P2; }
 
 int sign_of(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-struct position { double ra, dec, distance; };
+struct position {
+  double ra, dec, distance;
+};
 
 /*=== the sun's position ===*/
 position sun_at(double T, double TT) {
   const double L = fraction_turn(0.779072 + 0.00273790931 * T);
   const double G = fraction_turn(0.993126 + 0.0027377785 * T);
-  const double V = 0.39785 * std::sin(L) - 0.01 * std::sin(L - G) + 0.00333 * std::sin(L + G) -
-                   0.00021 * TT * std::sin(L);
+  const double V =
+      0.39785 * std::sin(L) - 0.01 * std::sin(L - G) + 0.00333 * std::sin(L + G) - 0.00021 * TT * std::sin(L);
   const double U = 1 - 0.03349 * std::cos(G) - 0.00014 * std::cos(2 * L) + 0.00008 * std::cos(L);
   const double W = -0.0001 - 0.04129 * std::sin(2 * L) + 0.03211 * std::sin(G) + 0.00104 * std::sin(2 * L - G) -
                    0.00035 * std::sin(2 * L + G) - 0.00008 * TT * std::sin(G);
@@ -129,9 +131,9 @@ position moon_at(double T) {
                    0.00075 * cos(M - 2 * D + G);
   const double W = 0.10478 * sin(M) - 0.04105 * sin(2 * F + 2 * N) - 0.0213 * sin(M - 2 * D) -
                    0.01779 * sin(2 * F + N) + 0.01774 * sin(N) + 0.00987 * sin(2 * D) -
-                   0.00338 * sin(M - 2 * F - 2 * N) - 0.00309 * sin(G) - 0.0019 * sin(2 * F) -
-                   0.00144 * sin(M + N) - 0.00144 * sin(M - 2 * F - N) - 0.00113 * sin(M + 2 * F + 2 * N) -
-                   0.00094 * sin(M - 2 * D + G) - 0.00092 * sin(2 * M - 2 * D);
+                   0.00338 * sin(M - 2 * F - 2 * N) - 0.00309 * sin(G) - 0.0019 * sin(2 * F) - 0.00144 * sin(M + N) -
+                   0.00144 * sin(M - 2 * F - N) - 0.00113 * sin(M + 2 * F + 2 * N) - 0.00094 * sin(M - 2 * D + G) -
+                   0.00092 * sin(2 * M - 2 * D);
   double s = W / std::sqrt(U - V * V);
   position p{};
   p.ra = L + std::atan(s / std::sqrt(1 - s * s));
@@ -195,9 +197,9 @@ double altitude_term(double dec, double hour_angle, double cos_zenith) {
 // and every local midnight is a whole hour of UTC.
 struct local_day {
   long first_hour;   // its midnight, in hours of UTC from 2000-01-01 00:00 UT
-  int hours;         // 23, 24 or 25
+  int hours;   // 23, 24 or 25
   int change_hour;   // its hour at which the clocks change; `hours` when they do not
-  int shift;         // the hours the clocks move then: +1 in March, -1 in October
+  int shift;   // the hours the clocks move then: +1 in March, -1 in October
 };
 
 local_day local_day_of(uint16_t Y, uint16_t M, uint16_t D) {
@@ -241,7 +243,7 @@ double cos_zenith_at(double distance) { return std::cos(DR * (90.567 - 41.685 / 
 struct moon_day {
   local_day day;
   position node[3];
-  double ra[3];           // the nodes' right ascensions, made to increase
+  double ra[3];   // the nodes' right ascensions, made to increase
   double dec[3];
   double cos_zenith[3];   // the horizon at each node, for the moon's distance then
 
@@ -305,7 +307,7 @@ void put_text(char (&dst)[N], const std::string &text) {
   snprintf(dst, N, "%s", text.c_str());
 }
 
-}  // namespace
+}   // namespace
 
 /*=== local time ===*/
 bool summer_time(uint16_t year, uint16_t month, uint16_t day) {
@@ -385,8 +387,8 @@ int moonPhases(int Y, int M, int D, sky_day &out) {
   const double moon_anomaly = proper_ang(134.96 + 477198.8676 * T + 0.008997 * T2 + T3 / 69699);
   const double sun_anomaly = proper_ang(357.53 + 35999.0503 * T);
   const double d = elong * to_radians, mm = moon_anomaly * to_radians, ms = sun_anomaly * to_radians;
-  const double E = elong + 6.29 * std::sin(mm) - 2.1 * std::sin(ms) + 1.27 * std::sin(2 * d - mm) +
-                   0.66 * std::sin(2 * d);
+  const double E =
+      elong + 6.29 * std::sin(mm) - 2.1 * std::sin(ms) + 1.27 * std::sin(2 * d - mm) + 0.66 * std::sin(2 * d);
   const double n = std::round(proper_ang(E));   // halves away from zero
   const double q = (6.43 + n) / 360 * 28;
   int age = static_cast<int>(q);

@@ -9,10 +9,10 @@
 constexpr int date_text_bytes = 18;
 
 struct dated_row {
-  const mytext *name;                   // drawn from the table itself
-  const mytext *middle;                 // the feast of a name; nullptr in two-cell windows
-  day_month date;                       // the date key
-  mytext date_text[date_text_bytes];    // "07 Μάι."
+  const mytext *name;   // drawn from the table itself
+  const mytext *middle;   // the feast of a name; nullptr in two-cell windows
+  day_month date;   // the date key
+  mytext date_text[date_text_bytes];   // "07 Μάι."
 };
 
 // The date cell's text: the day as two digits and the month's abbreviation

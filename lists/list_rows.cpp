@@ -86,7 +86,7 @@ void finish_page(list_window &w, int n) {
   else w.hit_page.reset();
 }
 
-}  // namespace
+}   // namespace
 
 /*=== cells ===*/
 
@@ -104,9 +104,7 @@ list_columns list_columns_name_middle_date(const list_geometry &g) {
           {xm + 1, xm + 2, dd - 2, dd - 1}};
 }
 
-const mytext *list_name(const list_window &w, int d) {
-  return w.desc.name ? w.desc.name(d) : w.desc.text(d, d, 0);
-}
+const mytext *list_name(const list_window &w, int d) { return w.desc.name ? w.desc.name(d) : w.desc.text(d, d, 0); }
 
 /*=== rows ===*/
 
@@ -166,7 +164,7 @@ void list_rows_motion(list_window &w, int, int y) {
   list_leave_control(w);
   const int pointed = (y - w.g.ly1) / w.g.rowh;
   if (pointed >= w.g.lines) return;   // the list box's bottom pixel row: the hovered row stays
-  if (pointed >= w.pager.rows) {      // below the last row of a short list
+  if (pointed >= w.pager.rows) {   // below the last row of a short list
     w.unhover_row();
     bgi_set_cursor(CURSOR_ARROW);
     w.arrow_shown = true;

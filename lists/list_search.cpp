@@ -119,7 +119,7 @@ void continue_search(list_window &w) {
   w.page_from(target);
 }
 
-}  // namespace
+}   // namespace
 
 void list_build_search(list_window &w) {
   w.marks.assign(static_cast<size_t>(w.rows), 0);

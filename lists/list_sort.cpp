@@ -33,12 +33,14 @@ void clear_sort_icon(const list_window &w) {
   _areacls(w.g.sortx, w.g.y2 - 52, w.g.sortx + SORT_CLEAR_W - 1, w.g.y2 - 52 + SORT_CLEAR_H - 1, 0, 0, 0);
 }
 
-}  // namespace
+}   // namespace
 
 bool list_sort(list_window &w, int16_t m) {
   const list_descriptor &d = w.desc;
   if (!d.sortable) m = 0;   // a list without sorting keeps its own order
-  if (m != 0) return sort_by<sort_key24>(w, [&w](int r) { return make_sort_key24(list_name(w, r)); }, pro_sort_24b);
+  if (m != 0)
+    return sort_by<sort_key24>(
+        w, [&w](int r) { return make_sort_key24(list_name(w, r)); }, pro_sort_24b);
   switch (d.sortable ? d.first_order : list_first_order::list_order) {
     case list_first_order::by_date:
       expect(static_cast<bool>(d.date16));

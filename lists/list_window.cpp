@@ -26,21 +26,21 @@ namespace {
 constexpr rgb_triple TITLE_BAR = {132, 130, 0};
 constexpr rgb_triple TITLE_INK = {0, 0, 0};
 constexpr rgb_triple BODY = {30, 130, 170};
-constexpr rgb_triple LIST_BOX = {0, 89, 0};        // under the rows until their background covers it
+constexpr rgb_triple LIST_BOX = {0, 89, 0};   // under the rows until their background covers it
 constexpr rgb_triple BLACK_RGB = {0, 0, 0};
 
-constexpr int FRAME_H = 100;       // window height besides its rows
-constexpr int FIRST_LINES = 15;    // rows of a window never sized before
-constexpr int GROWN_LINES = 31;    // rows a window grows back to at each opening
+constexpr int FRAME_H = 100;   // window height besides its rows
+constexpr int FIRST_LINES = 15;   // rows of a window never sized before
+constexpr int GROWN_LINES = 31;   // rows a window grows back to at each opening
 constexpr int MIN_LINES = 5;
-constexpr int CLICK_REACH = 35;    // a left press counts this near the last motion
-constexpr int OK_SIZE = 35;        // the OK icon's square
+constexpr int CLICK_REACH = 35;   // a left press counts this near the last motion
+constexpr int OK_SIZE = 35;   // the OK icon's square
 
 // In the order they are loaded; the second sort picture is the descriptor's.
 constexpr const char *ICON_FILES[list_window::ICON_COUNT] = {
-    "ICD/hand_17.ico",   "ICD/Sym_OK_35.ico",  "ICD/sortascend.ico", nullptr,
-    "ICD/delete_35.ico", "ICD/sort_arrows.ico", "ICD/Sort_vice.ico", "ICD/Sort_versa.ico",
-    "ICD/sortdescend.ico", "ICD/UpDown.ico",    "ICD/Search_30.ico", "ICD/Fonter_17.ico"};
+    "ICD/hand_17.ico",     "ICD/Sym_OK_35.ico",   "ICD/sortascend.ico", nullptr,
+    "ICD/delete_35.ico",   "ICD/sort_arrows.ico", "ICD/Sort_vice.ico",  "ICD/Sort_versa.ico",
+    "ICD/sortdescend.ico", "ICD/UpDown.ico",      "ICD/Search_30.ico",  "ICD/Fonter_17.ico"};
 
 const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
 
@@ -156,8 +156,7 @@ void draw_frame_lines(list_window &w) {
 void draw_title_and_list(list_window &w) {
   const list_geometry &g = w.g;
   chxr = TITLE_INK, bkxr = TITLE_BAR;
-  if (w.desc.title)
-    _outdarun_center_col(w.desc.title_font, w.desc.title, u16(g.lx1), u16(g.y1 + 1), u16(g.lx2));
+  if (w.desc.title) _outdarun_center_col(w.desc.title_font, w.desc.title, u16(g.lx1), u16(g.y1 + 1), u16(g.lx2));
   const list_colours &c = w.desc.colours;
   chxr = c.ink, bkxr = c.back, slxr = c.hover;
   _bareacls(g.lx1, g.ly1, g.lx2, g.lyb - 1, &bkxr);
@@ -236,8 +235,7 @@ void show_tooltip(list_window &w, list_control c) {
     case list_control::del: tip(text_of("Διαγραφή στοιχείου", "Delete element"), g.x1 + 11, g.y2); break;
     case list_control::sort: tip(text_of(w.desc.sort_tip_gr, w.desc.sort_tip_en), g.sortx, g.y2); break;
     case list_control::direction:
-      tip(text_of("Από την αρχή προς το τέλος ή αντίστροφα", "From the start to the end or vice-verca "), g.arrx,
-          g.y2);
+      tip(text_of("Από την αρχή προς το τέλος ή αντίστροφα", "From the start to the end or vice-verca "), g.arrx, g.y2);
       break;
     case list_control::move: tip(text_of("Μετακίνηση παραθύρου", "Move the window"), g.x1, g.y1 + 19); break;
     case list_control::height:
@@ -338,16 +336,24 @@ struct list_loop {
   }
   modal_step step() const { return w.done ? modal_step::answer(w.result) : modal_step::go_on(); }
 
-  modal_step on_motion(const SDL_MouseMotionEvent &m) { return handled([&] { ::on_motion(w, m.x, m.y); }); }
+  modal_step on_motion(const SDL_MouseMotionEvent &m) {
+    return handled([&] { ::on_motion(w, m.x, m.y); });
+  }
   modal_step on_window(const SDL_WindowEvent &) {
     return handled([] {
       hide_help(hdhlpxt, hdhlpyt);
       refresh();
     });
   }
-  modal_step on_key(const SDL_KeyboardEvent &k) { return handled([&] { list_key(w, k.keysym.scancode); }); }
-  modal_step on_press(const SDL_MouseButtonEvent &b) { return handled([&] { ::on_press(w, b); }); }
-  modal_step on_wheel(const SDL_MouseWheelEvent &e) { return handled([&] { list_wheel(w, e.y); }); }
+  modal_step on_key(const SDL_KeyboardEvent &k) {
+    return handled([&] { list_key(w, k.keysym.scancode); });
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &b) {
+    return handled([&] { ::on_press(w, b); });
+  }
+  modal_step on_wheel(const SDL_MouseWheelEvent &e) {
+    return handled([&] { list_wheel(w, e.y); });
+  }
   modal_step on_other(const SDL_Event &) {
     return handled([&] {
       bgi_set_cursor(CURSOR_ARROW);
@@ -410,8 +416,8 @@ int choose_font(const list_window &w) {
   const list_colours_scope kept;
   const std::array<rgb_triple, 3> colours =
       w.desc.chooser_colours.value_or(std::array<rgb_triple, 3>{chxr, bkxr, slxr});
-  return fonts_show(Header, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title,
-                    &dbfnt.sort_flag, 0, &colours[0], &colours[1], &colours[2]);
+  return fonts_show(Header, dbfnt.list, dbfnt.chosen, dbfnt.byte_count, dbfnt.max_glyphs, dbfnt.title, &dbfnt.sort_flag,
+                    0, &colours[0], &colours[1], &colours[2]);
 }
 
 void change_font(list_window &w) {
@@ -434,7 +440,7 @@ void change_font(list_window &w) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== shared with the engine's other files ===*/
 
@@ -444,9 +450,7 @@ int list_width(const list_descriptor &d, int wid) {
   switch (d.width_rule) {
     case list_width_rule::thirds: W = 2 * C * wid / 3; break;
     case list_width_rule::linear: W = C * wid; break;
-    case list_width_rule::catalogue:
-      W = C * wid;
-      return W <= 319 ? 320 : W <= 600 ? W + 8 : 592;
+    case list_width_rule::catalogue: W = C * wid; return W <= 319 ? 320 : W <= 600 ? W + 8 : 592;
   }
   return W <= 319 ? 320 : std::min(W, info.right - info.left - 18);
 }
@@ -573,7 +577,7 @@ bool list_window::open() {
   draw_title_and_list(*this);
   for (int id = OK; id < ICON_COUNT; id++) {
     if (id == DELETE && !desc.with_delete) continue;
-    const char *file = id != FIRST_ORDER ? ICON_FILES[id]
+    const char *file = id != FIRST_ORDER                                  ? ICON_FILES[id]
                        : desc.first_order == list_first_order::list_order ? "ICD/unsorted.ico"
                                                                           : "ICD/dates_sort.ico";
     icons[static_cast<size_t>(id)] = load_icon(file);

@@ -33,7 +33,7 @@
 extern const char *Header;
 
 // Results other than a data index (a caller treats any negative one as no choice).
-constexpr int list_closed = -1;    // OK, Return, the window manager's close or quit, a failure
+constexpr int list_closed = -1;   // OK, Return, the window manager's close or quit, a failure
 constexpr int list_escaped = -2;   // Escape
 
 // Where a window was left, kept by each window for the whole run (zero at
@@ -49,8 +49,8 @@ struct list_place {
 
 // The window's width from its font's widest glyph wid and the factor C.
 enum class list_width_rule {
-  thirds,      // 2 * C * wid / 3: up to 319 gives 320, at most the drawing area's width - 18
-  linear,      // C * wid, the same limits
+  thirds,   // 2 * C * wid / 3: up to 319 gives 320, at most the drawing area's width - 18
+  linear,   // C * wid, the same limits
   catalogue,   // C * wid: up to 319 gives 320, up to 600 adds 8, more gives 592
 };
 
@@ -62,20 +62,20 @@ enum class list_icon_layout {
 
 // What sort mode 0 shows; sort mode 1 is always by the name key.
 enum class list_first_order {
-  by_date,       // the 16-bit date key (day_month, signed), dates_sort.ico
-  by_date32,     // a 32-bit unsigned key (a year above the date), dates_sort.ico
-  list_order,    // the rows' own order, unsorted.ico
+  by_date,   // the 16-bit date key (day_month, signed), dates_sort.ico
+  by_date32,   // a 32-bit unsigned key (a year above the date), dates_sort.ico
+  list_order,   // the rows' own order, unsorted.ico
 };
 
 struct list_colours {
-  rgb_triple ink{0, 0, 0};             // chxr while open
-  rgb_triple back{159, 155, 116};      // bkxr
-  rgb_triple hover{20, 140, 80};       // slxr, the hovered row
+  rgb_triple ink{0, 0, 0};   // chxr while open
+  rgb_triple back{159, 155, 116};   // bkxr
+  rgb_triple hover{20, 140, 80};   // slxr, the hovered row
   rgb_triple hover_ink{0, 0, 0};
-  rgb_triple clicked{10, 40, 100};     // the clicked row
+  rgb_triple clicked{10, 40, 100};   // the clicked row
   rgb_triple clicked_ink{0, 150, 100};
-  int frame = BLACK;                   // window edge, inner frame, title underlines
-  int rules = BLACK;                   // cell separators and the line under the last row
+  int frame = BLACK;   // window edge, inner frame, title underlines
+  int rules = BLACK;   // cell separators and the line under the last row
 };
 
 // The cells of a row: each is filled from fill_left to right (inclusive)
@@ -92,11 +92,11 @@ struct list_columns {
 
 // The window's rectangle and list box, as the cells and hit tests see them.
 struct list_geometry {
-  int x1, y1, x2, y2;        // the window, inclusive
-  int lx1, ly1, lx2, lyb;    // the list box: rows from ly1, the line under a full page at lyb
-  int rowh, wid;             // row height and the font's widest glyph
-  int lines;                 // rows a page
-  int sx, sortx, arrx, okx;  // search, sort and direction icons, OK icon
+  int x1, y1, x2, y2;   // the window, inclusive
+  int lx1, ly1, lx2, lyb;   // the list box: rows from ly1, the line under a full page at lyb
+  int rowh, wid;   // row height and the font's widest glyph
+  int lines;   // rows a page
+  int sx, sortx, arrx, okx;   // search, sort and direction icons, OK icon
 };
 
 // The standard cells: the name alone; the name and a date of 6 glyphs at
@@ -122,9 +122,9 @@ struct list_descriptor {
   /*=== sorting ===*/
   bool sortable = true;   // false: no sort, the sort icon is a picture of the direction
   list_first_order first_order = list_first_order::by_date;
-  std::function<int16_t(int d)> date16;    // by_date
+  std::function<int16_t(int d)> date16;   // by_date
   std::function<uint32_t(int d)> date32;   // by_date32
-  int16_t *sort_mode = nullptr;            // the caller's holder: read at opening, written at every toggle
+  int16_t *sort_mode = nullptr;   // the caller's holder: read at opening, written at every toggle
 
   /*=== search ===*/
   int16_t search_subject = subject_text;   // the search dialog's label (search_subject_kind)
@@ -138,9 +138,9 @@ struct list_descriptor {
   int title_font = 13;
   list_width_rule width_rule = list_width_rule::thirds;
   int width_factor = 77;
-  int fit_margin = 16;                     // the window stays above info.bottom - fit_margin
-  int32_t *font = nullptr;                 // the window's font holder, read at opening
-  bool store_font = true;                  // a font chosen in the window is written back to it
+  int fit_margin = 16;   // the window stays above info.bottom - fit_margin
+  int32_t *font = nullptr;   // the window's font holder, read at opening
+  bool store_font = true;   // a font chosen in the window is written back to it
   list_place *place = nullptr;
   bool with_delete = false;
   list_icon_layout layout = list_icon_layout::wide;
@@ -198,9 +198,9 @@ struct list_window {
   list_descriptor &desc;
 
   /*=== the steps, for list_show and for benchmarks ===*/
-  bool open();     // builds, sizes, draws; false after a failure (its message shown)
-  void run();      // the event loop, until closed
-  int close();     // puts the screen back; the result (gouv and the colours go back with the window)
+  bool open();   // builds, sizes, draws; false after a failure (its message shown)
+  void run();   // the event loop, until closed
+  int close();   // puts the screen back; the result (gouv and the colours go back with the window)
 
   /*=== what hooks read and do ===*/
   const list_geometry &geometry() const { return g; }
@@ -209,29 +209,41 @@ struct list_window {
   int rows_shown() const { return pager.rows; }
   bool backward() const { return pager.backward; }
   int16_t sort_mode() const { return mode; }
-  int data_at_row(int r) const;                 // the data index shown in visible row r
+  int data_at_row(int r) const;   // the data index shown in visible row r
   int hovered_row() const { return hovered; }   // -1: none
   list_control hovered_control() const { return hover; }
   // A left press counts only within 35 pixels (in x and y) of the last pointer motion.
   bool counts(int x, int y) const;
-  void paint_row(int r, list_look look);        // one visible row, no refresh
+  void paint_row(int r, list_look look);   // one visible row, no refresh
   // One visible row as a page shows it: the clicked look for a marked row,
   // the normal look otherwise, the hit underline in yellow; no refresh.
   void repaint_row(int r);
-  void unhover_row();                           // a hovered row back to normal (refreshed)
+  void unhover_row();   // a hovered row back to normal (refreshed)
   // The hovered frame control back to its look at rest, its tooltip hidden
   // (a window's own control takes the pointer).
   void leave_control();
-  void page_from(int position);                 // a page paint from a display position
+  void page_from(int position);   // a page paint from a display position
   // Rows added or removed: the count, the order, the marks and the search
   // copies are made again, and the page repainted from its first position.
   bool rebuild(int new_count);
-  void accept(int result);                      // the OK icon's accept look, then close with result
+  void accept(int result);   // the OK icon's accept look, then close with result
   void finish(int r) { result = r, done = true; }
 
   /*=== state of one opening: the engine's own (list_engine.h) ===*/
   enum icon_id {
-    HAND, OK, SORT_ASC, FIRST_ORDER, DELETE, ARROWS, VICE, VERSA, SORT_DESC, UPDOWN, SEARCH, FONTER, ICON_COUNT
+    HAND,
+    OK,
+    SORT_ASC,
+    FIRST_ORDER,
+    DELETE,
+    ARROWS,
+    VICE,
+    VERSA,
+    SORT_DESC,
+    UPDOWN,
+    SEARCH,
+    FONTER,
+    ICON_COUNT
   };
 
   // what the window gives back to its caller however it ends: gouv, and
@@ -246,9 +258,9 @@ struct list_window {
   list_columns cols;
   block_ptr order_block;   // display position -> data index
   uint16_t *order = nullptr;
-  std::vector<unsigned char> marks;              // hit marks by data index
-  std::vector<mytext> copies;                    // folded search copies, each ended by 255
-  std::vector<int> copy_at;                      // where each data index's copy starts
+  std::vector<unsigned char> marks;   // hit marks by data index
+  std::vector<mytext> copies;   // folded search copies, each ended by 255
+  std::vector<int> copy_at;   // where each data index's copy starts
   mytext empty_name[8] = {};
   int16_t mode = 0;
 
@@ -256,7 +268,7 @@ struct list_window {
   int W = 0;
   list_pager pager;
   bool first_paint = false;   // the opening's page: empty rows show their other cells too
-  bool page_hit = false;      // the page being painted underlined a row
+  bool page_hit = false;   // the page being painted underlined a row
   block_ptr under_window;
   std::array<icon_ptr, ICON_COUNT> icons;
   bool drawn = false;
@@ -265,15 +277,17 @@ struct list_window {
   list_control hover = list_control::none;
   int hovered = -1;
   int last_x = 0, last_y = 0;
-  bool moved = false;        // a motion has come since the opening
+  bool moved = false;   // a motion has come since the opening
   bool arrow_shown = true;
 
   // search
   mytext search_sample[22] = {255};   // folded after a search
   mytext dialog_sample[22] = {255};   // what the search dialog edits
   bool search_done = false, notice_shown = false;
-  struct view { int first, backward, mode; };
-  std::optional<view> hit_page;        // the last page that showed a hit
+  struct view {
+    int first, backward, mode;
+  };
+  std::optional<view> hit_page;   // the last page that showed a hit
 
   int result = list_closed;
   bool done = false;
@@ -289,7 +303,7 @@ struct list_window {
 // read when the window opens.
 
 constexpr int feast_calendar_rows = 731;   // 688 fixed feasts, then the 43 movable ones
-constexpr int movable_choice_rows = 44;    // 42 movable feasts, Mother's Day, Father's Day
+constexpr int movable_choice_rows = 44;   // 42 movable feasts, Mother's Day, Father's Day
 
 // feast_calendar.cpp: data index 0..687 a row of seort and ssee, 688..730 a
 // row (index - 688) of keort and ksee, the shown year's dates. In

@@ -28,7 +28,7 @@ std::vector<const mytext *> entries_of(const mytext *list, uint16_t list_bytes) 
   return entries;
 }
 
-}  // namespace
+}   // namespace
 
 int sbutton_show(const mytext *list, mytext *out, uint16_t list_bytes, uint16_t max_glyphs, const mytext *title,
                  int16_t * /*sort_holder: the catalogue has no sort*/, int16_t with_delete) {

@@ -17,10 +17,8 @@ char omonth[13][12];
 /*=== list texts ===*/
 
 list_colours_scope::~list_colours_scope() {
-  if (to_ == back_to::saved_copies)
-    bkxr = bkxr1, chxr = chxr1, slxr = slxr1;
-  else
-    bkxr = bk_, chxr = ch_, slxr = sl_;
+  if (to_ == back_to::saved_copies) bkxr = bkxr1, chxr = chxr1, slxr = slxr1;
+  else bkxr = bk_, chxr = ch_, slxr = sl_;
 }
 
 namespace {
@@ -28,19 +26,19 @@ namespace {
 /*=== tables ===*/
 
 struct palette_entry {
-  uint16_t *variable;  // receives the entry number
-  uint16_t number;     // entry of the extended palette
+  uint16_t *variable;   // receives the entry number
+  uint16_t number;   // entry of the extended palette
   int r, g, b;
 };
 
 // In the order in which they are defined.
 const palette_entry palette_entries[] = {
-    {&dbblack, 784, 0, 0, 0},          // black
-    {&dbyel, 785, 255, 255, 0},        // yellow
-    {&dbhelpcol, 790, 255, 255, 0},    // yellow, the tooltip fill
-    {&dbmag, 779, 255, 0, 255},        // magenta
-    {&dbred, 781, 255, 0, 0},          // red
-    {&dbaspro, 791, 255, 255, 255},    // white
+    {&dbblack, 784, 0, 0, 0},   // black
+    {&dbyel, 785, 255, 255, 0},   // yellow
+    {&dbhelpcol, 790, 255, 255, 0},   // yellow, the tooltip fill
+    {&dbmag, 779, 255, 0, 255},   // magenta
+    {&dbred, 781, 255, 0, 0},   // red
+    {&dbaspro, 791, 255, 255, 255},   // white
 };
 
 const rgb_triple list_background = {48, 57, 0};
@@ -71,18 +69,12 @@ const caption_entry menu_captions[] = {
 // Prefixes of the captions that carry the year, each ending in the blank
 // after which the year goes. Entry 4 begins with the Latin capital E.
 const caption_entry year_caption_prefixes[] = {
-    {4, "Eορτολόγιο "},
-    {6, "Χριστούγεννα "},
-    {7, "Πάσχα "},
-    {8, "Γιορτή Μητέρας "},
-    {9, "Γιορτή Πατέρα "},
-    {14, "Μηνιαία Αναφορά "},
-    {15, "Πίνακας Έτους "},
+    {4, "Eορτολόγιο "},    {6, "Χριστούγεννα "},     {7, "Πάσχα "},          {8, "Γιορτή Μητέρας "},
+    {9, "Γιορτή Πατέρα "}, {14, "Μηνιαία Αναφορά "}, {15, "Πίνακας Έτους "},
 };
 
 const char *const month_abbreviations[13] = {
-    "",      "Ιαν.",  "Φεβ.",  "Μαρ.", "Απρ.", "Μάι.", "Ιούν.",
-    "Ιούλ.", "Αύγ.", "Σεπ.", "Οκτ.", "Νοε.", "Δεκ.",
+    "", "Ιαν.", "Φεβ.", "Μαρ.", "Απρ.", "Μάι.", "Ιούν.", "Ιούλ.", "Αύγ.", "Σεπ.", "Οκτ.", "Νοε.", "Δεκ.",
 };
 
 /*=== helpers ===*/
@@ -93,7 +85,7 @@ void set_text(char *slot, size_t size, const char *text) {
   strncpy(slot, text, size - 1);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== start-up steps ===*/
 

@@ -6,11 +6,11 @@
 // policy (a space, or nothing); codes without a glyph are dropped on the way out.
 #include "model/text.h"
 
+#include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <SDL2/SDL.h>
 #include "model/expect.h"
 #include "model/program.h"
 
@@ -27,8 +27,8 @@ constexpr char KEY_CHARACTERS[MY_GLYPHS + 1] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~"
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
     "A*BGDE*ZH*UI***KLMNJO*PRSTY***FXCV*"   // Α Ά Β Γ Δ Ε Έ Ζ Η Ή Θ Ι Ί Ϊ ΐ Κ ... Ω Ώ
-    "w"                                     // ς
-    "a*bgde*zh*ui**klmnjo*prsty**fxcv*";    // α ά β γ ... ω ώ
+    "w"   // ς
+    "a*bgde*zh*ui**klmnjo*prsty**fxcv*";   // α ά β γ ... ω ώ
 static_assert(sizeof KEY_CHARACTERS == MY_GLYPHS + 1);
 
 bool is_greek(int code) { return code >= MY_GREEK_FIRST && code <= MY_GREEK_LAST; }
@@ -60,7 +60,7 @@ int glyph_utf8(int c, unsigned char out[2]) {
   return 0;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== key characters ===*/
 
@@ -107,8 +107,7 @@ int load_unico(void) {
   // The 69 letters and nothing else but a final newline that an editor may
   // add; each letter a two-byte UTF-8 character, none twice. Anything else
   // would turn text into the wrong letters.
-  if (got < table_bytes || (got > table_bytes && !(got == table_bytes + 1 && file[table_bytes] == '\n')))
-    return 0;
+  if (got < table_bytes || (got > table_bytes && !(got == table_bytes + 1 && file[table_bytes] == '\n'))) return 0;
   greek_letter_pair table[GREEK_LETTERS];
   for (int i = 0; i < GREEK_LETTERS; i++) {
     const unsigned char b0 = file[2 * i], b1 = file[2 * i + 1];

@@ -9,9 +9,6 @@
 // named_button_load into the dbbut slots.
 #include "model/feast_tables.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -19,8 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "model/inp_file.h"
 #include "model/memory.h"
@@ -54,12 +54,12 @@ namespace {
 
 /*=== the fourteen files ===*/
 // Where each table of pins_layout is kept, in the same order.
-void *const table_storage[] = {seort, ssee, keort, ksee, sonoma, santist, sonoma_a,
+void *const table_storage[] = {seort,  ssee,    keort,    ksee,       sonoma, santist,    sonoma_a,
                                konoma, kantist, konoma_a, ase_sonoma, ase_aa, ake_konoma, ake_aa};
-constexpr size_t table_sizes[] = {sizeof seort, sizeof ssee, sizeof keort, sizeof ksee, sizeof sonoma,
-                                  sizeof santist, sizeof sonoma_a, sizeof konoma, sizeof kantist,
-                                  sizeof konoma_a, sizeof ase_sonoma, sizeof ase_aa, sizeof ake_konoma,
-                                  sizeof ake_aa};
+constexpr size_t table_sizes[] = {sizeof seort,      sizeof ssee,     sizeof keort,      sizeof ksee,
+                                  sizeof sonoma,     sizeof santist,  sizeof sonoma_a,   sizeof konoma,
+                                  sizeof kantist,    sizeof konoma_a, sizeof ase_sonoma, sizeof ase_aa,
+                                  sizeof ake_konoma, sizeof ake_aa};
 constexpr size_t table_count = std::size(pins_layout);
 static_assert(std::size(table_storage) == table_count && std::size(table_sizes) == table_count);
 
@@ -88,11 +88,11 @@ constexpr bool layout_fits_storage() {
 static_assert(layout_fits_storage(), "the PINS layout and the tables' storage differ");
 
 constexpr int easter_distance_rows = 38;   // ksee rows 0..37 count days from Easter
-constexpr int fixed_movable_row = 42;      // ksee row 42 is a day_month as it stands
+constexpr int fixed_movable_row = 42;   // ksee row 42 is a day_month as it stands
 // Orthodox Easter of the years the feasts are shown for (2000..2500) falls
 // between 4 April and 10 May. A distance keeps every year's feast inside its
 // year when it lies in this range.
-constexpr int easter_distance_min = 1 - 94;      // to 1 January from 4 April (day 94 of a common year)
+constexpr int easter_distance_min = 1 - 94;   // to 1 January from 4 April (day 94 of a common year)
 constexpr int easter_distance_max = 365 - 130;   // to 31 December from 10 May (day 130 of a common year)
 
 // The one table of kind `value` is PIN_KSEE.dat: its rows are checked as
@@ -103,7 +103,7 @@ constexpr bool one_value_table() {
   return n == 1;
 }
 static_assert(one_value_table());
-constexpr int cross_sunday_row = 12;       // the Sunday of the Veneration of the Cross
+constexpr int cross_sunday_row = 12;   // the Sunday of the Veneration of the Cross
 constexpr const char *cross_sunday_suffix = " (Κυρ. Σταυροπροσκυνήσεως)";
 
 /*=== reading and checking a table ===*/
@@ -188,7 +188,7 @@ void extend_cross_sunday() {
 }
 
 /*=== name catalogues ===*/
-constexpr size_t list_bytes_limit = UINT16_MAX;               // a slot counts its list's bytes in 16 bits
+constexpr size_t list_bytes_limit = UINT16_MAX;   // a slot counts its list's bytes in 16 bits
 // Items are cut at 50 glyphs, so a file may be longer than its list, but a
 // file this large holds no catalogue: it is not read into memory.
 constexpr off_t catalogue_file_limit = 16 << 20;
@@ -226,7 +226,7 @@ bool signature_matches(const std::vector<unsigned char> &file) {
   return inp_signature_matches(file.data(), file.size());
 }
 
-}  // namespace
+}   // namespace
 
 /*=== loading ===*/
 void dbbut_init() {
@@ -282,7 +282,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
     return nullptr;
   }
   if (!signature_matches(file)) return nullptr;   // a file of another kind: no message
-  if (file.size() < inp_head_bytes) {             // cut inside its head
+  if (file.size() < inp_head_bytes) {   // cut inside its head
     report_message(msg::file_failed, path, nullptr);
     return nullptr;
   }
@@ -303,7 +303,7 @@ mytext *named_button_load(named_button *slot, uint16_t *count, const char *path)
   mytext *list = out.get();
   const int cut = slot->max_glyphs;
   size_t used = 0;
-  int n = 0;        // glyphs in the current item
+  int n = 0;   // glyphs in the current item
   int longest = 0;
   for (size_t i = 0; i < text_bytes; i++) {
     const unsigned char b = text[i];

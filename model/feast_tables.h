@@ -10,38 +10,38 @@
 // the dates of each shown year. Texts are `mytext` ended by 255 inside
 // their row; every link lies in its range (the loader refuses files that
 // break either rule).
-constexpr int fixed_feast_rows = 688;     // seort, ssee
-constexpr int movable_feast_rows = 43;    // keort, ksee, an_pasx
-constexpr int fixed_name_rows = 3290;     // sonoma, santist, sonoma_a, ase_sonoma, ase_aa
-constexpr int movable_name_rows = 308;    // konoma, kantist, konoma_a, ake_konoma, ake_aa
-constexpr int feast_row_bytes = 70;       // at most 69 glyphs and the 255
-constexpr int name_row_bytes = 20;        // at most 19 glyphs and the 255
+constexpr int fixed_feast_rows = 688;   // seort, ssee
+constexpr int movable_feast_rows = 43;   // keort, ksee, an_pasx
+constexpr int fixed_name_rows = 3290;   // sonoma, santist, sonoma_a, ase_sonoma, ase_aa
+constexpr int movable_name_rows = 308;   // konoma, kantist, konoma_a, ake_konoma, ake_aa
+constexpr int feast_row_bytes = 70;   // at most 69 glyphs and the 255
+constexpr int name_row_bytes = 20;   // at most 19 glyphs and the 255
 
-extern mytext seort[fixed_feast_rows][feast_row_bytes];      // fixed feasts
-extern day_month ssee[fixed_feast_rows];                     // their dates
-extern mytext keort[movable_feast_rows][feast_row_bytes];    // movable feasts
-extern int16_t ksee[movable_feast_rows];     // as loaded: rows 0..37 days from Easter, row 42 a day_month
-extern int16_t an_pasx[movable_feast_rows];  // rows 0..37 the Easter distances as loaded, 38..42 zero
-extern mytext sonoma[fixed_name_rows][name_row_bytes];       // names of fixed feasts
-extern int16_t santist[fixed_name_rows];                     // their seort row, 0..687
-extern mytext sonoma_a[fixed_name_rows][name_row_bytes];     // the same names, search form
-extern mytext konoma[movable_name_rows][name_row_bytes];     // names of movable feasts
-extern int16_t kantist[movable_name_rows];                   // their keort row, 0..42
+extern mytext seort[fixed_feast_rows][feast_row_bytes];   // fixed feasts
+extern day_month ssee[fixed_feast_rows];   // their dates
+extern mytext keort[movable_feast_rows][feast_row_bytes];   // movable feasts
+extern int16_t ksee[movable_feast_rows];   // as loaded: rows 0..37 days from Easter, row 42 a day_month
+extern int16_t an_pasx[movable_feast_rows];   // rows 0..37 the Easter distances as loaded, 38..42 zero
+extern mytext sonoma[fixed_name_rows][name_row_bytes];   // names of fixed feasts
+extern int16_t santist[fixed_name_rows];   // their seort row, 0..687
+extern mytext sonoma_a[fixed_name_rows][name_row_bytes];   // the same names, search form
+extern mytext konoma[movable_name_rows][name_row_bytes];   // names of movable feasts
+extern int16_t kantist[movable_name_rows];   // their keort row, 0..42
 extern mytext konoma_a[movable_name_rows][name_row_bytes];   // the same names, search form
 extern mytext ase_sonoma[fixed_name_rows][name_row_bytes];   // fixed-feast names grouped by feast
-extern int16_t ase_aa[fixed_name_rows];                      // their seort row, one run per feast
-extern mytext ake_konoma[movable_name_rows][name_row_bytes]; // movable-feast names grouped by feast
-extern int16_t ake_aa[movable_name_rows];                    // their keort row, one run per feast
+extern int16_t ase_aa[fixed_name_rows];   // their seort row, one run per feast
+extern mytext ake_konoma[movable_name_rows][name_row_bytes];   // movable-feast names grouped by feast
+extern int16_t ake_aa[movable_name_rows];   // their keort row, one run per feast
 
 // A named list of names loaded from an inp_file (200 bytes).
 struct named_button {
-  uint16_t max_glyphs;    // cut length before loading; after it the longest item's glyph count
-  uint16_t list_bytes;    // bytes of the list, every item's 255 included
-  mytext title[52];       // caption of the name-catalogue window
-  mytext *list;           // the items, each ended by 255 (heap); nullptr until loaded
-  mytext chosen[128];     // the entry last chosen in the catalogue window
-  int32_t last_result;    // that window's last result, kept by the main window
-  int16_t sort_flag;      // passed by address to that window
+  uint16_t max_glyphs;   // cut length before loading; after it the longest item's glyph count
+  uint16_t list_bytes;   // bytes of the list, every item's 255 included
+  mytext title[52];   // caption of the name-catalogue window
+  mytext *list;   // the items, each ended by 255 (heap); nullptr until loaded
+  mytext chosen[128];   // the entry last chosen in the catalogue window
+  int32_t last_result;   // that window's last result, kept by the main window
+  int16_t sort_flag;   // passed by address to that window
 };
 constexpr int named_button_slots = 10;
 extern named_button dbbut[named_button_slots];   // 0: names Α-Μ, 1: names Ν-Ω, 2..9 empty

@@ -21,7 +21,7 @@ const signature_bytes &signature() {
   return s;
 }
 
-}  // namespace
+}   // namespace
 
 bool inp_signature_matches(const unsigned char *head, size_t n) {
   if (n == 0) return true;   // nothing read yet: no difference either

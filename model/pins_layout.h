@@ -6,14 +6,14 @@
 #pragma once
 
 enum class pins_kind {
-  text,    // mytext, each row holding its 255
-  date,    // a day_month
+  text,   // mytext, each row holding its 255
+  date,   // a day_month
   value,   // a 16-bit number read as it is (Easter distances, a day_month)
-  link,    // a signed 16-bit row number of the table `links_into`
+  link,   // a signed 16-bit row number of the table `links_into`
 };
 
 struct pins_table {
-  const char *file;         // in PINS/
+  const char *file;   // in PINS/
   int row_bytes;
   int rows;
   pins_kind kind;

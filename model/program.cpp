@@ -2,8 +2,8 @@
 // the scratch buffers.
 #include "model/program.h"
 
-#include <unistd.h>
 #include <cstdio>
+#include <unistd.h>
 
 int keyb_gr = 1;
 char path_name[1024];
@@ -38,7 +38,7 @@ bool outside_program_exists(const char *path) {
 
 namespace {
 int boxes_opening = 0;
-}  // namespace
+}   // namespace
 
 void print_message(int, const char *text1, const char *text2) {
   if (text1) puts(text1);
@@ -53,9 +53,7 @@ void report_message(int msg_no, const char *text1, const char *text2) {
   else message_box_hook(msg_no, text1, text2);
 }
 
-void report_message(msg m, const char *text1, const char *text2) {
-  report_message(in_user_language(m), text1, text2);
-}
+void report_message(msg m, const char *text1, const char *text2) { report_message(in_user_language(m), text1, text2); }
 
 message_box_opening::message_box_opening() { boxes_opening++; }
 message_box_opening::~message_box_opening() { boxes_opening--; }

@@ -3,31 +3,31 @@
 // Defined in program.cpp; start-up fills them and everything may read them.
 #pragma once
 
+#include <SDL2/SDL.h>
 #include <cstdint>
 #include <string>
-#include <SDL2/SDL.h>
 #include "generated/message_numbers.h"
 
 /*=== language and folders ===*/
-extern int keyb_gr;               // language: 1 Greek, 0 English
-extern char path_name[1024];      // the program folder, ending in '/' (at most 799 bytes used)
-extern char user_path[512];       // the home folder, ending in '/'
+extern int keyb_gr;   // language: 1 Greek, 0 English
+extern char path_name[1024];   // the program folder, ending in '/' (at most 799 bytes used)
+extern char user_path[512];   // the home folder, ending in '/'
 
 // path_name + rel: a file of the program folder, in a string of its own (the
 // shared path buffers may be in use by a message box meanwhile).
 std::string program_path(const char *rel);
 
 /*=== what the probes found ===*/
-extern int16_t run_kind;          // where the program was started from, one of:
+extern int16_t run_kind;   // where the program was started from, one of:
 enum : int16_t { run_other_folder = 0, run_from_tmp = 1, run_from_appdir = 2 };   // any other, "tmp", "AppDir" folder
-extern char eggr_str[40];         // "Έγγραφα/", "Documents/" or empty
-extern char picts_str[40];        // "Εικόνες/", "Pictures/" or empty
-extern int32_t fsel_code;         // the file-dialog program found, one of:
+extern char eggr_str[40];   // "Έγγραφα/", "Documents/" or empty
+extern char picts_str[40];   // "Εικόνες/", "Pictures/" or empty
+extern int32_t fsel_code;   // the file-dialog program found, one of:
 enum : int32_t { file_dialog_none = 0, file_dialog_yad = 1, file_dialog_kdialog = 2, file_dialog_zenity = 3 };
-extern char efarm_path[26];       // its full path
+extern char efarm_path[26];   // its full path
 extern int32_t nofire, nochrom;   // 1 when that browser is missing or the limited mode is on
-extern int16_t ORL;               // 1 when a text editor for the monthly report exists
-extern SDL_DisplayMode DM;        // display 0 at start-up
+extern int16_t ORL;   // 1 when a text editor for the monthly report exists
+extern SDL_DisplayMode DM;   // display 0 at start-up
 // Prefix put before every fixed outside-program path ("" in the program);
 // tests point it at a folder of fake programs.
 extern const char *probe_root;
@@ -64,5 +64,5 @@ class message_box_opening {
 /*=== scratch buffers ===*/
 // Shared, never holding a value from one call to the next.
 extern char file_1[1024], file_2[1024];   // paths
-extern char str1024[1024], str1kb[1386];  // texts
-extern char big_char[8192];               // texts and command lines
+extern char str1024[1024], str1kb[1386];   // texts
+extern char big_char[8192];   // texts and command lines

@@ -14,23 +14,49 @@ namespace {
 // The plain capital of a Greek letter 95..163 (the fold used with keyb_gr 1).
 mytext greek_capital(mytext c) {
   switch (c) {
-    case 96: case 131: case 132: return 95;                               // Ά α ά -> Α
-    case 101: case 136: case 137: return 100;                             // Έ ε έ -> Ε
-    case 104: case 139: case 140: return 103;                             // Ή η ή -> Η
-    case 107: case 108: case 109: case 142: case 143: case 144: return 106;   // Ί Ϊ ΐ ι ί ϊ -> Ι
-    case 116: case 150: case 151: return 115;                             // Ό ο ό -> Ο
-    case 122: case 123: case 124: case 156: case 157: case 158: return 121;   // Ύ Ϋ ΰ υ ύ ϋ -> Υ
-    case 129: case 162: case 163: return 128;                             // Ώ ω ώ -> Ω
-    case 130: return 119;                                                 // ς -> Σ
-    case 133: case 134: case 135: case 138: case 141: return c - 36;      // β γ δ ζ θ
-    case 159: case 160: case 161: return c - 34;                          // φ χ ψ
+    case 96:
+    case 131:
+    case 132: return 95;   // Ά α ά -> Α
+    case 101:
+    case 136:
+    case 137: return 100;   // Έ ε έ -> Ε
+    case 104:
+    case 139:
+    case 140: return 103;   // Ή η ή -> Η
+    case 107:
+    case 108:
+    case 109:
+    case 142:
+    case 143:
+    case 144: return 106;   // Ί Ϊ ΐ ι ί ϊ -> Ι
+    case 116:
+    case 150:
+    case 151: return 115;   // Ό ο ό -> Ο
+    case 122:
+    case 123:
+    case 124:
+    case 156:
+    case 157:
+    case 158: return 121;   // Ύ Ϋ ΰ υ ύ ϋ -> Υ
+    case 129:
+    case 162:
+    case 163: return 128;   // Ώ ω ώ -> Ω
+    case 130: return 119;   // ς -> Σ
+    case 133:
+    case 134:
+    case 135:
+    case 138:
+    case 141: return c - 36;   // β γ δ ζ θ
+    case 159:
+    case 160:
+    case 161: return c - 34;   // φ χ ψ
     default:
       if ((c >= 145 && c <= 149) || (c >= 152 && c <= 155)) return c - 35;   // κ..ξ, π..τ
-      return c;                                                           // the plain capitals
+      return c;   // the plain capitals
   }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== copying and comparing ===*/
 

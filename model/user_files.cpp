@@ -10,11 +10,6 @@
 // it, so an interrupted write leaves the old file whole.
 #include "model/user_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -22,7 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <iterator>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "model/program.h"
 #include "model/text.h"
@@ -31,8 +31,8 @@ int32_t inpbox = 1;
 mytext notes_str[60004];
 int16_t ar_per;
 reminder_record pers[max_reminders];
-int32_t notes_font = 18, eortes_font = 43, names_font = 34, ponom_font = 16,
-    eortologio_font = 16, pagkosm_font = 43, personal_font = 16, mobeort_font = 34;
+int32_t notes_font = 18, eortes_font = 43, names_font = 34, ponom_font = 16, eortologio_font = 16, pagkosm_font = 43,
+        personal_font = 16, mobeort_font = 34;
 
 namespace {
 
@@ -56,10 +56,13 @@ constexpr const char *temporary_tail = ".kalv-XXXXXX";
 constexpr off_t user_file_limit = 16 << 20;
 
 // The font choices in file order, with their defaults.
-struct font_choice { int32_t *slot; int32_t fallback; };
+struct font_choice {
+  int32_t *slot;
+  int32_t fallback;
+};
 const font_choice font_choices[8] = {
-  {&notes_font, 18}, {&eortes_font, 43}, {&names_font, 34}, {&ponom_font, 16},
-  {&eortologio_font, 16}, {&pagkosm_font, 43}, {&personal_font, 16}, {&mobeort_font, 34},
+    {&notes_font, 18},      {&eortes_font, 43},  {&names_font, 34},    {&ponom_font, 16},
+    {&eortologio_font, 16}, {&pagkosm_font, 43}, {&personal_font, 16}, {&mobeort_font, 34},
 };
 constexpr size_t font_file_bytes = sizeof font_choices / sizeof font_choices[0] * 4;
 
@@ -87,8 +90,8 @@ void report_unwritten(const std::string &path) {
 /*=== reading a user file ===*/
 
 enum class file_state {
-  missing,    // no entry of that name
-  read,       // a regular file, read whole
+  missing,   // no entry of that name
+  read,   // a regular file, read whole
   unusable,   // there, but not a regular file we could read whole
 };
 struct file_content {
@@ -197,7 +200,7 @@ bool end_text(mytext *text) {
 struct older_movable_row {
   int16_t row;
   const char *title;   // the row's title in the older table
-  int16_t now;         // its row now; -1: the feast is no longer in the table
+  int16_t now;   // its row now; -1: the feast is no longer in the table
 };
 const older_movable_row older_movable_rows[] = {
     {25, "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής", 26},
@@ -493,9 +496,7 @@ write_result write_beside(const std::string &copy, const std::string &path, cons
 // The second text of a box about a copy beside the file the first text
 // names: the box has one line for it, so the copy goes by its name alone
 // (the console has its whole path).
-std::string beside_text(const char *what, const std::string &copy) {
-  return what + copy.substr(copy.rfind('/') + 1);
-}
+std::string beside_text(const char *what, const std::string &copy) { return what + copy.substr(copy.rfind('/') + 1); }
 
 /*=== kept files ===*/
 
@@ -508,7 +509,9 @@ struct kept_file {
   bytes loaded;
   std::string copy;
 };
-struct kept_files { kept_file notes, reminders, fonts; } kept;
+struct kept_files {
+  kept_file notes, reminders, fonts;
+} kept;
 
 bool save_beside_kept(const std::string &path, kept_file &file, const bytes &data) {
   if (file.copy.empty() && data == file.loaded) {
@@ -522,8 +525,7 @@ bool save_beside_kept(const std::string &path, kept_file &file, const bytes &dat
     if (first) file.copy.clear();
     return false;
   }
-  printf("%s: kept as it was found at start-up; this session's version is in %s\n", path.c_str(),
-         file.copy.c_str());
+  printf("%s: kept as it was found at start-up; this session's version is in %s\n", path.c_str(), file.copy.c_str());
   if (first) box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", file.copy).c_str());
   return true;
 }
@@ -631,7 +633,7 @@ struct saved_file {
   const char *name;
   kept_file &kept;
   bytes (*content)();
-  const char *open_text;    // the box's advice when the file could not be made
+  const char *open_text;   // the box's advice when the file could not be made
   const char *write_text;   // ... when writing it failed
 };
 
@@ -659,17 +661,17 @@ const saved_file reminders_file = {"UserToDo.dat", kept.reminders, reminder_byte
                                    check_disk_latin_o};
 const saved_file fonts_file = {"UserFonts.dat", kept.fonts, font_bytes, check_disk, check_disk_latin_o};
 
-}  // namespace
+}   // namespace
 
 /*=== reminders ===*/
 
 bool reminder_record_sound(const reminder_record &r) {
   static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int day = r.date & 255, month = r.date >> 8;
-  return r.reminder_kind >= fixed_date_reminder && r.reminder_kind <= fathers_day_reminder && r.movable_row >= 0 && r.movable_row <= 41 &&
-         month >= 1 && month <= 12 && day >= 1 && day <= longest[month] &&
-         r.first_year >= 2000 && r.first_year <= 2500 &&
-         r.notice_days >= 0 && r.notice_days <= 7 && text_ends(r.text) && text_ends(r.feast_name);
+  return r.reminder_kind >= fixed_date_reminder && r.reminder_kind <= fathers_day_reminder && r.movable_row >= 0 &&
+         r.movable_row <= 41 && month >= 1 && month <= 12 && day >= 1 && day <= longest[month] &&
+         r.first_year >= 2000 && r.first_year <= 2500 && r.notice_days >= 0 && r.notice_days <= 7 &&
+         text_ends(r.text) && text_ends(r.feast_name);
 }
 
 /*=== the safe writer ===*/
@@ -688,7 +690,7 @@ mode_t new_file_mode(write_place place) {
   return 0666 & ~mask;
 }
 
-}  // namespace
+}   // namespace
 
 write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
   const write_target t = target_of(path, new_file_mode(place), place != write_place::scratch);
@@ -699,9 +701,7 @@ void remove_stale_temporaries(const std::string &folder) { remove_stale_temporar
 
 /*=== settings folder ===*/
 
-std::string settings_path(const char *name) {
-  return std::string(user_path) + ".KALV_SETTINGS/" + name;
-}
+std::string settings_path(const char *name) { return std::string(user_path) + ".KALV_SETTINGS/" + name; }
 
 bool make_settings_tmp_folder() {
   const std::string folder = settings_path("TMP");

@@ -9,21 +9,21 @@
 
 // The kinds of a reminder, the values of reminder_record::reminder_kind.
 enum : int16_t {
-  fixed_date_reminder = 0,     // the same day and month every year
-  movable_feast_reminder = 1,  // the date of movable feast movable_row (0..41) in each year
-  mothers_day_reminder = 2,    // the second Sunday of May
-  fathers_day_reminder = 3,    // the third Sunday of June
+  fixed_date_reminder = 0,   // the same day and month every year
+  movable_feast_reminder = 1,   // the date of movable feast movable_row (0..41) in each year
+  mothers_day_reminder = 2,   // the second Sunday of May
+  fathers_day_reminder = 3,   // the third Sunday of June
 };
 
 // One personal yearly reminder, stored as these 150 bytes in UserToDo.dat.
 struct reminder_record {
   int16_t reminder_kind;   // one of the kinds above
-  int16_t movable_row;     // row 0..41 of keort for kind 1, else 0
-  day_month date;          // kinds 1..3: the feast's date in the first year
-  uint16_t first_year;     // 2000..2500
-  mytext text[70];         // at most 69 glyphs and 255
+  int16_t movable_row;   // row 0..41 of keort for kind 1, else 0
+  day_month date;   // kinds 1..3: the feast's date in the first year
+  uint16_t first_year;   // 2000..2500
+  mytext text[70];   // at most 69 glyphs and 255
   mytext feast_name[70];   // the movable feast or the Mother's / Father's Day caption; empty for kind 0
-  int16_t notice_days;     // 0..7
+  int16_t notice_days;   // 0..7
 };
 static_assert(sizeof(reminder_record) == 150, "reminder_record is stored byte for byte");
 constexpr int legacy_reminder_bytes = 148;   // the older record: no days of notice
@@ -36,12 +36,12 @@ constexpr int notes_max_glyphs = 60000;
 // keeps no other record, so a window or table is never indexed by one.
 bool reminder_record_sound(const reminder_record &r);
 
-extern int32_t inpbox;                   // non-zero: the main window shows the notes area
-extern mytext notes_str[60004];          // the notes text, ended by 255
-extern int16_t ar_per;                   // reminders in use, 0..730
+extern int32_t inpbox;   // non-zero: the main window shows the notes area
+extern mytext notes_str[60004];   // the notes text, ended by 255
+extern int16_t ar_per;   // reminders in use, 0..730
 extern reminder_record pers[max_reminders];
-extern int32_t notes_font, eortes_font, names_font, ponom_font,
-    eortologio_font, pagkosm_font, personal_font, mobeort_font;   // font slots 0..47
+extern int32_t notes_font, eortes_font, names_font, ponom_font, eortologio_font, pagkosm_font, personal_font,
+    mobeort_font;   // font slots 0..47
 
 /*=== start-up ===*/
 // The settings folder (and TMP with a new one); false, after its console
@@ -53,7 +53,7 @@ std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" 
 // made (private) when missing, so that a settings folder made before it
 // existed gets one too. false when it is not a folder we can have.
 bool make_settings_tmp_folder();
-void load_notes_box();                   // NotesBox.dat into inpbox
+void load_notes_box();   // NotesBox.dat into inpbox
 // draftnotes.dat, UserToDo.dat and UserFonts.dat, migrating the older files
 // of the home folder. false only when old reminders could not be converted.
 //
@@ -110,8 +110,8 @@ void user_files_reset_for_tests();
 enum write_result {
   write_done = 0,
   write_no_temporary,   // no temporary file could be made beside the target
-  write_failed,         // writing, syncing or renaming failed; the old file is whole
-  write_refused,        // the path is not a regular file, nor a link to one: left alone
+  write_failed,   // writing, syncing or renaming failed; the old file is whole
+  write_refused,   // the path is not a regular file, nor a link to one: left alone
 };
 // What the writer writes, which decides how it takes a symbolic link at
 // the path, which leftovers of killed saves it clears first, and the mode of
@@ -123,9 +123,9 @@ enum class write_place {
   document,   // the user's document, report or picture: through a link; first
               // every leftover temporary file in the target's folder is removed;
               // a new one gets 0666 less the umask, as any editor makes it
-  scratch,    // a file of the program's own (an undo file): a link is a place
-              // it may not use (write_refused); leftovers cleared as for a
-              // document; a new one is private (0600)
+  scratch,   // a file of the program's own (an undo file): a link is a place
+             // it may not use (write_refused); leftovers cleared as for a
+             // document; a new one is private (0600)
 };
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary

@@ -17,11 +17,10 @@ int32_t ar_pagk_1;
 mytext mother[36], father[36];
 day_month gsee;
 
-uint16_t nefro, gamos, aytism, lepra, epilhc, spaui, spanies, ebook, pesontes, sleep_1,
-    diskop, noise, kanavi, gelio, asma, piano, apodhm_1, apodhm_2, cooperat, faros, noe17,
-    paralia, katoikia, arxitekt, birds, egg, orasi, streetart, xap, sofia, troxaio, antiagora,
-    tuba, emporio, sklhr_plak, apostr_ast, surfing, admin, beer, geniada, ahelp, free_software,
-    parhgoria, euronight, makedonikos_agonas, wine_tour, kyst_inosi;
+uint16_t nefro, gamos, aytism, lepra, epilhc, spaui, spanies, ebook, pesontes, sleep_1, diskop, noise, kanavi, gelio,
+    asma, piano, apodhm_1, apodhm_2, cooperat, faros, noe17, paralia, katoikia, arxitekt, birds, egg, orasi, streetart,
+    xap, sofia, troxaio, antiagora, tuba, emporio, sklhr_plak, apostr_ast, surfing, admin, beer, geniada, ahelp,
+    free_software, parhgoria, euronight, makedonikos_agonas, wine_tour, kyst_inosi;
 
 namespace {
 
@@ -34,6 +33,10 @@ struct fixed_world_day {
   const char *text;
 };
 
+// The two tables keep one row to a line, however long its text: the
+// comment is the row number, and the build reads the rows back to check
+// their words.
+// clang-format off
 const fixed_world_day fixed_rows[] = {
     {1, 1, "Παγκόσμια Ημέρα Ειρήνης"},   // 0
     {1, 1, "Ημέρα Κοινού Κτήματος"},   // 1
@@ -522,6 +525,7 @@ const movable_world_day movable_rows[] = {
     {&wine_tour, "Ευρωπαϊκή Ημέρα Οινοτουρισμού"},   // 473
     {&kyst_inosi, "Ευρωπαϊκή Εβδομάδα Ευαισθητοποίησης για την Κυστική Ίνωση"},   // 474
 };
+// clang-format on
 
 constexpr int fixed_row_count = sizeof fixed_rows / sizeof fixed_rows[0];
 constexpr int movable_row_count = sizeof movable_rows / sizeof movable_rows[0];
@@ -540,7 +544,7 @@ void put_text(std::span<mytext> slot, const char *utf8) {
   char text[world_day_bytes];
   mytext glyphs[world_day_bytes];
   size_t len = strlen(utf8);
-  if (len >= slot.size()) len = slot.size() - 1;  // never with these texts (the longest has 208 bytes)
+  if (len >= slot.size()) len = slot.size() - 1;   // never with these texts (the longest has 208 bytes)
   memcpy(text, utf8, len);
   text[len] = 0;
   memcpy(slot.data(), text, len + 1);
@@ -549,7 +553,7 @@ void put_text(std::span<mytext> slot, const char *utf8) {
   memcpy(slot.data(), glyphs, static_cast<size_t>(n) + 1);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== building ===*/
 void build_world_day_table() {
@@ -563,7 +567,7 @@ void build_world_day_table() {
   for (const movable_world_day &r : movable_rows) {
     *r.index = static_cast<uint16_t>(row);
     put_text(pagk[row], r.text);
-    pagk_dm[row] = 0;  // no day until the main window dates it for a year
+    pagk_dm[row] = 0;   // no day until the main window dates it for a year
     row++;
   }
   ar_pagk_1 = row;

@@ -40,16 +40,16 @@ namespace {
 constexpr int win_right = 307, win_bottom = 365;
 
 constexpr rgb_triple window_background = {86, 77, 60};   // also of the fields and panels
-constexpr rgb_triple lime = {168, 224, 0};               // date strip, selected day and month, TODAY on today
-constexpr rgb_triple cream = {231, 227, 181};            // year box and grid
-constexpr rgb_triple black_ink = {0, 0, 0};              // date strip and year
-constexpr rgb_triple white_ink = {255, 255, 255};        // month names, GO TO labels, field values
-constexpr rgb_triple title_ink = {0, 197, 202};          // panel titles
+constexpr rgb_triple lime = {168, 224, 0};   // date strip, selected day and month, TODAY on today
+constexpr rgb_triple cream = {231, 227, 181};   // year box and grid
+constexpr rgb_triple black_ink = {0, 0, 0};   // date strip and year
+constexpr rgb_triple white_ink = {255, 255, 255};   // month names, GO TO labels, field values
+constexpr rgb_triple title_ink = {0, 197, 202};   // panel titles
 constexpr rgb_triple chosen_month_ink = {67, 67, 229};   // the selected month's name; Saturdays
-constexpr rgb_triple sunday_ink = {160, 67, 67};         // TODAY on today; Sundays
-constexpr rgb_triple other_day_ink = {86, 110, 136};     // TODAY on another day
-constexpr rgb_triple weekday_ink = {67, 67, 67};         // the other grid numbers
-constexpr rgb_triple cell_hover = {159, 155, 116};       // the hovered cell's frame
+constexpr rgb_triple sunday_ink = {160, 67, 67};   // TODAY on today; Sundays
+constexpr rgb_triple other_day_ink = {86, 110, 136};   // TODAY on another day
+constexpr rgb_triple weekday_ink = {67, 67, 67};   // the other grid numbers
+constexpr rgb_triple cell_hover = {159, 155, 116};   // the hovered cell's frame
 inline int underline_colour() { return COLOR(67, 67, 249); }
 
 // Font slots.
@@ -63,10 +63,10 @@ struct box {
 };
 
 constexpr box strip_box = {30, 4, 194, 24};
-constexpr box year_box = {56, 33, 169, 51};     // the year's cream inside
+constexpr box year_box = {56, 33, 169, 51};   // the year's cream inside
 constexpr box today_box = {75, 56, 150, 76};
 constexpr box grid_box = {6, 85, 230, 193};
-constexpr int grid_days_top = 103;              // below the weekday row
+constexpr int grid_days_top = 103;   // below the weekday row
 constexpr int cell_w = 32, cell_h = 18;
 
 // Month button m: x 240..300, top 35 + 24 (m - 1), 20 high.
@@ -81,7 +81,7 @@ box month_button_box(int m) {
 
 const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
 
-constexpr const char *greek_months[13] = {"",      "Ιαν.",  "Φεβ.", "Μαρ.", "Απρ.", "Μάι.", "Ιούν.",
+constexpr const char *greek_months[13] = {"",      "Ιαν.", "Φεβ.", "Μαρ.", "Απρ.", "Μάι.", "Ιούν.",
                                           "Ιούλ.", "Αύγ.", "Σεπ.", "Οκτ.", "Νοε.", "Δεκ."};
 constexpr const char *english_months[13] = {"",     "Jan.", "Feb.", "Mar.", "Apr.", "Mai", "Jun",
                                             "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
@@ -91,12 +91,28 @@ constexpr const char *english_months[13] = {"",     "Jan.", "Feb.", "Mar.", "Apr
 enum icon_id { HAND, NEXT, PREVIOUS, SEARCH, OK, EXIT, SYNC, ICON_COUNT };
 // In the order they are loaded.
 constexpr std::array<const char *, ICON_COUNT> icon_files = {
-    "ICD/hand_17.ico", "ICD/go_right_2020.ico", "ICD/go_left_2020.ico", "ICD/Search_2020.ico",
-    "ICD/Yes_3221.ico", "ICD/go_5421.ico",      "ICD/sync_2121.ico"};
+    "ICD/hand_17.ico",  "ICD/go_right_2020.ico", "ICD/go_left_2020.ico", "ICD/Search_2020.ico",
+    "ICD/Yes_3221.ico", "ICD/go_5421.ico",       "ICD/sync_2121.ico"};
 
 enum class control {
-  none, grid, month_button, year_field, month_field, day_field, days_field, move,
-  previous_year, next_year, previous_day, next_day, go_to_search, add_search, ok, exit, panel_date, today
+  none,
+  grid,
+  month_button,
+  year_field,
+  month_field,
+  day_field,
+  days_field,
+  move,
+  previous_year,
+  next_year,
+  previous_day,
+  next_day,
+  go_to_search,
+  add_search,
+  ok,
+  exit,
+  panel_date,
+  today
 };
 
 struct icon_button {
@@ -126,10 +142,10 @@ const icon_button *icon_button_of(control c) {
 enum field_id { YEAR_FIELD, MONTH_FIELD, DAY_FIELD, DAYS_FIELD, FIELD_COUNT };
 struct field_look {
   control c;
-  box frame;     // the white rectangle
-  box edit;      // the box the number field edits in
+  box frame;   // the white rectangle
+  box edit;   // the box the number field edits in
   int glyphs;
-  int mode;      // num_input: 0 digits, 2 a leading minus too
+  int mode;   // num_input: 0 digits, 2 a leading minus too
 };
 // The number field keeps a glyph only while it ends 2 pixels inside the box:
 // the month and day boxes start far enough left for two digits of font 12.
@@ -143,22 +159,22 @@ constexpr field_look fields[FIELD_COUNT] = {
 /*=== window state ===*/
 
 struct picker {
-  uint16_t *year;                   // in: the panel date; out: the result
+  uint16_t *year;   // in: the panel date; out: the result
   int16_t *month, *day, *weekday;
-  int xt = 0, yt = 0;               // the window's corner on the screen
-  selected_date d{};                // the shown date
-  bool today_look = true;           // the TODAY button shows its today look
+  int xt = 0, yt = 0;   // the window's corner on the screen
+  selected_date d{};   // the shown date
+  bool today_look = true;   // the TODAY button shows its today look
 
-  control hover = control::none;    // at most one control is hovered
-  int hover_month = -1;             // the hovered month button 1..12
-  int hover_cell = -1;              // the hovered day of the grid
-  bool arrow = true;                // the arrow pointer is shown: presses do nothing
+  control hover = control::none;   // at most one control is hovered
+  int hover_month = -1;   // the hovered month button 1..12
+  int hover_cell = -1;   // the hovered day of the grid
+  bool arrow = true;   // the arrow pointer is shown: presses do nothing
 
-  mytext text[FIELD_COUNT][8];      // each field's digits, ended by 255
-  int32_t value[FIELD_COUNT] = {};  // target year, month, day; days to add; 0 = nothing typed
-  bool days_backward = false;       // the days field was last written for a negative value
+  mytext text[FIELD_COUNT][8];   // each field's digits, ended by 255
+  int32_t value[FIELD_COUNT] = {};   // target year, month, day; days to add; 0 = nothing typed
+  bool days_backward = false;   // the days field was last written for a negative value
 
-  bool pending_press = false;       // a press that ended a field, still to act on
+  bool pending_press = false;   // a press that ended a field, still to act on
   bool closing = false;
   // The screen under the window, gouv and the list colours, given back
   // however the picker ends, with the arrow pointer.
@@ -190,8 +206,8 @@ void text_in(const picker &p, int font, const std::string &utf8, const box &b, c
   if (utf8.size() >= sizeof glyphs) return;
   normtext_tomy(utf8.c_str(), glyphs);
   const box s = on_screen(p, b);
-  _outmystr_center_col(font, glyphs, static_cast<uint16_t>(s.l), static_cast<uint16_t>(s.t),
-                       static_cast<uint16_t>(s.r), static_cast<uint16_t>(s.b), &ink, &back);
+  _outmystr_center_col(font, glyphs, static_cast<uint16_t>(s.l), static_cast<uint16_t>(s.t), static_cast<uint16_t>(s.r),
+                       static_cast<uint16_t>(s.b), &ink, &back);
 }
 
 /*=== the date's controls ===*/
@@ -199,11 +215,11 @@ void text_in(const picker &p, int font, const std::string &utf8, const box &b, c
 void draw_date_strip(const picker &p) {
   fill(p, {31, 5, 193, 23}, lime);
   const selected_date &d = p.d;
-  const std::string shown =
-      keyb_gr == 1 ? text_printf("%s , %02u-%02u-%04u", weekday_name(d.sel_weekday, 1), unsigned{d.sel_day},
-                                 unsigned{d.sel_month}, unsigned{d.sel_year})
-                   : text_printf("%s , %02u-%02u-%04u", weekday_name(d.sel_weekday, 0), unsigned{d.sel_month},
-                                 unsigned{d.sel_day}, unsigned{d.sel_year});
+  const std::string shown = keyb_gr == 1
+                                ? text_printf("%s , %02u-%02u-%04u", weekday_name(d.sel_weekday, 1),
+                                              unsigned{d.sel_day}, unsigned{d.sel_month}, unsigned{d.sel_year})
+                                : text_printf("%s , %02u-%02u-%04u", weekday_name(d.sel_weekday, 0),
+                                              unsigned{d.sel_month}, unsigned{d.sel_day}, unsigned{d.sel_year});
   text_in(p, strip_font, shown, {31, 5, 193, 24}, black_ink, lime);
 }
 
@@ -418,8 +434,7 @@ void show_tooltip(const picker &p, control c) {
       break;
     default: break;
   }
-  if (tip)
-    show_help(tip, static_cast<uint16_t>(p.xt + x), static_cast<uint16_t>(p.yt + y), &hdhlpxt, &hdhlpyt);
+  if (tip) show_help(tip, static_cast<uint16_t>(p.xt + x), static_cast<uint16_t>(p.yt + y), &hdhlpxt, &hdhlpyt);
 }
 
 // Gives the hovered control back its normal look and hides its tooltip.
@@ -490,8 +505,7 @@ void select_day(picker &p, int target, bool by_key) {
     paint_cell(p, target, lime);
     setrgbcolor(dbblack);
     cell_frame(p, target);
-    p.d.sel_weekday = static_cast<uint16_t>(
-        weekday_from_first(p.d.first_weekday, target, p.d.sel_year, p.d.sel_month));
+    p.d.sel_weekday = static_cast<uint16_t>(weekday_from_first(p.d.first_weekday, target, p.d.sel_year, p.d.sel_month));
     draw_date_strip(p);
     if (by_key) {
       p.hover_cell = -1;
@@ -542,7 +556,7 @@ void draw_field_value(const picker &p, field_id f) {
   fill(p, frame_box.inner(), window_background);
   if (p.text[f][0] == MY_END) return;
   const int32_t v = p.value[f];
-  const std::string shown = f == DAYS_FIELD ? picker_days_text(v, p.days_backward)
+  const std::string shown = f == DAYS_FIELD   ? picker_days_text(v, p.days_backward)
                             : f == YEAR_FIELD ? text_printf("%04u", static_cast<unsigned>(v))
                                               : text_printf("%02u", static_cast<unsigned>(v));
   text_in(p, value_font, shown, {frame_box.l + 1, frame_box.t + 1, frame_box.r - 1, frame_box.b}, white_ink,
@@ -723,9 +737,7 @@ void on_key(picker &p) {
 // File drops are off while the picker is open, and as the caller had them after.
 class file_drops_as_found {
  public:
-  file_drops_as_found() : drop_(SDL_EventState(SDL_DROPFILE, SDL_QUERY)) {
-    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
-  }
+  file_drops_as_found() : drop_(SDL_EventState(SDL_DROPFILE, SDL_QUERY)) { SDL_EventState(SDL_DROPFILE, SDL_DISABLE); }
   ~file_drops_as_found() { SDL_EventState(SDL_DROPFILE, drop_); }
   file_drops_as_found(const file_drops_as_found &) = delete;
   file_drops_as_found &operator=(const file_drops_as_found &) = delete;
@@ -831,7 +843,7 @@ struct picker_loop {
   void on_quit() { give_result(p, false); }   // also one taken inside a field or a box
 };
 
-}  // namespace
+}   // namespace
 
 /*=== the window ===*/
 

@@ -45,12 +45,11 @@ void cell_text(const char *utf8, int cx, int cy, const rgb_triple &ink, const rg
                        static_cast<uint16_t>(cx + cell_w - 1), static_cast<uint16_t>(cy + cell_h), &ink, &back);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the grid ===*/
 
-int16_t _mini_show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t day,
-                         uint16_t first_weekday) {
+int16_t _mini_show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t day, uint16_t first_weekday) {
   if (year < 1600 || year > max_year) return -1;
   month_table month_days;
   set_month_table(month_days, 1, month, year);

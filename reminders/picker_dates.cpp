@@ -53,6 +53,4 @@ int32_t picker_days_value(long typed) {
   return static_cast<int32_t>(std::clamp<long>(typed, -picker_days_limit, picker_days_limit));
 }
 
-std::string picker_days_text(int32_t days, bool backward) {
-  return text_printf(backward ? "%06d" : "%05d", int{days});
-}
+std::string picker_days_text(int32_t days, bool backward) { return text_printf(backward ? "%06d" : "%05d", int{days}); }

@@ -38,7 +38,7 @@ add_days_outcome picker_add_days(selected_date &s, int32_t days);
 // Typed field values brought into range (the month and day fields are the
 // engine's month_field_value and day_field_value).
 uint16_t picker_year_value(long typed);   // 2000..2500
-int32_t picker_days_value(long typed);    // -10000..10000
+int32_t picker_days_value(long typed);   // -10000..10000
 // The days field as shown: "%05d" for a walk forward, "%06d" (room for the
 // minus) for a walk back, whose remainder may be 0.
 std::string picker_days_text(int32_t days, bool backward);

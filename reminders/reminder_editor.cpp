@@ -40,17 +40,17 @@ namespace {
 
 constexpr int win_w = 1000, win_h = 420;
 
-constexpr rgb_triple field_ink = {255, 255, 255};     // chxr while open: the text and number fields
-constexpr rgb_triple field_back = {68, 70, 71};       // bkxr
-constexpr rgb_triple field_select = {20, 140, 80};    // slxr
+constexpr rgb_triple field_ink = {255, 255, 255};   // chxr while open: the text and number fields
+constexpr rgb_triple field_back = {68, 70, 71};   // bkxr
+constexpr rgb_triple field_select = {20, 140, 80};   // slxr
 constexpr rgb_triple window_fill = {159, 155, 116};
 constexpr rgb_triple title_ink = {0, 0, 200};
 constexpr rgb_triple label_ink = {255, 255, 255};
-constexpr rgb_triple hover_ink = {0, 0, 0};           // a hovered label or notice caption
+constexpr rgb_triple hover_ink = {0, 0, 0};   // a hovered label or notice caption
 constexpr rgb_triple box_fill = {160, 160, 0};
 constexpr rgb_triple value_ink = {0, 0, 255};
 constexpr rgb_triple notice_hover_fill = {168, 224, 0};
-constexpr rgb_triple wipe = {55, 84, 112};            // the closing wipe
+constexpr rgb_triple wipe = {55, 84, 112};   // the closing wipe
 
 // Font slots.
 constexpr int title_font = 43, title_measure_font = 1, label_font = 32, value_font = 5, notice_font = 30,
@@ -62,9 +62,8 @@ constexpr int min_text_margin = 8;   // the text box stays inside the window's 7
 
 /*=== texts ===*/
 
-constexpr const char *notice_texts[8] = {"Χωρίς Προειδοποίηση", "24 ωρών",      "48 ωρών",
-                                         "Τριών ημερών",        "Τεσσάρων Ημερών", "Πέντε Ημερών",
-                                         "Έξι ημερών",          "Επτά ημερών"};
+constexpr const char *notice_texts[8] = {"Χωρίς Προειδοποίηση", "24 ωρών",      "48 ωρών",    "Τριών ημερών",
+                                         "Τεσσάρων Ημερών",     "Πέντε Ημερών", "Έξι ημερών", "Επτά ημερών"};
 constexpr const char *notice_menu_title = "Ρυθμίστε..";
 constexpr const char *new_title = "Προσθήκη Νέας Ετήσιας Υπόμνησης (No %03d)";
 constexpr const char *edit_title = "Επεξεργασία Υπόμνησης (No %03d)";
@@ -84,9 +83,9 @@ struct box {
 
 // The five label rows with the box right of each, top to bottom.
 enum row_id { FIXED_ROW, MOVABLE_ROW, DAY_ROW, MONTH_ROW, YEAR_ROW, ROW_COUNT };
-constexpr const char *row_labels[ROW_COUNT] = {"Με βάση σταθερή ημερομηνία :", "Με βάση κινητή εορτή : ",
-                                               "Ημερομηνία (1-31) : ", "Μήνας (1-12) : ",
-                                               "Έτος από το οποίο και μετά θα ισχύει :"};
+constexpr const char *row_labels[ROW_COUNT] = {
+    "Με βάση σταθερή ημερομηνία :", "Με βάση κινητή εορτή : ", "Ημερομηνία (1-31) : ", "Μήνας (1-12) : ",
+    "Έτος από το οποίο και μετά θα ισχύει :"};
 constexpr int row_tops[ROW_COUNT] = {20, 70, 140, 190, 240};   // below the text box's bottom T
 
 struct editor_layout {
@@ -138,24 +137,24 @@ bool is_row(control c) { return c >= control::fixed_row && c <= control::year_ro
 struct editor {
   int16_t new_index, edit_index, shown_number;
   int16_t day_arg, month_arg, year_arg;   // the main window's selected date
-  int slot = 0;                           // the record written at commit
+  int slot = 0;   // the record written at commit
   editor_layout lay{};
 
-  reminder_record rec{};                  // kind, feast row, texts and notice as they stand
-  int day = 0, month = 0, year = 0;       // the boxes' values, 0 = empty
+  reminder_record rec{};   // kind, feast row, texts and notice as they stand
+  int day = 0, month = 0, year = 0;   // the boxes' values, 0 = empty
   mytext day_text[3], month_text[3], year_text[5];   // what the number fields edit
   bool fixed_tick = false, movable_tick = false;
 
   control hover = control::none;
-  bool arrow = true;                      // the arrow pointer is shown
-  int last_x = -1000, last_y = -1000;     // the last pointer motion
-  bool pending_press = false;             // a press that ended a field, still to act on
+  bool arrow = true;   // the arrow pointer is shown
+  int last_x = -1000, last_y = -1000;   // the last pointer motion
+  bool pending_press = false;   // a press that ended a field, still to act on
 
   int result = 0;
   bool running = true;
   char notice_captions[8][120] = {};
   mytext menu_title[24];
-  screen_save under;                      // the screen under the window
+  screen_save under;   // the screen under the window
   std::array<icon_ptr, ICON_COUNT> icon;
 };
 
@@ -497,9 +496,7 @@ void choose_feast(editor &e) {
   refresh();
 }
 
-void tick_first(editor &e, int y) {
-  tooltip(pick_tick_first, e.lay.X + 639, y);
-}
+void tick_first(editor &e, int y) { tooltip(pick_tick_first, e.lay.X + 639, y); }
 
 // The number field of a box; true when it ended with Tab.
 bool edit_number(editor &e, int i, mytext *text, int glyphs) {
@@ -818,12 +815,11 @@ bool slot_of(editor &e) {
   return true;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the window ===*/
 
-int pers_inp(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_t day, int16_t month,
-             int16_t year) {
+int pers_inp(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_t day, int16_t month, int16_t year) {
   if (bgi_quit_requested()) return 0;   // closes as a cancel before it opens
   auto e = std::make_unique<editor>();
   e->new_index = new_index, e->edit_index = edit_index, e->shown_number = shown_number;

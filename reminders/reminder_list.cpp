@@ -37,7 +37,7 @@ constexpr rgb_triple button_hover_ink = {116, 255, 101};
 constexpr rgb_triple strip_black = {0, 0, 0};   // the icon strip, which the exit icon blends into
 constexpr int button_font = 2;
 constexpr int date_text_bytes = 24;   // "31 Σεπ. 2500" and its 255
-constexpr int number_text_bytes = 4;  // "730" and its 255
+constexpr int number_text_bytes = 4;   // "730" and its 255
 
 constexpr const char *title_text = "Πίνακας Προσωπικών Επετείων & Υπομνήσεων";
 constexpr const char *new_caption = "Νέα Επέτειος";
@@ -85,10 +85,10 @@ struct reminder_list {
   mytext title[96], new_text[32], modify_text[32];
   icon_ptr exit_icon;
 
-  int selected = -1;          // the selected display position, -1 none
+  int selected = -1;   // the selected display position, -1 none
   own_control hover = own_control::none;
   enum class tip { none, row, ok } tip_shown = tip::none;
-  int tip_row = -1;           // the visible row whose feast name the tooltip shows
+  int tip_row = -1;   // the visible row whose feast name the tooltip shows
 };
 
 void build_row(reminder_list &L, int d) {
@@ -301,9 +301,7 @@ void add_new(reminder_list &L, list_window &w) {
 bool on_motion(reminder_list &L, list_window &w, int x, int y) {
   const list_geometry &g = w.geometry();
   // A feast-name tooltip goes before anything else may show one.
-  if (L.tip_shown == reminder_list::tip::row &&
-      (!in_rows(g, x, y) || (y - g.ly1) / g.rowh != L.tip_row))
-    hide_tip(L);
+  if (L.tip_shown == reminder_list::tip::row && (!in_rows(g, x, y) || (y - g.ly1) / g.rowh != L.tip_row)) hide_tip(L);
   const own_control c = own_at(g, x, y);
   if (c != own_control::none) {
     w.last_x = x, w.last_y = y;
@@ -381,9 +379,7 @@ bool on_press(reminder_list &L, list_window &w, const SDL_MouseButtonEvent &b) {
     case list_control::height:
     case list_control::font:
     case list_control::bar:
-    case list_control::search:
-      clear_selection(L, w);
-      return false;
+    case list_control::search: clear_selection(L, w); return false;
     case list_control::none:
       if (!in_rows(g, w.last_x, w.last_y)) return false;
       hide_tip(L);
@@ -453,7 +449,7 @@ void draw_extras(reminder_list &L, list_window &w) {
   L.selected = -1;   // a frame drawn anew (height, font) shows its rows afresh
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the window ===*/
 

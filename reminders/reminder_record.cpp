@@ -13,7 +13,7 @@ constexpr int feast_name_glyphs = sizeof(reminder_record::feast_name) - 1;   // 
 // The list shows the computed feasts first, then the two family days.
 static_assert(mothers_day_choice == computed_feasts && fathers_day_choice == computed_feasts + 1);
 
-}  // namespace
+}   // namespace
 
 bool reminder_take_feast_choice(reminder_record &r, int feast_choice_index) {
   if (feast_choice_index < 0 || feast_choice_index > fathers_day_choice) return false;

@@ -52,8 +52,7 @@ extern list_place butpers_show_place;
 // slot the call may write (an edited record must be in use and sound). An
 // edited record is saved at once; the caller of a new one counts and saves
 // it (count_new_reminder). A quit request closes it as cancelled.
-int pers_inp(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_t day, int16_t month,
-             int16_t year);
+int pers_inp(int16_t new_index, int16_t edit_index, int16_t shown_number, int16_t day, int16_t month, int16_t year);
 // What the editor keeps from one opening to the next: its top-left corner
 // (placed in the middle of `info` while fiti is 0) and the order of its
 // movable-feast list (0 by date, 1 by name).
@@ -76,7 +75,9 @@ int mini_calendar(uint16_t *year, int16_t *month, int16_t *day, int16_t *weekday
 
 // The window's top-left corner, kept from one opening to the next; (0, 0)
 // centres it in `info` at the next opening.
-struct mini_calendar_corner { int32_t xt, yt; };
+struct mini_calendar_corner {
+  int32_t xt, yt;
+};
 extern mini_calendar_corner mini_calendar_place;
 
 /*=== the picker's month grid (mini_month.cpp) ===*/
@@ -87,5 +88,4 @@ extern mini_calendar_corner mini_calendar_place;
 // weekday of the 1st (1 Sunday .. 7 Saturday), month 1..12. The clear of
 // the grid refreshes once; the rest is drawn without refresh. Returns -1
 // with nothing drawn for a year of 0, below 1600 or above 2500; else 0.
-int16_t _mini_show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t day,
-                         uint16_t first_weekday);
+int16_t _mini_show_month(uint16_t x, uint16_t y, uint16_t year, uint16_t month, uint16_t day, uint16_t first_weekday);

@@ -4,16 +4,14 @@
 # $KALV_ASAN_BUILD), built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Both builds treat warnings as errors. In each build every test runs in a
 # process of its own (CTest), and each test executable runs once more whole
-# with its tests shuffled. clang-tidy checks the program's sources, and with
-# KALV_CHECK_FORMAT=1 clang-format their layout.
+# with its tests shuffled. clang-tidy checks the program's sources, and
+# clang-format the layout of the C++ files (KALV_CHECK_FORMAT=0 leaves it out).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KALV_BUILD:-$top/build}
 asan_build=${KALV_ASAN_BUILD:-$top/build-asan}
 jobs=$(nproc)
-# The layout check is off until the tree has been laid out by .clang-format
-# once (tools/check_format.sh --fix).
-check_format=${KALV_CHECK_FORMAT:-0}
+check_format=${KALV_CHECK_FORMAT:-1}
 "$top/scripts/deps.sh"
 
 if [ "$check_format" = 1 ]; then

@@ -13,7 +13,8 @@ spare_list_memory button_show_memory;
 int button_show(const mytext *list, mytext *out, uint16_t list_bytes, uint16_t max_glyphs, const mytext *title,
                 int16_t *sort_mode, int16_t with_delete) {
   if (bgi_quit_requested()) return list_closed;
-  spare_list s(button_show_memory, list, list_bytes, max_glyphs, title, sort_mode, with_delete != 0, subject_name, true);
+  spare_list s(button_show_memory, list, list_bytes, max_glyphs, title, sort_mode, with_delete != 0, subject_name,
+               true);
   if (s.desc.count == 0) return list_closed;   // nothing to choose from
   s.desc.chosen = [&s, out, max_glyphs](list_window &, int d) {
     // At most max_glyphs glyphs: the caller sized out for the longest item.

@@ -22,9 +22,9 @@ namespace {
 
 constexpr int BOX_W = 600, BOX_H = 500;
 constexpr int FONT = 7;
-constexpr int TEXT_ROOM = 1024;       // a converted text and its 255
-constexpr int SHOWN_GLYPHS = 1000;    // what a field shows of it
-constexpr int FIELD_2_DY = 180;       // field 2 and selector 2 lie this much lower
+constexpr int TEXT_ROOM = 1024;   // a converted text and its 255
+constexpr int SHOWN_GLYPHS = 1000;   // what a field shows of it
+constexpr int FIELD_2_DY = 180;   // field 2 and selector 2 lie this much lower
 constexpr int CLICK_REACH = 40;
 constexpr rgb_triple BOX_BACK = {55, 84, 112};
 constexpr rgb_triple CHOSEN_INK = {0, 0, 0};
@@ -34,11 +34,11 @@ constexpr rgb_triple SELECTOR_INSIDE = {253, 106, 2};
 struct choice_box {
   int x = 0, y = 0;
   bool third = false;
-  std::vector<mytext> texts[2];     // fields 1 and 2, converted once
+  std::vector<mytext> texts[2];   // fields 1 and 2, converted once
   icon_ptr ok, go, check, title;
 
-  int chosen = 1;                   // 1 or 2
-  bool framed[2] = {false, false};  // the field's frame is drawn (magenta chosen, white pointed at)
+  int chosen = 1;   // 1 or 2
+  bool framed[2] = {false, false};   // the field's frame is drawn (magenta chosen, white pointed at)
   bool ok_lit = false, go_lit = false;
   bool arrow_shown = true;
   press_reach reach{CLICK_REACH};
@@ -205,7 +205,8 @@ modal_step choice_box::on_motion(const SDL_MouseMotionEvent &e) {
 
 modal_step choice_box::on_press(const SDL_MouseButtonEvent &e) {
   choice_box &b = *this;
-  if (e.button != SDL_BUTTON_LEFT || !b.reach.counts(e.x, e.y)) return modal_step::go_on();   // a far press does nothing
+  if (e.button != SDL_BUTTON_LEFT || !b.reach.counts(e.x, e.y))
+    return modal_step::go_on();   // a far press does nothing
   for (int k : {1, 2}) {
     if (!b.in_zone(k, e.x, e.y)) continue;
     if (k == b.chosen) drop_pointed_frames(b);
@@ -248,7 +249,7 @@ int run_box(choice_box &b, const char *text1, const char *text2, int cancelled) 
   return modal_loop(b, {.cancel = cancelled, .newest_motion = true, .drain_closing_press = false});
 }
 
-}  // namespace
+}   // namespace
 
 int choise_alert(const char *text1, const char *text2, int16_t third) {
   const int cancelled = third ? 0 : -1;   // a quit's answer

@@ -19,9 +19,9 @@ namespace {
 /*=== looks and places ===*/
 
 constexpr int WIN_W = 360, WIN_H = 190;
-constexpr int GRID_TOP = 70;                  // the cells start this far below the window's top
-constexpr int COLUMNS = 6;                    // in two rows
-constexpr rgb_triple GREY = {128, 128, 128};  // the grid area, and a cell at rest
+constexpr int GRID_TOP = 70;   // the cells start this far below the window's top
+constexpr int COLUMNS = 6;   // in two rows
+constexpr rgb_triple GREY = {128, 128, 128};   // the grid area, and a cell at rest
 constexpr rgb_triple LIT = {255, 255, 0};
 constexpr rgb_triple PANEL = {30, 20, 60};
 
@@ -38,7 +38,7 @@ struct chooser {
   rgb_triple *background, *text;
   int x = 0, y = 0;
   icon16_ptr grid;
-  int lit = -1;                 // the lit cell
+  int lit = -1;   // the lit cell
   cursor_state cursor = cursor_state::none;
 
   // Column c's channel: background red, green, blue, then text red, green, blue.
@@ -189,7 +189,7 @@ struct chooser_loop {
     if (cell < 0) return modal_step::go_on();   // a press off the grid does nothing
     if (b.button == SDL_BUTTON_RIGHT) return modal_step::close();
     if (b.button == SDL_BUTTON_LEFT) hold(w, cell);
-    else step(w, cell);          // another button: one step
+    else step(w, cell);   // another button: one step
     if (w.lit >= 0) {
       paint(w, w.lit, GREY);
       w.lit = -1;
@@ -199,7 +199,7 @@ struct chooser_loop {
   }
 };
 
-}  // namespace
+}   // namespace
 
 int rgb_choose(rgb_triple *background, rgb_triple *text) {
   if (bgi_quit_requested()) return 1;

@@ -28,7 +28,7 @@ namespace {
 constexpr rgb_triple TITLE_BAR = {132, 130, 0};
 constexpr rgb_triple TITLE_INK = {0, 0, 0};
 constexpr int OK_SIZE = 35;
-constexpr int MIN_SIDE = 200;                    // a resized window is at least 200 x 200
+constexpr int MIN_SIDE = 200;   // a resized window is at least 200 x 200
 
 const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
 
@@ -50,20 +50,20 @@ struct help_window {
   int x, y, W, H;
   int R() const { return x + W - 1; }
   int B() const { return y + H - 1; }
-  int L() const { return x + 9; }          // the text box
+  int L() const { return x + 9; }   // the text box
   int T() const { return y + 28; }
   int Rb() const { return R() - 9; }
   int Bb() const { return B() - 59; }
   int ok_x() const { return x + (W - OK_SIZE) / 2; }
   int ok_y() const { return B() - 46; }
 
-  screen_save *under = nullptr;             // the window's screen save, which follows a move
-  hover_icon hand, resize;                  // the move icon and the resize icon
+  screen_save *under = nullptr;   // the window's screen save, which follows a move
+  hover_icon hand, resize;   // the move icon and the resize icon
   ok_icon ok;
-  uint16_t first = 0;                       // where the pane starts next time
+  uint16_t first = 0;   // where the pane starts next time
 
   // pointer
-  bool in_text = false;                     // the pane was entered since the pointer came into the box
+  bool in_text = false;   // the pane was entered since the pointer came into the box
   bool arrow_shown = true;
   press_reach reach{WINDOW_CLICK_REACH};
 
@@ -289,7 +289,7 @@ uint16_t text_length(const mytext *s) {
   return static_cast<uint16_t>(n);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the help-file reader ===*/
 

@@ -66,7 +66,7 @@ struct field_box {
   bool in_zone(int px, int py) const { return X + 8 <= px && px < X + 490 && Y + 182 <= py && py < Y + 204; }
 };
 
-}  // namespace
+}   // namespace
 
 int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
   if (bgi_quit_requested()) return 2;

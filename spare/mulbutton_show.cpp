@@ -93,12 +93,13 @@ struct marking {
   }
 };
 
-}  // namespace
+}   // namespace
 
 unsigned char *mulbutton_show(const mytext *list, uint16_t list_bytes, uint16_t max_glyphs, const mytext *title,
                               int16_t *sort_mode, int16_t with_delete) {
   if (bgi_quit_requested()) return nullptr;
-  spare_list s(mulbutton_show_memory, list, list_bytes, max_glyphs, title, sort_mode, with_delete != 0, subject_text, false);
+  spare_list s(mulbutton_show_memory, list, list_bytes, max_glyphs, title, sort_mode, with_delete != 0, subject_text,
+               false);
   if (s.desc.count == 0) return nullptr;   // nothing to mark
   unsigned char *mask = static_cast<unsigned char *>(block_alloc(static_cast<size_t>(s.desc.count)));
   if (!mask) {

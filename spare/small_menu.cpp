@@ -24,7 +24,7 @@ namespace {
 /*=== looks and sizes ===*/
 
 constexpr int MAX_ENTRIES = 15;
-constexpr int ENTRY_BYTES = 100;      // an entry's glyphs and its 255
+constexpr int ENTRY_BYTES = 100;   // an entry's glyphs and its 255
 constexpr int CAPTION_BYTES = 120;
 constexpr int ROW_H = 20;
 constexpr int FONT = 0;
@@ -65,10 +65,10 @@ struct small_menu {
 
   // selection
   int highlighted = NONE;   // drawn highlighted or marked
-  int current = NONE;       // last set by the pointer over the list or by Up/Down
-  int keyboard = NONE;      // last reached with Up/Down
-  int marked = NONE;        // what a confirmation returns
-  int previous = NONE;      // a second single click on it unmarks it
+  int current = NONE;   // last set by the pointer over the list or by Up/Down
+  int keyboard = NONE;   // last reached with Up/Down
+  int marked = NONE;   // what a confirmation returns
+  int previous = NONE;   // a second single click on it unmarks it
 
   // pointer
   bool arrow_shown = true;
@@ -293,7 +293,7 @@ void close_menu(small_menu &m, modal_window &window) {
   m.hand.image.reset(), m.ok.image.reset();
 }
 
-}  // namespace
+}   // namespace
 
 int smmenu_show(int16_t n, const char (*captions)[120], const mytext *title, int16_t x, int16_t y) {
   if (n < 1 || n > MAX_ENTRIES) return NONE;

@@ -65,8 +65,8 @@ uint16_t hlp_txt_scroll(int16_t font, uint16_t first, const mytext *text, uint16
 // first 255, at maxlen or at the first code that is neither a glyph nor a
 // line break, so it needs maxlen + 1 bytes; the frame stays. Without room
 // for the bar left of info.right it scrolls by keys and wheel only.
-uint16_t field_txt_scroll(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                          uint16_t maxlen, const rgb_triple *fg, const rgb_triple *bg);
+uint16_t field_txt_scroll(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t maxlen,
+                          const rgb_triple *fg, const rgb_triple *bg);
 
 /*=== small pop-up menu (small_menu.cpp) ===*/
 // n (1..15) UTF-8 captions of 120 bytes (at most 99 glyphs shown each) under

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int MAX_ITEMS = 65533;
-constexpr int FIRST_FONT = 4;      // the rows' font until one is chosen in the window
+constexpr int FIRST_FONT = 4;   // the rows' font until one is chosen in the window
 constexpr int TITLE_FONT = 0;
 constexpr int FIT_MARGIN = 35;
 
@@ -29,7 +29,7 @@ list_colours spare_colours() {
 
 const char *text_of(const char *greek, const char *english) { return keyb_gr == 1 ? greek : english; }
 
-}  // namespace
+}   // namespace
 
 std::vector<uint32_t> spare_list_items(const mytext *list, uint16_t bytes) {
   std::vector<uint32_t> starts;
@@ -70,7 +70,9 @@ spare_list::spare_list(spare_list_memory &memory, const mytext *items, uint16_t 
   desc.sort_tip_en = "Sorting or , show data by their initial order";
   desc.search_tip = search_tip.c_str();
   desc.font_chosen = [&memory](int) { memory.font_chosen = true; };
-  desc.before_event = [delete_help](list_window &w, const SDL_Event &ev) { return spare_list_right_help(w, ev, delete_help); };
+  desc.before_event = [delete_help](list_window &w, const SDL_Event &ev) {
+    return spare_list_right_help(w, ev, delete_help);
+  };
 }
 
 bool spare_list_right_help(list_window &w, const SDL_Event &ev, bool delete_help) {
@@ -81,6 +83,7 @@ bool spare_list_right_help(list_window &w, const SDL_Event &ev, bool delete_help
   hide_help(hdhlpxt, hdhlpyt);
   if (c == list_control::sort) report_message(msg::sort_button_help, nullptr, nullptr);
   else if (c == list_control::direction) report_message(msg::direction_button_help, nullptr, nullptr);
-  else if (delete_help) report_message(0, text_of("Διαγραφή Λίστας από τη Μνήμη !", "Unload a List from the Memory!"), nullptr);
+  else if (delete_help)
+    report_message(0, text_of("Διαγραφή Λίστας από τη Μνήμη !", "Unload a List from the Memory!"), nullptr);
   return true;
 }

@@ -33,8 +33,8 @@ struct spare_list {
   std::string search_tip;
   list_descriptor desc;
 
-  spare_list(spare_list_memory &memory, const mytext *items, uint16_t bytes, uint16_t max_glyphs,
-             const mytext *title, int16_t *sort_mode, bool with_delete, int16_t search_subject, bool delete_help);
+  spare_list(spare_list_memory &memory, const mytext *items, uint16_t bytes, uint16_t max_glyphs, const mytext *title,
+             int16_t *sort_mode, bool with_delete, int16_t search_subject, bool delete_help);
   spare_list(const spare_list &) = delete;
   spare_list &operator=(const spare_list &) = delete;
   const mytext *item(int d) const { return list + starts[static_cast<size_t>(d)]; }

@@ -33,10 +33,9 @@ int failed() {
   return FAILED;
 }
 
-}  // namespace
+}   // namespace
 
-int spec_alert(int msg_no, const char *text1, const char *text2, const char *icon_name,
-               const rgb_triple *background) {
+int spec_alert(int msg_no, const char *text1, const char *text2, const char *icon_name, const rgb_triple *background) {
   if (bgi_quit_requested()) return FAILED;
   drain_press();
   modal_window window;

@@ -101,7 +101,7 @@ void memory_problem() {
   fflush(stdout);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the help pane ===*/
 
@@ -133,8 +133,8 @@ uint16_t hlp_txt_scroll(int16_t font, uint16_t first, const mytext *text, uint16
 
 /*=== the scrollable field ===*/
 
-uint16_t field_txt_scroll(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                          uint16_t maxlen, const rgb_triple *fg, const rgb_triple *bg) {
+uint16_t field_txt_scroll(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t maxlen,
+                          const rgb_triple *fg, const rgb_triple *bg) {
   const wrap_metrics m = wrap_metrics_of(gouv);
   draw_frame(x1, y1, x2, y2, inverted(*bg));
 

@@ -28,7 +28,7 @@ void tint_with(int x, int y, const uint32_t *icon, Colour colour_of) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void tint_icon_hovered(int x, int y, const uint32_t *icon) {
   tint_with(x, y, icon, [](uint32_t p) { return COLOR((p >> 16) & 255, 0, p & 255); });
@@ -117,7 +117,8 @@ void paint_cell(const uint16_t *image, int image_x, int image_y, int x, int y, c
   setcolor(COLOR(colour.r, colour.g, colour.b));
   for (int r = 0; r < CELL_PAINTED && image_y + r < h; r++)
     for (int c = 0; c < CELL_PAINTED && image_x + c < w; c++)
-      if (!(image[2 + static_cast<size_t>(image_y + r) * static_cast<size_t>(w) + static_cast<size_t>(image_x + c)] & 0x8000))
+      if (!(image[2 + static_cast<size_t>(image_y + r) * static_cast<size_t>(w) + static_cast<size_t>(image_x + c)] &
+            0x8000))
         _putpixel(x + c, y + r);
 }
 
@@ -125,16 +126,16 @@ void paint_cell(const uint16_t *image, int image_x, int image_y, int x, int y, c
 
 namespace {
 
-constexpr rgb_triple GREY = {128, 128, 128};      // under the image, and a cell at rest
+constexpr rgb_triple GREY = {128, 128, 128};   // under the image, and a cell at rest
 constexpr rgb_triple LIT = {255, 255, 0};
 constexpr rgb_triple CONFIRMED = {0, 0, 255};
-constexpr int STRIP_DX = 18, STRIP_DY = 7;         // the cells' origin inside the image
+constexpr int STRIP_DX = 18, STRIP_DY = 7;   // the cells' origin inside the image
 
 void paint_strip_cell(const answer_strip_icw &s, int cell, const rgb_triple &colour) {
   paint_cell(s.image, STRIP_DX + CELL_SIZE * cell, STRIP_DY, s.sx + CELL_SIZE * cell, s.sy, colour);
 }
 
-}  // namespace
+}   // namespace
 
 void answer_strip_icw::draw(int ix, int iy) {
   sx = ix + STRIP_DX, sy = iy + STRIP_DY;
@@ -197,7 +198,7 @@ struct strip_answer_loop {
   }
 };
 
-}  // namespace
+}   // namespace
 
 int strip_answer(answer_strip_icw &strip, const std::function<bool(int x, int y)> &other_press,
                  bool first_event_pending) {

@@ -76,7 +76,7 @@ constexpr int HELP_TEXT_MAX = 59999;   // glyphs read from a help file
 bool read_help_file(const char *name, std::vector<mytext> &text);
 
 /*=== cells of the 16-bit button images (window_parts.cpp) ===*/
-constexpr int CELL_SIZE = 60;      // a button cell of the answer strip and of the colour grid
+constexpr int CELL_SIZE = 60;   // a button cell of the answer strip and of the colour grid
 constexpr int CELL_PAINTED = 59;   // the pixels of a cell that a look paints, each way
 // Paints, at (x, y) onward, the pixels of the 59 x 59 part of a 16-bit image
 // from (image_x, image_y) that the image leaves out (bit 15 clear): the
@@ -91,15 +91,15 @@ void paint_cell(const uint16_t *image, int image_x, int image_y, int x, int y, c
 struct answer_strip_icw {
   const uint16_t *image = nullptr;
   int sx = 0, sy = 0;   // the cells' origin
-  int lit = -1;         // the lit cell, -1 none
-  int cursor = -1;      // the pointer shape last set: CURSOR_HAND, CURSOR_ARROW or -1
+  int lit = -1;   // the lit cell, -1 none
+  int cursor = -1;   // the pointer shape last set: CURSOR_HAND, CURSOR_ARROW or -1
 
-  void draw(int ix, int iy);                  // the grey rectangle and the image; no refresh
-  int cell_at(int x, int y) const;            // -1 off the strip (strict bounds)
+  void draw(int ix, int iy);   // the grey rectangle and the image; no refresh
+  int cell_at(int x, int y) const;   // -1 off the strip (strict bounds)
   // The pointer at (x, y): over a cell the hand and that cell lit, else the
   // lit cell unlit and the arrow; each change refreshed. The cell, or -1.
   int point(int x, int y);
-  void confirm();                             // the lit cell in blue, refreshed
+  void confirm();   // the lit cell in blue, refreshed
 };
 
 // Where an event of an alert box's answer loop points on its strip: a

@@ -81,7 +81,7 @@ void load_everything() {
   probe_report_editor();
 }
 
-}  // namespace
+}   // namespace
 
 /*=== entry and exit ===*/
 

@@ -3,12 +3,12 @@
 // tools report. Nothing here reads the environment or searches PATH.
 #include "startup/startup.h"
 
+#include <cstring>
 #include <dirent.h>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstring>
-#include <string>
 #include "dialogs/dialogs.h"
 #include "model/program.h"
 
@@ -16,12 +16,15 @@ namespace {
 
 /*=== fixed paths ===*/
 
-struct dialog_program { const char *path; int32_t code; };
+struct dialog_program {
+  const char *path;
+  int32_t code;
+};
 // Tested in this order; the first that exists is used.
 const dialog_program dialog_programs[] = {
-  {"/usr/bin/yad", file_dialog_yad}, {"/bin/yad", file_dialog_yad},
-  {"/usr/bin/zenity", file_dialog_zenity}, {"/bin/zenity", file_dialog_zenity},
-  {"/bin/kdialog", file_dialog_kdialog}, {"/usr/bin/kdialog", file_dialog_kdialog},
+    {"/usr/bin/yad", file_dialog_yad},       {"/bin/yad", file_dialog_yad},
+    {"/usr/bin/zenity", file_dialog_zenity}, {"/bin/zenity", file_dialog_zenity},
+    {"/bin/kdialog", file_dialog_kdialog},   {"/usr/bin/kdialog", file_dialog_kdialog},
 };
 
 char layout_tool[64];   // setxkbmap
@@ -45,11 +48,9 @@ bool is_folder(const std::string &path) {
   return true;
 }
 
-void copy_limited(char *dst, size_t size, const char *src) {
-  snprintf(dst, size, "%s", src);
-}
+void copy_limited(char *dst, size_t size, const char *src) { snprintf(dst, size, "%s", src); }
 
-}  // namespace
+}   // namespace
 
 /*=== outside-tool paths ===*/
 
@@ -165,7 +166,7 @@ bool settle_home_owner() {
   return false;
 }
 
-}  // namespace
+}   // namespace
 
 bool probe_user_folders() {
   char login[40] = "";
@@ -204,10 +205,11 @@ void set_limited_mode() {
   fsel_code = file_dialog_none;
   nofire = nochrom = 1;
   if (run_kind == run_other_folder) puts("Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !");
-  else if (run_kind == run_from_tmp) puts("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !");
+  else if (run_kind == run_from_tmp)
+    puts("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !");
 }
 
-}  // namespace
+}   // namespace
 
 // Both tools are read in pieces of at most 29 bytes: one line, or the next
 // 29 bytes of a longer one.

@@ -15,11 +15,11 @@
 
 /*=== environment probes (probes.cpp) ===*/
 // What they find is kept in model/program.h.
-void probe_outside_tools();       // the probe tools, file dialog and browsers
+void probe_outside_tools();   // the probe tools, file dialog and browsers
 // The program folder into path_name and run_kind, with the console lines.
 // false (after its console line) when the path is unreadable or too long.
 bool probe_program_folder();
-bool split_program_path(const char *path, size_t len, char *folder, char *file);  // false: too long
+bool split_program_path(const char *path, size_t len, char *folder, char *file);   // false: too long
 int16_t run_kind_of(const char *folder);
 // The login name, user_path, eggr_str and picts_str. user_path is
 // "/home/<login>/"; when that folder does not exist, the home folder of the
@@ -36,7 +36,7 @@ bool folder_with_slash(const char *path, char *out, size_t size);
 // takes its place, with a console line.
 enum class home_owner { kept, switched, none, too_long };
 home_owner home_of_effective_user(char *home, size_t size, uid_t euid);
-void probe_user_subfolders();     // eggr_str and picts_str inside user_path
+void probe_user_subfolders();   // eggr_str and picts_str inside user_path
 // Keyboard-layout and locale probes; keyb_gr is 1 afterwards.
 void probe_keyboard_and_locale();
 // What the first "layout" piece of `setxkbmap -query` output says.
@@ -45,5 +45,5 @@ layout_finding parse_layout_output(FILE *in);
 // What the first "LANG" piece of `locale` output says; echoes every piece read.
 enum locale_finding { locale_none, locale_greek, locale_other };
 locale_finding parse_locale_output(FILE *in);
-bool check_library();             // false (after its two lines) when lib/libSDL_bgi.so is missing
-void probe_report_editor();       // ORL
+bool check_library();   // false (after its two lines) when lib/libSDL_bgi.so is missing
+void probe_report_editor();   // ORL

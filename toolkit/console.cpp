@@ -2,8 +2,8 @@
 // terminal cursor control, and the date and time as a short text.
 #include <cstdio>
 #include <cstring>
-#include "toolkit/console.h"
 #include "model/program.h"
+#include "toolkit/console.h"
 
 int my_esc = 0;
 time_t loctime;
@@ -14,7 +14,7 @@ namespace {
 /*=== date texts ===*/
 
 const char *const kWeekdays[7] = {"Κυρ.", "Δευ.", "Τρί.", "Τετ.", "Πέμ.", "Παρ.", "Σαβ."};
-const char *const kMonths[12] = {"Ιαν.", "Φεβ.", "Μαρ.", "Απρ.", "Μάι.", "Ιούν.",
+const char *const kMonths[12] = {"Ιαν.",  "Φεβ.", "Μαρ.", "Απρ.", "Μάι.", "Ιούν.",
                                  "Ιούλ.", "Αύγ.", "Σεπ.", "Οκτ.", "Νοε.", "Δεκ."};
 
 // Writes diary as text: Greek as "Κυρ. - 1 Μαρ. 2026 - 09:05", otherwise the C
@@ -25,8 +25,8 @@ void write_diary(char *buf) {
   buf[0] = 0;
   if (!diary || diary->tm_year < -1900 || diary->tm_year > 9999 - 1900) return;
   if (keyb_gr) {
-    sprintf(buf, "%s - %d %s %d - %02d:%02d", kWeekdays[diary->tm_wday], diary->tm_mday,
-            kMonths[diary->tm_mon], diary->tm_year + 1900, diary->tm_hour, diary->tm_min);
+    sprintf(buf, "%s - %d %s %d - %02d:%02d", kWeekdays[diary->tm_wday], diary->tm_mday, kMonths[diary->tm_mon],
+            diary->tm_year + 1900, diary->tm_hour, diary->tm_min);
     return;
   }
   const char *text = asctime(diary);
@@ -36,7 +36,7 @@ void write_diary(char *buf) {
   buf[n] = 0;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== terminal ===*/
 

@@ -28,7 +28,7 @@ void maybe_refresh() {
   if (rand() % 200 <= 7) refresh();
 }
 
-}  // namespace
+}   // namespace
 
 /*=== plain fills ===*/
 
@@ -52,13 +52,9 @@ void bareacls(int x1, int y1, int x2, int y2, const rgb_triple *colour) {
 }
 
 // Starts at (0, 0) even when the drawing area does not.
-void qcls(int r, int g, int b) {
-  areacls(0, 0, info.right, info.bottom, r, g, b);
-}
+void qcls(int r, int g, int b) { areacls(0, 0, info.right, info.bottom, r, g, b); }
 
-void cls() {
-  areacls(info.left, info.top, info.right, info.bottom, dbbkxr.r, dbbkxr.g, dbbkxr.b);
-}
+void cls() { areacls(info.left, info.top, info.right, info.bottom, dbbkxr.r, dbbkxr.g, dbbkxr.b); }
 
 /*=== translucent tint ===*/
 
@@ -82,7 +78,7 @@ void _transp_fill(int x, int y, int w, int h, int r, int g, int b, int alpha) {
 // whole rectangle at once, so this never shows.
 void fidicls(int x1, int y1, int x2, int y2, int r, int g, int b) {
   setcolor(COLOR(r, g, b));
-  if (x2 < x1 || y2 < y1) {  // nothing to wipe
+  if (x2 < x1 || y2 < y1) {   // nothing to wipe
     refresh();
     return;
   }
@@ -93,11 +89,11 @@ void fidicls(int x1, int y1, int x2, int y2, int r, int g, int b) {
   for (;;) {
     const long long before = writes;
     for (; px < right; px++, writes++) _putpixel(px, py);   // top edge
-    for (; py < bottom; py++, writes++) _putpixel(px, py);  // right edge
-    for (; px > left; px--, writes++) _putpixel(px, py);    // bottom edge
+    for (; py < bottom; py++, writes++) _putpixel(px, py);   // right edge
+    for (; px > left; px--, writes++) _putpixel(px, py);   // bottom edge
     left++;
     maybe_refresh();
-    for (; py > top; py--, writes++) _putpixel(px, py);     // left edge
+    for (; py > top; py--, writes++) _putpixel(px, py);   // left edge
     top++;
     py++;
     right--;
@@ -121,7 +117,7 @@ void efecls(int x, int y, int w, int h, int r, int g, int b) {
     const int cx = x + k, cy = y + k;
     _putpixel(cx, cy);
     maybe_refresh();
-    int rx = cx + 1, ry = cy + 1;  // next pixel of the row arm and of the column arm
+    int rx = cx + 1, ry = cy + 1;   // next pixel of the row arm and of the column arm
     while (rx <= x + w - 1 || ry <= y + h - 1) {
       if (rx <= x + w - 1) _putpixel(rx++, cy);
       if (ry <= y + h - 1) _putpixel(cx, ry++);

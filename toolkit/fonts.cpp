@@ -7,8 +7,8 @@
 #include <string>
 #include "toolkit/fonts.h"
 
-#include "model/program.h"
 #include "model/expect.h"
+#include "model/program.h"
 #include "model/text.h"
 
 glyph_record myfont[FONT_SLOTS][FONT_GLYPHS + 1];
@@ -30,7 +30,7 @@ namespace {
 struct font_entry {
   const char *file;   // in Fonts/
   const char *name;   // shown by the font chooser
-  int16_t line;       // line height in pixels
+  int16_t line;   // line height in pixels
 };
 
 const font_entry font_table[FONT_SLOTS] = {
@@ -81,7 +81,7 @@ const font_entry font_table[FONT_SLOTS] = {
     {"BOOKMAN_22N.dat", "Bookman 22n", 25},
     {"BOOKMAN_24N.dat", "Bookman 24n", 27},
     {"BOOKMAN_28N.dat", "Bookman 28n", 31},
-    {"BOOKMAN_32.dat", "Bookman 32n", 36},  // no N in the file name, unlike its display name
+    {"BOOKMAN_32.dat", "Bookman 32n", 36},   // no N in the file name, unlike its display name
 };
 
 /*=== reading one font file ===*/
@@ -160,7 +160,7 @@ uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *wides
   return block;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== loaders ===*/
 

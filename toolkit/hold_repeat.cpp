@@ -18,7 +18,7 @@ Uint32 shorter(Uint32 ms) {
   return ms;
 }
 
-}  // namespace
+}   // namespace
 
 Uint32 hold_repeat_pause(int n) {
   Uint32 ms = hold_first_pause_ms;
@@ -44,7 +44,7 @@ bool event_before(Uint64 due, SDL_Event *ev) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 int hold_repeat(const std::function<bool()> &step, SDL_Event *ev) {
   const bool released = ev->type == SDL_MOUSEBUTTONUP;

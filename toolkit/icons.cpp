@@ -28,8 +28,7 @@ long long bytes_left(FILE *f) {
 // The pixel count w*h of a block whose words are word_size bytes, when the
 // whole block (w*h + 2 words) fits in a size_t and the file still holds all
 // the pixels; 0 with *ok false otherwise (a corrupt or short file).
-size_t checked_pixel_count(unsigned long long w, unsigned long long h, size_t word_size, FILE *f,
-                           bool *ok) {
+size_t checked_pixel_count(unsigned long long w, unsigned long long h, size_t word_size, FILE *f, bool *ok) {
   *ok = false;
   if (w != 0 && h > (SIZE_MAX / word_size - 2) / w) return 0;
   const unsigned long long count = w * h;
@@ -142,7 +141,7 @@ int bmp_to_block_file(const char *path, long long file_size, long long w, long l
       if (order == word_order::rotate_alpha)
         for (long long c = 0; c < w; c++) {
           const uint32_t v = row[c];
-          row[c] = static_cast<Word>((v >> 8) | ((v & 0xFFu) << 24));  // low byte becomes the alpha byte
+          row[c] = static_cast<Word>((v >> 8) | ((v & 0xFFu) << 24));   // low byte becomes the alpha byte
         }
     }
   }
@@ -159,7 +158,7 @@ int bmp_to_block_file(const char *path, long long file_size, long long w, long l
   return fclose(out) == 0 ? 1 : 0;
 }
 
-}  // namespace
+}   // namespace
 
 /*=== loaders ===*/
 
@@ -172,13 +171,13 @@ uint32_t *icontomem(const char *path, int) {
   uint32_t size[2];
   bool ok = fread(size, sizeof(uint32_t), 2, in.get()) == 2;
   const size_t count = ok ? checked_pixel_count(size[0], size[1], sizeof(uint32_t), in.get(), &ok) : 0;
-  if (!ok) {  // short header, pixel count beyond memory or beyond the file
+  if (!ok) {   // short header, pixel count beyond memory or beyond the file
     clearerr(in.get());
     report_unreadable(path);
     return nullptr;
   }
   uint32_t *block = static_cast<uint32_t *>(malloc((count + 2) * sizeof(uint32_t)));
-  if (!block) return nullptr;  // the caller reports the lack of memory
+  if (!block) return nullptr;   // the caller reports the lack of memory
   block[0] = size[0];
   block[1] = size[1];
   if (fread(block + 2, sizeof(uint32_t), count, in.get()) != count || ferror(in.get())) {
@@ -217,7 +216,7 @@ uint16_t *icWtomem(const char *path) {
 
 int _puticon(int x, int y, const uint32_t *icon, int) {
   for_each_pixel(x, y, icon, [](int sx, int sy, argb p) {
-    if (p.a & 0x80) put(sx, sy, p.r, p.g, p.b);  // alpha 128 counts as opaque here
+    if (p.a & 0x80) put(sx, sy, p.r, p.g, p.b);   // alpha 128 counts as opaque here
   });
   return 1;
 }
@@ -240,24 +239,19 @@ int putNOTicon(int x, int y, const uint32_t *icon) {
 }
 
 int _realputicon(int x, int y, const uint32_t *icon) {
-  for_each_pixel(x, y, icon, [](int sx, int sy, argb p) {
-    put_over(sx, sy, p, [sx, sy] { return screen_rgb(sx, sy); });
-  });
+  for_each_pixel(x, y, icon,
+                 [](int sx, int sy, argb p) { put_over(sx, sy, p, [sx, sy] { return screen_rgb(sx, sy); }); });
   return 1;
 }
 
-void _Rputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg) {
-  draw_over_colour(x, y, icon, bg, false);
-}
+void _Rputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg) { draw_over_colour(x, y, icon, bg, false); }
 
 void Rputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg) {
   _Rputicon(x, y, icon, bg);
   refresh();
 }
 
-void _RNputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg) {
-  draw_over_colour(x, y, icon, bg, true);
-}
+void _RNputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg) { draw_over_colour(x, y, icon, bg, true); }
 
 void RNputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg) {
   _RNputicon(x, y, icon, bg);
@@ -265,7 +259,7 @@ void RNputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg) {
 }
 
 void My_readimagefile(const char *path, int x, int y) {
-  icon_ptr icon(icontomem(path, 255));  // on failure the loader has shown its message
+  icon_ptr icon(icontomem(path, 255));   // on failure the loader has shown its message
   if (icon) _realputicon(x, y, icon.get());
   refresh();
 }

@@ -36,11 +36,11 @@ void RNputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg);   // i
 void _RNputicon(int x, int y, const uint32_t *icon, const rgb_triple *bg);
 // Loads, draws with _realputicon, frees; refreshes even when loading failed.
 void My_readimagefile(const char *path, int x, int y);
-int puticW(int x, int y, const uint16_t *icon16);                    // opaque pixels, refreshes
-void fontoicW(int x, int y, int r, int g, int b, const uint16_t *icon16);  // transparent pixels in (r, g, b)
+int puticW(int x, int y, const uint16_t *icon16);   // opaque pixels, refreshes
+void fontoicW(int x, int y, int r, int g, int b, const uint16_t *icon16);   // transparent pixels in (r, g, b)
 
 // BMP pixel data (the last w*h*4 bytes of a file of file_size bytes, rows
 // bottom-up) to an icon file beside it, ".bmp" -> ".ico"; 1 on success, 0 on failure.
-int bmptodisk(char *path, int file_size, int w, int h);      // each word v -> (v >> 8) | (v << 24)
-int bmptodisk_new(char *path, int file_size, int w, int h);  // words copied unchanged
-int Wbmptodisk(char *path, int file_size, short w, short h); // 16-bit words to ".icw"
+int bmptodisk(char *path, int file_size, int w, int h);   // each word v -> (v >> 8) | (v << 24)
+int bmptodisk_new(char *path, int file_size, int w, int h);   // words copied unchanged
+int Wbmptodisk(char *path, int file_size, short w, short h);   // 16-bit words to ".icw"

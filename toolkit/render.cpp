@@ -40,8 +40,8 @@ enum line_end { CUT = 1, ENDED = 2 };   // a glyph passed the limit / an end cod
 // (exclusive: x + width <= xmax; inclusive: x + width - 1 <= xmax). The
 // running x is 16 bits wide, as the coordinates are. *end_x gets where it stopped.
 template <class Draw>
-line_end draw_line(const glyph_record *font, const mytext *s, uint16_t x, uint16_t xmax, bool inclusive,
-                   Draw draw, uint16_t *end_x = nullptr) {
+line_end draw_line(const glyph_record *font, const mytext *s, uint16_t x, uint16_t xmax, bool inclusive, Draw draw,
+                   uint16_t *end_x = nullptr) {
   line_end how = ENDED;
   for (; *s <= MY_GREEK_LAST; s++) {
     const glyph_record &g = font[*s];
@@ -70,7 +70,7 @@ uint16_t centred(uint16_t x1, uint16_t w, float width) {
   return static_cast<uint16_t>(x1 + static_cast<int>((static_cast<float>(w) - fit) / 2));
 }
 
-}  // namespace
+}   // namespace
 
 /*=== mytext renderers ===*/
 
@@ -95,10 +95,15 @@ void _outdarun_colsel(int font, const mytext *s, uint16_t x, uint16_t y, uint16_
   const font_scope scope(font);
   const int line = myfont_hei[font];
   uint16_t end = x;
-  draw_line(gouv, s, x, xmax, false, [&](const glyph_record &g, int gx) {
-    each_pixel(g, gx, y, [&](int px, int py, uint32_t p) { put(px, py, p ? blend_colour(p & 255, chxr, bkxr) : colour_of(slxr)); });
-    _bareacls(gx, y + g.height, gx + g.width - 1, y + line - 1, &slxr);
-  }, &end);
+  draw_line(
+      gouv, s, x, xmax, false,
+      [&](const glyph_record &g, int gx) {
+        each_pixel(g, gx, y, [&](int px, int py, uint32_t p) {
+          put(px, py, p ? blend_colour(p & 255, chxr, bkxr) : colour_of(slxr));
+        });
+        _bareacls(gx, y + g.height, gx + g.width - 1, y + line - 1, &slxr);
+      },
+      &end);
   _bareacls(end, y, xmax - 1, y + line - 1, &slxr);
 }
 
@@ -116,7 +121,8 @@ int _outmystr_center_col(int font, const mytext *s, uint16_t x1, uint16_t y1, ui
   const font_scope scope(font);
   const uint16_t x = centred(x1, w, text_width(gouv, s));
   const auto y = static_cast<uint16_t>(y1 + (h - myfont_hei[font]) / 2);
-  return draw_line(gouv, s, x, x2, true, [&](const glyph_record &g, int gx) { _draw_glyph_blended(g, gx, y, *fg, *bg); });
+  return draw_line(gouv, s, x, x2, true,
+                   [&](const glyph_record &g, int gx) { _draw_glyph_blended(g, gx, y, *fg, *bg); });
 }
 
 void _outmystr_col_transp(int font, const mytext *s, uint16_t x, uint16_t y, uint16_t xmax, const rgb_triple *rgb,
@@ -134,10 +140,10 @@ namespace {
 
 // How one C-string renderer sizes and paints its glyphs.
 struct pen {
-  int slot;                 // 0 or 1
-  int line;                 // line height
+  int slot;   // 0 or 1
+  int line;   // line height
   int scale_x = 1, scale_y = 1;
-  bool half = false;        // half size: every other row and column
+  bool half = false;   // half size: every other row and column
   enum { OWN, BLEND, CELL } paint = OWN;
   const rgb_triple *fg = nullptr, *bg = nullptr, *sel = nullptr;
 
@@ -157,11 +163,11 @@ struct pen {
             for (int dx = 0; dx < scale_x; dx++) _putpixel(x + c * scale_x + dx, y + r * scale_y + dy);
         });
         break;
-      case BLEND:
-        _draw_glyph_blended(g, x, y, *fg, *bg);
-        break;
+      case BLEND: _draw_glyph_blended(g, x, y, *fg, *bg); break;
       case CELL:
-        each_pixel(g, x, y, [&](int px, int py, uint32_t p) { put(px, py, p ? blend_colour(p & 255, *fg, *bg) : colour_of(*sel)); });
+        each_pixel(g, x, y, [&](int px, int py, uint32_t p) {
+          put(px, py, p ? blend_colour(p & 255, *fg, *bg) : colour_of(*sel));
+        });
         _bareacls(x, y + g.height, x + g.width - 1, y + line - 1, sel);
         break;
     }
@@ -207,7 +213,7 @@ bool lay_out(int x, int y, const char *text, int greek, const pen &pen, int *y_o
       if (font[i].key_char != c || c == '*') continue;
       if (j + 1 < length && text[j + 1] == '\'' && is_accent_vowel(static_cast<char>(c)) && i + 1 <= MY_GREEK_LAST) {
         if (!place(i + 1)) return false;
-        j++;     // the apostrophe became the accent
+        j++;   // the apostrophe became the accent
         i++;
       } else if (!place(i)) {
         return false;
@@ -243,7 +249,7 @@ pen cells(int slot, const rgb_triple *fg, const rgb_triple *bg, const rgb_triple
   return p;
 }
 
-}  // namespace
+}   // namespace
 
 int outsouv(int x, int y, const char *text, int greek) { return render_cstring(x, y, text, greek, plain(0), true); }
 int outnoto(int x, int y, const char *text, int greek) { return render_cstring(x, y, text, greek, plain(1), true); }

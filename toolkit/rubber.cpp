@@ -140,7 +140,7 @@ void finish() {
   refresh();
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the operations ===*/
 
@@ -206,7 +206,7 @@ constexpr int MARK_W = 94, MARK_H = 58;
 struct corner_mark {
   icon16_ptr icon;
   block_ptr under;   // the area under the drawn icon
-  int x = 0, y = 0;    // its top-left corner
+  int x = 0, y = 0;   // its top-left corner
 
   void draw(int px, int py) {
     x = px, y = py;
@@ -216,16 +216,14 @@ struct corner_mark {
   void take_away() const { putimage(x, y, under.get(), COPY_PUT); }
 };
 
-icon16_ptr load_icon16(const char *rel) {
-  return icon16_ptr(icWtomem(program_path(rel).c_str()));
-}
+icon16_ptr load_icon16(const char *rel) { return icon16_ptr(icWtomem(program_path(rel).c_str())); }
 
 void not_enough_memory() {
   printf("Memory not enough");
   fflush(stdout);
 }
 
-}  // namespace
+}   // namespace
 
 int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
   corner_mark mark;

@@ -8,8 +8,8 @@
 // band as it last stood). The screen is left as it was.
 // 1 done (the corners written), -1 no memory (message box, nothing written).
 int change_pos(int *x1, int *y1, int *x2, int *y2);   // moves; the size stays
-int change_dim(int x1, int y1, int *x2, int *y2);     // the bottom-right corner
-int change_hei(int x1, int y1, int x2, int *y2);      // the bottom edge; empties the queue at the end
+int change_dim(int x1, int y1, int *x2, int *y2);   // the bottom-right corner
+int change_hei(int x1, int y1, int x2, int *y2);   // the bottom edge; empties the queue at the end
 // Picks a new rectangle: an icon follows the pointer to the top-left corner
 // (press), then a band is dragged to the bottom-right corner (press).
 // 1 both corners written (the second taken right of and below the first,

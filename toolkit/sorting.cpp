@@ -16,9 +16,13 @@ namespace {
 
 // Plain numbers compare by their type; a double NaN is neither below nor
 // above any key, so it stops both scans like a key equal to the pivot.
-template <typename K> bool below(const K &a, const K &b) { return a < b; }
+template <typename K>
+bool below(const K &a, const K &b) {
+  return a < b;
+}
 
-template <> bool below<sort_key24>(const sort_key24 &a, const sort_key24 &b) {
+template <>
+bool below<sort_key24>(const sort_key24 &a, const sort_key24 &b) {
   for (int w = 0; w < 3; w++)
     if (a.w[w] != b.w[w]) return a.w[w] < b.w[w];
   return false;
@@ -27,7 +31,8 @@ template <> bool below<sort_key24>(const sort_key24 &a, const sort_key24 &b) {
 /*=== the worker ===*/
 
 // Sorts keys[lo..hi]; rows, when not nullptr, follow every exchange.
-template <typename K> void quick_sort(K *keys, uint16_t *rows, int lo, int hi) {
+template <typename K>
+void quick_sort(K *keys, uint16_t *rows, int lo, int hi) {
   int i = lo, j = hi;
   const K pivot = keys[lo + (hi - lo) / 2];
   do {
@@ -44,7 +49,8 @@ template <typename K> void quick_sort(K *keys, uint16_t *rows, int lo, int hi) {
   if (i < hi) quick_sort(keys, rows, i, hi);
 }
 
-template <typename K> void start_sort(K *keys, uint16_t *rows, int n) {
+template <typename K>
+void start_sort(K *keys, uint16_t *rows, int n) {
   if (n > 1) quick_sort(keys, rows, 0, n - 1);
 }
 
@@ -52,21 +58,32 @@ template <typename K> void start_sort(K *keys, uint16_t *rows, int n) {
 // become their plain letter of the same case; small letters stay small.
 mytext key_fold(mytext c) {
   switch (c) {
-    case 96: case 101: case 104: case 107: case 116: case 122: case 129:
-    case 132: case 137: case 140: case 143: case 151: case 157: case 163:
-      return static_cast<mytext>(c - 1);   // tonos
-    case 108: case 123: case 144: case 158:
-      return static_cast<mytext>(c - 2);   // dialytika
-    case 109: case 124:
-      return static_cast<mytext>(c - 3);   // dialytika with tonos
-    case 130:
-      return 119;                          // final sigma -> capital sigma
-    default:
-      return c;
+    case 96:
+    case 101:
+    case 104:
+    case 107:
+    case 116:
+    case 122:
+    case 129:
+    case 132:
+    case 137:
+    case 140:
+    case 143:
+    case 151:
+    case 157:
+    case 163: return static_cast<mytext>(c - 1);   // tonos
+    case 108:
+    case 123:
+    case 144:
+    case 158: return static_cast<mytext>(c - 2);   // dialytika
+    case 109:
+    case 124: return static_cast<mytext>(c - 3);   // dialytika with tonos
+    case 130: return 119;   // final sigma -> capital sigma
+    default: return c;
   }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== name keys ===*/
 

@@ -6,7 +6,9 @@
 
 // Name key: glyph j of the name in word j / 8 at byte 7 - j % 8, so each word
 // reads as a big-endian run of 8 glyphs. Keys compare word by word, unsigned.
-struct sort_key24 { uint64_t w[3]; };
+struct sort_key24 {
+  uint64_t w[3];
+};
 // Packs the first 24 glyphs of name (stopping at the first code above 163);
 // with keyb_gr 1 accents and the final sigma are folded, small letters kept.
 sort_key24 make_sort_key24(const mytext *name);

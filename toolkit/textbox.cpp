@@ -45,10 +45,10 @@ int word_before(const mytext *s, int i, word_start rule) {
   return j < 0 ? 0 : i - 1 - j;
 }
 
-}  // namespace
+}   // namespace
 
-void wrap_layout(const mytext *s, int n, int left, int top, int right, int line_height, int capacity,
-                 word_start rule, const glyph_record *font, position_table &pos) {
+void wrap_layout(const mytext *s, int n, int left, int top, int right, int line_height, int capacity, word_start rule,
+                 const glyph_record *font, position_table &pos) {
   pos.assign(static_cast<size_t>(n) + 1, glyph_place{left, top});
   int x = left, y = top;
   for (int i = 0; i < n; i++) {
@@ -78,8 +78,8 @@ void wrap_layout(const mytext *s, int n, int left, int top, int right, int line_
 
 /*=== drawing ===*/
 
-void draw_wrapped(const mytext *s, int from, int n, const position_table &pos, int limit,
-                  const glyph_record *font, const rgb_triple *fg, const rgb_triple *bg) {
+void draw_wrapped(const mytext *s, int from, int n, const position_table &pos, int limit, const glyph_record *font,
+                  const rgb_triple *fg, const rgb_triple *bg) {
   expect(n < static_cast<int>(pos.size()));
   for (int i = from; i < n; i++) {
     if (s[i] == MY_NEWLINE) continue;
@@ -150,15 +150,15 @@ void show_wrapped(mytext *s, uint16_t first, int x1, int y1, int x2, int y2, int
   }
 }
 
-}  // namespace
+}   // namespace
 
-void _txt_show(mytext *s, uint16_t first, short x1, short y1, short x2, short y2, uint16_t maxlen,
-               const rgb_triple *fg, const rgb_triple *bg, const rgb_triple *markbg) {
+void _txt_show(mytext *s, uint16_t first, short x1, short y1, short x2, short y2, uint16_t maxlen, const rgb_triple *fg,
+               const rgb_triple *bg, const rgb_triple *markbg) {
   show_wrapped(s, first, x1, y1, x2, y2, maxlen, fg, bg, markbg);
 }
 
 // A negative maxlen leaves no room: the text is cut to nothing.
-void _field_txt_show(mytext *s, short first, short x1, short y1, short x2, short y2, short maxlen,
-                     const rgb_triple *fg, const rgb_triple *bg) {
+void _field_txt_show(mytext *s, short first, short x1, short y1, short x2, short y2, short maxlen, const rgb_triple *fg,
+                     const rgb_triple *bg) {
   show_wrapped(s, static_cast<uint16_t>(first), x1, y1, x2, y2, std::max<int>(maxlen, 0), fg, bg, nullptr);
 }

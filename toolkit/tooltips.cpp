@@ -17,11 +17,11 @@ uint16_t hdhlpxt, hdhlpyt;
 
 namespace {
 constexpr int TIP_FONT = 9;   // sarial
-constexpr int TIP_H = 16;     // box height in pixels
-}  // namespace
+constexpr int TIP_H = 16;   // box height in pixels
+}   // namespace
 
 void show_help(const char *text, uint16_t x, uint16_t y, uint16_t *xout, uint16_t *yout) {
-  if (mem_small) {  // a second tooltip drops the first one's save; the first stays drawn
+  if (mem_small) {   // a second tooltip drops the first one's save; the first stays drawn
     free(mem_small);
     mem_small = nullptr;
   }
@@ -41,7 +41,7 @@ void show_help(const char *text, uint16_t x, uint16_t y, uint16_t *xout, uint16_
     if (*g <= MY_GREEK_LAST) W = static_cast<uint16_t>(W + sarial[*g].width);
 
   if (x + W >= info.right) x = static_cast<uint16_t>(x > W ? x - W : info.left + 1);
-  if (y + TIP_H - 1 > info.bottom) return;  // no room below: no tooltip
+  if (y + TIP_H - 1 > info.bottom) return;   // no room below: no tooltip
   *xout = x;
   *yout = y;
 

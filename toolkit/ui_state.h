@@ -3,5 +3,5 @@
 
 #include "bgi/graphics.h"
 
-extern SDL_Event sdlev;           // the one event record of every event loop
-extern viewporttype info;         // the current window's drawing area
+extern SDL_Event sdlev;   // the one event record of every event loop
+extern viewporttype info;   // the current window's drawing area

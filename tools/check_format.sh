@@ -8,7 +8,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 format=${KALV_CLANG_FORMAT:-clang-format}
 cd "$top"
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.c')
+# The fixtures are inputs planted for the tools' tests, laid out as those
+# tests need them.
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.c' ':!tests/fixtures/*')
 if [ ${#files[@]} -eq 0 ]; then
   echo "check_format: no tracked C++ files in $top" >&2
   exit 2

@@ -15,7 +15,7 @@ namespace glyph_cell {
 
 struct cell {
   int width = 0;
-  std::vector<uint32_t> pixels;  // width x line, rows from the top; coverage c as the grey c * 0x010101
+  std::vector<uint32_t> pixels;   // width x line, rows from the top; coverage c as the grey c * 0x010101
 };
 
 // A rendered glyph: rows x width coverage bytes, `pitch` bytes a row; its
@@ -72,8 +72,8 @@ inline cell place(const ink &g, int advance, int line, int baseline) {
 
 // Where a letter's tonos or dialytika lies in its ink.
 struct mark {
-  int above = 0;             // ink rows higher than this above the baseline are mark (the bare letter's top)
-  bool left_of_pen = false;  // ink left of the pen is mark too (a capital's tonos)
+  int above = 0;   // ink rows higher than this above the baseline are mark (the bare letter's top)
+  bool left_of_pen = false;   // ink left of the pen is mark too (a capital's tonos)
 };
 
 // Lays a letter with a tonos or dialytika as place() does, in the narrowest
@@ -180,4 +180,4 @@ inline void close_tonos(cell &c, int line) {
   c = std::move(moved);
 }
 
-}  // namespace glyph_cell
+}   // namespace glyph_cell

@@ -44,13 +44,13 @@ const char greek_keys[70] =
 // The character a glyph code stands for: codes 0..94 are ASCII, 43..68
 // and 69..94 the Latin letters, the non-letters in ASCII order before them.
 char32_t code_char(int code) {
-  if (code < 16) return 32 + code;          // space .. '/'
-  if (code < 26) return 48 + code - 16;     // digits
-  if (code < 33) return 58 + code - 26;     // ':' .. '@'
-  if (code < 39) return 91 + code - 33;     // '[' .. '`'
-  if (code < 43) return 123 + code - 39;    // '{' .. '~'
-  if (code < 69) return 65 + code - 43;     // A..Z
-  if (code < 95) return 97 + code - 69;     // a..z
+  if (code < 16) return 32 + code;   // space .. '/'
+  if (code < 26) return 48 + code - 16;   // digits
+  if (code < 33) return 58 + code - 26;   // ':' .. '@'
+  if (code < 39) return 91 + code - 33;   // '[' .. '`'
+  if (code < 43) return 123 + code - 39;   // '{' .. '~'
+  if (code < 69) return 65 + code - 43;   // A..Z
+  if (code < 95) return 97 + code - 69;   // a..z
   return greek_letters[code - 95];
 }
 
@@ -198,7 +198,7 @@ int cap_height(FT_Face face, int px) {
 }
 
 struct font_size {
-  int px = 0;         // 0: none fits
+  int px = 0;   // 0: none fits
   int baseline = 0;   // rows of the cell above the baseline
 };
 
@@ -285,8 +285,12 @@ cell render_cell(FT_Face face, int code, int px, int line, int baseline) {
   }
   load_glyph(face, code, size);
   const FT_GlyphSlot g = face->glyph;
-  const glyph_cell::ink ink{g->bitmap.buffer, static_cast<int>(g->bitmap.rows), static_cast<int>(g->bitmap.width),
-                            g->bitmap.pitch, g->bitmap_left, g->bitmap_top};
+  const glyph_cell::ink ink{g->bitmap.buffer,
+                            static_cast<int>(g->bitmap.rows),
+                            static_cast<int>(g->bitmap.width),
+                            g->bitmap.pitch,
+                            g->bitmap_left,
+                            g->bitmap_top};
   const int advance = static_cast<int>((g->advance.x + 32) >> 6);
   return bare ? glyph_cell::place_marked(ink, advance, mark, line, baseline)
               : glyph_cell::place(ink, advance, line, baseline);
@@ -353,8 +357,8 @@ bool make_font(FT_Library lib, const font_row &row, const std::string &root, con
       int tallest = 0, deepest = 0, a = 0, d = 0;
       ink_extent(face, size.px, a, d, &tallest, &deepest);
       printf("%-26s %2d px, line %2d, baseline %2d: ascent %2d (%s) descent %2d (%s), cap H %d\n", row.file.c_str(),
-             size.px, row.line, size.baseline, a, utf8(code_char(tallest)).c_str(), d,
-             utf8(code_char(deepest)).c_str(), cap_height(face, size.px));
+             size.px, row.line, size.baseline, a, utf8(code_char(tallest)).c_str(), d, utf8(code_char(deepest)).c_str(),
+             cap_height(face, size.px));
     }
     const std::string out = outdir + "/" + row.file;
     ok = write_font(out, cells, row.line);
@@ -364,7 +368,7 @@ bool make_font(FT_Library lib, const font_row &row, const std::string &root, con
   return ok;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv) {
   if (argc != 5) {

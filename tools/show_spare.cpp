@@ -26,9 +26,9 @@ std::vector<mytext> my(const char *utf8) {
 
 // A list of the month names, each ended by 255.
 std::vector<mytext> months() {
-  const char *names[] = {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος", "Απρίλιος", "Μάιος", "Ιούνιος",
-                         "Ιούλιος", "Αύγουστος", "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος",
-                         "", "January", "February", "March", "April", "May", "June", "July"};
+  const char *names[] = {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος",   "Απρίλιος",  "Μάιος",      "Ιούνιος", "Ιούλιος",
+                         "Αύγουστος",  "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος", "",        "January",
+                         "February",   "March",       "April",     "May",       "June",       "July"};
   std::vector<mytext> list;
   for (const char *n : names) {
     std::vector<mytext> t = my(n);
@@ -44,7 +44,7 @@ void backdrop() {
   refresh();
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv) {
   if (argc != 2) {
@@ -78,8 +78,8 @@ int main(int argc, char **argv) {
       mytext out[32];
       result = button_show(list.data(), out, static_cast<uint16_t>(list.size()), 12, title.data(), &sort_mode, 1);
     } else {
-      unsigned char *mask = mulbutton_show(list.data(), static_cast<uint16_t>(list.size()), 12, title.data(),
-                                           &sort_mode, 0);
+      unsigned char *mask =
+          mulbutton_show(list.data(), static_cast<uint16_t>(list.size()), 12, title.data(), &sort_mode, 0);
       result = mask != nullptr;
       free(mask);
     }
@@ -92,16 +92,17 @@ int main(int argc, char **argv) {
            "και αλλάζει μέγεθος με το εικονίδιο κάτω δεξιά.");
     result = mystr_show(12, text.data(), "Κείμενο", 200, 60, &ink, &paper);
   } else if (which == "field") {
-    std::vector<mytext> text = my("Ένα πεδίο κειμένου με κύλιση: ο δείκτης μέσα στο πλαίσιο, τα βέλη και ο τροχός "
-                                  "μετακινούν το κείμενο, και η γραμμή κύλισης δείχνει πόσο κρύβεται. Όταν ο "
-                                  "δείκτης φύγει από το πλαίσιο, το πεδίο επιστρέφει το σημείο όπου βρίσκεται.\n"
-                                  "Δεύτερη παράγραφος.\nΤρίτη παράγραφος.\nΤέταρτη.\nΠέμπτη.\nΈκτη.");
+    std::vector<mytext> text =
+        my("Ένα πεδίο κειμένου με κύλιση: ο δείκτης μέσα στο πλαίσιο, τα βέλη και ο τροχός "
+           "μετακινούν το κείμενο, και η γραμμή κύλισης δείχνει πόσο κρύβεται. Όταν ο "
+           "δείκτης φύγει από το πλαίσιο, το πεδίο επιστρέφει το σημείο όπου βρίσκεται.\n"
+           "Δεύτερη παράγραφος.\nΤρίτη παράγραφος.\nΤέταρτη.\nΠέμπτη.\nΈκτη.");
     gouv = myfont[12];
     // The field runs while the pointer is on it: first wait for it there.
     _areacls(300, 200, 700, 320, paper.r, paper.g, paper.b);
     refresh();
     while (bgi_waitevent(&sdlev) && !(sdlev.type == SDL_MOUSEMOTION && sdlev.motion.x > 300 && sdlev.motion.x < 700 &&
-                                     sdlev.motion.y > 200 && sdlev.motion.y < 320)) {
+                                      sdlev.motion.y > 200 && sdlev.motion.y < 320)) {
     }
     result = field_txt_scroll(text.data(), 0, 300, 200, 700, 320, static_cast<uint16_t>(text.size() - 1), &ink, &paper);
   } else if (which == "menu") {
@@ -113,8 +114,8 @@ int main(int argc, char **argv) {
     result = input_alert(0, "Γράψτε το όνομα του νέου καταλόγου:", buf, 20);
   } else if (which == "alert") {
     const rgb_triple back{159, 155, 116};
-    result = spec_alert(0, "Θέλετε να διαγραφεί η λίστα από τη μνήμη ;", "Μπορείτε να τη φορτώσετε ξανά.",
-                        "info.ico", &back);
+    result = spec_alert(0, "Θέλετε να διαγραφεί η λίστα από τη μνήμη ;", "Μπορείτε να τη φορτώσετε ξανά.", "info.ico",
+                        &back);
   } else if (which == "choice") {
     result = choise_alert("Η ονομασία που υπάρχει ήδη στον κατάλογο.",
                           "Η νέα ονομασία που γράψατε τώρα, μαζί με τη σημείωσή της.", 1);

@@ -13,11 +13,12 @@
 
 namespace {
 
-const char *const pangram = "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. Άγιος Έρως, Ήλιος, Ίδη, Όρος, Ύδρα, Ώρα: "
-                            "ϊ ϋ ΐ ΰ Ϊ Ϋ ς";
+const char *const pangram =
+    "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. Άγιος Έρως, Ήλιος, Ίδη, Όρος, Ύδρα, Ώρα: "
+    "ϊ ϋ ΐ ΰ Ϊ Ϋ ς";
 const char *const ascii = "AaBbQqgjy 0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv) {
   const char *out = argc > 1 ? argv[1] : "fonts_specimen.bmp";

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <string>
 #include <vector>
-#include <dirent.h>
 #include "model/model.h"
 #include "toolkit/toolkit.h"
 
@@ -32,7 +32,9 @@ std::vector<std::string> icon_names(const std::string &dir) {
   return names;
 }
 
-struct placed { int w, h; };
+struct placed {
+  int w, h;
+};
 
 // Draws one icon's variants at (x, y); returns the space taken.
 placed draw_specimen(const std::string &dir, const std::string &name, int x, int y) {
@@ -64,7 +66,7 @@ placed draw_specimen(const std::string &dir, const std::string &name, int x, int
   return {4 * (w + 6), h};
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv) {
   const char *out = argc > 1 ? argv[1] : "icons_specimen.bmp";

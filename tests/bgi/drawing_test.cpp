@@ -1,8 +1,8 @@
 // Colours, the extended palette, pixels, lines and rectangles, read back
 // from the framebuffer.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
+#include <gtest/gtest.h>
 #include <set>
 #include <utility>
 #include "support/harness.h"
@@ -30,7 +30,7 @@ std::set<std::pair<int, int>> lit_pixels(uint32_t argb) {
 TEST(Palette, EntriesSetBeforeAnyWindowAreUsedByItsDrawing) {
   ASSERT_EQ(getcurrentwindow(), -1);
   setrgbpalette(0, 1, 2, 3);
-  setrgbpalette(5100, 300, -20, 200);  // components clamped to 0..255
+  setrgbpalette(5100, 300, -20, 200);   // components clamped to 0..255
   th::open_window(W, H);
   setrgbcolor(5100);
   _putpixel(1, 1);
@@ -52,20 +52,21 @@ TEST_F(Drawing, StandardColoursHaveTheEgaValues) {
   const uint32_t ega[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                             0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int c = BLACK; c <= WHITE; c++) {
-    putpixel(c, 0, WHITE);  // make black visible as a change
+    putpixel(c, 0, WHITE);   // make black visible as a change
     putpixel(c, 0, c);
     EXPECT_EQ(getpixel(c, 0) & 0xFFFFFFu, ega[c]) << "colour " << c;
   }
 }
 
 TEST_F(Drawing, ComponentColoursAreClampedAndNeverAStandardIndex) {
-  struct Case { int r, g, b; uint32_t rgb; };
+  struct Case {
+    int r, g, b;
+    uint32_t rgb;
+  };
   const Case cases[] = {
-    {0, 0, 0, 0x000000},      // black by components is not index 0 ...
-    {0, 0, 15, 0x00000F},     // ... and (0, 0, 15) is not WHITE
-    {-5, 300, 128, 0x00FF80},
-    {255, 255, 255, 0xFFFFFF},
-    {INT_MIN, INT_MAX, 7, 0x00FF07},
+      {0, 0, 0, 0x000000},   // black by components is not index 0 ...
+      {0, 0, 15, 0x00000F},   // ... and (0, 0, 15) is not WHITE
+      {-5, 300, 128, 0x00FF80}, {255, 255, 255, 0xFFFFFF}, {INT_MIN, INT_MAX, 7, 0x00FF07},
   };
   int x = 0;
   for (const Case &c : cases) {
@@ -81,7 +82,7 @@ TEST_F(Drawing, ComponentColoursAreClampedAndNeverAStandardIndex) {
 
 TEST_F(Drawing, CurrentColourStaysUntilChanged) {
   setcolor(COLOR(10, 20, 30));
-  putpixel(0, 0, YELLOW);  // a one-off colour does not replace the current one
+  putpixel(0, 0, YELLOW);   // a one-off colour does not replace the current one
   line(0, 5, 3, 5);
   rectangle(10, 10, 12, 12);
   EXPECT_EQ(getpixel(0, 0), bgi_argb(YELLOW));
@@ -95,7 +96,7 @@ TEST_F(Drawing, CurrentColourStaysUntilChanged) {
 TEST_F(Drawing, PixelsOutsideTheWindowAreDroppedAndReadAsZero) {
   setcolor(WHITE);
   const auto before = th::snapshot();
-  const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {W, 0}, {0, H}, {W, H},
+  const std::pair<int, int> outside[] = {{-1, 0},      {0, -1},      {W, 0},  {0, H}, {W, H},
                                          {INT_MIN, 0}, {0, INT_MAX}, {-W, 1}, {1, -H}};
   for (auto [x, y] : outside) {
     _putpixel(x, y);
@@ -117,16 +118,18 @@ TEST_F(Drawing, NewWindowIsBlack) {
 /*=== lines and rectangles ===*/
 
 TEST_F(Drawing, LinesIncludeBothEndsAndDoNotDependOnTheirOrder) {
-  struct Case { int x1, y1, x2, y2; };
+  struct Case {
+    int x1, y1, x2, y2;
+  };
   const Case cases[] = {
-    {5, 5, 5, 5},      // a single pixel
-    {2, 3, 40, 3},     // horizontal
-    {7, 1, 7, 30},     // vertical
-    {0, 0, 20, 20},    // diagonal
-    {3, 4, 50, 17},    // shallow
-    {10, 2, 17, 45},   // steep
-    {40, 5, 2, 30},    // rising to the left
-    {-10, -10, 10, 10},  // partly outside: only the inside part is drawn
+      {5, 5, 5, 5},   // a single pixel
+      {2, 3, 40, 3},   // horizontal
+      {7, 1, 7, 30},   // vertical
+      {0, 0, 20, 20},   // diagonal
+      {3, 4, 50, 17},   // shallow
+      {10, 2, 17, 45},   // steep
+      {40, 5, 2, 30},   // rising to the left
+      {-10, -10, 10, 10},   // partly outside: only the inside part is drawn
   };
   const uint32_t red = bgi_argb(RED);
   for (const Case &c : cases) {
@@ -150,7 +153,7 @@ TEST_F(Drawing, LinesIncludeBothEndsAndDoNotDependOnTheirOrder) {
       EXPECT_TRUE(forward.count({c.x1, c.y1}));
       EXPECT_TRUE(forward.count({c.x2, c.y2}));
     } else {
-      EXPECT_EQ(forward.size(), 11u);  // (0,0) .. (10,10)
+      EXPECT_EQ(forward.size(), 11u);   // (0,0) .. (10,10)
     }
     // One pixel per step along the longer axis: no gaps, no doubled steps.
     std::set<int> major;
@@ -166,7 +169,7 @@ TEST_F(Drawing, RectangleIsAnInclusiveOutlineInAnyCornerOrder) {
   auto first = lit_pixels(green);
   EXPECT_EQ(first.size(), static_cast<size_t>(2 * 11 + 2 * 5 - 4));
   for (auto corner : {std::pair{10, 5}, {20, 5}, {10, 9}, {20, 9}}) EXPECT_TRUE(first.count(corner));
-  EXPECT_NE(getpixel(15, 7), green);  // the inside stays
+  EXPECT_NE(getpixel(15, 7), green);   // the inside stays
   EXPECT_NE(getpixel(21, 9), green);
   EXPECT_NE(getpixel(10, 10), green);
 
@@ -177,4 +180,4 @@ TEST_F(Drawing, RectangleIsAnInclusiveOutlineInAnyCornerOrder) {
   EXPECT_EQ(lit_pixels(green), first);
 }
 
-}  // namespace
+}   // namespace

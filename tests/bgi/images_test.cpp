@@ -1,8 +1,8 @@
 // Screen areas saved and put back (clipped at the window's edges, also when
 // source and destination overlap) and BMP pictures read back.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <vector>
 #include "support/harness.h"
 
@@ -28,12 +28,15 @@ std::vector<uint32_t> grab(int left, int top, int right, int bottom) {
 /*=== imagesize, getimage, putimage ===*/
 
 TEST(ImageSize, IsTwoHeaderWordsAndOneWordAPixelOfTheInclusiveRectangle) {
-  struct Case { int l, t, r, b; unsigned size; };
+  struct Case {
+    int l, t, r, b;
+    unsigned size;
+  };
   const Case cases[] = {
-    {5, 5, 5, 5, 12},
-    {0, 0, 9, 9, 408},
-    {10, 20, 409, 319, (400 * 300 + 2) * 4},
-    {-3, -3, 2, 0, (6 * 4 + 2) * 4},
+      {5, 5, 5, 5, 12},
+      {0, 0, 9, 9, 408},
+      {10, 20, 409, 319, (400 * 300 + 2) * 4},
+      {-3, -3, 2, 0, (6 * 4 + 2) * 4},
   };
   for (const Case &c : cases) EXPECT_EQ(imagesize(c.l, c.t, c.r, c.b), c.size) << c.l << "," << c.t;
 }
@@ -64,15 +67,17 @@ TEST_F(Images, SaveThenRestoreBringsTheScreenBack) {
 // Rectangles reaching past each edge of the window: what lies outside reads
 // as 0, and putting the block back writes only what lies inside.
 TEST_F(Images, AreasPartlyOutsideTheWindowAreClipped) {
-  struct Case { int l, t, r, b; };
+  struct Case {
+    int l, t, r, b;
+  };
   const Case cases[] = {
-    {-5, 3, 4, 8},            // past the left edge
-    {35, 3, 44, 8},           // past the right edge
-    {10, -6, 14, 2},          // past the top
-    {10, 27, 14, 33},         // past the bottom
-    {-10, -10, W + 9, H + 9}, // all around
-    {50, 50, 60, 60},         // wholly outside
-    {-20, -20, -1, -1},
+      {-5, 3, 4, 8},   // past the left edge
+      {35, 3, 44, 8},   // past the right edge
+      {10, -6, 14, 2},   // past the top
+      {10, 27, 14, 33},   // past the bottom
+      {-10, -10, W + 9, H + 9},   // all around
+      {50, 50, 60, 60},   // wholly outside
+      {-20, -20, -1, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.l << "," << c.t << " - " << c.r << "," << c.b);
@@ -100,7 +105,9 @@ TEST_F(Images, AreasPartlyOutsideTheWindowAreClipped) {
 }
 
 TEST_F(Images, OverlappingSourceAndDestinationMoveTheArea) {
-  struct Case { int dx, dy; };
+  struct Case {
+    int dx, dy;
+  };
   const Case cases[] = {{3, 2}, {-3, -2}, {0, 1}, {1, 0}, {-2, 3}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "shift " << c.dx << "," << c.dy);
@@ -119,14 +126,13 @@ TEST_F(Images, OverlappingSourceAndDestinationMoveTheArea) {
 
 TEST_F(Images, AnIconBufferIsPutAsItStands) {
   // The .ico layout: width, height, then ARGB rows; transparent words too.
-  uint32_t icon[2 + 3 * 2] = {3, 2, 0xFFFF0000u, 0x00000000u, 0xFF00FF00u,
-                              0x80112233u, 0xFFFFFFFFu, 0xFF0000FFu};
-  putimage(W - 2, H - 2, icon, COPY_PUT);  // the last column falls outside
+  uint32_t icon[2 + 3 * 2] = {3, 2, 0xFFFF0000u, 0x00000000u, 0xFF00FF00u, 0x80112233u, 0xFFFFFFFFu, 0xFF0000FFu};
+  putimage(W - 2, H - 2, icon, COPY_PUT);   // the last column falls outside
   EXPECT_EQ(getpixel(W - 2, H - 2), 0xFFFF0000u);
   EXPECT_EQ(getpixel(W - 1, H - 2), 0x00000000u);
   EXPECT_EQ(getpixel(W - 2, H - 1), 0x80112233u);
   EXPECT_EQ(getpixel(W - 1, H - 1), 0xFFFFFFFFu);
-  putimage(0, 0, nullptr, COPY_PUT);  // nothing to put: no effect
+  putimage(0, 0, nullptr, COPY_PUT);   // nothing to put: no effect
 }
 
 /*=== BMP files ===*/
@@ -134,7 +140,7 @@ TEST_F(Images, AnIconBufferIsPutAsItStands) {
 struct bmp {
   bool ok = false;
   int width = 0, height = 0, bits = 0;
-  std::vector<uint32_t> rgb;  // rows from the top
+  std::vector<uint32_t> rgb;   // rows from the top
 };
 
 uint32_t le(const std::vector<unsigned char> &d, size_t at, int bytes) {
@@ -163,13 +169,14 @@ bmp read_bmp(const std::vector<unsigned char> &d) {
 }
 
 TEST_F(Images, TheRectangleAsA24BitBmp) {
-  struct Case { int l, t, r, b; };
+  struct Case {
+    int l, t, r, b;
+  };
   const Case cases[] = {
-    {0, 0, W - 1, H - 1},  // the whole window
-    {3, 2, 7, 9},          // odd width: rows padded to 4 bytes
-    {-2, 25, 5, 34},       // partly outside: black there
-    {5, 5, 5, 5},
-    {7, 9, 3, 2},          // corners in any order
+      {0, 0, W - 1, H - 1},   // the whole window
+      {3, 2, 7, 9},   // odd width: rows padded to 4 bytes
+      {-2, 25, 5, 34},   // partly outside: black there
+      {5, 5, 5, 5},         {7, 9, 3, 2},   // corners in any order
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.l << "," << c.t << " - " << c.r << "," << c.b);
@@ -191,4 +198,4 @@ TEST_F(Images, NoPictureWithoutAWindowOrPast2Gb) {
   th::open_window(W, H);
 }
 
-}  // namespace
+}   // namespace

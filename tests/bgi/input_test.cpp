@@ -360,9 +360,9 @@ TEST_F(Input, CursorsAreCreatedOnceAndReused) {
     bgi_set_cursor(0);
     EXPECT_EQ(SDL_GetCursor(), arrow);
   }
-  bgi_set_cursor(-1);  // no such cursor: nothing changes
+  bgi_set_cursor(-1);   // no such cursor: nothing changes
   bgi_set_cursor(SDL_NUM_SYSTEM_CURSORS);
   EXPECT_EQ(SDL_GetCursor(), arrow);
 }
 
-}  // namespace
+}   // namespace

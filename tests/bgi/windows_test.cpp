@@ -1,7 +1,7 @@
 // Windows: several at once, choosing, closing and re-creating them, the
 // viewport, presentation through the window surface and shutting down.
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include "support/harness.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(Windows, DrawingGoesToTheCurrentWindowOnly) {
   EXPECT_EQ(getcurrentwindow(), second);
   SDL_Window *second_sdl = bgi_window();
 
-  putpixel(100, 70, RED);  // outside the small window: dropped
+  putpixel(100, 70, RED);   // outside the small window: dropped
   putpixel(5, 5, GREEN);
   viewporttype vp{};
   getviewsettings(&vp);
@@ -60,7 +60,7 @@ TEST_F(Windows, DrawingGoesToTheCurrentWindowOnly) {
   setcurrentwindow(second);
   EXPECT_EQ(getpixel(5, 5), bgi_argb(GREEN));
   EXPECT_EQ(getpixel(100, 70), 0u);
-  setcurrentwindow(99);  // no such window: nothing changes
+  setcurrentwindow(99);   // no such window: nothing changes
   EXPECT_EQ(getcurrentwindow(), second);
 }
 
@@ -71,7 +71,7 @@ TEST_F(Windows, ClosingTheCurrentWindowFallsBackToAnOpenOne) {
   closewindow(second);
   EXPECT_EQ(getcurrentwindow(), main_id);
   EXPECT_EQ(getpixel(1, 1), bgi_argb(CYAN));
-  closewindow(second);  // closing twice is harmless
+  closewindow(second);   // closing twice is harmless
 
   // A closed window can be opened again, fresh and black.
   int again = initwindow(60, 40);
@@ -109,7 +109,7 @@ TEST_F(Windows, RefreshPresentsTheFramebufferThroughTheWindowSurface) {
     SDL_GetRGB(p, s->format, &r, &g, &b);
     return static_cast<uint32_t>(r << 16 | g << 8 | b);
   };
-  EXPECT_EQ(surface_rgb(50, 30), 0u);  // nothing shows before refresh
+  EXPECT_EQ(surface_rgb(50, 30), 0u);   // nothing shows before refresh
   refresh();
   for (int y = 0; y < 70; y += 7)
     for (int x = 0; x < 90; x += 9) ASSERT_EQ(surface_rgb(x, y), getpixel(x, y) & 0xFFFFFFu) << x << "," << y;
@@ -121,7 +121,7 @@ TEST_F(Windows, EventReportsAPendingInputEventWithoutTakingIt) {
   EXPECT_EQ(event(), 0);
   th::push_key(SDLK_a);
   EXPECT_EQ(event(), 1);
-  EXPECT_EQ(event(), 1);  // still there
+  EXPECT_EQ(event(), 1);   // still there
   SDL_Event ev{};
   ASSERT_EQ(bgi_pollevent(&ev), 1);
   EXPECT_EQ(ev.type, static_cast<Uint32>(SDL_KEYDOWN));
@@ -140,7 +140,7 @@ TEST_F(Windows, RestorecrtmodeIsSafeAfterSdlQuitAndWindowsOpenAgain) {
   restorecrtmode();
   EXPECT_EQ(getcurrentwindow(), -1);
   EXPECT_EQ(bgi_window(), nullptr);
-  restorecrtmode();  // twice is harmless too
+  restorecrtmode();   // twice is harmless too
 
   int id = th::open_window(50, 40);
   ASSERT_GE(id, 0);
@@ -148,8 +148,8 @@ TEST_F(Windows, RestorecrtmodeIsSafeAfterSdlQuitAndWindowsOpenAgain) {
   EXPECT_EQ(getpixel(49, 39), bgi_argb(WHITE));
   refresh();
   bgi_set_cursor(11);
-  restorecrtmode();  // with SDL still up it closes every window
+  restorecrtmode();   // with SDL still up it closes every window
   EXPECT_EQ(getcurrentwindow(), -1);
 }
 
-}  // namespace
+}   // namespace

@@ -56,8 +56,8 @@ const rect &frame_of(date_field f) {
 // The field shows exactly `text` in font 6, white on brown.
 void field_shows(date_field f, const char *text) {
   const rect &r = frame_of(f);
-  shows_centred(6, text, {r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1}, {r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2},
-                colour::white, colour::brown);
+  shows_centred(6, text, {r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1}, {r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2}, colour::white,
+                colour::brown);
 }
 
 using DateFields = WindowTest;
@@ -92,8 +92,8 @@ TEST_F(DateFields, TypedValuesAreCorrectedAndShownInTheirForms) {
        date_field::day, "30", 30, "30"},
       {"add-days forward", [](th::Events &s) { type_into(s, add_days_field_at, "1234"); }, date_field::add_days,
        "001234", 1234, "1234"},
-      {"add-days back", [](th::Events &s) { type_into(s, add_days_field_at, "-5"); }, date_field::add_days,
-       "-000005", -5, "-5"},
+      {"add-days back", [](th::Events &s) { type_into(s, add_days_field_at, "-5"); }, date_field::add_days, "-000005",
+       -5, "-5"},
       {"add-days past the limit", [](th::Events &s) { type_into(s, add_days_field_at, "9999999"); },
        date_field::add_days, "913107", 913107, "913107"},
       {"add-days back past the limit", [](th::Events &s) { type_into(s, add_days_field_at, "-999999"); },
@@ -257,7 +257,7 @@ TEST_F(DateFields, AddDaysWalksAndStopsAtTheCalendarsEnds) {
     date from;
     const char *typed;
     date to;
-    int left;            // the field's value afterwards
+    int left;   // the field's value afterwards
     const char *shown;   // the field afterwards
   } cases[] = {
       {"stops at the last day", {2500, 12, 30}, "5", {2500, 12, 31}, 3, "000003"},
@@ -303,4 +303,4 @@ TEST_F(DateFields, AWalkIntoAnotherYearRedrawsTheYearBoxAndTheMonthButton) {
   run(s);
 }
 
-}  // namespace
+}   // namespace

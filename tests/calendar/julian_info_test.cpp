@@ -114,4 +114,4 @@ TEST_F(JulianInfo, TheDayTypedForGoToIsReportedOnceAndCutToTheJulianMonth) {
   run(s);
 }
 
-}  // namespace
+}   // namespace

@@ -10,10 +10,10 @@
 // open, and the report and the year table opened from the menu.
 #include "calendar/window_fixture.h"
 
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include "calendar/table_places.h"
 #include "lists/lists.h"
 #include "reminders/reminder_fixture.h"
@@ -126,8 +126,8 @@ class MainMenu : public WindowTest {
     langex = 0;   // the Greek layout, as keyb_gr
     eortologio_font = ponom_font = 16;
     pagkosm_font = 43;
-    for (list_place *p : {&eortes_show_place, &name_show_place, &pieseortes_show_place, &sbutton_show_place,
-                          &pagkosm_show_place})
+    for (list_place *p :
+         {&eortes_show_place, &name_show_place, &pieseortes_show_place, &sbutton_show_place, &pagkosm_show_place})
       *p = {};
     reminder_list = butpers_show;
     reminder_editor = pers_inp;
@@ -153,8 +153,15 @@ TEST_F(MainMenu, CaptionsCarryTheYearOrAsterisksAndFlagsFollowIt) {
   } cases[] = {
       {2024, "Eορτολόγιο 2024", "Μηνιαία Αναφορά Αύγ.2024", "Πίνακας Έτους 2024", {11}},
       {2016, "Eορτολόγιο 2016", "Μηνιαία Αναφορά Αύγ.2016", "Πίνακας Έτους 2016", {10, 11}},
-      {1999, "Eορτολόγιο ****", "Μηνιαία Αναφορά Αύγ.****", "Πίνακας Έτους 1999", {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}},
-      {1923, "Eορτολόγιο ****", "Μηνιαία Αναφορά Αύγ.****", "Πίνακας Έτους ****",
+      {1999,
+       "Eορτολόγιο ****",
+       "Μηνιαία Αναφορά Αύγ.****",
+       "Πίνακας Έτους 1999",
+       {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}},
+      {1923,
+       "Eορτολόγιο ****",
+       "Μηνιαία Αναφορά Αύγ.****",
+       "Πίνακας Έτους ****",
        {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15}},
   };
   for (const year_case &c : cases) {
@@ -483,13 +490,12 @@ TEST_F(MainMenu, ReminderEntries) {
     const char *what;
     int entry, count_before, editor_result, list_result;
     int editor_calls, list_calls, count_after;
-    int year, month, day;        // the date afterwards
-    const char *panel_line;      // in the feasts panel afterwards: the panels were rebuilt
+    int year, month, day;   // the date afterwards
+    const char *panel_line;   // in the feasts panel afterwards: the panels were rebuilt
   } cases[] = {
       {"list with none: the editor first, cancelled", 11, 0, 0, -1, 1, 0, 0, 2024, 8, 15, nullptr},
       {"list with none: the editor first, then the list", 11, 0, 1, -1, 1, 1, 2, 2024, 8, 15, ">> Από τη λίστα"},
-      {"list: a reminder chosen goes to its first year's date", 11, 1, 0, 0, 0, 1, 2, 2021, 11, 3,
-       ">> Παλιά"},
+      {"list: a reminder chosen goes to its first year's date", 11, 1, 0, 0, 0, 1, 2, 2021, 11, 3, ">> Παλιά"},
       {"add", 12, 1, 1, -1, 1, 0, 2, 2024, 8, 15, ">> Από τον επεξεργαστή"},
       {"add cancelled", 12, 1, 0, -1, 1, 0, 1, 2024, 8, 15, nullptr},
       {"add with the list full", 12, max_reminders, 1, -1, 0, 0, max_reminders, 2024, 8, 15, nullptr},
@@ -949,7 +955,9 @@ TEST_F(MenuWithYearTable, TheMonthlyReportFromTheMenu) {
     std::vector<shown_message> boxes;
     std::vector<std::string> editor;
   } cases[] = {
-      {1, alert_body, {{0, "Η μηνιαία αναφορά σώθηκε στο αρχείο :\n" + report, "Θέλετε να δείτε τώρα την αναφορά ;"}},
+      {1,
+       alert_body,
+       {{0, "Η μηνιαία αναφορά σώθηκε στο αρχείο :\n" + report, "Θέλετε να δείτε τώρα την αναφορά ;"}},
        {report}},
       {0, information_body, {{0, "Αναφορά Έτοιμη! Βλ. αρχείο :", report}}, {}},
   };
@@ -1012,4 +1020,4 @@ TEST_F(MenuWithYearTable, TheYearTableFromTheMenuAndItsGoTo) {
   EXPECT_TRUE(messages.empty());
 }
 
-}  // namespace
+}   // namespace

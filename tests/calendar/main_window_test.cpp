@@ -15,8 +15,7 @@ using namespace winfix;
 
 constexpr day_month dm(int d, int m) { return make_day_month(d, m); }
 
-reminder_record &add_reminder(int kind, int movable_row, day_month date, int first_year, int notice,
-                              const char *text) {
+reminder_record &add_reminder(int kind, int movable_row, day_month date, int first_year, int notice, const char *text) {
   reminder_record &r = pers[ar_per++];
   memset(&r, 0, sizeof r);
   r.reminder_kind = static_cast<int16_t>(kind);
@@ -132,19 +131,21 @@ void shows_date_line(const char *text) {
 
 void check_picture(int Y0, bool notes_area) {
   const int T = 0;
-  for (const sample &s : calendar_samples())
-    EXPECT_EQ(at(s.dx, (s.from_top ? T : Y0) + s.dy), s.colour) << s.what;
+  for (const sample &s : calendar_samples()) EXPECT_EQ(at(s.dx, (s.from_top ? T : Y0) + s.dy), s.colour) << s.what;
   if (notes_area) {
     for (const sample &s : notes_samples()) EXPECT_EQ(at(s.dx, T + s.dy), s.colour) << s.what;
   } else {
     EXPECT_EQ(count(0, 0, 1279, Y0 - 1, rgb(159, 155, 116)), 1280 * Y0) << "nothing above the calendar";
   }
-  for (const ink_sample &s : calendar_inks)
-    EXPECT_GT(count(s.x1, Y0 + s.y1, s.x2, Y0 + s.y2, rgb(s.ink)), 0) << s.what;
+  for (const ink_sample &s : calendar_inks) EXPECT_GT(count(s.x1, Y0 + s.y1, s.x2, Y0 + s.y2, rgb(s.ink)), 0) << s.what;
   // Day numbers inked by their column, today's on light green.
-  struct number { const char *text; int column, row; rgb_triple ink, ground; } numbers[] = {
-      {"1", 1, 1, colour::ink_grey, colour::beige},     {"3", 3, 1, colour::ink_blue, colour::beige},
-      {"4", 4, 1, colour::ink_red, colour::beige},      {"15", 1, 3, colour::ink_grey, colour::light_green},
+  struct number {
+    const char *text;
+    int column, row;
+    rgb_triple ink, ground;
+  } numbers[] = {
+      {"1", 1, 1, colour::ink_grey, colour::beige},  {"3", 3, 1, colour::ink_blue, colour::beige},
+      {"4", 4, 1, colour::ink_red, colour::beige},   {"15", 1, 3, colour::ink_grey, colour::light_green},
       {"31", 3, 5, colour::ink_blue, colour::beige},
   };
   for (const number &n : numbers) {
@@ -214,22 +215,35 @@ struct day_case {
   const char *what;
   int year, month, day;
   std::vector<const char *> feast_lines;   // each a whole line of the feasts panel, in this order
-  std::vector<const char *> names;         // names the names panel holds
-  std::vector<const char *> absent;        // texts the feasts panel must not hold
+  std::vector<const char *> names;   // names the names panel holds
+  std::vector<const char *> absent;   // texts the feasts panel must not hold
 };
 
 TEST_F(MainWindow, PanelsOfRealDays) {
   const day_case cases[] = {
-      {"a fixed feast with many names", 2024, 8, 15, {"- Κοίμηση της Θεοτόκου"},
-       {"Μαρία", "Παναγιώτης", "Δέσποινα"}, {}},
+      {"a fixed feast with many names",
+       2024,
+       8,
+       15,
+       {"- Κοίμηση της Θεοτόκου"},
+       {"Μαρία", "Παναγιώτης", "Δέσποινα"},
+       {}},
       {"Easter", 2024, 5, 5, {"~ Άγιο Πάσχα - Η Ανάσταση του Κυρίου"}, {"Αναστασία", "Αναστάσιος"}, {}},
-      {"two fixed feasts, a movable feast, world days and Mother's Day", 2024, 5, 12,
+      {"two fixed feasts, a movable feast, world days and Mother's Day",
+       2024,
+       5,
+       12,
        {"- Αγίων Επιφανίου Επισκόπου Κύπρου και Γερμανού Πατριάρχου", "- Οσίου Θεοδώρου του εν Κυθήροις",
         "~ Κυριακή του Θωμά", "* Διεθνής Ημέρα Αδελφών Νοσοκόμων", "Ημέρα της Μητέρας"},
        {"Επιφάνιος", "Θεοδώρα", "Θωμάς"},
        {}},
       {"Father's Day", 2024, 6, 16, {"Ημέρα του Πατέρα"}, {}, {}},
-      {"no world days before 2017", 2016, 5, 12, {"- Οσίου Θεοδώρου του εν Κυθήροις"}, {"Θεοδώρα"},
+      {"no world days before 2017",
+       2016,
+       5,
+       12,
+       {"- Οσίου Θεοδώρου του εν Κυθήροις"},
+       {"Θεοδώρα"},
        {"Αδελφών Νοσοκόμων"}},
   };
   for (const day_case &c : cases) {
@@ -272,19 +286,22 @@ TEST_F(MainWindow, RemindersWarningsMarkersAndIcons) {
   add_reminder(0, 0, dm(20, 8), 2025, 0, "Από του χρόνου");
 
   th::Events on_15th;
-  on_15th.check([] {
-    const std::string feasts = utf8(now().cal.egiortes);
-    EXPECT_NE(feasts.find("\n\n- ΠΡΟΣΩΠΙΚΕΣ ΕΤΗΣΙΕΣ/ΠΑΓΙΕΣ ΥΠΟΜΝΗΣΕΙΣ\n>> Γενέθλια Νίκου\n"), std::string::npos)
-        << feasts;
-    EXPECT_NE(feasts.find("\n\n- Προειδοποιήσεις\nΜεθεπόμενη ημέρα :  Επέτειος γάμου"), std::string::npos) << feasts;
-    EXPECT_EQ(feasts.find("Από του χρόνου"), std::string::npos);
-    EXPECT_TRUE(now().eye_shown && drawn(now().lay.eye_place));
-    EXPECT_TRUE(now().memo_shown && drawn(now().lay.memo_place));
-    EXPECT_EQ(count(marker(15), rgb(colour::cyan)), 36) << "a reminder on the selected day";
-    EXPECT_EQ(count(marker(17), rgb(colour::cyan)), 36);
-    EXPECT_EQ(count(marker(20), rgb(colour::beige)), 36) << "starts next year";
-    EXPECT_EQ(count(marker(16), rgb(colour::beige)), 36);
-  }).quit();
+  on_15th
+      .check([] {
+        const std::string feasts = utf8(now().cal.egiortes);
+        EXPECT_NE(feasts.find("\n\n- ΠΡΟΣΩΠΙΚΕΣ ΕΤΗΣΙΕΣ/ΠΑΓΙΕΣ ΥΠΟΜΝΗΣΕΙΣ\n>> Γενέθλια Νίκου\n"), std::string::npos)
+            << feasts;
+        EXPECT_NE(feasts.find("\n\n- Προειδοποιήσεις\nΜεθεπόμενη ημέρα :  Επέτειος γάμου"), std::string::npos)
+            << feasts;
+        EXPECT_EQ(feasts.find("Από του χρόνου"), std::string::npos);
+        EXPECT_TRUE(now().eye_shown && drawn(now().lay.eye_place));
+        EXPECT_TRUE(now().memo_shown && drawn(now().lay.memo_place));
+        EXPECT_EQ(count(marker(15), rgb(colour::cyan)), 36) << "a reminder on the selected day";
+        EXPECT_EQ(count(marker(17), rgb(colour::cyan)), 36);
+        EXPECT_EQ(count(marker(20), rgb(colour::beige)), 36) << "starts next year";
+        EXPECT_EQ(count(marker(16), rgb(colour::beige)), 36);
+      })
+      .quit();
   run(on_15th);
   bgi_clear_quit_request();
 
@@ -292,14 +309,16 @@ TEST_F(MainWindow, RemindersWarningsMarkersAndIcons) {
   // the selected day's marker light green like its cell.
   calendar_fixed_time = noon(2024, 8, 16);
   th::Events on_16th;
-  on_16th.check([] {
-    EXPECT_NE(utf8(now().cal.egiortes).find("Επόμενη ημέρα :  Επέτειος γάμου"), std::string::npos);
-    EXPECT_FALSE(now().eye_shown);
-    EXPECT_FALSE(drawn(now().lay.eye_place));
-    EXPECT_TRUE(now().memo_shown && drawn(now().lay.memo_place));
-    EXPECT_EQ(count(marker(16), rgb(colour::light_green)), 36);
-    EXPECT_EQ(count(marker(15), rgb(colour::cyan)), 36);
-  }).quit();
+  on_16th
+      .check([] {
+        EXPECT_NE(utf8(now().cal.egiortes).find("Επόμενη ημέρα :  Επέτειος γάμου"), std::string::npos);
+        EXPECT_FALSE(now().eye_shown);
+        EXPECT_FALSE(drawn(now().lay.eye_place));
+        EXPECT_TRUE(now().memo_shown && drawn(now().lay.memo_place));
+        EXPECT_EQ(count(marker(16), rgb(colour::light_green)), 36);
+        EXPECT_EQ(count(marker(15), rgb(colour::cyan)), 36);
+      })
+      .quit();
   run(on_16th);
 }
 
@@ -394,10 +413,12 @@ TEST_F(MainWindow, PressesQueuedBehindTheWayOutDoNotReachStartUp) {
     th::flush_events();
     bgi_clear_quit_request();
 
-    unreleased.burst([&](th::Events &b) {
-      w.out(b);
-      b.key_down(SDLK_a).press(20, 20);
-    }).advance(BGI_RELEASE_WAIT_MS);
+    unreleased
+        .burst([&](th::Events &b) {
+          w.out(b);
+          b.key_down(SDLK_a).press(20, 20);
+        })
+        .advance(BGI_RELEASE_WAIT_MS);
     run(unreleased);
     EXPECT_EQ(th::queued(SDL_KEYDOWN, SDL_KEYDOWN) + th::queued(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN), 0);
     bgi_clear_quit_request();
@@ -415,7 +436,11 @@ TEST_F(MainWindow, AQuitWhileThePointerRestsOnAnEmptyPanelEndsTheWindow) {
 
 TEST_F(MainWindow, AQuitTakenInsideAModalWindowQuitsAtTheLoopTop) {
   th::Events s;
-  s.check([] { th::push_quit(); SDL_Event e; bgi_pollevent(&e); })   // taken elsewhere, as a modal loop would
+  s.check([] {
+     th::push_quit();
+     SDL_Event e;
+     bgi_pollevent(&e);
+   })   // taken elsewhere, as a modal loop would
       .window(SDL_WINDOWEVENT_EXPOSED);
   run(s);
   EXPECT_TRUE(bgi_quit_requested());
@@ -562,10 +587,10 @@ TEST_F(MainWindow, AMissingMoonPictureEndsTheWindowAfterTwoMessages) {
   char folder[] = "/tmp/kalv_icons_XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string root = folder, build = th::build_path("");
-  ASSERT_EQ(system(("mkdir " + root + "/ICD && cp " + build + "ICD/*.ico " + root + "/ICD/ && rm " + root +
-                    "/ICD/moon5.ico")
-                       .c_str()),
-            0);
+  ASSERT_EQ(
+      system(("mkdir " + root + "/ICD && cp " + build + "ICD/*.ico " + root + "/ICD/ && rm " + root + "/ICD/moon5.ico")
+                 .c_str()),
+      0);
   snprintf(path_name, sizeof path_name, "%s/", folder);
   std::vector<std::string> boxes;
   th::Events s;
@@ -576,4 +601,4 @@ TEST_F(MainWindow, AMissingMoonPictureEndsTheWindowAfterTwoMessages) {
   EXPECT_EQ(system(("rm -rf " + root).c_str()), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -34,7 +34,10 @@ TEST_F(MonthGrid, October1582StartsOnMondayAndSkipsTenDays) {
   for (int c = 1; c <= 7; c++) {
     const bool weekend = c >= 6;
     shows_centred(weekend ? 31 : 30, header[c], header_fill(c), header_box(c),
-                  c == 7 ? colour::ink_red : c == 6 ? colour::ink_blue : colour::ink_grey, colour::beige);
+                  c == 7   ? colour::ink_red
+                  : c == 6 ? colour::ink_blue
+                           : colour::ink_grey,
+                  colour::beige);
   }
   for (int cell = 5; cell <= 18; cell++) EXPECT_TRUE(empty_cell(cell)) << cell;
   shows_centred(30, "4", cell_fill(4), cell_box(4), colour::ink_grey, colour::beige);
@@ -68,9 +71,10 @@ TEST_F(MonthGrid, WhereTheMonthEnds) {
                                                 : colour::ink_grey;
     shows_centred(30, last.c_str(), cell_fill(c.last_day), cell_box(c.last_day), ink, colour::beige);
     for (int cell = c.last_day + 1; cell <= 35; cell++) EXPECT_TRUE(empty_cell(cell)) << cell;
-    shows_centred(30, "1", cell_fill(1), cell_box(1), c.first_weekday == 1 ? colour::ink_red
-                                                    : c.first_weekday == 7 ? colour::ink_blue
-                                                                           : colour::ink_grey,
+    shows_centred(30, "1", cell_fill(1), cell_box(1),
+                  c.first_weekday == 1   ? colour::ink_red
+                  : c.first_weekday == 7 ? colour::ink_blue
+                                         : colour::ink_grey,
                   colour::light_green);
   }
 }
@@ -91,4 +95,4 @@ TEST_F(MonthGrid, YearsOutsideTheGridDrawNothing) {
   }
 }
 
-}  // namespace
+}   // namespace

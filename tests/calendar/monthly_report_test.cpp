@@ -11,9 +11,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include "calendar/calendar.h"
 #include "calendar/main_window.h"
 #include "dialogs/dialogs.h"
@@ -103,8 +103,8 @@ TEST_F(ReportFileTest, AFixtureMonthByteForByteInEachDocumentsFolder) {
     EXPECT_EQ(calls[0].text1, "Αναφορά Έτοιμη! Βλ. αρχείο :");
     EXPECT_EQ(calls[0].text2, path);
     // Nothing but the report is left in the folder (no temporary file).
-    EXPECT_EQ(std::distance(fs::directory_iterator(home / folder), fs::directory_iterator()),
-              folder[0] ? 1 : 3) << "the report (and, in the home folder, the two Documents folders)";
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / folder), fs::directory_iterator()), folder[0] ? 1 : 3)
+        << "the report (and, in the home folder, the two Documents folders)";
   }
 }
 
@@ -114,7 +114,10 @@ TEST_F(ReportFileTest, ANewReportFollowsTheUmaskAndAnOldOneKeepsItsMode) {
   fx::report_month_fixture(*st);
   fs::create_directories(home / "Documents");
   const std::string path = report_path("Φεβ.2023.txt");
-  struct mode_case { mode_t umask_value; fs::perms made; } cases[] = {{022, fs::perms(0644)}, {027, fs::perms(0640)}};
+  struct mode_case {
+    mode_t umask_value;
+    fs::perms made;
+  } cases[] = {{022, fs::perms(0644)}, {027, fs::perms(0640)}};
   for (const mode_case &c : cases) {
     SCOPED_TRACE(c.umask_value);
     fs::remove(path);
@@ -135,7 +138,10 @@ TEST_F(ReportFileTest, WithAnEditorInstalledTheUserIsAskedWhetherToOpenIt) {
   fs::create_directories(home / "Documents");
   ORL = 1;
   const std::string path = report_path("Φεβ.2023.txt");
-  struct answer_case { int answer; bool opened; } cases[] = {{1, true}, {2, false}, {0, false}};
+  struct answer_case {
+    int answer;
+    bool opened;
+  } cases[] = {{1, true}, {2, false}, {0, false}};
   for (const answer_case &c : cases) {
     SCOPED_TRACE(c.answer);
     calls.clear();
@@ -208,8 +214,8 @@ TEST_F(ReportFileTest, AFolderThatRefusesWritingIsReported) {
   fs::create_directories(home / "Documents");
   fs::permissions(home.parent_path(), fs::perms::all);
   fs::permissions(home, fs::perms::all);
-  fs::permissions(home / "Documents", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                          fs::perms::others_exec);
+  fs::permissions(home / "Documents",
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
   ORL = 1;
   {
     ordinary_user user;
@@ -263,4 +269,4 @@ TEST_F(RealReportFileTest, FebruaryOfALeapYearReadBackLineByLine) {
   EXPECT_GT(feasts, 29u);
 }
 
-}  // namespace
+}   // namespace

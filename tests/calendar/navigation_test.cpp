@@ -110,10 +110,10 @@ TEST_F(Navigation, KeysMoveInsideTheShownMonthOnly) {
     SDL_Keycode key;
     int to_day;
   } cases[] = {
-      {{2023, 1, 31}, SDLK_RIGHT, 31}, {{2023, 1, 1}, SDLK_LEFT, 1},   {{2023, 1, 25}, SDLK_DOWN, 25},
-      {{2023, 1, 24}, SDLK_DOWN, 31},  {{2023, 1, 7}, SDLK_UP, 7},     {{2023, 1, 8}, SDLK_UP, 1},
-      {{2023, 1, 10}, SDLK_RIGHT, 11}, {{2023, 1, 10}, SDLK_LEFT, 9},  {{1582, 10, 4}, SDLK_RIGHT, 15},
-      {{1582, 10, 15}, SDLK_LEFT, 4},  {{1582, 10, 1}, SDLK_DOWN, 15}, {{1582, 10, 18}, SDLK_UP, 4},
+      {{2023, 1, 31}, SDLK_RIGHT, 31}, {{2023, 1, 1}, SDLK_LEFT, 1},    {{2023, 1, 25}, SDLK_DOWN, 25},
+      {{2023, 1, 24}, SDLK_DOWN, 31},  {{2023, 1, 7}, SDLK_UP, 7},      {{2023, 1, 8}, SDLK_UP, 1},
+      {{2023, 1, 10}, SDLK_RIGHT, 11}, {{2023, 1, 10}, SDLK_LEFT, 9},   {{1582, 10, 4}, SDLK_RIGHT, 15},
+      {{1582, 10, 15}, SDLK_LEFT, 4},  {{1582, 10, 1}, SDLK_DOWN, 15},  {{1582, 10, 18}, SDLK_UP, 4},
       {{1582, 10, 24}, SDLK_DOWN, 31}, {{1582, 10, 25}, SDLK_DOWN, 25}, {{2023, 1, 10}, SDLK_a, 10},
   };
   for (const key_case &c : cases) {
@@ -121,10 +121,12 @@ TEST_F(Navigation, KeysMoveInsideTheShownMonthOnly) {
                                     << SDL_GetKeyName(c.key));
     th::Events s;
     starts_on(s, c.from);
-    s.key(c.key).check([&] {
-       EXPECT_EQ(now().cal.sel.sel_month, c.from.month) << "never out of the month";
-       EXPECT_EQ(now().cal.sel.sel_day, c.to_day);
-     }).quit();
+    s.key(c.key)
+        .check([&] {
+          EXPECT_EQ(now().cal.sel.sel_month, c.from.month) << "never out of the month";
+          EXPECT_EQ(now().cal.sel.sel_day, c.to_day);
+        })
+        .quit();
     run(s);
     bgi_clear_quit_request();
   }
@@ -191,14 +193,17 @@ TEST_F(Navigation, ADayAfterTheGapShowsItsWeekdayAndSundayStaysRed) {
 
 TEST_F(Navigation, AMonthButtonMovesTheShownMonthsLook) {
   th::Events s;
-  s.move(month_at(3).x, month_at(3).y).click(month_at(3).x, month_at(3).y).check([] {
-    const rect march = now().lay.month_button(3), august = now().lay.month_button(8);
-    EXPECT_EQ(at(march.x1 + 2, march.y1 + 2), rgb(colour::light_green));
-    EXPECT_EQ(at(august.x1 + 2, august.y1 + 2), rgb(colour::brown));
-    EXPECT_EQ(at(august.x1, august.y1 + 5), palette(dbaspro));
-    EXPECT_EQ(at(august.x1 - 1, august.y2 + 1), rgb(colour::brown)) << "its shadow gone";
-    is_selected({2024, 3, 15}, 6);
-  }).quit();
+  s.move(month_at(3).x, month_at(3).y)
+      .click(month_at(3).x, month_at(3).y)
+      .check([] {
+        const rect march = now().lay.month_button(3), august = now().lay.month_button(8);
+        EXPECT_EQ(at(march.x1 + 2, march.y1 + 2), rgb(colour::light_green));
+        EXPECT_EQ(at(august.x1 + 2, august.y1 + 2), rgb(colour::brown));
+        EXPECT_EQ(at(august.x1, august.y1 + 5), palette(dbaspro));
+        EXPECT_EQ(at(august.x1 - 1, august.y2 + 1), rgb(colour::brown)) << "its shadow gone";
+        is_selected({2024, 3, 15}, 6);
+      })
+      .quit();
   run(s);
 }
 
@@ -414,7 +419,7 @@ TEST_F(Navigation, GoToDateCutsTheDayAndShowsItInTheDayField) {
         const spot stray = {cell_at(1).x - 26, cell_at(1).y - 8};
         putpixel(stray.x, stray.y, COLOR(1, 2, 3));
         go_to_date(now(), 2024, 4, 30);   // the selected date: nothing
-        go_to_date(now(), 0, 5, 5);       // no date asked for
+        go_to_date(now(), 0, 5, 5);   // no date asked for
         EXPECT_EQ(at(stray.x, stray.y), rgb(1, 2, 3));
         now().panel_refresh = true;
         go_to_date(now(), 2024, 4, 30);
@@ -426,4 +431,4 @@ TEST_F(Navigation, GoToDateCutsTheDayAndShowsItInTheDayField) {
   run(s);
 }
 
-}  // namespace
+}   // namespace

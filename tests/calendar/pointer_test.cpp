@@ -100,9 +100,9 @@ TEST_F(Pointer, ALitTodayButtonIsNoControl) {
 // One pixel of each control's hovered look, and its colour then and after.
 struct look_case {
   const char *what;
-  spot into;         // where the pointer enters
-  spot sample;       // a pixel of the look
-  uint32_t hovered;  // its colour while hovered (0: an inverted icon, compared whole)
+  spot into;   // where the pointer enters
+  spot sample;   // a pixel of the look
+  uint32_t hovered;   // its colour while hovered (0: an inverted icon, compared whole)
   uint32_t normal;
 };
 
@@ -158,10 +158,11 @@ TEST_F(Pointer, MovingInsideAControlDrawsNothingMore) {
   th::Events s;
   std::vector<uint32_t> hovered;
   th::refresh_mark mark{1000, 5};
-  s.move(130, Y0 + 360).check([&] {
-     mark.put();
-     hovered = th::snapshot();
-   })
+  s.move(130, Y0 + 360)
+      .check([&] {
+        mark.put();
+        hovered = th::snapshot();
+      })
       .move(150, Y0 + 365)
       .check([&] {
         EXPECT_TRUE(th::snapshot() == hovered);
@@ -302,7 +303,8 @@ TEST_F(Pointer, CellsWithoutADayNeverHover) {
         EXPECT_EQ(now().hover_cell, -1) << cell;
         EXPECT_EQ(frame_of(cell), rgb(colour::beige)) << cell;
       });
-    for (int cell : c.days) s.move(cell_at(cell).x, cell_at(cell).y).check([cell] { EXPECT_EQ(now().hover_cell, cell); });
+    for (int cell : c.days)
+      s.move(cell_at(cell).x, cell_at(cell).y).check([cell] { EXPECT_EQ(now().hover_cell, cell); });
     s.quit();
     run(s);
     bgi_clear_quit_request();
@@ -330,4 +332,4 @@ TEST_F(Pointer, TheGapBelowAMonthButtonBelongsToIt) {
   run(s);
 }
 
-}  // namespace
+}   // namespace

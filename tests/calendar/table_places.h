@@ -30,4 +30,4 @@ constexpr rect sunrise_time = {510, 808, 550, 825}, sunset_time = {615, 837, 655
 constexpr rect moon_place = {730, 808, 926, 855};
 inline spot centre(const rect &r) { return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2}; }
 
-}  // namespace table_places
+}   // namespace table_places

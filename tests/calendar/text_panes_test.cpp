@@ -50,10 +50,10 @@ class Panes : public WindowTest {
 };
 
 constexpr int T = 0, Y0 = 230;
-constexpr int NOTES_X = 300, NOTES_Y = T + 60;        // inside the notes text box
-constexpr int NAMES_X = 700, NAMES_Y = Y0 + 400;      // inside the names panel's body
-constexpr int FEASTS_X = 700, FEASTS_Y = Y0 + 100;    // inside the feasts panel's body
-constexpr int AWAY_X = 450, AWAY_Y = Y0 + 40;         // on no control
+constexpr int NOTES_X = 300, NOTES_Y = T + 60;   // inside the notes text box
+constexpr int NAMES_X = 700, NAMES_Y = Y0 + 400;   // inside the names panel's body
+constexpr int FEASTS_X = 700, FEASTS_Y = Y0 + 100;   // inside the feasts panel's body
+constexpr int AWAY_X = 450, AWAY_Y = Y0 + 40;   // on no control
 
 /*=== the notes editor ===*/
 
@@ -187,7 +187,7 @@ TEST_F(Panes, ARightClickInAPanelChangesItsFont) {
     const char *what;
     int x, y;
     int32_t *font;
-    bool choose;      // pick row 3 (slot 3), else Escape
+    bool choose;   // pick row 3 (slot 3), else Escape
     int32_t result;
     const char *caption;   // the chooser's, while it is open
   } cases[] = {
@@ -203,10 +203,9 @@ TEST_F(Panes, ARightClickInAPanelChangesItsFont) {
     std::vector<uint32_t> before;
     const spot row = chooser_row(3);
     th::Events s;
-    s.check([&] { before = th::snapshot(); })
-        .move(c.x, c.y)
-        .click(c.x, c.y, SDL_BUTTON_RIGHT)
-        .check([&] { EXPECT_STREQ(Header, c.caption); });
+    s.check([&] { before = th::snapshot(); }).move(c.x, c.y).click(c.x, c.y, SDL_BUTTON_RIGHT).check([&] {
+      EXPECT_STREQ(Header, c.caption);
+    });
     if (c.choose) s.move(row.x, row.y).click(row.x, row.y).key(SDLK_RETURN);
     else s.key(SDLK_ESCAPE);
     s.check([&] {
@@ -225,4 +224,4 @@ TEST_F(Panes, ARightClickInAPanelChangesItsFont) {
   }
 }
 
-}  // namespace
+}   // namespace

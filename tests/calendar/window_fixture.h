@@ -46,7 +46,7 @@ inline int count(const rect &r, uint32_t c) { return count(r.x1, r.y1, r.x2, r.y
 
 // Local noon of a date, as time() would give it.
 inline time_t noon(int year, int month, int day) {
-  struct tm t{};
+  struct tm t {};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
   t.tm_mday = day;
@@ -60,7 +60,7 @@ inline void set_text(mytext *dst, const char *utf8_text) { normtext_tomy(utf8_te
 // The box shows exactly the text drawn centred there in that font and those
 // colours over a fresh fill (checked by drawing it again and comparing).
 inline void shows_centred(int font, const char *text, const rect &fill, const rect &centre, const rgb_triple &fg,
-                   const rgb_triple &bg) {
+                          const rgb_triple &bg) {
   const std::vector<uint32_t> shown = th::snapshot();
   _bareacls(fill.x1, fill.y1, fill.x2, fill.y2, &bg);
   mytext glyphs[128];
@@ -133,10 +133,12 @@ class WindowTest : public ::testing::Test {
   }
 
   // Runs the window with the script as its user.
-  static void run(th::Events &s) { th::run_modal(s, [] { lumeta_calendar(-1); }); }
+  static void run(th::Events &s) {
+    th::run_modal(s, [] { lumeta_calendar(-1); });
+  }
 
   static bool ready_;
 };
 inline bool WindowTest::ready_ = false;
 
-}  // namespace winfix
+}   // namespace winfix

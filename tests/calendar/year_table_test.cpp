@@ -30,8 +30,8 @@ const rgb_triple pale_green = {200, 227, 181}, olive = {210, 210, 0};
 uint32_t blend(uint32_t under, const rgb_triple &ink, int alpha) {
   const float a = static_cast<float>(alpha) / 255.0f, b = 1.0f - a;
   auto mix = [&](int shift, int up) {
-    return static_cast<uint32_t>(static_cast<int>(static_cast<float>((under >> shift) & 255) * b +
-                                                  static_cast<float>(up) * a));
+    return static_cast<uint32_t>(
+        static_cast<int>(static_cast<float>((under >> shift) & 255) * b + static_cast<float>(up) * a));
   };
   return mix(16, ink.r) << 16 | mix(8, ink.g) << 8 | mix(0, ink.b);
 }
@@ -53,8 +53,8 @@ int inked(const rect &r, const rgb_triple &ink) {
   for (int y = r.y1; y <= r.y2; y++)
     for (int x = r.x1; x <= r.x2; x++) {
       const uint32_t p = at(x, y);
-      n += std::abs(static_cast<int>(p >> 16) - ink.r) < 12 && std::abs(static_cast<int>((p >> 8) & 255) - ink.g) < 12 &&
-           std::abs(static_cast<int>(p & 255) - ink.b) < 12;
+      n += std::abs(static_cast<int>(p >> 16) - ink.r) < 12 &&
+           std::abs(static_cast<int>((p >> 8) & 255) - ink.g) < 12 && std::abs(static_cast<int>(p & 255) - ink.b) < 12;
     }
   return n;
 }
@@ -111,7 +111,9 @@ class YearTable : public WindowTest {
   }
 
   // The table opened as the menu opens it, from a check of the script.
-  static void open(th::Events &s) { s.check([] { year_table_show(now()); }); }
+  static void open(th::Events &s) {
+    s.check([] { year_table_show(now()); });
+  }
   static year_table_state &table() { return now().table; }
 };
 
@@ -269,7 +271,8 @@ TEST_F(YearTable, HoverTintsOneDayAndNamesItsMonth) {
       .check([&] {
         hovered(8, 21);
         const spot c = cell(8, 20);
-        EXPECT_EQ(th::snapshot()[(c.y + 2) * TW + c.x + 5] & th::RGB_MASK, shown[(c.y + 2) * TW + c.x + 5] & th::RGB_MASK);
+        EXPECT_EQ(th::snapshot()[(c.y + 2) * TW + c.x + 5] & th::RGB_MASK,
+                  shown[(c.y + 2) * TW + c.x + 5] & th::RGB_MASK);
       })
       .move(in_cell(9, 2).x, in_cell(9, 2).y)
       .check([&] {
@@ -372,7 +375,8 @@ TEST_F(YearTable, SelectingADayAndTheThreeWaysBack) {
        for (int y = 0; y < TH; y++)
          for (int x = 0; x < TW; x++) {
            const bool sky = inside(sunrise_time, x, y) || inside(sunset_time, x, y) || inside(moon_place, x, y);
-           differ += (now_shown[y * TW + x] & th::RGB_MASK) != (sky ? rgb(colour::brown) : shown[y * TW + x] & th::RGB_MASK);
+           differ +=
+               (now_shown[y * TW + x] & th::RGB_MASK) != (sky ? rgb(colour::brown) : shown[y * TW + x] & th::RGB_MASK);
          }
        EXPECT_EQ(differ, 0);
      }).quit();
@@ -751,20 +755,29 @@ TEST_F(YearTable, SavingThroughTheFileDialog) {
   const std::string fixed_name = login + "Pictures/_Year_2024.bmp";
   struct save_case {
     const char *what;
-    std::string answer;      // the dialog's answer; empty: cancelled
-    bool fails;              // the dialog cannot run
-    std::string file;        // the file written; empty: none
+    std::string answer;   // the dialog's answer; empty: cancelled
+    bool fails;   // the dialog cannot run
+    std::string file;   // the file written; empty: none
     std::vector<box_call> shown;
   } cases[] = {
-      {"dots in the login and a folder", login + "my.pics/Έτος.2024.png", false, login + "my.pics/Έτος.2024.bmp",
+      {"dots in the login and a folder",
+       login + "my.pics/Έτος.2024.png",
+       false,
+       login + "my.pics/Έτος.2024.bmp",
        {{0, "Η εικόνα σώθηκε στο αρχείο :", login + "my.pics/Έτος.2024.bmp"}}},
-      {"no extension", login + "my.pics/year", false, login + "my.pics/year.bmp",
+      {"no extension",
+       login + "my.pics/year",
+       false,
+       login + "my.pics/year.bmp",
        {{0, "Η εικόνα σώθηκε στο αρχείο :", login + "my.pics/year.bmp"}}},
       {"cancelled", "", false, "", {}},
       {"a folder that does not exist", login + "gone/year", false, "", {{5, login + "gone/year.bmp", ""}}},
       // Told, and the picture is not lost: it takes the name it has when no
       // dialog is installed, and the confirmation says where.
-      {"a dialog that cannot run", "", true, fixed_name,
+      {"a dialog that cannot run",
+       "",
+       true,
+       fixed_name,
        {{21, "yad: Unable to parse command line: Invalid byte sequence", ""},
         {0, "Η εικόνα σώθηκε στο αρχείο :", fixed_name}}},
   };
@@ -781,9 +794,15 @@ TEST_F(YearTable, SavingThroughTheFileDialog) {
     run(s);
     bgi_clear_quit_request();
     const std::vector<std::string> args = dialog.log();
-    const std::vector<std::string> expected_args = {
-        "--file-selection", "--save", "--confirm-overwrite", "--title=Σώστε ή Σώστε ως..",
-        "--filename=" + login + "Pictures/", "--file-filter=*.bmp", "--center", "--width=1280", "--height=720"};
+    const std::vector<std::string> expected_args = {"--file-selection",
+                                                    "--save",
+                                                    "--confirm-overwrite",
+                                                    "--title=Σώστε ή Σώστε ως..",
+                                                    "--filename=" + login + "Pictures/",
+                                                    "--file-filter=*.bmp",
+                                                    "--center",
+                                                    "--width=1280",
+                                                    "--height=720"};
     EXPECT_EQ(args, expected_args);
     if (!c.file.empty()) {
       EXPECT_EQ(read_bmp(c.file).height, 803);
@@ -836,7 +855,7 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
   const struct {
     write_step step;
     bool killed;
-  } stops[] = {{write_step::open, false},  {write_step::write, false}, {write_step::sync, false},
+  } stops[] = {{write_step::open, false},   {write_step::write, false}, {write_step::sync, false},
                {write_step::rename, false}, {write_step::write, true},  {write_step::rename, true}};
   for (const auto &stop : stops) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(stop.step) << (stop.killed ? " killed" : ""));
@@ -924,8 +943,7 @@ TEST_F(MonthGridGreg, WeekendColumnsInTheBoldFaceAndFebruaryByTheGregorianRule) 
   };
   for (const text_cell &c : cells) {
     const int cx = x + 60 * (c.column - 1), cy = y + 25 * c.row;
-    shows_centred(c.font, c.text, {cx + 1, cy + 1, cx + 59, cy + 24}, {cx, cy, cx + 59, cy + 25}, c.ink,
-                  colour::beige);
+    shows_centred(c.font, c.text, {cx + 1, cy + 1, cx + 59, cy + 24}, {cx, cy, cx + 59, cy + 25}, c.ink, colour::beige);
   }
   // February: 29 days in 2000 and 2024, 28 in 2100 (cell 29 is column 1 of row 5).
   const struct { int year, days; } februaries[] = {{2000, 29}, {2024, 29}, {2100, 28}};
@@ -937,4 +955,4 @@ TEST_F(MonthGridGreg, WeekendColumnsInTheBoldFaceAndFebruaryByTheGregorianRule) 
   }
 }
 
-}  // namespace
+}   // namespace

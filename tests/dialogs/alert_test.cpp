@@ -49,9 +49,9 @@ TEST_F(Alert, AnswerForEachKeyAndButton) {
 TEST_F(Alert, OtherEventsDoNotAnswer) {
   // None of these answers: the script would be left over.
   th::Events s;
-  s.click(X + 20, Y + 280)     // in the box, off the strip
-      .click(SX + 180, SY + 30)  // just past the strip (strict bounds)
-      .click(cell_x(1), SY)      // on its top edge
+  s.click(X + 20, Y + 280)   // in the box, off the strip
+      .click(SX + 180, SY + 30)   // just past the strip (strict bounds)
+      .click(cell_x(1), SY)   // on its top edge
       .key(SDLK_SPACE)
       .wheel(-1)
       .key(SDLK_ESCAPE);
@@ -92,12 +92,12 @@ TEST_F(Alert, TintFollowsThePointerAndYesFlashes) {
   EXPECT_EQ(key_of(on1, 0), KEY);
   EXPECT_EQ(key_of(on1, 1), TINT);
   EXPECT_EQ(key_of(on1, 2), KEY);
-  EXPECT_EQ(plain_of(on1, 1), rgb(50, 50, 50));  // only key pixels are painted
+  EXPECT_EQ(plain_of(on1, 1), rgb(50, 50, 50));   // only key pixels are painted
   EXPECT_EQ(key_of(on2, 1), KEY);
   EXPECT_EQ(key_of(on2, 2), TINT);
   for (int cell = 0; cell < 3; cell++) EXPECT_EQ(key_of(off, cell), KEY) << cell;
   EXPECT_EQ(key_of(flash, 1), FLASH);
-  EXPECT_EQ(at(flash, SX + 60 + 59, SY + 30), rgb(50, 50, 50));  // column 59 of a cell is never painted
+  EXPECT_EQ(at(flash, SX + 60 + 59, SY + 30), rgb(50, 50, 50));   // column 59 of a cell is never painted
   EXPECT_EQ(th::snapshot(), before_);
 }
 
@@ -113,8 +113,8 @@ TEST_F(Alert, Layout) {
     EXPECT_EQ(at(shot, X, Y), bgi_argb(YELLOW) & 0xFFFFFF);
     EXPECT_EQ(at(shot, X + 2, Y + 2), rgb(255, 165, 0));
     EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(BODY));
-    EXPECT_EQ(at(shot, X + 7, Y + 7), rgb(200, 0, 0));  // the emblem
-    EXPECT_EQ(plain_of(shot, 0), rgb(50, 50, 50));      // the strip
+    EXPECT_EQ(at(shot, X + 7, Y + 7), rgb(200, 0, 0));   // the emblem
+    EXPECT_EQ(plain_of(shot, 0), rgb(50, 50, 50));   // the strip
     EXPECT_EQ(key_of(shot, 2), KEY);
     const uint32_t green = bgi_argb(GREEN) & 0xFFFFFF;
     EXPECT_EQ(at(shot, greek ? X + 135 : X + 145, Y + 33), green);
@@ -136,7 +136,7 @@ TEST_F(Alert, Layout) {
 }
 
 TEST_F(Alert, OutOfMemoryAnswersZeroAndLeavesTheScreen) {
-  for (int fail_at : {1, 2, 3}) {  // the screen save, text1, text2
+  for (int fail_at : {1, 2, 3}) {   // the screen save, text1, text2
     SCOPED_TRACE(fail_at);
     block_alloc_fail_at = fail_at;
     th::TimeLimit limit(10);
@@ -160,14 +160,14 @@ TEST_F(Alert, MissingIconIsReportedOnceAndAnswersZero) {
       if (strcmp(icon, missing)) fs::copy_file(dir_ + "ICD/" + icon, dir + "ICD/" + icon);
     snprintf(path_name, sizeof path_name, "%s", dir.c_str());
     std::vector<uint32_t> shot;
-    th::Events s;  // the loader's message box, closed with Return
+    th::Events s;   // the loader's message box, closed with Return
     s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
     EXPECT_EQ(run(s, [] { return alert(0, "Question?", nullptr); }), 0);
     ASSERT_FALSE(shot.empty());
-    EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));  // it was the message box
+    EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));   // it was the message box
     EXPECT_EQ(th::snapshot(), before_);
     reset_events();
   }
 }
 
-}  // namespace
+}   // namespace

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
+#include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/model.h"
@@ -30,9 +30,9 @@ using th::rgb;
 inline uint32_t at(const std::vector<uint32_t> &shot, int x, int y) { return shot[y * 1280 + x] & 0xFFFFFF; }
 
 // Pixels of a known look in the fixture icons.
-constexpr uint32_t OK_PIXEL = 0xFF0AC81E;      // opaque (10, 200, 30): the OK sign
+constexpr uint32_t OK_PIXEL = 0xFF0AC81E;   // opaque (10, 200, 30): the OK sign
 constexpr uint32_t STRIP_PIXEL = 0xFF323232;   // opaque (50, 50, 50): the strip outside its key pixels
-constexpr int KEY_LO = 10, KEY_HI = 49;        // key pixels: rows and columns 10..49 of each cell
+constexpr int KEY_LO = 10, KEY_HI = 49;   // key pixels: rows and columns 10..49 of each cell
 
 // The box corner in a 1280 x 760 window: ((1279 - 399) / 2, (759 - 299) / 2).
 constexpr int X = 440, Y = 230;
@@ -138,4 +138,4 @@ inline std::vector<unsigned char> repeat(unsigned char glyph, int n) {
   return std::vector<unsigned char>(static_cast<size_t>(n), glyph);
 }
 
-}  // namespace boxfix
+}   // namespace boxfix

@@ -20,7 +20,12 @@ struct box_kind {
 };
 
 const box_kind boxes[] = {
-    {"information", [] { information(0, "x", nullptr); return 0; }, X + 162 + 30, Y + 219 + 30, 0, 0, SDLK_RETURN},
+    {"information",
+     [] {
+       information(0, "x", nullptr);
+       return 0;
+     },
+     X + 162 + 30, Y + 219 + 30, 0, 0, SDLK_RETURN},
     {"alert", [] { return alert(0, "Question?", nullptr); }, X + 92 + 60 + 30, Y + 219 + 30, 1, 500, SDLK_ESCAPE},
 };
 
@@ -41,8 +46,8 @@ class EntryWait : public BoxTest {
 TEST_F(EntryWait, FirstClickActsUnlessTheOpeningPressIsStillDown) {
   struct entry_case {
     const char *what;
-    std::function<void(const box_kind &)> before;                 // sdlev and the input state at entry
-    std::function<void(const box_kind &, th::Events &)> early;    // what comes before the click
+    std::function<void(const box_kind &)> before;   // sdlev and the input state at entry
+    std::function<void(const box_kind &, th::Events &)> early;   // what comes before the click
   } cases[] = {
       {"a click whose release was taken",
        [](const box_kind &) {
@@ -97,4 +102,4 @@ TEST_F(EntryWait, FirstClickActsUnlessTheOpeningPressIsStillDown) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -106,7 +106,7 @@ TEST_F(FieldTest, CopyAndPasteRoundTrip) {
   with_mod(s, 'c', KMOD_LCTRL | KMOD_NUM);
   s.check([&] { copied = cell_bottom(layout, 2); });
   with_mod(s, 'v', KMOD_RCTRL);   // replaces the selection with the same text
-  s.keys("x");                   // typed at the start of the pasted text
+  s.keys("x");   // typed at the start of the pasted text
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 7);
   EXPECT_EQ(clipboard(), "βγ o");
@@ -147,18 +147,29 @@ std::string paste_into(fieldfix::FieldTest *t, const std::string &clip, const ch
 
 TEST_F(FieldTest, PasteConvertsAnyTextSafelyAndCutsItToTheRoom) {
   langex = 1;
-  struct row { std::string clip; const char *start; int maxlen; std::vector<SDL_Keycode> moves; std::string want; };
+  struct row {
+    std::string clip;
+    const char *start;
+    int maxlen;
+    std::vector<SDL_Keycode> moves;
+    std::string want;
+  };
   const row rows[] = {
       {"a\nb", "", 20, {}, "ab"},
       {"Ωμέγα ΐ", "", 20, {}, "Ωμέγα ΐ"},
-      {"\xC3\xA4", "", 20, {}, "  "},                   // a two-byte letter outside the table: two spaces
-      {"\xE2\x82\xAC!", "", 20, {}, "   !"},            // three bytes: three spaces
-      {"\x01\t\r\x7F" "x", "", 20, {}, "    x"},        // control bytes: spaces
-      {"\xCE", "", 20, {}, " "},                        // a cut-off letter at the end
+      {"\xC3\xA4", "", 20, {}, "  "},   // a two-byte letter outside the table: two spaces
+      {"\xE2\x82\xAC!", "", 20, {}, "   !"},   // three bytes: three spaces
+      {"\x01\t\r\x7F"
+       "x",
+       "",
+       20,
+       {},
+       "    x"},   // control bytes: spaces
+      {"\xCE", "", 20, {}, " "},   // a cut-off letter at the end
       {std::string(5000, 'q') + "\xCE\x91", "ab", 8, {}, "qqqqqqab"},   // cut to the room, before the text
       {"xyz", "ad", 20, {SDLK_RIGHT}, "axyzd"},
       {"xyzwvu", "abcdef", 7, {SDLK_RIGHT, SDLK_RIGHT, SDLK_INSERT}, "abxyzwv"},   // overwrite: room to maxlen
-      {"xyz", "abc", 3, {}, "abc"},                     // full, no selection: nothing
+      {"xyz", "abc", 3, {}, "abc"},   // full, no selection: nothing
   };
   for (const row &r : rows) EXPECT_EQ(paste_into(this, r.clip, r.start, r.maxlen, r.moves), r.want) << r.clip;
 }
@@ -187,4 +198,4 @@ TEST_F(FieldTest, DroppingTheSelectionUnderAShownCursorLeavesNoHighlight) {
   for (int x : {X1, X1 + 1}) EXPECT_EQ(at(x, Y1 + 17), rgb(BK)) << x;
 }
 
-}  // namespace
+}   // namespace

@@ -4,9 +4,9 @@
 // as its user.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "support/harness.h"
 #include "support/modal.h"
@@ -59,4 +59,4 @@ class FieldTest : public th::ScreenTest {
   }
 };
 
-}  // namespace fieldfix
+}   // namespace fieldfix

@@ -3,9 +3,9 @@
 // the selection model, what Return, Escape and OK give back (the slot, the
 // name in `chosen` and on the clipboard), the window's place, the list
 // colours put back from their saved copies, and the failure paths.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include "dialogs/dialogs.h"
@@ -81,8 +81,12 @@ class FontChooser : public ::testing::Test {
   }
   step direction() const { return click_at(g_.sx() + 70, g_.yb() - 25); }
   step sort_button() const { return click_at(g_.sx() + 20, g_.yb() - 30); }
-  static step key(SDL_Keycode k) { return [k](th::Events &s) { s.key(k); }; }
-  static step wheel(int dy) { return [dy](th::Events &s) { s.wheel(dy); }; }
+  static step key(SDL_Keycode k) {
+    return [k](th::Events &s) { s.key(k); };
+  }
+  static step wheel(int dy) {
+    return [dy](th::Events &s) { s.wheel(dy); };
+  }
 
   static uint32_t at(const std::vector<uint32_t> &shot, int x, int y) { return shot[y * SCREEN_W + x] & 0xFFFFFF; }
 
@@ -130,7 +134,8 @@ TEST_F(FontChooser, OrderDirectionAndPaging) {
       {"Down then Up", 0, {key(SDLK_DOWN), key(SDLK_UP), pick(0)}, 0},
       {"PageDown", 0, {key(SDLK_PAGEDOWN), pick(0)}, 10},
       {"PageDown then PageUp", 0, {key(SDLK_PAGEDOWN), key(SDLK_PAGEUP), pick(0)}, 0},
-      {"PageDown to the end: the last page is full", 0,
+      {"PageDown to the end: the last page is full",
+       0,
        {key(SDLK_PAGEDOWN), key(SDLK_PAGEDOWN), key(SDLK_PAGEDOWN), key(SDLK_PAGEDOWN), key(SDLK_PAGEDOWN), pick(0)},
        38},
       {"wheel towards the user: three", 0, {wheel(-1), pick(0)}, 3},
@@ -186,7 +191,7 @@ TEST_F(FontChooser, NoMemoryWhileOpenKeepsTheListAndThePlace) {
     run_steps(s, {c.act});
     s.key(SDLK_RETURN);   // closes the message box
     run_steps(s, {pick(1), key(SDLK_RETURN)});
-    EXPECT_EQ(open(s, 0), 1);       // row 1 is still slot 1, where it was
+    EXPECT_EQ(open(s, 0), 1);   // row 1 is still slot 1, where it was
     EXPECT_EQ(sort_flag_, c.flag);
     EXPECT_EQ(fonts_show_place.xt, g.xt);
     EXPECT_EQ(fonts_show_place.yt1, g.yt1);
@@ -260,11 +265,17 @@ TEST_F(FontChooser, UnloadingAskedFor) {
     bool emptied;
   } cases[] = {
       {"confirmed: the slot, with chosen emptied",
-       {pick(2), click_at(del_x, del_y), key(SDLK_RETURN), [](th::Events &s) { s.advance(500); }}, 2, true},
+       {pick(2), click_at(del_x, del_y), key(SDLK_RETURN), [](th::Events &s) { s.advance(500); }},
+       2,
+       true},
       {"declined: the window stays", {pick(2), click_at(del_x, del_y), key(SDLK_ESCAPE), key(SDLK_ESCAPE)}, -2, false},
-      {"nothing selected: a message, the window stays", {click_at(del_x, del_y), key(SDLK_RETURN), key(SDLK_ESCAPE)}, -2,
+      {"nothing selected: a message, the window stays",
+       {click_at(del_x, del_y), key(SDLK_RETURN), key(SDLK_ESCAPE)},
+       -2,
        false},
-      {"the direction button sits further right", {click_at(g.xt + 66 + 70, g.yb() - 25), pick(0), key(SDLK_RETURN)}, 47,
+      {"the direction button sits further right",
+       {click_at(g.xt + 66 + 70, g.yb() - 25), pick(0), key(SDLK_RETURN)},
+       47,
        false},
   };
   for (const Case &c : cases) {
@@ -362,10 +373,10 @@ TEST_F(FontChooser, LayoutAndScrollBar) {
   open(s);
   ASSERT_FALSE(shot.empty());
   const geometry g = g_;
-  EXPECT_EQ(at(shot, g.xt, g.yt1), 0x000000u);                    // the frame
-  EXPECT_EQ(at(shot, g.xt + 100, g.yt1 + 1), 0x848200u);          // the title bar (132, 130, 0)
-  EXPECT_EQ(at(shot, g.xt + 3, g.yt1 + 22), 0x1F83AAu);           // the body (31, 131, 170)
-  EXPECT_EQ(at(shot, g.lx1() + 2, g.ly1() + 2), 0x1E1E1Eu);       // the list (30, 30, 30)
+  EXPECT_EQ(at(shot, g.xt, g.yt1), 0x000000u);   // the frame
+  EXPECT_EQ(at(shot, g.xt + 100, g.yt1 + 1), 0x848200u);   // the title bar (132, 130, 0)
+  EXPECT_EQ(at(shot, g.xt + 3, g.yt1 + 22), 0x1F83AAu);   // the body (31, 131, 170)
+  EXPECT_EQ(at(shot, g.lx1() + 2, g.ly1() + 2), 0x1E1E1Eu);   // the list (30, 30, 30)
   EXPECT_EQ(at(shot, g.xt - 1, g.yt1), at(before_, g.xt - 1, g.yt1));
   // 48 items, ten shown: the thumb covers rows ly1 .. ly1 + 82.
   const int bx = g.xr() + 5;
@@ -474,9 +485,9 @@ TEST_F(FontChooser, FailuresCloseWithMinusOne) {
   const std::string empty_dir = std::string(mkdtemp(tmpl)) + "/";
   struct Case {
     const char *what;
-    int fail_at;             // block_alloc call to fail, 0 none
+    int fail_at;   // block_alloc call to fail, 0 none
     bool icons_missing;
-    int boxes;               // message boxes to close
+    int boxes;   // message boxes to close
   } cases[] = {
       {"no memory for the order", 1, false, 1},
       {"no memory for the screen", 2, false, 1},
@@ -511,4 +522,4 @@ TEST_F(FontChooser, AQuitClosesWithoutAChoice) {
   bgi_clear_quit_request();
 }
 
-}  // namespace
+}   // namespace

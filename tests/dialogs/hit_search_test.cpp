@@ -1,12 +1,11 @@
 // The notes editor's hit search: every hit of the sample marked, blind to
 // case and accents, without changing the text or the sample.
-#include <gtest/gtest.h>
 #include <cstdlib>
-#include "support/text_fixture.h"
+#include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "support/modal.h"
 #include "support/program_data.h"
-
+#include "support/text_fixture.h"
 
 namespace {
 
@@ -43,11 +42,15 @@ HitSearch run_search(const char *text, const char *sample) {
 
 TEST_F(HitSearchTest, MarksEveryHit) {
   keyb_gr = 1;
-  struct Case { const char *text, *sample; int hits, first; std::vector<int> marks; };
+  struct Case {
+    const char *text, *sample;
+    int hits, first;
+    std::vector<int> marks;
+  };
   const Case cases[] = {
-      {"ααα", "αα", 1, 0, {1, 1, 0}},                       // hits do not overlap
+      {"ααα", "αα", 1, 0, {1, 1, 0}},   // hits do not overlap
       {"αάΑΆ β", "Α", 4, 0, {1, 1, 1, 1, 0, 0}},
-      {"ab a", "ab", 1, 0, {1, 1, 0, 0}},                   // text ends inside a partial match
+      {"ab a", "ab", 1, 0, {1, 1, 0, 0}},   // text ends inside a partial match
       {"xAbxab", "aB", 2, 1, {0, 1, 1, 0, 1, 1}},
       {"Καλημέρα", "ΜΕΡΑ", 1, 4, {0, 0, 0, 0, 1, 1, 1, 1}},
       {"σας", "Σ", 2, 0, {1, 0, 1}},
@@ -63,7 +66,9 @@ TEST_F(HitSearchTest, MarksEveryHit) {
 }
 
 TEST_F(HitSearchTest, NothingFound) {
-  struct Case { const char *text, *sample; };
+  struct Case {
+    const char *text, *sample;
+  };
   const Case cases[] = {{"abc", "x"}, {"", "a"}, {"abc", ""}, {"ab", "abc"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::Message() << c.text << " / " << c.sample);
@@ -111,4 +116,4 @@ TEST(HitSearchAsking, SearchesOnlyWhenTheDialogAccepts) {
   th::close_window();
 }
 
-}  // namespace
+}   // namespace

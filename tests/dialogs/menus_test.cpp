@@ -81,21 +81,21 @@ TEST_F(Menus, PointerChoices) {
   using E = th::Events;
   expect_choices({
       {"click on entry 3", [](E &s) { s.move(ROW_X, row_y(3)).click(ROW_X, row_y(3)); }, 3},
-      {"Return under the pointer does nothing",
-       [](E &s) { s.move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, result_cancelled},
+      {"Return under the pointer does nothing", [](E &s) { s.move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); },
+       result_cancelled},
       {"right click on an entry", [](E &s) { s.move(ROW_X, row_y(2)).click(ROW_X, row_y(2), 3); }, result_cancelled},
       {"left click outside the menu", [](E &s) { s.move(ROW_X, row_y(2)).click(PX - 1, row_y(2)); }, result_cancelled},
-      {"a click before any motion is ignored", [](E &s) { s.click(ROW_X, row_y(2)).key(SDLK_ESCAPE); }, result_cancelled},
+      {"a click before any motion is ignored", [](E &s) { s.click(ROW_X, row_y(2)).key(SDLK_ESCAPE); },
+       result_cancelled},
       {"a click far from the last motion is ignored",
        [](E &s) { s.move(ROW_X - 40, row_y(1)).click(ROW_X, row_y(1)).key(SDLK_ESCAPE); }, result_cancelled},
-      {"a middle click does nothing",
-       [](E &s) { s.move(ROW_X, row_y(1)).click(ROW_X, row_y(1), 2).key(SDLK_ESCAPE); }, result_cancelled},
+      {"a middle click does nothing", [](E &s) { s.move(ROW_X, row_y(1)).click(ROW_X, row_y(1), 2).key(SDLK_ESCAPE); },
+       result_cancelled},
       {"leaving the rows keeps the keyboard choice",
        [](E &s) { s.key(SDLK_DOWN).key(SDLK_DOWN).move(ROW_X, PY + 10).key(SDLK_RETURN); }, 1},
       {"moving over the rows drops the keyboard choice",
        [](E &s) { s.key(SDLK_DOWN).move(ROW_X, row_y(3)).key(SDLK_RETURN).key(SDLK_ESCAPE); }, result_cancelled},
-      {"a window event only redraws",
-       [](E &s) { s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_UP).key(SDLK_RETURN); }, 4},
+      {"a window event only redraws", [](E &s) { s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_UP).key(SDLK_RETURN); }, 4},
       {"a click queued behind a burst of motions counts",
        [](E &s) { s.burst([](E &b) { b.move(ROW_X, row_y(1)).move(ROW_X, row_y(2)).click(ROW_X, row_y(2)); }); }, 2},
   });
@@ -111,13 +111,15 @@ TEST_F(Menus, ClosingTakesTheReleaseOfTheChoosingPress) {
     int left_queued;
   } cases[] = {
       {"a click: its release goes with the menu",
-       [](th::Events &s) { s.move(ROW_X, row_y(1)).burst([](th::Events &b) { b.click(ROW_X, row_y(1)).key(SDLK_a); }); },
+       [](th::Events &s) {
+         s.move(ROW_X, row_y(1)).burst([](th::Events &b) { b.click(ROW_X, row_y(1)).key(SDLK_a); });
+       },
        1, 2},
-      {"a held key's repeats and its release", [](th::Events &s) {
-         s.key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_up(SDLK_ESCAPE);
-       }, result_cancelled, 0},
-      {"a release that never comes", [](th::Events &s) { s.move(ROW_X, row_y(1)).press(ROW_X, row_y(1)).advance(BGI_RELEASE_WAIT_MS); },
-       1, 0},
+      {"a held key's repeats and its release",
+       [](th::Events &s) { s.key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_down(SDLK_ESCAPE).key_up(SDLK_ESCAPE); },
+       result_cancelled, 0},
+      {"a release that never comes",
+       [](th::Events &s) { s.move(ROW_X, row_y(1)).press(ROW_X, row_y(1)).advance(BGI_RELEASE_WAIT_MS); }, 1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,7 +133,7 @@ TEST_F(Menus, ClosingTakesTheReleaseOfTheChoosingPress) {
 }
 
 TEST_F(Menus, RowLooksOfTheOptionMenu) {
-  flags_[3] = 0;  // entry 3 disabled
+  flags_[3] = 0;   // entry 3 disabled
   std::vector<uint32_t> rest, hl2, hl3, pressed;
   th::Events s;
   s.check([&] { rest = th::snapshot(); });
@@ -141,17 +143,17 @@ TEST_F(Menus, RowLooksOfTheOptionMenu) {
   EXPECT_EQ(opt(s), 3) << "a disabled entry can still be chosen";
   ASSERT_FALSE(pressed.empty());
   auto bar = [](const std::vector<uint32_t> &shot, int r) { return at(shot, LX + 2, LTY + 20 * r + 1); };
-  EXPECT_EQ(at(rest, PX, PY), rgb(0, 0, 0));           // frame in black
+  EXPECT_EQ(at(rest, PX, PY), rgb(0, 0, 0));   // frame in black
   EXPECT_EQ(at(rest, PX + 1, PY + 20), bgi_argb(CYAN) & 0xFFFFFF);
   EXPECT_EQ(at(rest, PX + 5, PY + 5), rgb(35, 81, 36));   // title bar
-  EXPECT_EQ(at(rest, PX + 3, PY + 60), rgb(30, 130, 170));  // body
+  EXPECT_EQ(at(rest, PX + 3, PY + 60), rgb(30, 130, 170));   // body
   EXPECT_EQ(bar(rest, 2), rgb(68, 70, 71));
-  EXPECT_FALSE(find_ink(rest, LX, LTY, LRX, LTY + 19, rgb(255, 255, 255)).empty());  // enabled caption
-  EXPECT_FALSE(find_ink(rest, LX, LTY + 60, LRX, LTY + 79, rgb(40, 120, 130)).empty());  // disabled caption
-  EXPECT_FALSE(find_ink(rest, PX + 9, PY + 2, PX + W - 10, PY + 20, rgb(240, 240, 240)).empty());  // title
+  EXPECT_FALSE(find_ink(rest, LX, LTY, LRX, LTY + 19, rgb(255, 255, 255)).empty());   // enabled caption
+  EXPECT_FALSE(find_ink(rest, LX, LTY + 60, LRX, LTY + 79, rgb(40, 120, 130)).empty());   // disabled caption
+  EXPECT_FALSE(find_ink(rest, PX + 9, PY + 2, PX + W - 10, PY + 20, rgb(240, 240, 240)).empty());   // title
   EXPECT_EQ(bar(hl2, 2), rgb(170, 170, 0));
-  EXPECT_EQ(bar(hl3, 2), rgb(68, 70, 71));  // the old highlight is taken off
-  EXPECT_EQ(bar(hl3, 3), rgb(68, 70, 71));  // a disabled entry shows no highlight
+  EXPECT_EQ(bar(hl3, 2), rgb(68, 70, 71));   // the old highlight is taken off
+  EXPECT_EQ(bar(hl3, 3), rgb(68, 70, 71));   // a disabled entry shows no highlight
   EXPECT_EQ(bar(pressed, 3), rgb(50, 0, 0));
 }
 
@@ -175,8 +177,8 @@ TEST_F(Menus, PlacedInsideTheWindow) {
   struct Case {
     const char *what;
     short n, x, y;
-    int bottom;      // info.bottom for the call
-    int px, py;      // where the menu must land
+    int bottom;   // info.bottom for the call
+    int px, py;   // where the menu must land
   } cases[] = {
       {"as asked", 5, PX, PY, 759, PX, PY},
       {"moved up and left", 5, 1200, 700, 759, 1279 - W, 758 - 138},
@@ -240,13 +242,13 @@ TEST_F(Menus, WindowEventHidesTheTooltip) {
 
 TEST_F(Menus, OutOfMemoryShowsTheMessageAndGivesMinusOne) {
   catalogue cat(entries({{43}, {44}}));
-  block_alloc_fail_at = 1;  // the menu's screen save
+  block_alloc_fail_at = 1;   // the menu's screen save
   std::vector<uint32_t> shot;
   th::Events s;
   s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
   EXPECT_EQ(opt(s), result_failed);
   ASSERT_FALSE(shot.empty());
-  EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));  // the message box, not the menu
+  EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(21, 30, 41));   // the message box, not the menu
   EXPECT_FALSE(find_ink(shot, X + 100, Y + 38, X + 392, Y + 53, rgb(162, 255, 105)).empty());
   EXPECT_EQ(th::snapshot(), before_);
 }
@@ -264,4 +266,4 @@ TEST_F(Menus, AQuitCancelsTheMenu) {
   EXPECT_EQ(th::snapshot(), before_);
 }
 
-}  // namespace
+}   // namespace

@@ -12,7 +12,7 @@ using namespace boxfix;
 namespace {
 
 constexpr int OX = X + 162, OY = Y + 219;   // the OK sign
-constexpr unsigned char M = 55;             // mytext 'M'
+constexpr unsigned char M = 55;   // mytext 'M'
 const rgb_triple BODY = {21, 30, 41};
 const uint32_t CAT_INK = rgb(162, 255, 105), TEXT_INK = rgb(255, 153, 105);
 
@@ -33,8 +33,8 @@ TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
   good.insert(good.end(), {10, 10, 255});
   struct Case {
     const char *what;
-    std::vector<unsigned char> bytes;  // empty: no file at all
-    int fail_alloc_at;    // the block_alloc call that fails, 0 none
+    std::vector<unsigned char> bytes;   // empty: no file at all
+    int fail_alloc_at;   // the block_alloc call that fails, 0 none
     bool read_fails;
     std::string line;
   } cases[] = {
@@ -66,7 +66,7 @@ TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
 
 TEST(Sfalmata, ShortFileKeepsOnlyWhatWasRead) {
   std::vector<unsigned char> bytes = header({358910, 762343, 4443, 2330}, 500);
-  bytes.insert(bytes.end(), {10, 10, 16, 17, 43});  // 5 of the announced 500 bytes, no 40, no 255
+  bytes.insert(bytes.end(), {10, 10, 16, 17, 43});   // 5 of the announced 500 bytes, no 40, no 255
   const th::fake_root folder;
   const std::string dir = folder.root.string() + "/";
   FILE *f = fopen((dir + "Errors.inp").c_str(), "wb");
@@ -114,7 +114,7 @@ TEST(CatalogueEntry, FindsEntriesWithinTheLoadedLength) {
   }
   sfalma = nullptr;
   sfalma_len = 0;
-  EXPECT_EQ(catalogue_entry(1), -1);  // nothing loaded
+  EXPECT_EQ(catalogue_entry(1), -1);   // nothing loaded
 }
 
 TEST(GeneratedCatalogue, EveryMessageHasBothLanguagesAndFitsItsBox) {
@@ -164,14 +164,14 @@ TEST(ConvertBoxText, GlyphsOfCallerTexts) {
   struct Case {
     const char *text;
     int greek;
-    std::vector<int> glyphs;  // without the closing 255
+    std::vector<int> glyphs;   // without the closing 255
   } cases[] = {
       {"AB z", 1, {43, 44, 0, 94}},
       {"a\nb", 1, {69, 200, 70}},
       {"Αά", 1, {95, 132}},
-      {"Αά", 0, {0, 0, 0, 0}},                  // English: a space for every byte
-      {"\xE2\x82\xAC", 1, {0, 0}},              // the euro sign: an unknown pair, then a lead byte at the end
-      {"A\xCE", 1, {43, 0}},                    // a lead byte at the very end
+      {"Αά", 0, {0, 0, 0, 0}},   // English: a space for every byte
+      {"\xE2\x82\xAC", 1, {0, 0}},   // the euro sign: an unknown pair, then a lead byte at the end
+      {"A\xCE", 1, {43, 0}},   // a lead byte at the very end
       {"\xCE\x91\xCF\x82!", 1, {95, 130, 1}},
       {"\t", 1, {0}},
   };
@@ -220,14 +220,14 @@ TEST_F(Information, LayoutFrameTitleAndWrapLimits) {
   EXPECT_EQ(at(shot, X + 397, Y + 150), orange);
   EXPECT_EQ(at(shot, X + 200, Y + 298), orange);
   EXPECT_EQ(at(shot, X + 393, Y + 293), rgb(BODY));
-  EXPECT_NE(at(shot, X - 1, Y - 1), orange);           // nothing outside the box
+  EXPECT_NE(at(shot, X - 1, Y - 1), orange);   // nothing outside the box
   EXPECT_EQ(at(shot, X + 7, Y + 7), rgb(0, 0, 200));   // the emblem
-  EXPECT_EQ(at(shot, OX + 40, OY + 40), rgb(10, 200, 30));  // the OK sign
+  EXPECT_EQ(at(shot, OX + 40, OY + 40), rgb(10, 200, 30));   // the OK sign
   const uint32_t red = bgi_argb(RED) & 0xFFFFFF;
-  EXPECT_EQ(at(shot, X + 135, Y + 33), red);  // the Greek title's underlines
+  EXPECT_EQ(at(shot, X + 135, Y + 33), red);   // the Greek title's underlines
   EXPECT_EQ(at(shot, X + 320, Y + 33), red);
   EXPECT_EQ(at(shot, X + 140, Y + 35), red);
-  EXPECT_FALSE(find_ink(shot, X + 140, Y + 8, X + 330, Y + 32, rgb(255, 0, 0)).empty());  // the title
+  EXPECT_FALSE(find_ink(shot, X + 140, Y + 8, X + 330, Y + 32, rgb(255, 0, 0)).empty());   // the title
 
   // The catalogue text: four lines beside the emblem, four below it, cut there.
   for (int line = 0; line < 8; line++) {
@@ -257,7 +257,7 @@ TEST_F(Information, LayoutFrameTitleAndWrapLimits) {
 // loaded and nothing of the bytes that happen to lie behind it in memory.
 TEST_F(Information, CatalogueTextStopsAtTheLoadedLength) {
   std::vector<unsigned char> bytes = {10, 10, 16, 16, 43};   // entry 1: "A"
-  bytes.insert(bytes.end(), 60, M);                         // not part of the catalogue
+  bytes.insert(bytes.end(), 60, M);   // not part of the catalogue
   catalogue cat(bytes);
   sfalma_len = 5;
   std::vector<uint32_t> shot;
@@ -269,7 +269,7 @@ TEST_F(Information, CatalogueTextStopsAtTheLoadedLength) {
   ASSERT_FALSE(b.empty());
   EXPECT_GE(b.left, X + 100);
   EXPECT_LT(b.right, X + 100 + souv[43].width);   // the one glyph "A"
-  EXPECT_LT(b.bottom, Y + 54);                     // and no further line
+  EXPECT_LT(b.bottom, Y + 54);   // and no further line
   EXPECT_EQ(th::snapshot(), before_);
 }
 
@@ -322,8 +322,8 @@ TEST_F(Information, OnlyTheOkSignOrReturnCloses) {
     SCOPED_TRACE(c.what);
     // None of these closes the box: the script would be left over.
     th::Events s;
-    s.click(X + 20, Y + 280)     // inside the box, off the OK sign
-        .click(OX + 75, OY + 30)  // just past its right edge (strict bounds)
+    s.click(X + 20, Y + 280)   // inside the box, off the OK sign
+        .click(OX + 75, OY + 30)   // just past its right edge (strict bounds)
         .key(SDLK_ESCAPE)
         .key(SDLK_SPACE)
         .wheel(1)
@@ -364,12 +364,12 @@ TEST_F(Information, OkSignLosesItsGreenUnderThePointer) {
   ASSERT_FALSE(over.empty());
   ASSERT_FALSE(away.empty());
   EXPECT_EQ(at(over, OX + 40, OY + 40), rgb(10, 0, 30));
-  EXPECT_EQ(at(over, OX + 74, OY + 40), rgb(10, 200, 30));  // the last column is left as it was
+  EXPECT_EQ(at(over, OX + 74, OY + 40), rgb(10, 200, 30));   // the last column is left as it was
   EXPECT_EQ(at(away, OX + 40, OY + 40), rgb(10, 200, 30));
 }
 
 TEST_F(Information, OutOfMemoryLeavesTheScreenAndSaysSo) {
-  for (int fail_at : {1, 2, 3}) {  // the screen save, text1, text2
+  for (int fail_at : {1, 2, 3}) {   // the screen save, text1, text2
     SCOPED_TRACE(fail_at);
     block_alloc_fail_at = fail_at;
     th::TimeLimit limit(10);
@@ -390,9 +390,9 @@ TEST_F(Information, MissingOwnIconsOpenNoFurtherBox) {
   s.check([&] { shot = th::snapshot(); }).key(SDLK_RETURN);
   run(s, [&] { information(0, "no icons", nullptr); });
   ASSERT_FALSE(shot.empty());
-  EXPECT_EQ(at(shot, X, Y), bgi_argb(YELLOW) & 0xFFFFFF);  // the box itself is drawn
-  EXPECT_EQ(at(shot, X + 7, Y + 7), rgb(BODY));              // without its emblem
+  EXPECT_EQ(at(shot, X, Y), bgi_argb(YELLOW) & 0xFFFFFF);   // the box itself is drawn
+  EXPECT_EQ(at(shot, X + 7, Y + 7), rgb(BODY));   // without its emblem
   EXPECT_EQ(th::snapshot(), before_);
 }
 
-}  // namespace
+}   // namespace

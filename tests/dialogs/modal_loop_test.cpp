@@ -226,10 +226,11 @@ TEST_F(ModalLoop, TheTimerActsOnTheClockAndAnEventCanBeHandledAgain) {
     th::Events s;
     s.advance(400).check([&] { EXPECT_EQ(p.timers, 0); }).advance(100).check([&] { EXPECT_EQ(p.timers, 1); });
     s.advance(500);
-    EXPECT_EQ(th::run_modal(s, [&] {
-                p.timer_at = bgi_ticks() + 500;
-                return open(p, {});
-              }),
+    EXPECT_EQ(th::run_modal(s,
+                            [&] {
+                              p.timer_at = bgi_ticks() + 500;
+                              return open(p, {});
+                            }),
               3);
     EXPECT_TRUE(p.seen.empty());
   }
@@ -241,4 +242,4 @@ TEST_F(ModalLoop, TheTimerActsOnTheClockAndAnEventCanBeHandledAgain) {
   EXPECT_EQ(p.seen, (std::vector<std::string>{"key R", "key R"}));
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,8 @@ class NumberTest : public FieldTest {
     buf_.resize(static_cast<size_t>(maxlen) + 2);
     buf_[static_cast<size_t>(maxlen) + 1] = 0xEE;   // a guard byte past the buffer
     const int r = run(s, [&] {
-      return q ? qnum_input(buf_.data(), X1, Y1, x2, Y2, maxlen, mode) : num_input(buf_.data(), X1, Y1, x2, Y2, maxlen, mode);
+      return q ? qnum_input(buf_.data(), X1, Y1, x2, Y2, maxlen, mode)
+               : num_input(buf_.data(), X1, Y1, x2, Y2, maxlen, mode);
     });
     EXPECT_EQ(buf_[static_cast<size_t>(maxlen) + 1], 0xEE) << "written past the buffer";
     th::flush_events();
@@ -50,19 +51,24 @@ TEST_F(NumberTest, ModeZeroTakesDigitsOnly) {
 TEST_F(NumberTest, ModeTwoTakesALeadingMinus) {
   th::Events s;
   s.keys("-5");
-  s.key(SDLK_HOME).key(SDLK_MINUS)         // a second minus in front: refused
-      .key(SDLK_RIGHT).key(SDLK_MINUS)     // a minus at 1: refused
-      .key(SDLK_HOME).key(SDLK_7)          // insert mode: nothing in front of the minus
-      .key(SDLK_INSERT).key(SDLK_HOME).key(SDLK_7)   // overwrite: replaces it
+  s.key(SDLK_HOME)
+      .key(SDLK_MINUS)   // a second minus in front: refused
+      .key(SDLK_RIGHT)
+      .key(SDLK_MINUS)   // a minus at 1: refused
+      .key(SDLK_HOME)
+      .key(SDLK_7)   // insert mode: nothing in front of the minus
+      .key(SDLK_INSERT)
+      .key(SDLK_HOME)
+      .key(SDLK_7)   // overwrite: replaces it
       .key(SDLK_RETURN);
   EXPECT_EQ(num(s, "", 2), result(2, "75"));
 }
 
 TEST_F(NumberTest, ModeThreeTakesOneCommaInItsPlace) {
   th::Events s;
-  s.keys(",-,5,3,");                          // only -, 5, the first comma after 5, 3
-  s.key(SDLK_LEFT).key(SDLK_BACKSPACE);        // the comma removed: -53
-  s.key(SDLK_COMMA).key(SDLK_RETURN);          // and a new one accepted
+  s.keys(",-,5,3,");   // only -, 5, the first comma after 5, 3
+  s.key(SDLK_LEFT).key(SDLK_BACKSPACE);   // the comma removed: -53
+  s.key(SDLK_COMMA).key(SDLK_RETURN);   // and a new one accepted
   EXPECT_EQ(num(s, "", 3), result(4, "-5,3"));
 }
 
@@ -95,13 +101,19 @@ TEST_F(NumberTest, BackspaceOnASelectionWritesItsTraceLine) {
 }
 
 TEST_F(NumberTest, PasteKeepsWhatTheModeAccepts) {
-  struct row { const char *clip; const char *start; int mode; std::vector<SDL_Keycode> moves; const char *want; };
+  struct row {
+    const char *clip;
+    const char *start;
+    int mode;
+    std::vector<SDL_Keycode> moves;
+    const char *want;
+  };
   const row rows[] = {
       {"-1a2,3,4\n5\xE2\x82\xAC", "", 3, {}, "-12,345"},
       {"-1a2,3", "", 0, {}, "123"},
-      {"-7", "5", 2, {SDLK_END}, "57"},     // the minus only at place 0
-      {"12", "-5", 2, {}, "-5"},            // nothing in front of a leading minus
-      {",5", "3", 3, {}, "53"},             // a comma at place 0 is refused, the 5 then lands at 0
+      {"-7", "5", 2, {SDLK_END}, "57"},   // the minus only at place 0
+      {"12", "-5", 2, {}, "-5"},   // nothing in front of a leading minus
+      {",5", "3", 3, {}, "53"},   // a comma at place 0 is refused, the 5 then lands at 0
   };
   for (const row &r : rows) {
     SDL_SetClipboardText(r.clip);
@@ -144,4 +156,4 @@ TEST_F(NumberTest, MotionVariantEndsWhenThePointerLeaves) {
   EXPECT_EQ(num(s, "", 0, 4, true), result(1, "4"));
 }
 
-}  // namespace
+}   // namespace

@@ -22,21 +22,34 @@ using fake_programs = th::fake_root;
 TEST(Outside, FileDialogCommands) {
   DM.w = 1920;
   DM.h = 1080;
-  struct { int32_t code; const char *path; bool save; args want; } cases[] = {
-    {1, "/usr/bin/yad", true,
-     {"/usr/bin/yad", "--file-selection", "--save", "--confirm-overwrite", "--title=Save or Save as..",
-      "--filename=/home/u/My Pictures/", "--file-filter=*.bmp", "--center", "--width=1280", "--height=720"}},
-    {1, "/usr/bin/yad", false,
-     {"/usr/bin/yad", "--file-selection", "--title=Save or Save as..", "--filename=/home/u/My Pictures/",
-      "--center", "--width=1280", "--height=720"}},
-    {3, "/usr/bin/zenity", true,
-     {"/usr/bin/zenity", "--file-selection", "--save", "--confirm-overwrite", "--title=Save or Save as..",
-      "--filename=/home/u/My Pictures/", "--file-filter=*.bmp"}},
-    {3, "/bin/zenity", false,
-     {"/bin/zenity", "--file-selection", "--title=Save or Save as..", "--filename=/home/u/My Pictures/"}},
-    {2, "/usr/bin/kdialog", true, {"/usr/bin/kdialog", "--getsavefilename", "/home/u/My Pictures/"}},
-    {2, "/bin/kdialog", false, {"/bin/kdialog", "--getopenfilename", "/home/u/My Pictures/"}},
-    {0, "", true, {}},
+  struct {
+    int32_t code;
+    const char *path;
+    bool save;
+    args want;
+  } cases[] = {
+      {1,
+       "/usr/bin/yad",
+       true,
+       {"/usr/bin/yad", "--file-selection", "--save", "--confirm-overwrite", "--title=Save or Save as..",
+        "--filename=/home/u/My Pictures/", "--file-filter=*.bmp", "--center", "--width=1280", "--height=720"}},
+      {1,
+       "/usr/bin/yad",
+       false,
+       {"/usr/bin/yad", "--file-selection", "--title=Save or Save as..", "--filename=/home/u/My Pictures/", "--center",
+        "--width=1280", "--height=720"}},
+      {3,
+       "/usr/bin/zenity",
+       true,
+       {"/usr/bin/zenity", "--file-selection", "--save", "--confirm-overwrite", "--title=Save or Save as..",
+        "--filename=/home/u/My Pictures/", "--file-filter=*.bmp"}},
+      {3,
+       "/bin/zenity",
+       false,
+       {"/bin/zenity", "--file-selection", "--title=Save or Save as..", "--filename=/home/u/My Pictures/"}},
+      {2, "/usr/bin/kdialog", true, {"/usr/bin/kdialog", "--getsavefilename", "/home/u/My Pictures/"}},
+      {2, "/bin/kdialog", false, {"/bin/kdialog", "--getopenfilename", "/home/u/My Pictures/"}},
+      {0, "", true, {}},
   };
   for (auto &c : cases) {
     fsel_code = c.code;
@@ -72,40 +85,41 @@ struct recorded_boxes {
   ~recorded_boxes() { message_box_hook = print_message; }
 };
 
-}  // namespace
+}   // namespace
 
 TEST(Outside, FileSelectorTellsAChoiceACancelAndAFailure) {
   const std::string long_path = "/" + std::string(599, 'p');
-  const std::string gtk_notice = "echo '(yad:7): Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent' >&2";
+  const std::string gtk_notice =
+      "echo '(yad:7): Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent' >&2";
   struct {
     const char *what;
-    int32_t program;         // fsel_code: 1 yad, 3 zenity
+    int32_t program;   // fsel_code: 1 yad, 3 zenity
     std::string body;
     int len;
     dialog_end end;
-    std::string out;         // the answer when chosen
-    std::string box;         // the failure box's text (message 22), after "dialog: "
+    std::string out;   // the answer when chosen
+    std::string box;   // the failure box's text (message 22), after "dialog: "
   } cases[] = {
-    {"a path", 1, "echo /home/u/a.inp", 512, dialog_end::chosen, "/home/u/a.inp", ""},
-    {"a line before the path", 1, "echo 'Gtk-WARNING: no display' ; echo /home/u/b.txt; echo /ignored", 512,
-     dialog_end::chosen, "/home/u/b.txt", ""},
-    {"a path, then a failure code", 1, "echo /home/u/c.inp; exit 252", 512, dialog_end::chosen, "/home/u/c.inp", ""},
-    {"more output after the path", 1, "echo /home/u/e.inp; sleep 0.2; echo done", 512, dialog_end::chosen,
-     "/home/u/e.inp", ""},
-    {"answer longer than the buffer", 1, "echo " + long_path, 512, dialog_end::chosen, long_path.substr(0, 511), ""},
-    {"no path line", 1, "echo 'nothing chosen'; echo again", 512, dialog_end::cancelled, "", ""},
-    {"Cancel", 3, "exit 1", 512, dialog_end::cancelled, "", ""},
-    {"Cancel with a toolkit notice", 1, gtk_notice + "; exit 1", 512, dialog_end::cancelled, "", ""},
-    {"yad's Escape", 1, "exit 252", 512, dialog_end::cancelled, "", ""},
-    {"zenity has no such answer", 3, "exit 252", 512, dialog_end::failed, "", "exit status 252"},
-    {"a command line it cannot read", 1,
-     "echo 'Unable to parse command line: Invalid byte sequence in conversion input' >&2; exit 255", 512,
-     dialog_end::failed, "", "Unable to parse command line: Invalid byte sequence in conversion input"},
-    {"no display, ended as a Cancel ends", 1,
-     gtk_notice + "; echo '(yad:7): Gtk-WARNING **: cannot open display: :9' >&2; exit 1", 512,
-     dialog_end::failed, "", "(yad:7): Gtk-WARNING **: cannot open display: :9"},
-    {"killed by a signal, a path written", 1, "echo /home/u/d.inp; kill -9 $$", 512, dialog_end::failed, "",
-     "Killed"},
+      {"a path", 1, "echo /home/u/a.inp", 512, dialog_end::chosen, "/home/u/a.inp", ""},
+      {"a line before the path", 1, "echo 'Gtk-WARNING: no display' ; echo /home/u/b.txt; echo /ignored", 512,
+       dialog_end::chosen, "/home/u/b.txt", ""},
+      {"a path, then a failure code", 1, "echo /home/u/c.inp; exit 252", 512, dialog_end::chosen, "/home/u/c.inp", ""},
+      {"more output after the path", 1, "echo /home/u/e.inp; sleep 0.2; echo done", 512, dialog_end::chosen,
+       "/home/u/e.inp", ""},
+      {"answer longer than the buffer", 1, "echo " + long_path, 512, dialog_end::chosen, long_path.substr(0, 511), ""},
+      {"no path line", 1, "echo 'nothing chosen'; echo again", 512, dialog_end::cancelled, "", ""},
+      {"Cancel", 3, "exit 1", 512, dialog_end::cancelled, "", ""},
+      {"Cancel with a toolkit notice", 1, gtk_notice + "; exit 1", 512, dialog_end::cancelled, "", ""},
+      {"yad's Escape", 1, "exit 252", 512, dialog_end::cancelled, "", ""},
+      {"zenity has no such answer", 3, "exit 252", 512, dialog_end::failed, "", "exit status 252"},
+      {"a command line it cannot read", 1,
+       "echo 'Unable to parse command line: Invalid byte sequence in conversion input' >&2; exit 255", 512,
+       dialog_end::failed, "", "Unable to parse command line: Invalid byte sequence in conversion input"},
+      {"no display, ended as a Cancel ends", 1,
+       gtk_notice + "; echo '(yad:7): Gtk-WARNING **: cannot open display: :9' >&2; exit 1", 512, dialog_end::failed,
+       "", "(yad:7): Gtk-WARNING **: cannot open display: :9"},
+      {"killed by a signal, a path written", 1, "echo /home/u/d.inp; kill -9 $$", 512, dialog_end::failed, "",
+       "Killed"},
   };
   fake_programs fake;
   recorded_boxes recorded;

@@ -2,8 +2,8 @@
 // bar, thumb drags; their results (the top line's first glyph + 1, negated
 // after a left click on the notes pane's text), the scroll bar and thumb, the
 // arrows left beside the box, and the empty-text and no-memory paths.
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "model/model.h"
@@ -85,8 +85,8 @@ TEST_F(Pane, ResultsAfterScrolling) {
       {"Down twice", [](E &s) { s.key(SDLK_DOWN).key(SDLK_DOWN); }, 9, 'c'},
       {"Down then Up", [](E &s) { s.key(SDLK_DOWN).key(SDLK_UP); }, 1, 'a'},
       {"PageDown", [](E &s) { s.key(SDLK_PAGEDOWN); }, 17, 'e'},
-      {"PageDown to the end and once more",
-       [](E &s) { s.key(SDLK_PAGEDOWN).key(SDLK_PAGEDOWN).key(SDLK_PAGEDOWN); }, 33, 'i'},
+      {"PageDown to the end and once more", [](E &s) { s.key(SDLK_PAGEDOWN).key(SDLK_PAGEDOWN).key(SDLK_PAGEDOWN); },
+       33, 'i'},
       {"Down, then the wheel away with one line above: one line", [](E &s) { s.key(SDLK_DOWN).wheel(1); }, 1, 'a'},
       {"the wheel near the end is not shortened",
        [](E &s) { s.key(SDLK_PAGEDOWN).key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_DOWN).wheel(-1); }, 41, 'k'},
@@ -222,7 +222,9 @@ TEST_F(Pane, ThumbDrag) {
        1},
       {"a burst of motions moves once, to the newest",
        [](E &s) {
-         s.press(BAR_X, 107).burst([](E &b) { b.move(BAR_X, 150, SDL_BUTTON_LMASK).move(BAR_X, 119, SDL_BUTTON_LMASK); });
+         s.press(BAR_X, 107).burst([](E &b) {
+           b.move(BAR_X, 150, SDL_BUTTON_LMASK).move(BAR_X, 119, SDL_BUTTON_LMASK);
+         });
          s.release(BAR_X, 119);
        },
        13},
@@ -295,9 +297,11 @@ TEST_F(Pane, NoRoomForTheBarRightOfTheBox) {
   std::vector<uint32_t> during;
   th::Events s;
   s.key(SDLK_PAGEDOWN).check([&] { during = th::snapshot(); }).move(632, 120);
-  EXPECT_EQ(th::run_modal(s, [&] {
-              return txt_scroll_min(text_.data(), 0, 500, Y1, 630, Y2, 200, &request_, &WHITE_INK, &BLACK_BG, &PANEL);
-            }),
+  EXPECT_EQ(th::run_modal(s,
+                          [&] {
+                            return txt_scroll_min(text_.data(), 0, 500, Y1, 630, Y2, 200, &request_, &WHITE_INK,
+                                                  &BLACK_BG, &PANEL);
+                          }),
             17);
   ASSERT_FALSE(during.empty());
   EXPECT_EQ(glyph_at(501, TOP), 'e');
@@ -357,4 +361,4 @@ TEST_F(Pane, NoMemoryForTheBarDrawsNothing) {
   EXPECT_EQ(th::snapshot(), before_);
 }
 
-}  // namespace
+}   // namespace

@@ -4,13 +4,13 @@
 // read.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "dialogs/dialogs.h"
 #include "support/processes.h"
 
@@ -29,7 +29,7 @@ std::string read_all(FILE *in) {
 
 int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-}  // namespace
+}   // namespace
 
 TEST(PipeRunner, CommandOutputAndExitStatus) {
   FILE *in = read_pipe("/bin/echo hello   world");
@@ -58,7 +58,8 @@ TEST(PipeRunner, BothStreamsAreReadWhileTheProgramWrites) {
   // runner that read one stream to its end before the other would wait for
   // ever. What passes the limit is dropped and said to be.
   const char *argv[] = {"/bin/sh", "-c",
-                        "head -c 300000 /dev/zero | tr '\\0' e >&2; head -c 300000 /dev/zero | tr '\\0' o; echo", nullptr};
+                        "head -c 300000 /dev/zero | tr '\\0' e >&2; head -c 300000 /dev/zero | tr '\\0' o; echo",
+                        nullptr};
   testing::internal::CaptureStderr();
   const program_run run = run_program(argv);
   EXPECT_EQ(testing::internal::GetCapturedStderr().size(), 300000u);
@@ -153,11 +154,12 @@ struct scoped_env {
 
 // The child's LC_ALL and LANG, as "LC_ALL=... LANG=..." ("-" for unset).
 std::string child_locale() {
-  const char *argv[] = {"/bin/sh", "-c", "echo \"LC_ALL=${LC_ALL--} LANG=${LANG--}\"; env | grep -c '^LC_ALL='", nullptr};
+  const char *argv[] = {"/bin/sh", "-c", "echo \"LC_ALL=${LC_ALL--} LANG=${LANG--}\"; env | grep -c '^LC_ALL='",
+                        nullptr};
   return run_program(argv).output;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(PipeRunner, OutsideProgramsGetAUtf8LocaleWhereOursIsNone) {
   struct {
@@ -187,7 +189,8 @@ TEST(PipeRunner, OutsideProgramsGetAUtf8LocaleWhereOursIsNone) {
   close_pipe(in);
   th::fake_root fake;
   const std::string log = (fake.root / "log").string();
-  const std::string editor = fake.program("/usr/bin/editor", "printenv LC_ALL > " + log + ".tmp; mv " + log + ".tmp " + log);
+  const std::string editor =
+      fake.program("/usr/bin/editor", "printenv LC_ALL > " + log + ".tmp; mv " + log + ".tmp " + log);
   const char *argv[] = {"editor", "/r.txt", nullptr};
   ASSERT_EQ(start_detached(editor.c_str(), argv), 1);
   EXPECT_EQ(fake.log(), std::vector<std::string>({"C.UTF-8"}));

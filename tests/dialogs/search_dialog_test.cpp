@@ -58,7 +58,7 @@ TEST_F(SearchTest, ReturnAcceptsOnlyAfterPointerActivityAndFlashes) {
   uint32_t flash = 0;
   th::Events s;
   s.keys("ab").key(SDLK_RETURN);   // ends the field only
-  s.key(SDLK_RETURN);              // no pointer activity yet: dropped
+  s.key(SDLK_RETURN);   // no pointer activity yet: dropped
   s.move(X + 30, Y + 120).key(SDLK_RETURN);
   s.check([&] { flash = key_pixel(1); }).advance(500);
   EXPECT_EQ(search(s, sample.data()), 1);
@@ -119,9 +119,9 @@ TEST_F(SearchTest, PressOnTheFieldZoneEditsAgain) {
   auto sample = fieldfix::my("", 21);
   th::Events s;
   s.key(SDLK_a);
-  s.click(X + 300, Y + 60);                         // elsewhere: ends the field only
-  s.click(X + 300, Y + 60);               // and again: nothing
-  s.click(X + 400, Y + 190);              // on the field: edit again, text as left
+  s.click(X + 300, Y + 60);   // elsewhere: ends the field only
+  s.click(X + 300, Y + 60);   // and again: nothing
+  s.click(X + 400, Y + 190);   // on the field: edit again, text as left
   s.key(SDLK_END).key(SDLK_b).move(X + 400, Y + 100);   // leaving ends the field
   s.click(cell_x(1), CELL_Y).advance(500);
   EXPECT_EQ(search(s, sample.data()), 1);
@@ -212,4 +212,4 @@ TEST_F(SearchTest, AQuitCancels) {
   }
 }
 
-}  // namespace
+}   // namespace

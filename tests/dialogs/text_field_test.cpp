@@ -8,7 +8,12 @@ namespace {
 using namespace fieldfix;
 
 TEST_F(FieldTest, EveryEndingGivesItsResultAndKeepsTheEndingEvent) {
-  struct row { const char *name; std::function<void(th::Events &)> end; int result; Uint32 event; };
+  struct row {
+    const char *name;
+    std::function<void(th::Events &)> end;
+    int result;
+    Uint32 event;
+  };
   const row rows[] = {
       {"Return", [](th::Events &s) { s.key(SDLK_RETURN); }, 2, SDL_KEYDOWN},
       {"keypad Enter", [](th::Events &s) { s.key(SDLK_KP_ENTER); }, 2, SDL_KEYDOWN},
@@ -52,8 +57,8 @@ TEST_F(FieldTest, EntryChecksAndPresetTexts) {
   for (int g = 0; g < FONT_GLYPHS; g++) maxh = std::max<int>(maxh, souv[g].height), sum += souv[g].width;
   th::Events exact;
   exact.key(SDLK_RETURN);
-  EXPECT_EQ(run(exact, [&] { return text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 1, Y1 + maxh - 1, 5); }),
-            3);
+  EXPECT_EQ(
+      run(exact, [&] { return text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 1, Y1 + maxh - 1, 5); }), 3);
   EXPECT_EQ(text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 2, Y1 + maxh - 1, 5), -2);
   EXPECT_EQ(text_input(buf.data(), X1, Y1, X1 + sum / FONT_GLYPHS * 5 - 1, Y1 + maxh - 2, 5), -1);
 
@@ -120,16 +125,16 @@ TEST_F(FieldTest, TypesGreekWithAccentsAndSwitchesLayout) {
   // The first field after start-up is Greek (langex 0, keyb_gr 1).
   auto buf = my("");
   th::Events s;
-  s.keys("kalhm;era ");           // καλημέρα: the accent key, then the vowel
-  with_mod(s, ';', KMOD_LSHIFT);  // dialytika ...
-  s.keys(";i");                   // ... and tonos on i: ΐ
+  s.keys("kalhm;era ");   // καλημέρα: the accent key, then the vowel
+  with_mod(s, ';', KMOD_LSHIFT);   // dialytika ...
+  s.keys(";i");   // ... and tonos on i: ΐ
   with_mod(s, ';', KMOD_LSHIFT);
-  s.keys(";y");                   // ΰ
+  s.keys(";y");   // ΰ
   with_mod(s, ';', KMOD_LSHIFT);
-  s.keys("y");                    // ϋ
-  s.keys(";u");                   // on a consonant: plain θ, the accent gone
+  s.keys("y");   // ϋ
+  s.keys(";u");   // on a consonant: plain θ, the accent gone
   s.keys("a");
-  alt_shift(s);                   // to US: types nothing
+  alt_shift(s);   // to US: types nothing
   s.keys("a;");
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 16);
@@ -148,8 +153,8 @@ TEST_F(FieldTest, TypesGreekWithAccentsAndSwitchesLayout) {
 }
 
 TEST_F(FieldTest, EditingKeysClearAPendingAccent) {
-  for (SDL_Keycode k : {SDLK_LEFT, SDLK_RIGHT, SDLK_HOME, SDLK_END, SDLK_INSERT, SDLK_BACKSPACE, SDLK_DELETE,
-                        SDLK_HELP}) {
+  for (SDL_Keycode k :
+       {SDLK_LEFT, SDLK_RIGHT, SDLK_HOME, SDLK_END, SDLK_INSERT, SDLK_BACKSPACE, SDLK_DELETE, SDLK_HELP}) {
     SCOPED_TRACE(SDL_GetKeyName(k));
     langex = 2;
     auto buf = my("");
@@ -205,16 +210,29 @@ TEST_F(FieldTest, CursorKeysInsertOverwriteBackspaceDelete) {
   langex = 1;
   auto buf = my("abcd");
   th::Events s;
-  s.key(SDLK_END).key(SDLK_BACKSPACE)        // abc
-      .key(SDLK_HOME).key(SDLK_DELETE)       // bc, cursor 0
-      .key(SDLK_RIGHT).key(SDLK_x)           // bxc, cursor 2
-      .key(SDLK_INSERT).key(SDLK_y)          // overwrite: bxy, cursor 3 (the end)
-      .key(SDLK_z)                           // overwrite at the end appends: bxyz
-      .key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_BACKSPACE)   // cursor 1: xyz
-      .key(SDLK_HOME).key(SDLK_BACKSPACE)    // nothing at 0
-      .key(SDLK_END).key(SDLK_DELETE)        // nothing at the end
-      .key(SDLK_RIGHT).key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_LEFT)   // clamped at 0
-      .key(SDLK_w)                           // overwrite x
+  s.key(SDLK_END)
+      .key(SDLK_BACKSPACE)   // abc
+      .key(SDLK_HOME)
+      .key(SDLK_DELETE)   // bc, cursor 0
+      .key(SDLK_RIGHT)
+      .key(SDLK_x)   // bxc, cursor 2
+      .key(SDLK_INSERT)
+      .key(SDLK_y)   // overwrite: bxy, cursor 3 (the end)
+      .key(SDLK_z)   // overwrite at the end appends: bxyz
+      .key(SDLK_LEFT)
+      .key(SDLK_LEFT)
+      .key(SDLK_LEFT)
+      .key(SDLK_BACKSPACE)   // cursor 1: xyz
+      .key(SDLK_HOME)
+      .key(SDLK_BACKSPACE)   // nothing at 0
+      .key(SDLK_END)
+      .key(SDLK_DELETE)   // nothing at the end
+      .key(SDLK_RIGHT)
+      .key(SDLK_LEFT)
+      .key(SDLK_LEFT)
+      .key(SDLK_LEFT)
+      .key(SDLK_LEFT)   // clamped at 0
+      .key(SDLK_w)   // overwrite x
       .key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 3);
   EXPECT_EQ(utf8(buf.data()), "wyz");
@@ -224,8 +242,11 @@ TEST_F(FieldTest, InsertRulesAtFullLengthAndBeforeAWord) {
   langex = 1;
   auto word = my("ab cd");
   th::Events s;
-  s.key(SDLK_RIGHT).key(SDLK_RIGHT).key(SDLK_RIGHT).key(SDLK_x)   // a glyph in front of a word
-      .key(SDLK_y)                                                 // cursor is before the new space
+  s.key(SDLK_RIGHT)
+      .key(SDLK_RIGHT)
+      .key(SDLK_RIGHT)
+      .key(SDLK_x)   // a glyph in front of a word
+      .key(SDLK_y)   // cursor is before the new space
       .key(SDLK_RETURN);
   EXPECT_EQ(text(s, word.data()), 8);
   EXPECT_EQ(utf8(word.data()), "ab xy cd");
@@ -281,12 +302,12 @@ TEST_F(FieldTest, CursorBlinksEveryHalfSecond) {
   auto look = [&] { seen.push_back(at(X1, Y1 + 3)); };
   th::Events s;
   s.check(look).advance(499).check(look).advance(1).check(look);   // hidden, hidden, shown
-  s.advance(499).check(look).advance(1).check(look);                // shown, hidden
-  s.move(X1 + 5, Y1 + 5).advance(500).check(look);                  // events do not put the blink off
+  s.advance(499).check(look).advance(1).check(look);   // shown, hidden
+  s.move(X1 + 5, Y1 + 5).advance(500).check(look);   // events do not put the blink off
   s.key(SDLK_RETURN);
   EXPECT_EQ(text(s, buf.data()), 0);
   EXPECT_EQ(seen, (std::vector<uint32_t>{rgb(BK), rgb(BK), insert_cursor, insert_cursor, rgb(BK), insert_cursor}));
   EXPECT_EQ(at(X1, Y1 + 3), rgb(BK)) << "hidden at the end";
 }
 
-}  // namespace
+}   // namespace

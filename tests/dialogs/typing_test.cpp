@@ -23,14 +23,18 @@ TEST_F(FieldTest, ModifierTestsAcceptOnlyTheExactStates) {
 
 TEST_F(FieldTest, UsLayoutShiftAndCapsLock) {
   typing_state st;   // US, no CapsLock
-  struct row { bool caps; int sc, mod; const char *typed; };
+  struct row {
+    bool caps;
+    int sc, mod;
+    const char *typed;
+  };
   const row rows[] = {
-      {false, SDL_SCANCODE_A, 0, "a"},      {false, SDL_SCANCODE_A, KMOD_LSHIFT, "A"},
-      {false, SDL_SCANCODE_A, 0x3002, "A"}, {false, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_LCTRL, "a"},
-      {false, SDL_SCANCODE_A, KMOD_LALT, "a"},  {false, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_RSHIFT, "a"},
-      {true, SDL_SCANCODE_A, 0, "A"},       {true, SDL_SCANCODE_A, KMOD_LSHIFT, "a"},
-      {true, SDL_SCANCODE_1, 0, "1"},       {true, SDL_SCANCODE_1, KMOD_RSHIFT, "!"},   // CapsLock leaves digits
-      {false, SDL_SCANCODE_SEMICOLON, 0, ";"},  // an ordinary key on the US layout
+      {false, SDL_SCANCODE_A, 0, "a"},         {false, SDL_SCANCODE_A, KMOD_LSHIFT, "A"},
+      {false, SDL_SCANCODE_A, 0x3002, "A"},    {false, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_LCTRL, "a"},
+      {false, SDL_SCANCODE_A, KMOD_LALT, "a"}, {false, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_RSHIFT, "a"},
+      {true, SDL_SCANCODE_A, 0, "A"},          {true, SDL_SCANCODE_A, KMOD_LSHIFT, "a"},
+      {true, SDL_SCANCODE_1, 0, "1"},          {true, SDL_SCANCODE_1, KMOD_RSHIFT, "!"},   // CapsLock leaves digits
+      {false, SDL_SCANCODE_SEMICOLON, 0, ";"},   // an ordinary key on the US layout
   };
   for (const row &r : rows) {
     st.caps = r.caps;
@@ -42,19 +46,35 @@ TEST_F(FieldTest, UsLayoutShiftAndCapsLock) {
 }
 
 TEST_F(FieldTest, GreekAccentsOnEveryVowel) {
-  struct row { const char *keys; int mod; bool tonos, dialytika; const char *typed; };
+  struct row {
+    const char *keys;
+    int mod;
+    bool tonos, dialytika;
+    const char *typed;
+  };
   const row rows[] = {
-      {"a", 0, true, false, "ά"}, {"e", 0, true, false, "έ"}, {"h", 0, true, false, "ή"},
-      {"i", 0, true, false, "ί"}, {"o", 0, true, false, "ό"}, {"y", 0, true, false, "ύ"},
+      {"a", 0, true, false, "ά"},
+      {"e", 0, true, false, "έ"},
+      {"h", 0, true, false, "ή"},
+      {"i", 0, true, false, "ί"},
+      {"o", 0, true, false, "ό"},
+      {"y", 0, true, false, "ύ"},
       {"v", 0, true, false, "ώ"},
-      {"a", KMOD_LSHIFT, true, false, "Ά"}, {"e", KMOD_LSHIFT, true, false, "Έ"},
-      {"h", KMOD_LSHIFT, true, false, "Ή"}, {"i", KMOD_LSHIFT, true, false, "Ί"},
-      {"o", KMOD_LSHIFT, true, false, "Ό"}, {"y", KMOD_LSHIFT, true, false, "Ύ"},
+      {"a", KMOD_LSHIFT, true, false, "Ά"},
+      {"e", KMOD_LSHIFT, true, false, "Έ"},
+      {"h", KMOD_LSHIFT, true, false, "Ή"},
+      {"i", KMOD_LSHIFT, true, false, "Ί"},
+      {"o", KMOD_LSHIFT, true, false, "Ό"},
+      {"y", KMOD_LSHIFT, true, false, "Ύ"},
       {"v", KMOD_LSHIFT, true, false, "Ώ"},
-      {"i", 0, false, true, "ϊ"}, {"y", 0, false, true, "ϋ"},
-      {"i", KMOD_LSHIFT, false, true, "Ϊ"}, {"y", KMOD_LSHIFT, false, true, "Ϋ"},
-      {"i", 0, true, true, "ΐ"}, {"y", 0, true, true, "ΰ"},
-      {"i", KMOD_LSHIFT, true, true, "Ί"}, {"y", KMOD_LSHIFT, true, true, "Ύ"},   // dialytika dropped
+      {"i", 0, false, true, "ϊ"},
+      {"y", 0, false, true, "ϋ"},
+      {"i", KMOD_LSHIFT, false, true, "Ϊ"},
+      {"y", KMOD_LSHIFT, false, true, "Ϋ"},
+      {"i", 0, true, true, "ΐ"},
+      {"y", 0, true, true, "ΰ"},
+      {"i", KMOD_LSHIFT, true, true, "Ί"},
+      {"y", KMOD_LSHIFT, true, true, "Ύ"},   // dialytika dropped
       {"a", 0, true, true, "ά"},
       {"a", 0, false, true, "α"},   // dialytika on a vowel without it: dropped
       {"u", 0, true, false, "θ"},   // consonant: plain
@@ -95,7 +115,10 @@ TEST_F(FieldTest, AccentKeyArmsAndClearing) {
 }
 
 TEST_F(FieldTest, LayoutFromLangexAndTheSwitch) {
-  struct row { int langex_in, keyb; bool greek; };
+  struct row {
+    int langex_in, keyb;
+    bool greek;
+  };
   for (const row &r : {row{0, 1, true}, row{0, 0, false}, row{1, 1, false}, row{2, 0, true}}) {
     langex = static_cast<uint8_t>(r.langex_in);
     keyb_gr = r.keyb;
@@ -122,4 +145,4 @@ TEST_F(FieldTest, LayoutFromLangexAndTheSwitch) {
   EXPECT_EQ(langex, 2);
 }
 
-}  // namespace
+}   // namespace

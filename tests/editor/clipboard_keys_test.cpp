@@ -97,7 +97,10 @@ TEST_F(ClipboardKeys, WhatAPasteMakesOfTheClipboardsBytes) {
   const row rows[] = {
       {"Windows line ends: a space before each line break", "ab\r\ncd", "ab \ncd"},
       {"a letter the glyphs lack: a space per byte", "caf\xC3\xA9!", "caf  !"},
-      {"a three-byte character: three spaces", "a\xE2\x82\xAC" "b", "a   b"},
+      {"a three-byte character: three spaces",
+       "a\xE2\x82\xAC"
+       "b",
+       "a   b"},
       {"a tab", "a\tb", "a b"},
       {"Greek capitals and final sigma", "ΣΟΦΟΣ σοφός", "ΣΟΦΟΣ σοφός"},
   };
@@ -198,4 +201,4 @@ TEST_F(ClipboardKeys, APasteKeepsTheTopLine) {
   EXPECT_TRUE(line_visible(e.s, e.s.cur_y));
 }
 
-}  // namespace
+}   // namespace

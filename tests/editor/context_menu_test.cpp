@@ -21,7 +21,9 @@ struct menu_at {
 };
 
 // A see-through pixel of cell k of the picture: the one that lights up.
-struct cell_pixel { int x, y; };
+struct cell_pixel {
+  int x, y;
+};
 cell_pixel see_through(const notes_session &s, const menu_at &m, int k) {
   const uint32_t *p = s.menu_image.get();
   const int cx = k % 3 * 60, cy = k / 3 * 60;
@@ -118,32 +120,43 @@ TEST_F(ContextMenu, TheStateOfEachCell) {
   const row rows[] = {
       {"an empty text", "", [](live_editor &) {}, {1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0}},
       {"a text", "abcdef", [](live_editor &) {}, {0, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0}},
-      {"a marked block", "abcdef",
-       [](live_editor &) { notes_kept.vam = {1, 1, 2}; },
+      {"a marked block",
+       "abcdef",
+       [](live_editor &) {
+         notes_kept.vam = {1, 1, 2};
+       },
        {0, 0, 1, 2, 2, 0, 0, 0, 0, 1, 0, 0}},
       {"a full text", "abcdefghij", [](live_editor &) {}, {0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0}},
-      {"a full text with a block", "abcdefghij",
-       [](live_editor &) { notes_kept.vam = {1, 1, 2}; },
+      {"a full text with a block",
+       "abcdefghij",
+       [](live_editor &) {
+         notes_kept.vam = {1, 1, 2};
+       },
        {0, 0, 1, 2, 2, 0, 0, 0, 0, 1, 0, 0}},
-      {"a start mark before the cursor", "abcdef",
+      {"a start mark before the cursor",
+       "abcdef",
        [](live_editor &e) {
          e.s.block_marks[0] = 1;
          e.cursor_at(3);
        },
        {0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0}},
-      {"a start mark at the cursor", "abcdef",
+      {"a start mark at the cursor",
+       "abcdef",
        [](live_editor &e) {
          e.s.block_marks[0] = 3;
          e.cursor_at(3);
        },
        {0, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0}},
-      {"a document and undo files", "abcdef",
+      {"a document and undo files",
+       "abcdef",
        [](live_editor &) {
          snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "/home/u/a.inp");
          notes_kept.undo = 1;
        },
        {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0}},
-      {"an empty clipboard", "abcdef", [](live_editor &) { SDL_SetClipboardText(""); },
+      {"an empty clipboard",
+       "abcdef",
+       [](live_editor &) { SDL_SetClipboardText(""); },
        {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0}},
   };
   for (const row &r : rows) {
@@ -208,8 +221,7 @@ TEST_F(ContextMenu, WhatClosesItAndWhatDoesNot) {
   // A right press on the picture closes it; so do GO and a quit.
   for (auto close : std::vector<std::function<void(th::Events &)>>{
            [](th::Events &t) { t.click(M.cell_x(4), M.cell_y(4), SDL_BUTTON_RIGHT); },
-           [](th::Events &t) { t.click(M.cell_x(11), M.cell_y(11)); },
-           [](th::Events &t) { t.quit(); }}) {
+           [](th::Events &t) { t.click(M.cell_x(11), M.cell_y(11)); }, [](th::Events &t) { t.quit(); }}) {
     th::Events t;
     close(t);
     EXPECT_EQ(open_menu(e, M.X, M.Y, t), notes_end::stay);
@@ -325,4 +337,4 @@ TEST_F(ContextMenu, DeleteAllIsTakenBackByLoadSnapshot) {
   open(back);
 }
 
-}  // namespace
+}   // namespace

@@ -66,8 +66,8 @@ TEST_F(NotesEditor, CursorKeysOverThePositionTable) {
 TEST_F(NotesEditor, KeysAtTheViewsEdgesScrollOneLine) {
   struct row {
     const char *name;
-    int top_line;       // the line on top before the key
-    int from;           // the cursor
+    int top_line;   // the line on top before the key
+    int from;   // the cursor
     SDL_Keycode key;
     int to;
     int new_top_line;
@@ -116,7 +116,7 @@ TEST_F(NotesEditor, PagesMoveWholeViews) {
       {SDLK_PAGEDOWN, numbered_line_start(8), 8},
       {SDLK_PAGEUP, numbered_line_start(4), 4},
       {SDLK_UP, numbered_line_start(3), 3},
-      {SDLK_PAGEUP, 0, 0},                          // fewer lines above than a page: to the start
+      {SDLK_PAGEUP, 0, 0},   // fewer lines above than a page: to the start
       {SDLK_PAGEUP, 0, 0},
   };
   for (const step &st : steps) {
@@ -196,4 +196,4 @@ TEST_F(NotesEditor, AOneLineScrollWithoutMemoryLeavesTheView) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -60,8 +60,8 @@ TEST_F(DeletionKeys, OneGlyph) {
       // "xxxxxxxx abc" fills the first line of twelve; without the blank
       // the word abcde no longer fits and moves down whole.
       {"Delete joins two words that then move down", "xxxxxxxx abc de", 12, SDLK_DELETE, "xxxxxxxx abcde", 12},
-      {"Backspace joins a word to the one that begins the text: split at the line's end", "abcdefghijk lmn\nh",
-       12, SDLK_BACKSPACE, "abcdefghijklmn\nh", 11},
+      {"Backspace joins a word to the one that begins the text: split at the line's end", "abcdefghijk lmn\nh", 12,
+       SDLK_BACKSPACE, "abcdefghijklmn\nh", 11},
   };
   const mono_box b = mono_box_for(12, 4);
   for (const row &r : rows) {
@@ -197,4 +197,4 @@ TEST_F(DeletionKeys, ARemovedBlocksTopLineStaysOnTop) {
   EXPECT_TRUE(same_as_repaint(e.s));
 }
 
-}  // namespace
+}   // namespace

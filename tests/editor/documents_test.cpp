@@ -76,7 +76,9 @@ struct fake_dialogs : th::fake_root {
     fsel_code = code;
     snprintf(efarm_path, sizeof efarm_path, "%s", names[code]);
   }
-  void answer(const std::string &path) const { std::ofstream(root / "answer") << "Gtk-Message: a line before the path\n" << path << "\n"; }
+  void answer(const std::string &path) const {
+    std::ofstream(root / "answer") << "Gtk-Message: a line before the path\n" << path << "\n";
+  }
   void cancel() const { fs::remove(root / "answer"); }
   // The dialog stops at once with this error line (until the next use).
   void fail(const std::string &error) const { program(efarm_path, "echo '" + error + "' >&2; exit 255"); }
@@ -138,10 +140,8 @@ class NotesDocuments : public NotesEditor {
       if (answer) s.key_down(answer);
       if (answer == yes) s.advance(500);   // the yes box flashes for half a second
       s.check([&] { flashed = cell_look(e.s, k) == rgb(FLASH); });
-      if (answer)
-        s.key_up(answer);
-      else
-        s.release(M.cell_x(k), M.cell_y(k));
+      if (answer) s.key_up(answer);
+      else s.release(M.cell_x(k), M.cell_y(k));
     });
     return flashed;
   }
@@ -281,7 +281,7 @@ TEST(NotesDocumentNames, TheExtensionRuleAndTheFormatBySuffix) {
     document_kind kind;
   };
   const kind_row kinds[] = {
-      {"/home/u/a.inp", document_kind::inp},      {"/home/u/a.txt", document_kind::txt},
+      {"/home/u/a.inp", document_kind::inp},       {"/home/u/a.txt", document_kind::txt},
       {"/home/u/a.inp/b.txt", document_kind::txt}, {"/home/u/a.inp/b", document_kind::none},
       {"/home/u/x.inp.bak", document_kind::none},  {"/home/u/a.txt.d/notes", document_kind::none},
   };
@@ -451,9 +451,8 @@ TEST_F(NotesDocuments, InsertOfADocument) {
       {"overwrite mode at 3 of 5 with 4", "abcde", 100, 3, 1, inp(codes("WXYZ")), "abcWXYZ"},
       {"overwrite mode inside the text", "abcdefgh", 100, 1, 1, inp(codes("XY")), "aXYdefgh"},
       {"overwrite mode up to the capacity", "abcde", 6, 3, 1, inp(codes("WXYZ")), "abcWXY"},
-      {"a text longer than half the capacity keeps its tail",
-       std::string(70, 'a') + std::string(20, 'b'), 100, 70, 0, inp(codes("0123456789")),
-       std::string(70, 'a') + "0123456789" + std::string(20, 'b')},
+      {"a text longer than half the capacity keeps its tail", std::string(70, 'a') + std::string(20, 'b'), 100, 70, 0,
+       inp(codes("0123456789")), std::string(70, 'a') + "0123456789" + std::string(20, 'b')},
   };
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
@@ -561,16 +560,24 @@ TEST_F(NotesDocuments, EachDialogProgramGetsItsArgumentsOneValueEach) {
     args want;
   };
   const row rows[] = {
-      {1, SAVE_AS, true,
+      {1,
+       SAVE_AS,
+       true,
        {"--file-selection", "--save", "--confirm-overwrite", "--title=Eπιλέξτε και ΣΩΣΤΕ", "--filename=" + folder,
         "--file-filter=*.inp", "--center", "--width=1280", "--height=720"}},
-      {1, SAVE_TXT, false,
+      {1,
+       SAVE_TXT,
+       false,
        {"--file-selection", "--save", "--confirm-overwrite", "--title=Eπιλέξτε και ΣΩΣΤΕ", "--filename=" + documents,
         "--file-filter=*.txt", "--center", "--width=1280", "--height=720"}},
-      {1, INSERT, true,
+      {1,
+       INSERT,
+       true,
        {"--file-selection", "--title=Eπιλέξτε και ΦΟΡΤΩΣΤΕ", "--filename=" + folder, "--center", "--width=1280",
         "--height=720"}},
-      {3, SAVE_AS, true,
+      {3,
+       SAVE_AS,
+       true,
        {"--file-selection", "--save", "--confirm-overwrite", "--title=Eπιλέξτε και ΣΩΣΤΕ", "--filename=" + folder,
         "--file-filter=*.inp"}},
       {3, INSERT, false, {"--file-selection", "--title=Eπιλέξτε και ΦΟΡΤΩΣΤΕ", "--filename=" + documents}},
@@ -582,10 +589,8 @@ TEST_F(NotesDocuments, EachDialogProgramGetsItsArgumentsOneValueEach) {
     SCOPED_TRACE(testing::Message() << "program " << r.program << ", cell " << r.k);
     dialogs.use(r.program);
     dialogs.cancel();
-    if (r.document)
-      snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "%snotes.inp", folder.c_str());
-    else
-      notes_kept.savefile[0] = 0;
+    if (r.document) snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "%snotes.inp", folder.c_str());
+    else notes_kept.savefile[0] = 0;
     choose(e, r.k);
     EXPECT_EQ(dialogs.log(), r.want);
   }
@@ -622,4 +627,4 @@ TEST_F(NotesDocuments, AStartFolderReadBackFromAnUndoFileStaysOneArgument) {
   EXPECT_EQ(dialogs.log(), (args{"--getsavefilename", folder}));
 }
 
-}  // namespace
+}   // namespace

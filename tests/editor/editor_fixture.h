@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "editor/notes_state.h"
@@ -199,4 +199,4 @@ class NotesEditor : public th::ScreenTest {
   void use_mono_font() { gouv = mono().rec; }
 };
 
-}  // namespace notesfix
+}   // namespace notesfix

@@ -24,17 +24,35 @@ TEST_F(NotesEditor, WrapRules) {
   };
   const row rows[] = {
       {"a line that fits", 12, 0, "aaaa bbbb", {{0, 0, 0}, {5, 5, 0}, {9, 9, 0}}},
-      {"a word that does not fit moves to the next line", 12, 0, "aaaaa bbbbbbbb",
+      {"a word that does not fit moves to the next line",
+       12,
+       0,
+       "aaaaa bbbbbbbb",
        {{5, 5, 0}, {6, 0, 1}, {13, 7, 1}, {14, 8, 1}}},
-      {"a word longer than a line is moved once, then broken where it no longer fits", 12, 0,
-       "a bbbbbbbbbbbbbbb", {{1, 1, 0}, {2, 0, 1}, {13, 11, 1}, {14, 0, 2}, {17, 3, 2}}},
-      {"the word that begins the text is broken, never moved", 11, 16, "aaaaaaaaaaaa",
+      {"a word longer than a line is moved once, then broken where it no longer fits",
+       12,
+       0,
+       "a bbbbbbbbbbbbbbb",
+       {{1, 1, 0}, {2, 0, 1}, {13, 11, 1}, {14, 0, 2}, {17, 3, 2}}},
+      {"the word that begins the text is broken, never moved",
+       11,
+       16,
+       "aaaaaaaaaaaa",
        {{0, 0, 0}, {10, 10, 0}, {11, 0, 1}, {12, 1, 1}}},
-      {"a blank that does not fit begins the next line", 12, 0, "aaaaaaaaaaaa bb",
+      {"a blank that does not fit begins the next line",
+       12,
+       0,
+       "aaaaaaaaaaaa bb",
        {{11, 11, 0}, {12, 0, 1}, {13, 1, 1}, {15, 3, 1}}},
-      {"a word after a line break moves without the line before it", 12, 0, "x\nccccccccc dddd",
+      {"a word after a line break moves without the line before it",
+       12,
+       0,
+       "x\nccccccccc dddd",
        {{1, 1, 0}, {2, 0, 1}, {11, 9, 1}, {12, 0, 2}, {16, 4, 2}}},
-      {"a trailing line break leaves the end on an empty line", 12, 0, "ab\ncd\n",
+      {"a trailing line break leaves the end on an empty line",
+       12,
+       0,
+       "ab\ncd\n",
        {{2, 2, 0}, {3, 0, 1}, {5, 2, 1}, {6, 0, 2}}},
   };
   use_mono_font();
@@ -138,7 +156,7 @@ TEST_F(NotesEditor, ABlankTypedIntoAMovedWordLetsItsStartMoveUp) {
   const mono_box b = mono_box_for(12, 4);
   live_editor e("aaaaaa bbbbbbbb", b.L, b.T, b.R, b.B);   // the b's do not fit after the a's
   ASSERT_EQ(e.line_of(7), 1);
-  notes_kept.cur = 10;                                   // bbb|bbbbb
+  notes_kept.cur = 10;   // bbb|bbbbb
   e.s.cur_x = e.place(10).x, e.s.cur_y = e.place(10).y;
   e.key(' ');
   EXPECT_EQ(e.text(), "aaaaaa bbb bbbbb");
@@ -199,4 +217,4 @@ TEST_F(NotesEditor, AFullRelayoutKeepsItsAnchorLineOnTop) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -14,7 +14,9 @@ SDL_MouseButtonEvent button(int x, int y, int clicks = 1) {
 }
 
 // The middle of glyph i's cell.
-struct point { int x, y; };
+struct point {
+  int x, y;
+};
 point on(const live_editor &e, int i) { return {e.place(i).x + GW / 2 - 3, e.place(i).y + GH / 2}; }
 
 class NotesMouse : public NotesEditor {
@@ -140,8 +142,8 @@ TEST_F(NotesMouse, TheWheelScrollsThreeLinesAtMost) {
   use_mono_font();
   struct row {
     const char *name;
-    int lines;       // visible lines
-    int top_line;    // on top before
+    int lines;   // visible lines
+    int top_line;   // on top before
     int cursor;
     int dy;
     int cursor_after;
@@ -354,9 +356,9 @@ TEST_F(NotesMouse, ADoubleClickMarksAParagraph) {
   const char *text = "first\n\naaaa bbbb cccc dddd\n\nz";
   struct row {
     const char *name;
-    int glyph;      // the glyph double-clicked
+    int glyph;   // the glyph double-clicked
     int flag, first, last;
-    int cursor;     // -1: where it was
+    int cursor;   // -1: where it was
   };
   const row rows[] = {
       {"the first paragraph", 2, 1, 0, 5, 0},
@@ -391,4 +393,4 @@ TEST_F(NotesMouse, ADoubleClickMarksAParagraph) {
   EXPECT_EQ(notes_kept.vam.last, 6);
 }
 
-}  // namespace
+}   // namespace

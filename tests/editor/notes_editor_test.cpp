@@ -3,9 +3,9 @@
 // state a call starts from, the -10 re-open that resumes, every way of
 // closing and what each gives back, a quit, the notes saved on closing, the
 // blinking cursor on the clock, the modifier wait at set-up and the scroll bar.
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include "editor_fixture.h"
 #include "toolkit/icons.h"
 
@@ -39,8 +39,13 @@ TEST_F(NotesEditor, TheWindowOverTheNotesBox) {
   th::Events s;
   s.check([&] {
     EXPECT_EQ(at(NR - 70, NT + 10), rgb(44, 31, 22)) << "title bar";
-    for (auto [x, y] : {std::pair{NL, NT + 10}, {NR, NT + 10}, {NL + 100, NT}, {NL + 100, NT + 20}, {NL, NB - 5},
-                        {NR, NB - 5}, {NL + 100, NB}})
+    for (auto [x, y] : {std::pair{NL, NT + 10},
+                        {NR, NT + 10},
+                        {NL + 100, NT},
+                        {NL + 100, NT + 20},
+                        {NL, NB - 5},
+                        {NR, NB - 5},
+                        {NL + 100, NB}})
       EXPECT_EQ(at(x, y), rgb(180, 0, 0)) << "frame at " << x << "," << y;
     EXPECT_EQ(at(NR - 10, NB - 5), rgb(BK)) << "text background";
     EXPECT_EQ(at(TX + 1, TY + 1), image_pixel(toolbar.get(), 1, 1)) << "toolbar image";
@@ -156,8 +161,8 @@ TEST_F(NotesEditor, WhereACallStarts) {
     th::Events s;
     s.check([&] {
       const text_rect &a = notes_running->text_area;
-      EXPECT_TRUE(area(a.left, a.top, a.right, a.bottom) == std::vector<uint32_t>(static_cast<size_t>(
-                      (a.right - a.left + 1) * (a.bottom - a.top + 1)), rgb(BK)));
+      EXPECT_TRUE(area(a.left, a.top, a.right, a.bottom) ==
+                  std::vector<uint32_t>(static_cast<size_t>((a.right - a.left + 1) * (a.bottom - a.top + 1)), rgb(BK)));
       EXPECT_FALSE(notes_running->scroll_shown);
     });
     s.key(SDLK_ESCAPE);
@@ -433,7 +438,9 @@ TEST_F(NotesEditor, TheCursorBarBlinksOnTheClock) {
   const int overwrite_bar = COLOR(255 - (CH.r + SL.r) / 2, 255 - (CH.g + SL.g) / 2, 255 - (CH.b + SL.b) / 2) & 0xFFFFFF;
   std::vector<uint32_t> cell;
   auto bar = [&] { return area(x, y, x + 1, y + lh - 1); };
-  auto bar_of = [&](int colour) { return std::vector<uint32_t>(static_cast<size_t>(2 * lh), static_cast<uint32_t>(colour)); };
+  auto bar_of = [&](int colour) {
+    return std::vector<uint32_t>(static_cast<size_t>(2 * lh), static_cast<uint32_t>(colour));
+  };
   th::Events s;
   s.check([&] { cell = bar(); })
       .advance(NOTES_BLINK_MS - 1)
@@ -471,10 +478,8 @@ TEST_F(NotesEditor, TheTextWaitsForTheModifiersToBeReleased) {
       EXPECT_EQ(at(NR - 70, NT + 10), rgb(44, 31, 22)) << "the title bar is there";
       EXPECT_FALSE(drawn()) << "the text is not";
     });
-    if (released)
-      s.mods(KMOD_CAPS).hold(SDL_SCANCODE_RCTRL, false);
-    else
-      s.advance(BGI_RELEASE_WAIT_MS);
+    if (released) s.mods(KMOD_CAPS).hold(SDL_SCANCODE_RCTRL, false);
+    else s.advance(BGI_RELEASE_WAIT_MS);
     s.check([&] {
       EXPECT_TRUE(drawn());
       EXPECT_EQ(notes_running->keys.caps, released) << "CapsLock alone lights the lamp";
@@ -569,4 +574,4 @@ TEST_F(NotesEditor, PaletteEntriesFollowTheCallersColours) {
   EXPECT_EQ(rgb(e.s.copied_colour), rgb(255, 255, 50));
 }
 
-}  // namespace
+}   // namespace

@@ -310,8 +310,8 @@ TEST_F(TextModel, UpAndDownKeepTheColumn) {
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
     const laid_out l = lay_out(r.lines);
-    const int to = r.up ? index_above(l.pos, r.from, l.pos[r.from], 16)
-                        : index_below(l.pos, l.ar, r.from, l.pos[r.from], 16);
+    const int to =
+        r.up ? index_above(l.pos, r.from, l.pos[r.from], 16) : index_below(l.pos, l.ar, r.from, l.pos[r.from], 16);
     EXPECT_EQ(to, r.to);
   }
 }
@@ -338,4 +338,4 @@ TEST_F(TextModel, HomeAndEndGoToTheEdgesOfTheDisplayLine) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -94,7 +94,7 @@ class TitleTools : public NotesEditor {
     const int x = c == editor_control::stats    ? s.R - 9
                   : c == editor_control::search ? s.R - 28
                   : c == editor_control::font   ? s.R - 46
-                                               : s.L + 28;
+                                                : s.L + 28;
     notes_motion(e.s, x, s.T + 10);
     ASSERT_EQ(e.s.hovered, c);
     hide_tooltip(e.s);
@@ -154,31 +154,28 @@ TEST_F(TitleTools, TheStatisticsBoxShowsTheCountsUntilAPress) {
   EXPECT_EQ(th::queued(), 0) << "the closing press and its release go no further";
   EXPECT_EQ(e.s.hovered, editor_control::none);
   EXPECT_EQ(at(bar_icon.x, bar_icon.y), bar_icon.normal) << "the title-bar icon plain";
-  EXPECT_TRUE(area(SX, SY, SX + 399, SY + 299) ==
-              [&] {
-                std::vector<uint32_t> v;
-                for (int y = SY; y <= SY + 299; y++)
-                  for (int x = SX; x <= SX + 399; x++) v.push_back(before[static_cast<size_t>(y) * 1280 + x] & th::RGB_MASK);
-                return v;
-              }())
-      << "the screen under the box back";
+  EXPECT_TRUE(area(SX, SY, SX + 399, SY + 299) == [&] {
+    std::vector<uint32_t> v;
+    for (int y = SY; y <= SY + 299; y++)
+      for (int x = SX; x <= SX + 399; x++) v.push_back(before[static_cast<size_t>(y) * 1280 + x] & th::RGB_MASK);
+    return v;
+  }()) << "the screen under the box back";
 
   // Each line says what it should: drawn again here with the expected
   // numbers (1,000 glyphs of capacity, 9 used, 2 words of at most 2
   // letters, 2 paragraphs, the first with 1 word, 1 empty).
   const char *const want[] = {
-      " Me'gisto O'rio Xarakth'rvn : 1000 ", " Ariumo'w Xarakth'rvn : 9 ",
-      " Diaue'simow xv'row : 991 xarak. ", " Le'jeiw  : 2 ", " Mh'kow megaly'terhw le'jhw : 2 xarak.",
-      " Para'grafoi : 2 ", " Megaly'terh para'gr. No 1 me 1 le'jeiw", " Kene'w Para'grafoi : 1 ",
+      " Me'gisto O'rio Xarakth'rvn : 1000 ",     " Ariumo'w Xarakth'rvn : 9 ",
+      " Diaue'simow xv'row : 991 xarak. ",       " Le'jeiw  : 2 ",
+      " Mh'kow megaly'terhw le'jhw : 2 xarak.",  " Para'grafoi : 2 ",
+      " Megaly'terh para'gr. No 1 me 1 le'jeiw", " Kene'w Para'grafoi : 1 ",
   };
   ASSERT_EQ(lines.size(), 8u);
   for (int i = 0; i < 8; i++) {
     SCOPED_TRACE(want[i]);
     _bareacls(IX + 5, IY + line_ys[i], IX + 390, IY + line_ys[i] + 17, &BOX_GROUND);
-    if (i == 2)
-      _outsouv_colsel(IX + 5, IY + line_ys[i], want[i], 1, &BOX_INK, &BOX_GROUND, &BOX_SELECTION);
-    else
-      _outsouv_col(IX + 5, IY + line_ys[i], want[i], 1, &BOX_INK, &BOX_GROUND);
+    if (i == 2) _outsouv_colsel(IX + 5, IY + line_ys[i], want[i], 1, &BOX_INK, &BOX_GROUND, &BOX_SELECTION);
+    else _outsouv_col(IX + 5, IY + line_ys[i], want[i], 1, &BOX_INK, &BOX_GROUND);
     EXPECT_TRUE(area(IX + 5, IY + line_ys[i], IX + 390, IY + line_ys[i] + 17) == lines[i]);
   }
 }
@@ -351,8 +348,8 @@ TEST_F(TitleTools, AChosenFontReopensTheEditorInItUntilItCloses) {
   glyph_record *const notes = gouv;
 
   th::Events s;
-  s.key(SDLK_DOWN).key(SDLK_RIGHT);                             // the cursor away from the start
-  s.move(NR - 46, NT + 10).click(NR - 46, NT + 10);            // the font icon
+  s.key(SDLK_DOWN).key(SDLK_RIGHT);   // the cursor away from the start
+  s.move(NR - 46, NT + 10).click(NR - 46, NT + 10);   // the font icon
   s.move(row_x, row_y).click(row_x, row_y).click(row_x, row_y, SDL_BUTTON_LEFT, 2);
   EXPECT_EQ(th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 1000, -1, 0); }), -10);
   EXPECT_EQ(gouv, myfont[6]);
@@ -360,10 +357,11 @@ TEST_F(TitleTools, AChosenFontReopensTheEditorInItUntilItCloses) {
   EXPECT_NE(kept_cur, 0);
 
   th::Events again;
-  again.check([&] {
-         EXPECT_EQ(notes_running->font, myfont[6]) << "the editor in the chosen font";
-         EXPECT_EQ(notes_kept.cur, kept_cur) << "the cursor where it was";
-       })
+  again
+      .check([&] {
+        EXPECT_EQ(notes_running->font, myfont[6]) << "the editor in the chosen font";
+        EXPECT_EQ(notes_kept.cur, kept_cur) << "the cursor where it was";
+      })
       .key(SDLK_ESCAPE);
   EXPECT_GE(th::run_modal(again, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 1000, -1, 0); }), 0);
   EXPECT_NE(notes, myfont[6]);
@@ -446,4 +444,4 @@ TEST_F(WebLinks, OnlyAnHttpsAddressIsOfferedAndOnlyToAnInstalledBrowser) {
   EXPECT_FALSE(fs::exists(fake.root / "log"));
 }
 
-}  // namespace
+}   // namespace

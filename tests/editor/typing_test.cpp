@@ -393,4 +393,4 @@ TEST_F(NotesEditor, AnEditInsideTheTextIsTakenBackWithoutMemory) {
   }
 }
 
-}  // namespace
+}   // namespace

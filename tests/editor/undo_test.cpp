@@ -3,9 +3,9 @@
 // one edit at a time and then offering the snapshot, a full 60,000-glyph
 // record, records that must not reach the notes (a table and a fuzz loop),
 // writes that fail, and the TMP folder made when missing.
-#include <sys/stat.h>
 #include <climits>
 #include <random>
+#include <sys/stat.h>
 #include "editor_fixture.h"
 
 namespace {
@@ -208,7 +208,7 @@ TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
   const struct {
     write_step step;
     bool killed;
-  } stops[] = {{write_step::open, false},  {write_step::write, false}, {write_step::sync, false},
+  } stops[] = {{write_step::open, false},   {write_step::write, false}, {write_step::sync, false},
                {write_step::rename, false}, {write_step::write, true},  {write_step::sync, true},
                {write_step::rename, true}};
   for (const auto &stop : stops) {
@@ -288,11 +288,11 @@ TEST_F(NotesUndo, ARecordReplacedByAPlantedThingIsPassedOver) {
     return r;
   }());
   settings_home::write(outside, outside_record);
-  write_undo_state(e.s);                    // the state "abc"
+  write_undo_state(e.s);   // the state "abc"
   e.key('x');
-  write_undo_state(e.s);                    // "xabc", replaced below
+  write_undo_state(e.s);   // "xabc", replaced below
   e.key('y');
-  write_undo_state(e.s);                    // "xyabc"
+  write_undo_state(e.s);   // "xyabc"
   fs::remove(home.undo(2));
   fs::create_symlink(outside, home.undo(2));
   auto buf = my("now", 100);
@@ -322,8 +322,8 @@ TEST_F(NotesUndo, AnEditWhoseUndoStateCannotBeWrittenAsksFirst) {
   };
   struct edit {
     const char *name;
-    bool block;                                  // "bcd" marked first
-    std::function<void(th::Events &)> steps;     // up to the question
+    bool block;   // "bcd" marked first
+    std::function<void(th::Events &)> steps;   // up to the question
     std::string after_yes;
   };
   const edit edits[] = {
@@ -428,9 +428,11 @@ TEST_F(NotesUndo, LoadSnapshotAsksBeforeItLosesWhatWasTypedAfterAnEdit) {
     return th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 100, -1, 0); });
   };
   th::Events day;
-  day.click(MENU_X, MENU_Y, SDL_BUTTON_RIGHT).click(MENU_X + 90, MENU_Y + 210)   // Delete All
+  day.click(MENU_X, MENU_Y, SDL_BUTTON_RIGHT)
+      .click(MENU_X + 90, MENU_Y + 210)   // Delete All
       .keys("new")
-      .key('v', KMOD_LCTRL).key('v', KMOD_LCTRL)   // two pastes of "x", the cursor before them
+      .key('v', KMOD_LCTRL)
+      .key('v', KMOD_LCTRL)   // two pastes of "x", the cursor before them
       .check([&] { EXPECT_EQ(utf8(buf.data()), "newxx"); });
   load_snapshot(day);   // back past the second paste: no question
   ASSERT_EQ(open(day), -10);
@@ -440,8 +442,9 @@ TEST_F(NotesUndo, LoadSnapshotAsksBeforeItLosesWhatWasTypedAfterAnEdit) {
   ASSERT_EQ(open(second), -10);
   th::Events third;
   third.check([&] { EXPECT_EQ(utf8(buf.data()), "new"); });
-  load_snapshot(third);    // back past Delete All would lose "new" too
-  third.key(SDLK_ESCAPE)   // no
+  load_snapshot(third);   // back past Delete All would lose "new" too
+  third
+      .key(SDLK_ESCAPE)   // no
       .check([&] {
         EXPECT_EQ(utf8(buf.data()), "new");
         EXPECT_EQ(notes_kept.undo, 1) << "the state is still there";
@@ -589,8 +592,8 @@ TEST_F(NotesUndo, RecordsThatCannotBeUsedLeaveTheTextAsItWas) {
     EXPECT_EQ(notes_kept.undo, 0) << "the chain is emptied";
     EXPECT_STREQ(notes_kept.savefile, "") << "nothing of the state is kept";
     EXPECT_EQ(fs::exists(home.undo(1)), r.what == unusable);
-    EXPECT_EQ(reports, r.what == unusable ? std::vector<std::string>{"Απροσδιόριστο σφάλμα !!"}
-                                          : std::vector<std::string>{});
+    EXPECT_EQ(reports,
+              r.what == unusable ? std::vector<std::string>{"Απροσδιόριστο σφάλμα !!"} : std::vector<std::string>{});
     // The snapshot: kept, nothing said.
     notes_reset_for_tests();
     reports.clear();
@@ -665,7 +668,7 @@ TEST_F(NotesUndo, GarbledRecordsNeverReachTheNotes) {
   for (int round = 0; round < 400; round++) {
     std::vector<unsigned char> b = valid;
     switch (rng() % 4) {
-      case 0: b.resize(rng() % (b.size() + 1)); break;                    // cut anywhere
+      case 0: b.resize(rng() % (b.size() + 1)); break;   // cut anywhere
       case 1: b.resize(b.size() + 1 + rng() % 40, static_cast<unsigned char>(rng())); break;   // grown
       default: break;
     }
@@ -706,4 +709,4 @@ TEST_F(NotesUndo, GarbledRecordsNeverReachTheNotes) {
   EXPECT_GT(loaded, 0) << "some flips land where any value is right (the rectangle, the name's tail)";
 }
 
-}  // namespace
+}   // namespace

@@ -125,4 +125,4 @@ TEST(AddDays, WalksAndStops) {
   }
 }
 
-}  // namespace
+}   // namespace

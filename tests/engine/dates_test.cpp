@@ -93,7 +93,8 @@ TEST(DayNumber, TheJulianCalendarsCount) {
     for (int m = 1; m <= 12; m++) {
       const int length = m == 2 ? (y % 4 == 0 ? 29 : 28) : month_length(y, m);
       for (int d = 1; d <= length; d++)
-        ASSERT_EQ(julian_day_number_of({y, m, d}), julian_calendar_jdn(y, m, d) - first + 1) << y << "-" << m << "-" << d;
+        ASSERT_EQ(julian_day_number_of({y, m, d}), julian_calendar_jdn(y, m, d) - first + 1)
+            << y << "-" << m << "-" << d;
     }
   EXPECT_EQ(julian_day_number_of({1582, 10, 4}), day_number_of({1582, 10, 4}));
   EXPECT_EQ(julian_day_number_of({1582, 10, 5}), day_number_of({1582, 10, 15}));   // one day, two names
@@ -140,7 +141,8 @@ TEST(GoTo, EveryDayOfTheCalendar) {
     const go_to_outcome out = go_to(s, f, julian_day);
     ASSERT_TRUE(out.moved);
     ASSERT_TRUE(selects(s, to)) << "from " << from.d << "/" << from.m << "/" << from.y;
-    ASSERT_EQ(julian_day, to.jdn >= report_first && to.jdn <= report_last ? to.d : 40) << to.d << "/" << to.m << "/" << to.y;
+    ASSERT_EQ(julian_day, to.jdn >= report_first && to.jdn <= report_last ? to.d : 40)
+        << to.d << "/" << to.m << "/" << to.y;
     ASSERT_FALSE(out.day_cut || out.month_filled || out.day_filled);
     ASSERT_EQ(out.year_changed, to.y != from.y);
     ASSERT_EQ(out.month_changed, to.m != from.m);
@@ -158,10 +160,22 @@ TEST(FindDayname, EveryDayOfTheCalendarAgreesWithTheDayCount) {
 }
 
 TEST(FindDayname, RefusedArgumentsAndTheDayThatDoesNotCount) {
-  struct { int y, m, d, expected; } cases[] = {
-      {0, 1, 1, 0},      {2501, 1, 1, 0},   {2000, 0, 1, 0},  {2000, 1, 0, 0},
-      {1, 1, 1, 7},      {1600, 1, 1, 7},   {2000, 1, 1, 7},  {1582, 11, 1, 2},
-      {1582, 9, 1, 7},   {1599, 12, 1, 4},  {2024, 2, 30, 5},  // 30 February: the weekday of 1 February
+  struct {
+    int y, m, d, expected;
+  } cases[] = {
+      {0, 1, 1, 0},
+      {2501, 1, 1, 0},
+      {2000, 0, 1, 0},
+      {2000, 1, 0, 0},
+      {1, 1, 1, 7},
+      {1600, 1, 1, 7},
+      {2000, 1, 1, 7},
+      {1582, 11, 1, 2},
+      {1582, 9, 1, 7},
+      {1599, 12, 1, 4},
+      {2024, 2, 30, 5},   // 30 February: the
+                          // weekday of 1
+                          // February
       {1582, 10, 99, 20},
   };
   for (auto c : cases) EXPECT_EQ(find_dayname(c.y, c.m, c.d), c.expected) << c.y << "-" << c.m << "-" << c.d;
@@ -206,9 +220,11 @@ TEST(MonthGrid, October1582LeavesTheMissingDaysEmpty) {
 
 /*=== selections and day steps ===*/
 TEST(Selection, ADateIsCutIntoItsMonthAndOutOfTheGap) {
-  struct { int y, m, d, day; } cases[] = {
-      {2023, 2, 29, 28}, {2024, 2, 29, 29}, {2024, 4, 31, 30}, {1582, 10, 10, 15}, {1582, 10, 4, 4},
-      {1700, 2, 29, 28}, {1500, 2, 29, 29},
+  struct {
+    int y, m, d, day;
+  } cases[] = {
+      {2023, 2, 29, 28}, {2024, 2, 29, 29}, {2024, 4, 31, 30}, {1582, 10, 10, 15},
+      {1582, 10, 4, 4},  {1700, 2, 29, 28}, {1500, 2, 29, 29},
   };
   for (auto c : cases) {
     selected_date s = select_date(c.y, c.m, c.d);
@@ -255,4 +271,4 @@ TEST(Selection, WeekdayNames) {
   EXPECT_STREQ(weekday_name(7, 0), "Saturday");
 }
 
-}  // namespace
+}   // namespace

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 #include "engine/engine.h"
+#include "engine/tables_fixture.h"
 #include "model/colours.h"
 #include "model/program.h"
-#include "engine/tables_fixture.h"
 
 namespace {
 
@@ -151,10 +151,10 @@ TEST_F(DayTextsTest, YearWorkDayWorkAndTheYearsBefore2000) {
 TEST_F(DayTextsTest, WarningsCrossIntoTheYearBeforeAndKeepTheirRules) {
   auto st = state_for(2024, 1, 10);
   fx::reminder(0, 0, dm(3, 1), 2020, 3, "Τρίτη Ιανουαρίου");   // 0
-  fx::reminder(0, 0, dm(29, 2), 2020, 3, "Δίσεκτη");           // 1
-  fx::reminder(0, 0, dm(2, 1), 2025, 5, "Του χρόνου");         // 2: first year next year
-  fx::reminder(0, 0, dm(2, 3), 2025, 5, "Μάρτιος του χρόνου"); // 3
-  fx::reminder(2, 0, 0x0101, 2020, 1, "Μητέρα");               // 4: Mother's Day, 12 May 2024
+  fx::reminder(0, 0, dm(29, 2), 2020, 3, "Δίσεκτη");   // 1
+  fx::reminder(0, 0, dm(2, 1), 2025, 5, "Του χρόνου");   // 2: first year next year
+  fx::reminder(0, 0, dm(2, 3), 2025, 5, "Μάρτιος του χρόνου");   // 3
+  fx::reminder(2, 0, 0x0101, 2020, 1, "Μητέρα");   // 4: Mother's Day, 12 May 2024
   st->sel = select_date(2023, 1, 10);
   year_work(*st);
   // A common year keeps 29 February on the 28th: the reminder, its
@@ -240,8 +240,16 @@ TEST_F(DayTextsTest, RecordsOutOfRangeAreSkipped) {
   } faults[] = {
       {"kind", [](reminder_record &r) { r.reminder_kind = 9; }},
       {"negative kind", [](reminder_record &r) { r.reminder_kind = -1; }},
-      {"feast row", [](reminder_record &r) { r.reminder_kind = 1; r.movable_row = 30000; }},
-      {"negative feast row", [](reminder_record &r) { r.reminder_kind = 1; r.movable_row = -4; }},
+      {"feast row",
+       [](reminder_record &r) {
+         r.reminder_kind = 1;
+         r.movable_row = 30000;
+       }},
+      {"negative feast row",
+       [](reminder_record &r) {
+         r.reminder_kind = 1;
+         r.movable_row = -4;
+       }},
       {"notice", [](reminder_record &r) { r.notice_days = 200; }},
       {"negative notice", [](reminder_record &r) { r.notice_days = -3; }},
       {"month", [](reminder_record &r) { r.date = make_day_month(15, 40); }},
@@ -328,7 +336,7 @@ TEST_F(RealDayTextsTest, BrightTuesdayAndTheFeastsOf29February) {
   struct day_case {
     int year, month, day;
     std::vector<std::string> titles, names;   // words of the feasts panel, names of the names panel
-    std::string absent;                       // a name the day must not list
+    std::string absent;   // a name the day must not list
   } cases[] = {
       {2024, 5, 7, {"Λαμπροτρίτη", "Αγίου Μάρκου"}, {"Ραφαήλ", "Ειρήνη", "Μάρκος"}, ""},
       {2025, 4, 22, {"Λαμπροτρίτη"}, {"Ραφαήλ", "Νικόλαος"}, "Μάρκος"},
@@ -350,4 +358,4 @@ TEST_F(RealDayTextsTest, BrightTuesdayAndTheFeastsOf29February) {
   }
 }
 
-}  // namespace
+}   // namespace

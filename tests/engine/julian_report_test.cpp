@@ -53,7 +53,7 @@ TEST(JulianReport, ChosenDatesAndTheirTexts) {
       {1582, 10, 15, 5, 1, julian_report::report, "Ελλάδα, 05-10-1582 ημέρα Παρασκευή"},
       {1900, 2, 28, 29, 1, julian_report::report, "Ελλάδα, 29-02-1900 ημέρα Τρίτη"},
       {1901, 2, 28, 29, 1, julian_report::report, "Ελλάδα, 28-02-1901 ημέρα Τετάρτη"},   // cut to the Julian month
-      {1900, 3, 1, 29, 1, julian_report::report, "Ελλάδα, 29-03-1900 ημέρα Τετάρτη"},     // the typed day, another month
+      {1900, 3, 1, 29, 1, julian_report::report, "Ελλάδα, 29-03-1900 ημέρα Τετάρτη"},   // the typed day, another month
       {1923, 2, 15, 40, 1, julian_report::report, "Ελλάδα, 15-02-1923 ημέρα Τετάρτη"},
       {1923, 2, 16, 40, 1, julian_report::never_existed, ""},
       {1923, 2, 28, 40, 1, julian_report::never_existed, ""},
@@ -86,4 +86,4 @@ TEST(JulianReport, MessageTexts) {
   EXPECT_EQ(r.message_2, "");
 }
 
-}  // namespace
+}   // namespace

@@ -63,13 +63,20 @@ TEST(MovableYear, RowsOfTheirOwnRulesAndTheFamilyDays) {
     int year;
     day_month easter, row38, row41, mother, father;
   } cases[] = {
-      {2000, make_day_month(30, 4), make_day_month(1, 5), make_day_month(2, 5), make_day_month(14, 5), make_day_month(18, 6)},
-      {2017, make_day_month(16, 4), make_day_month(23, 4), make_day_month(25, 4), make_day_month(14, 5), make_day_month(18, 6)},
-      {2018, make_day_month(8, 4), make_day_month(23, 4), make_day_month(25, 4), make_day_month(13, 5), make_day_month(17, 6)},
-      {2024, make_day_month(5, 5), make_day_month(6, 5), make_day_month(7, 5), make_day_month(12, 5), make_day_month(16, 6)},
-      {2025, make_day_month(20, 4), make_day_month(23, 4), make_day_month(25, 4), make_day_month(11, 5), make_day_month(15, 6)},
-      {2035, make_day_month(29, 4), make_day_month(30, 4), make_day_month(1, 5), make_day_month(13, 5), make_day_month(17, 6)},
-      {2500, make_day_month(25, 4), make_day_month(26, 4), make_day_month(27, 4), make_day_month(9, 5), make_day_month(20, 6)},
+      {2000, make_day_month(30, 4), make_day_month(1, 5), make_day_month(2, 5), make_day_month(14, 5),
+       make_day_month(18, 6)},
+      {2017, make_day_month(16, 4), make_day_month(23, 4), make_day_month(25, 4), make_day_month(14, 5),
+       make_day_month(18, 6)},
+      {2018, make_day_month(8, 4), make_day_month(23, 4), make_day_month(25, 4), make_day_month(13, 5),
+       make_day_month(17, 6)},
+      {2024, make_day_month(5, 5), make_day_month(6, 5), make_day_month(7, 5), make_day_month(12, 5),
+       make_day_month(16, 6)},
+      {2025, make_day_month(20, 4), make_day_month(23, 4), make_day_month(25, 4), make_day_month(11, 5),
+       make_day_month(15, 6)},
+      {2035, make_day_month(29, 4), make_day_month(30, 4), make_day_month(1, 5), make_day_month(13, 5),
+       make_day_month(17, 6)},
+      {2500, make_day_month(25, 4), make_day_month(26, 4), make_day_month(27, 4), make_day_month(9, 5),
+       make_day_month(20, 6)},
   };
   for (auto c : cases) {
     movable_dates m = movable_year(static_cast<uint16_t>(c.year));
@@ -121,7 +128,8 @@ day_month independent_world_day(int row, int y) {
   const movable_dates m = movable_year(static_cast<uint16_t>(y));
   switch (row) {
     case 428: return nth(March, Thursday, 2);
-    case 429: case 430: return nth(February, Sunday, 2);
+    case 429:
+    case 430: return nth(February, Sunday, 2);
     case 431: return last(January, Sunday);
     case 432: return nth(February, Monday, 2);
     case 433: return last(February, Saturday);
@@ -141,7 +149,8 @@ day_month independent_world_day(int row, int y) {
     case 447: return nth(August, Sunday, 3);
     case 448: return nth(January, Sunday, 3);
     case 449: return nth(September, Saturday, 3);
-    case 450: case 451: return nth(October, Monday, 1);
+    case 450:
+    case 451: return nth(October, Monday, 1);
     case 452: return nth(October, Saturday, 1);
     case 453: return nth(October, Friday, 2);
     case 454: return nth(October, Thursday, 2);
@@ -208,4 +217,4 @@ TEST_F(ShownYearTest, TheShownYearWritesItsTablesAndLeavesTheRest) {
   for (int row = 0; row < 428; row++) ASSERT_EQ(pagk_dm[row], world_before[row]);
 }
 
-}  // namespace
+}   // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 #include "engine/engine.h"
+#include "engine/tables_fixture.h"
 #include "model/colours.h"
 #include "model/program.h"
-#include "engine/tables_fixture.h"
 #include "support/folders.h"
 #include "support/harness.h"
 #include "support/mytext.h"
@@ -63,7 +63,8 @@ TEST_F(ReportTest, FamilyDaysBefore2017UseTheWorldDayHeading) {
                       "Ημέρα της Μητέρας\n"),
             std::string::npos);
   EXPECT_EQ(text.find("2017"), std::string::npos);
-  EXPECT_EQ(lines_of(text).size(), 3u + 31 * 6 + 3 + 1) << "six lines a day without feasts or names, three for the family day";
+  EXPECT_EQ(lines_of(text).size(), 3u + 31 * 6 + 3 + 1)
+      << "six lines a day without feasts or names, three for the family day";
 }
 
 /*=== the real tables ===*/
@@ -93,7 +94,8 @@ TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
   size_t i = 3;
   int weekday = find_dayname(2024, 8, 1);
   for (int d = 1; d <= 31; d++, weekday = next_weekday(weekday)) {
-    const std::string day_line = "- Ημέρα " + std::string(weekday_name(weekday, 1)) + " , " + std::to_string(d) + "-Αύγ.2024";
+    const std::string day_line =
+        "- Ημέρα " + std::string(weekday_name(weekday, 1)) + " , " + std::to_string(d) + "-Αύγ.2024";
     ASSERT_EQ(lines.at(i), day_line);
     EXPECT_EQ(lines.at(i + 1), std::string(static_cast<size_t>(real_strlen(day_line.c_str())), '*'));
     EXPECT_EQ(lines.at(i + 2).rfind("Ανατ. Ηλίου : ", 0), 0u);
@@ -132,4 +134,4 @@ TEST_F(RealReportTest, AugustOfTheRealTablesLineByLine) {
   EXPECT_EQ(i, lines.size() - 1) << "only the tail follows the last day";
 }
 
-}  // namespace
+}   // namespace

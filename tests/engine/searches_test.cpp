@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/tables_fixture.h"
 #include "model/colours.h"
 #include "model/program.h"
-#include "engine/tables_fixture.h"
 #include "support/harness.h"
 
 namespace {
@@ -125,4 +125,4 @@ TEST_F(SearchesTest, TheFeastsOf29FebruaryHaveTheDayTheyAreKept) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -150,4 +150,4 @@ class RealTablesTest : public ::testing::Test {
   static void TearDownTestSuite() { th::close_window(); }
 };
 
-}  // namespace fx
+}   // namespace fx

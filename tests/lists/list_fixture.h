@@ -7,9 +7,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "lists/list_engine.h"
 #include "model/model.h"
@@ -155,4 +155,4 @@ inline th::Events &tap(th::Events &s, point p, int button = SDL_BUTTON_LEFT) {
 }
 inline th::Events &tap_row(th::Events &s, const list_geometry &g, int r) { return tap(s, {row_x(g), row_y(g, r)}); }
 
-}  // namespace listfix
+}   // namespace listfix

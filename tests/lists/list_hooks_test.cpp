@@ -112,7 +112,9 @@ TEST_F(Hooks, AYearAboveTheDateAndANameThatIsNotTheFirstCell) {
   for (int i = 1; i <= 3; i++) numbers.push_back(my("00" + std::to_string(i)));
   list_descriptor d = describe();
   d.first_order = list_first_order::by_date32;
-  d.date32 = [&](int r) { return static_cast<uint32_t>(years[static_cast<size_t>(r)]) << 16 | data.dates[static_cast<size_t>(r)]; };
+  d.date32 = [&](int r) {
+    return static_cast<uint32_t>(years[static_cast<size_t>(r)]) << 16 | data.dates[static_cast<size_t>(r)];
+  };
   d.name = [&](int r) { return data.names[static_cast<size_t>(r)].data(); };
   d.text = [&](int r, int p, int cell) {
     return cell == 0 ? numbers[static_cast<size_t>(p)].data() : data.names[static_cast<size_t>(r)].data();
@@ -243,9 +245,7 @@ TEST_F(Hooks, ControlsLightUpAndShowTheirTooltips) {
     });
   }
   s.move(ok_icon(g).x, ok_icon(g).y);
-  s.check([&] {
-    EXPECT_EQ(at(g.okx + 17, g.y2 - 29) & 0x00FF00, 0u) << "the OK icon without its green";
-  });
+  s.check([&] { EXPECT_EQ(at(g.okx + 17, g.y2 - 29) & 0x00FF00, 0u) << "the OK icon without its green"; });
   s.move(g.x1 + 200, g.y1 + 8);
   s.check([&] {
     EXPECT_EQ(live->hovered_control(), list_control::none);
@@ -258,4 +258,4 @@ TEST_F(Hooks, ControlsLightUpAndShowTheirTooltips) {
   expect_put_back();
 }
 
-}  // namespace
+}   // namespace

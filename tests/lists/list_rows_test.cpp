@@ -39,7 +39,8 @@ TEST_F(Rows, KeysWheelAndThePageClamp) {
       {"PageUp at the start does nothing", {keys({SDLK_PAGEUP})}, 0},
       {"PageDown", {keys({SDLK_PAGEDOWN})}, 15},
       {"PageDown from a page that ends 14 rows before the end: the last full page",
-       {keys({SDLK_PAGEDOWN, SDLK_PAGEDOWN})}, 29},
+       {keys({SDLK_PAGEDOWN, SDLK_PAGEDOWN})},
+       29},
       {"PageDown at the end does nothing", {keys({SDLK_PAGEDOWN, SDLK_PAGEDOWN, SDLK_PAGEDOWN})}, 29},
       {"Down on the last page does nothing", {keys({SDLK_PAGEDOWN, SDLK_PAGEDOWN, SDLK_DOWN})}, 29},
       {"PageUp from 3 shows 0 to 14", {keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_PAGEUP})}, 0},
@@ -153,7 +154,7 @@ TEST_F(Rows, DraggingTheThumb) {
   struct Case {
     const char *what;
     int pagedowns;   // where the view starts
-    int press_y;     // on the thumb
+    int press_y;   // on the thumb
     std::vector<int> drag_y;
     int top;
     thumb_rows after;   // the thumb after the release, below the frame's top row
@@ -272,9 +273,9 @@ TEST_F(Rows, ThreeCellsShareTheRowWithTheirSeparators) {
   std::vector<mytext> middle = my("Μέση");
   d.columns = list_columns_name_middle_date;
   d.text = [&](int r, int, int cell) {
-    return cell == 0 ? data.names[static_cast<size_t>(r)].data()
-                     : cell == 1 ? middle.data()
-                                 : data.date_texts[static_cast<size_t>(r)].data();
+    return cell == 0   ? data.names[static_cast<size_t>(r)].data()
+           : cell == 1 ? middle.data()
+                       : data.date_texts[static_cast<size_t>(r)].data();
   };
   const list_geometry g = peek(d);
   const int xm = g.lx1 + 42 * g.wid / 4, dd = g.lx2 - 6 * g.wid;
@@ -290,4 +291,4 @@ TEST_F(Rows, ThreeCellsShareTheRowWithTheirSeparators) {
   expect_put_back();
 }
 
-}  // namespace
+}   // namespace

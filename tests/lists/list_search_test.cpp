@@ -24,7 +24,7 @@ class Search : public FifteenRowsTest {
     rename(10, "ΜΑΡΚΟΣ");
     rename(20, "Μάρθα Μαρ");   // twice in one row: one hit
     rename(30, "Σμαράγδα");
-    rename(35, "");            // an empty row is never a hit
+    rename(35, "");   // an empty row is never a hit
     rename(40, "Μαργαρίτα");
     d = describe();
     g = peek(d);
@@ -35,10 +35,8 @@ class Search : public FifteenRowsTest {
   // Greek layout each key types its Greek letter.
   static void type(th::Events &s, const std::string &keys) {
     for (char c : keys) {
-      if (isupper(static_cast<unsigned char>(c)))
-        s.key(static_cast<SDL_Keycode>(tolower(c)), KMOD_LSHIFT);
-      else
-        s.key(static_cast<SDL_Keycode>(c));
+      if (isupper(static_cast<unsigned char>(c))) s.key(static_cast<SDL_Keycode>(tolower(c)), KMOD_LSHIFT);
+      else s.key(static_cast<SDL_Keycode>(c));
     }
   }
 
@@ -101,7 +99,7 @@ TEST_F(Search, MarksCountsAndPagesThroughTheHitsWithWrapping) {
   } pages[] = {
       {20, {0, 10}},   // the next page on is 18: its first hit is 20
       {29, {1, 11}},   // 35 would be a part page: the last full page, with 30 and 40
-      {3, {0, 7}},     // past the end: round to the start, and its first hit
+      {3, {0, 7}},   // past the end: round to the start, and its first hit
   };
   for (const auto &p : pages) {
     search_click(s);
@@ -295,4 +293,4 @@ TEST_F(Search, AHitKeepsItsUnderlineUnderThePointerAndTurnsRedWhenClicked) {
   expect_put_back();
 }
 
-}  // namespace
+}   // namespace

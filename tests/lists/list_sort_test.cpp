@@ -47,16 +47,21 @@ TEST_F(Sorting, NameKeyFoldsAccentsAndTheFinalSigmaWithTheGreekInterface) {
     std::vector<const char *> names;
     std::vector<std::set<int>> groups;
   } cases[] = {
-      {"accented and plain capitals tie; small letters after every capital; ς as capital Σ", 1,
+      {"accented and plain capitals tie; small letters after every capital; ς as capital Σ",
+       1,
        {"Ωμέγα", "αβγ", "Άννα", "Αννα", "Λουκάσα", "Λουκάς"},
        {{2, 3}, {5}, {4}, {0}, {1}}},
       {"accented small letters and dialytika fold too", 1, {"Ζωή", "Ζωη", "Ζωϊ", "Ζωι"}, {{0, 1}, {2, 3}}},
       {"no fold with the English interface: Ά after Α, before Β", 0, {"Βήτα", "Άλφα", "Αλφα"}, {{2}, {1}, {0}}},
       {"digits, then Latin, then Greek letters", 1, {"Ζήτα", "Zeta", "9 Ιαν"}, {{2}, {1}, {0}}},
-      {"a trailing space and the end of the text sort alike; a beginning first", 1, {"Abc", "Abc ", "Ab"},
+      {"a trailing space and the end of the text sort alike; a beginning first",
+       1,
+       {"Abc", "Abc ", "Ab"},
        {{2}, {0, 1}}},
-      {"only the first 24 glyphs count", 1,
-       {"ABCDEFGHIJKLMNOPQRSTUVWX1", "ABCDEFGHIJKLMNOPQRSTUVWX0", "ABCDEFGHIJKLMNOPQRSTUVW0"}, {{2}, {0, 1}}},
+      {"only the first 24 glyphs count",
+       1,
+       {"ABCDEFGHIJKLMNOPQRSTUVWX1", "ABCDEFGHIJKLMNOPQRSTUVWX0", "ABCDEFGHIJKLMNOPQRSTUVW0"},
+       {{2}, {0, 1}}},
       {"one row", 1, {"Μόνη"}, {{0}}},
   };
   for (const Case &c : cases) {
@@ -203,4 +208,4 @@ TEST_F(Sorting, KeysWithoutMemory) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -55,17 +55,17 @@ TEST_F(ListTest, WidthRules) {
     list_width_rule rule;
     int factor, wid, width;
   } cases[] = {
-      {list_width_rule::thirds, 77, 6, 320},        // 308
+      {list_width_rule::thirds, 77, 6, 320},   // 308
       {list_width_rule::thirds, 77, 12, 616},
-      {list_width_rule::thirds, 3000, 12, 1261},    // the drawing area's width - 18
-      {list_width_rule::linear, 58, 5, 320},        // 290
+      {list_width_rule::thirds, 3000, 12, 1261},   // the drawing area's width - 18
+      {list_width_rule::linear, 58, 5, 320},   // 290
       {list_width_rule::linear, 58, 10, 580},
-      {list_width_rule::catalogue, 20, 15, 320},    // 300
+      {list_width_rule::catalogue, 20, 15, 320},   // 300
       {list_width_rule::catalogue, 319, 1, 320},
       {list_width_rule::catalogue, 320, 1, 328},
-      {list_width_rule::catalogue, 40, 15, 608},    // 600
+      {list_width_rule::catalogue, 40, 15, 608},   // 600
       {list_width_rule::catalogue, 601, 1, 592},
-      {list_width_rule::catalogue, 50, 15, 592},    // 750: not held to the drawing area
+      {list_width_rule::catalogue, 50, 15, 592},   // 750: not held to the drawing area
   };
   for (const Case &c : cases) {
     list_descriptor d;
@@ -95,15 +95,13 @@ TEST_F(ListTest, WaysOutAndTheirResults) {
     int result;
   } cases[] = {
       {"Escape", [](th::Events &s) { s.key(SDLK_ESCAPE); }, list_escaped},
-      {"Return, even with the pointer on a row",
-       [&](th::Events &s) { s.move(row_x(g), row_y(g, 2)).key(SDLK_RETURN); }, list_closed},
+      {"Return, even with the pointer on a row", [&](th::Events &s) { s.move(row_x(g), row_y(g, 2)).key(SDLK_RETURN); },
+       list_closed},
       {"the OK icon", [&](th::Events &s) { tap(s, ok_icon(g)); }, list_closed},
       {"a row click gives its data index", [&](th::Events &s) { tap_row(s, g, 4); }, 4},
       {"the last row", [&](th::Events &s) { tap_row(s, g, g.lines - 1); }, g.lines - 1},
       {"a press 36 pixels from the last motion does nothing",
-       [&](th::Events &s) {
-         s.move(row_x(g), row_y(g, 2)).click(row_x(g) + 36, row_y(g, 2)).key(SDLK_ESCAPE);
-       },
+       [&](th::Events &s) { s.move(row_x(g), row_y(g, 2)).click(row_x(g) + 36, row_y(g, 2)).key(SDLK_ESCAPE); },
        list_escaped},
       {"35 pixels away still counts, on what the motion hovered",
        [&](th::Events &s) { s.move(row_x(g), row_y(g, 2)).click(row_x(g) + 35, row_y(g, 2) + 35); }, 2},
@@ -117,9 +115,12 @@ TEST_F(ListTest, WaysOutAndTheirResults) {
        },
        list_escaped},
       {"the right button on a row does nothing",
-       [&](th::Events &s) { tap(s, {row_x(g), row_y(g, 1)}, SDL_BUTTON_RIGHT).key(SDLK_ESCAPE); }, list_escaped},
-      {"a window event only refreshes",
-       [&](th::Events &s) { s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_ESCAPE); }, list_escaped},
+       [&](th::Events &s) {
+         tap(s, {row_x(g), row_y(g, 1)}, SDL_BUTTON_RIGHT).key(SDLK_ESCAPE);
+       },
+       list_escaped},
+      {"a window event only refreshes", [&](th::Events &s) { s.window(SDL_WINDOWEVENT_EXPOSED).key(SDLK_ESCAPE); },
+       list_escaped},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,7 +269,7 @@ TEST_F(ListTest, MovesTheWindowWithItsScrollBar) {
   n.y1 += dy, n.y2 += dy, n.ly1 += dy, n.lyb += dy;
   th::Events s;
   s.move(m.x, m.y).press(m.x, m.y).release(m.x, m.y);   // the band follows after the release
-  s.move(300, 120).click(300, 120);                     // and drops where the next press is
+  s.move(300, 120).click(300, 120);   // and drops where the next press is
   s.check([&] {
     EXPECT_EQ(live->geometry().x1, 300);
     EXPECT_EQ(live->geometry().y1, 120);
@@ -387,4 +388,4 @@ TEST_F(ListTest, NoRowsAndOneRowOpenAndCloseCleanly) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "engine/engine.h"
 #include "lists/list_engine.h"
@@ -105,8 +105,8 @@ TEST_F(ListWindows, EachWindowReadsItsFontAndStoresAChoiceOnlyWhereItKeepsIt) {
        "Τίτλος"},
       {"name results", [&] { return name_show(2, title.data(), &sort, 0); }, &eortologio_font, false, 2, 96, -2,
        "Τίτλος"},
-      {"feast results", [&] { return pieseortes_show(2, title.data(), &sort, 0); }, &eortologio_font, false, 2, 77,
-       -3, "Τίτλος"},
+      {"feast results", [&] { return pieseortes_show(2, title.data(), &sort, 0); }, &eortologio_font, false, 2, 77, -3,
+       "Τίτλος"},
       {"name catalogue",
        [&] {
          mytext out[128];
@@ -115,10 +115,8 @@ TEST_F(ListWindows, EachWindowReadsItsFontAndStoresAChoiceOnlyWhereItKeepsIt) {
        },
        &ponom_font, true, static_cast<int>(std::count(catalogue.list, catalogue.list + catalogue.list_bytes, MY_END)),
        catalogue.max_glyphs, -2, "ΚΑΤΑΛΟΓΟΣ ΟΝΟΜΑΤΩΝ (Α-Μ)"},
-      {"world days", [&] { return pagkosm_show(title.data(), &sort, 0); }, &pagkosm_font, true, 475, 110, -4,
-       "Τίτλος"},
-      {"movable feasts", [&] { return mobeortes_show(&sort, 0); }, &mobeort_font, true, 44, 77, -3,
-       "ΚΙΝΗΤΕΣ ΕΟΡΤΕΣ"},
+      {"world days", [&] { return pagkosm_show(title.data(), &sort, 0); }, &pagkosm_font, true, 475, 110, -4, "Τίτλος"},
+      {"movable feasts", [&] { return mobeortes_show(&sort, 0); }, &mobeort_font, true, 44, 77, -3, "ΚΙΝΗΤΕΣ ΕΟΡΤΕΣ"},
   };
   // The font chooser centred in the window, its rows in slot order.
   const int W = fonts_show_width(dbfnt.max_glyphs);
@@ -361,4 +359,4 @@ TEST_F(ListWindows, MovableFeastsInTheEditorsYearWithMothersAndFathersDay) {
   EXPECT_EQ(run(s, [&] { return mobeortes_show(&sort, 0); }), 43);
 }
 
-}  // namespace
+}   // namespace

@@ -1,7 +1,7 @@
 // The colour scheme, the palette entries and the menu captions and month names.
 #include <cstring>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 #include "model/model.h"
 #include "support/harness.h"
 
@@ -22,19 +22,23 @@ TEST(ColourScheme, ListColoursAndTheirSavedCopiesStartEqual) {
 }
 
 TEST(ColourScheme, PaletteEntriesAreDefinedBeforeAnyWindowAndDrawTheirColours) {
-  set_colour_scheme();  // start-up runs it before the main window exists
+  set_colour_scheme();   // start-up runs it before the main window exists
   th::open_window(64, 16);
-  struct entry_case { const char *name; uint16_t entry; uint16_t number; uint32_t rgb; };
+  struct entry_case {
+    const char *name;
+    uint16_t entry;
+    uint16_t number;
+    uint32_t rgb;
+  };
   const entry_case cases[] = {
-      {"dbmag", dbmag, 779, 0xFF00FF},  {"dbred", dbred, 781, 0xFF0000},
-      {"dbblack", dbblack, 784, 0x000000}, {"dbyel", dbyel, 785, 0xFFFF00},
-      {"dbhelpcol", dbhelpcol, 790, 0xFFFF00}, {"dbaspro", dbaspro, 791, 0xFFFFFF},
+      {"dbmag", dbmag, 779, 0xFF00FF}, {"dbred", dbred, 781, 0xFF0000},         {"dbblack", dbblack, 784, 0x000000},
+      {"dbyel", dbyel, 785, 0xFFFF00}, {"dbhelpcol", dbhelpcol, 790, 0xFFFF00}, {"dbaspro", dbaspro, 791, 0xFFFFFF},
   };
   int x = 0;
   for (const entry_case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.entry, c.number);
-    putpixel(x, 0, c.rgb == 0 ? WHITE : BLACK);  // so that the entry's colour shows a change
+    putpixel(x, 0, c.rgb == 0 ? WHITE : BLACK);   // so that the entry's colour shows a change
     setrgbcolor(c.entry);
     _putpixel(x, 0);
     EXPECT_EQ(getpixel(x, 0) & 0xFFFFFF, c.rgb);
@@ -44,7 +48,7 @@ TEST(ColourScheme, PaletteEntriesAreDefinedBeforeAnyWindowAndDrawTheirColours) {
 }
 
 TEST(MenuCaptions, FixedCaptionsPrefixesAndEmptyEntries) {
-  memset(submenu, 'x', sizeof submenu);  // what start-up leaves empty must be emptied
+  memset(submenu, 'x', sizeof submenu);   // what start-up leaves empty must be emptied
   set_menu_captions();
   EXPECT_STREQ(submenu[0], "ΑΝΤΙΓΡΑΦΗ στοιχείων ημέρας στον Clipboard");
   EXPECT_STREQ(submenu[13], "Άνοιξε / Κλείσε Σημειωματάριο");
@@ -78,4 +82,4 @@ TEST(MonthNames, AbbreviationsAreUtf8WithEntryZeroEmpty) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -1,8 +1,8 @@
 // UTF-8 <-> mytext conversions, the Greek letter table and typed numbers.
-#include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include "support/text_fixture.h"
 #include "toolkit/fonts.h"
 
@@ -25,8 +25,12 @@ class Encoding : public ::testing::Test {
 
 TEST_F(Encoding, GreekTableHoldsEveryLetterInCodeOrder) {
   ASSERT_TRUE(fix.loaded());
-  struct { unsigned char b0, b1; uint16_t key; int code; } cases[] = {
-      {0xCE, 0x91, 0xCD91, 95},    // Α: high byte one less than the lead byte
+  struct {
+    unsigned char b0, b1;
+    uint16_t key;
+    int code;
+  } cases[] = {
+      {0xCE, 0x91, 0xCD91, 95},   // Α: high byte one less than the lead byte
       {0xCF, 0x82, 0xCE82, 130},   // ς
       {0xCF, 0x8E, 0xCE8E, 163},   // ώ
       {0xCE, 0x90, 0xCD90, 109},   // ΐ sits in the capital block
@@ -57,9 +61,7 @@ TEST_F(Encoding, GreekTableFileIsTakenOnlyWhole) {
   fs::path dir = fs::temp_directory_path() / ("kalv_gruni_" + std::to_string(getpid()));
   fs::create_directories(dir);
   snprintf(path_name, sizeof path_name, "%s/", dir.string().c_str());
-  auto write = [&](const std::string &bytes) {
-    std::ofstream(dir / "GrUni.txt", std::ios::binary) << bytes;
-  };
+  auto write = [&](const std::string &bytes) { std::ofstream(dir / "GrUni.txt", std::ios::binary) << bytes; };
 
   std::string swapped = full;   // Β where Α was, Α where Β was: a table still
   std::swap(swapped[0], swapped[4]);
@@ -76,10 +78,10 @@ TEST_F(Encoding, GreekTableFileIsTakenOnlyWhole) {
 
   std::string ascii = full, lone_lead = full, twice = full;
   ascii[10] = 'A';
-  lone_lead[11] = 'x';                     // a lead byte without its second byte
-  twice.replace(2, 2, full.substr(0, 2));  // Α twice
-  const std::string refused[] = {"", full.substr(0, 10), full.substr(0, 137), full + "\xCE\x91",
-                                 full + "\n\n", ascii, lone_lead, twice};
+  lone_lead[11] = 'x';   // a lead byte without its second byte
+  twice.replace(2, 2, full.substr(0, 2));   // Α twice
+  const std::string refused[] = {
+      "", full.substr(0, 10), full.substr(0, 137), full + "\xCE\x91", full + "\n\n", ascii, lone_lead, twice};
   for (const std::string &bytes : refused) {
     write(bytes);
     EXPECT_EQ(load_unico(), 0) << bytes.size() << " bytes";
@@ -94,16 +96,21 @@ TEST_F(Encoding, GreekTableFileIsTakenOnlyWhole) {
 /*=== UTF-8 to mytext ===*/
 
 TEST_F(Encoding, NormtextToMytext) {
-  struct Case { const char *utf8; std::vector<int> glyphs; };
+  struct Case {
+    const char *utf8;
+    std::vector<int> glyphs;
+  };
   const Case cases[] = {
       {"", {}},
       {"Αά\n!", {95, 132, 200, 1}},
-      {"\xE2\x82\xAC", {0, 0, 0}},                 // euro sign: one space per byte
-      {"a\tb\rc", {69, 0, 70, 0, 71}},            // tab and carriage return become spaces
+      {"\xE2\x82\xAC", {0, 0, 0}},   // euro sign: one space per byte
+      {"a\tb\rc", {69, 0, 70, 0, 71}},   // tab and carriage return become spaces
       {"\r\n", {0, 200}},
-      {"a\xCE", {69, 0}},                           // lead byte before the NUL
-      {"\xCE" "A", {0, 43}},                        // lead byte before ASCII: both survive
-      {"\x91Z", {0, 68}},                           // stray continuation byte
+      {"a\xCE", {69, 0}},   // lead byte before the NUL
+      {"\xCE"
+       "A",
+       {0, 43}},   // lead byte before ASCII: both survive
+      {"\x91Z", {0, 68}},   // stray continuation byte
       {"ΐΰ", {109, 124}},
       {"Καλή μέρα\n", {110, 131, 146, 140, 0, 147, 137, 153, 131, 200}},
       {" 09@[`{~Az", {0, 16, 25, 32, 33, 38, 39, 42, 43, 94}},
@@ -142,11 +149,21 @@ TEST_F(Encoding, PoliciesDecideWhatTheGlyphsCannotShow) {
   const utf8_policy box_english = {beyond_ascii::space_per_byte, MY_NEWLINE, MY_SPACE};
   const utf8_policy paste_text = {beyond_ascii::greek, -1, MY_SPACE};
   const utf8_policy paste_number = {beyond_ascii::dropped, -1, -1};
-  struct Case { const char *what; const utf8_policy &policy; const char *utf8; std::vector<int> glyphs; };
+  struct Case {
+    const char *what;
+    const utf8_policy &policy;
+    const char *utf8;
+    std::vector<int> glyphs;
+  };
   const Case cases[] = {
       {"text: euro sign, a space a byte", TEXT_POLICY, "\xE2\x82\xAC\n\x7F", {0, 0, 0, 200, 0}},
       {"box: an unknown pair is one space, even before a line break", box_greek, "\xE2\x82\xAC\n", {0, 0}},
-      {"box: a lead byte before ASCII takes it", box_greek, "\xCE" "A" "Ω", {0, 128}},
+      {"box: a lead byte before ASCII takes it",
+       box_greek,
+       "\xCE"
+       "A"
+       "Ω",
+       {0, 128}},
       {"box: a lead byte at the end", box_greek, "a\xCE", {69, 0}},
       {"box in English: a space a byte", box_english, "Ωa\n", {0, 0, 69, 200}},
       {"paste: no line breaks", paste_text, "a\nΩ\x7F", {69, 128, 0}},
@@ -175,14 +192,19 @@ TEST_F(Encoding, ConversionsNeedNoLoadedFont) {
 /*=== mytext to UTF-8 ===*/
 
 TEST_F(Encoding, MytextToNormWithinBudget) {
-  struct Case { std::vector<mytext> src; int n; const char *utf8; int stop; };
+  struct Case {
+    std::vector<mytext> src;
+    int n;
+    const char *utf8;
+    int stop;
+  };
   const Case cases[] = {
-      {codes({95}), 1, "", 0},                       // Greek letter does not fit
+      {codes({95}), 1, "", 0},   // Greek letter does not fit
       {codes({95}), 2, "\xCE\x91", 1},
       {codes({43, 44, 45}), 2, "AB", 2},
       {codes({43, 95}), 2, "A", 1},
       {codes({43}), 0, "", 0},
-      {codes({43}), -1, "", 0},                      // a negative budget writes only the NUL
+      {codes({43}), -1, "", 0},   // a negative budget writes only the NUL
       {codes({43, 200, 95, 130}), 20, "A\nΑς", 4},
       {codes({43, 164, 199, 201, 253, 254, 44}), 3, "AB", 7},   // no-glyph codes use no budget
       {codes({0, 16, 13, 94}), 10, " 0-z", 4},
@@ -205,7 +227,11 @@ TEST_F(Encoding, EveryGreekLetterRoundTrips) {
 
 TEST_F(Encoding, ClipboardGetsUtf8) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  struct Case { std::vector<mytext> src; const char *utf8; int bytes; };
+  struct Case {
+    std::vector<mytext> src;
+    const char *utf8;
+    int bytes;
+  };
   const Case cases[] = {
       {codes({200}), "\n", 1},
       {codes({}), "", 0},
@@ -224,12 +250,15 @@ TEST_F(Encoding, ClipboardGetsUtf8) {
 /*=== typed numbers ===*/
 
 TEST_F(Encoding, ConvertStr) {
-  struct Case { int n; const char *text; double value; };
+  struct Case {
+    int n;
+    const char *text;
+    double value;
+  };
   const Case cases[] = {
-      {4, "2020", 2020},   {2, "123", 12},     {7, "-12,50", -12.5}, {7, ",5", 5},
-      {7, "1-2", 12},      {7, "5,5,5", 5.55}, {7, "", 0},           {0, "123", 0},
-      {7, "12a3", 123},    {7, "1 2", 12},     {3, "1,25", 1.2},     {7, "-,5", -0.5},
-      {7, "-", 0},         {7, "1\n2", 12},     {-1, "123", 0},
+      {4, "2020", 2020},  {2, "123", 12},   {7, "-12,50", -12.5}, {7, ",5", 5},     {7, "1-2", 12},
+      {7, "5,5,5", 5.55}, {7, "", 0},       {0, "123", 0},        {7, "12a3", 123}, {7, "1 2", 12},
+      {3, "1,25", 1.2},   {7, "-,5", -0.5}, {7, "-", 0},          {7, "1\n2", 12},  {-1, "123", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -238,7 +267,7 @@ TEST_F(Encoding, ConvertStr) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 /*=== with the program's own fonts ===*/
 
@@ -267,4 +296,4 @@ TEST(EncodingWithFonts, AsciiRoundTripsThroughTheLoadedFonts) {
   gouv = saved_gouv;
 }
 
-}  // namespace
+}   // namespace

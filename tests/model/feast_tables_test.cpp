@@ -2,23 +2,22 @@
 // small files written into a temporary program folder.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #include "dialogs/dialogs.h"
 #include "engine/engine.h"
 #include "model/model.h"
-#include "toolkit/toolkit.h"
 #include "support/harness.h"
 #include "support/modal.h"
 #include "support/program_data.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -91,8 +90,8 @@ std::vector<int> links(int rows, int limit) {
 const bytes cross_title = {95, 44, 255};
 // " (Κυρ. Σταυροπροσκυνήσεως)" in glyphs: Greek letters only, so that a
 // search for "Κυρ" or "σταυροπροσκυν" finds the feast.
-const bytes cross_suffix = {0, 8, 110, 156, 153, 14, 0, 119, 155, 131, 156, 153, 150, 152,
-                            153, 150, 154, 145, 156, 148, 140, 154, 136, 162, 130, 9};
+const bytes cross_suffix = {0,   8,   110, 156, 153, 14,  0,   119, 155, 131, 156, 153, 150,
+                            152, 153, 150, 154, 145, 156, 148, 140, 154, 136, 162, 130, 9};
 
 struct table_set {
   std::vector<std::pair<std::string, bytes>> files;
@@ -132,14 +131,21 @@ struct table_set {
 };
 
 void fill_tables_with(unsigned char v) {
-  memset(seort, v, sizeof seort); memset(ssee, v, sizeof ssee);
-  memset(keort, v, sizeof keort); memset(ksee, v, sizeof ksee);
+  memset(seort, v, sizeof seort);
+  memset(ssee, v, sizeof ssee);
+  memset(keort, v, sizeof keort);
+  memset(ksee, v, sizeof ksee);
   memset(an_pasx, v, sizeof an_pasx);
-  memset(sonoma, v, sizeof sonoma); memset(santist, v, sizeof santist);
-  memset(sonoma_a, v, sizeof sonoma_a); memset(konoma, v, sizeof konoma);
-  memset(kantist, v, sizeof kantist); memset(konoma_a, v, sizeof konoma_a);
-  memset(ase_sonoma, v, sizeof ase_sonoma); memset(ase_aa, v, sizeof ase_aa);
-  memset(ake_konoma, v, sizeof ake_konoma); memset(ake_aa, v, sizeof ake_aa);
+  memset(sonoma, v, sizeof sonoma);
+  memset(santist, v, sizeof santist);
+  memset(sonoma_a, v, sizeof sonoma_a);
+  memset(konoma, v, sizeof konoma);
+  memset(kantist, v, sizeof kantist);
+  memset(konoma_a, v, sizeof konoma_a);
+  memset(ase_sonoma, v, sizeof ase_sonoma);
+  memset(ase_aa, v, sizeof ase_aa);
+  memset(ake_konoma, v, sizeof ake_konoma);
+  memset(ake_aa, v, sizeof ake_aa);
 }
 
 bytes row_text(const mytext *row) {
@@ -188,12 +194,12 @@ TEST_F(TablesTest, LoadsEveryTableExtendsTheCrossSundayAndKeepsTheEasterDistance
 TEST_F(TablesTest, CrossSundayExtensionIsCutAtTheRowAndNeverReachesRow13) {
   struct title_case {
     const char *what;
-    bytes title;           // without its 255
-    size_t kept_glyphs;    // of the title, before the suffix
+    bytes title;   // without its 255
+    size_t kept_glyphs;   // of the title, before the suffix
     size_t suffix_glyphs;
   };
-  bytes greek43(43, 131);          // 43 small alphas: 86 bytes of UTF-8
-  bytes latin60(60, 69);           // 60 small a
+  bytes greek43(43, 131);   // 43 small alphas: 86 bytes of UTF-8
+  bytes latin60(60, 69);   // 60 small a
   bytes greek69(69, 95);
   const title_case cases[] = {
       {"43 Greek letters take the whole row with the suffix", greek43, 43, 26},
@@ -227,22 +233,35 @@ TEST_F(TablesTest, RefusesAFileThatIsMissingMisSizedUnendedOrLinksOutOfRange) {
     const char *what;
     const char *file;
     void (*spoil)(bytes &);
-    void *table;     // keeps its earlier content
-    void *later;     // the next table, never read
+    void *table;   // keeps its earlier content
+    void *later;   // the next table, never read
   };
   const fault_case cases[] = {
       {"missing", "PINS/PIN_SONOMA.dat", nullptr, sonoma, santist},
       {"one byte short", "PINS/PIN_SSEE.dat", [](bytes &b) { b.pop_back(); }, ssee, keort},
       {"one byte too long", "PINS/PIN_KONOMA_AT.dat", [](bytes &b) { b.push_back(0); }, konoma_a, ase_sonoma},
       {"feast row without 255", "PINS/PIN_SEORTES.dat", [](bytes &b) { memset(&b[5 * 70], 95, 70); }, seort, ssee},
-      {"last name row without 255", "PINS/PIN_KEORT_KONOMA.dat",
-       [](bytes &b) { memset(&b[307 * 20], 95, 20); }, ake_konoma, ake_aa},
-      {"fixed link past the last feast", "PINS/PIN_SANTIST.dat", [](bytes &b) { b[2 * 10] = 688 & 255; b[2 * 10 + 1] = 688 >> 8; },
+      {"last name row without 255", "PINS/PIN_KEORT_KONOMA.dat", [](bytes &b) { memset(&b[307 * 20], 95, 20); },
+       ake_konoma, ake_aa},
+      {"fixed link past the last feast", "PINS/PIN_SANTIST.dat",
+       [](bytes &b) {
+         b[2 * 10] = 688 & 255;
+         b[2 * 10 + 1] = 688 >> 8;
+       },
        santist, sonoma_a},
-      {"negative movable link", "PINS/PIN_KANTIST.dat", [](bytes &b) { b[0] = 0xFF; b[1] = 0xFF; }, kantist, konoma_a},
+      {"negative movable link", "PINS/PIN_KANTIST.dat",
+       [](bytes &b) {
+         b[0] = 0xFF;
+         b[1] = 0xFF;
+       },
+       kantist, konoma_a},
       {"grouped movable link past row 42", "PINS/PIN_KEORT_AA.dat", [](bytes &b) { b[2 * 307] = 43; }, ake_aa, nullptr},
       {"grouped fixed link past the last feast", "PINS/PIN_SEORT_AA.dat",
-       [](bytes &b) { b[2 * 3289] = 688 & 255; b[2 * 3289 + 1] = 688 >> 8; }, ase_aa, ake_konoma},
+       [](bytes &b) {
+         b[2 * 3289] = 688 & 255;
+         b[2 * 3289 + 1] = 688 >> 8;
+       },
+       ase_aa, ake_konoma},
   };
   th::open_window();
   for (const fault_case &c : cases) {
@@ -371,11 +390,20 @@ TEST_F(CatalogueTest, ItemsAreCutEmptyItemsVanishAndTheListEndsWithOne255) {
   const catalogue_case cases[] = {
       {"empty item between two line ends vanishes", {95, 200, 200, 96, 255}, 50, {95, 255, 96, 255}, 1},
       {"a 60-glyph item keeps 50, the next item follows", long_item, 50, cut_list, 50},
-      {"a cut item running into the end of the text", sixty, 50, [&] { bytes b = fifty; b.push_back(255); return b; }(), 50},
+      {"a cut item running into the end of the text", sixty, 50,
+       [&] {
+         bytes b = fifty;
+         b.push_back(255);
+         return b;
+       }(),
+       50},
       {"text ending at the end of the file gets its 255", {43, 44, 45}, 50, {43, 44, 45, 255}, 3},
       {"a last line end before the end of the file adds no 255", {43, 44, 200}, 50, {43, 44, 255}, 2},
-      {"a byte without a glyph ends the list, the item read so far kept", {43, 200, 44, 45, 170, 46, 255}, 50,
-       {43, 255, 44, 45, 255}, 2},
+      {"a byte without a glyph ends the list, the item read so far kept",
+       {43, 200, 44, 45, 170, 46, 255},
+       50,
+       {43, 255, 44, 45, 255},
+       2},
       {"254 ends it as well", {43, 44, 254, 45}, 50, {43, 44, 255}, 2},
   };
   for (const catalogue_case &c : cases) {
@@ -417,7 +445,7 @@ TEST_F(CatalogueTest, NoCatalogueFromAWrongHeadAnEmptyTextOrAHeadAlone) {
     bytes file;
   };
   bytes wrong_sig = inp_head();
-  wrong_sig[12] ^= 1;          // the fourth number
+  wrong_sig[12] ^= 1;   // the fourth number
   wrong_sig.insert(wrong_sig.end(), {43, 255});
   bytes starts_with_end = inp_head();
   starts_with_end.insert(starts_with_end.end(), {255, 43, 44, 255});
@@ -466,11 +494,13 @@ TEST_F(CatalogueTest, UnusableCataloguesAreReportedWithTheirPath) {
       {"a FIFO", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
       {"cut inside the signature", [&](const std::string &) { folder.write("cat.inp", cut_head); }},
       {"cut before the length", [&](const std::string &) { folder.write("cat.inp", head_without_length); }},
-      {"a file of 17 MB", [&](const std::string &p) {
+      {"a file of 17 MB",
+       [&](const std::string &p) {
          folder.write("cat.inp", inp_head());
          ASSERT_EQ(truncate(p.c_str(), 17 << 20), 0);
        }},
-      {"a list past 65,535 bytes", [&](const std::string &) {
+      {"a list past 65,535 bytes",
+       [&](const std::string &) {
          bytes file = inp_head();
          file.insert(file.end(), too_many.begin(), too_many.end());
          folder.write("cat.inp", file);
@@ -553,4 +583,4 @@ TEST_F(CatalogueTest, StartUpLoadsBothCataloguesWithTheirTitlesOrStops) {
   dbbut_free();
 }
 
-}  // namespace
+}   // namespace

@@ -10,7 +10,10 @@
 
 namespace {
 
-struct shown { int msg_no; std::string text1, text2; };
+struct shown {
+  int msg_no;
+  std::string text1, text2;
+};
 std::vector<shown> boxes;
 
 void record_box(int msg_no, const char *text1, const char *text2) {
@@ -85,4 +88,4 @@ TEST(ExpectDeathTest, NamesTheBrokenInvariantAndStops) {
   EXPECT_DEATH(expect(row < 2), "program_test.cpp:[0-9]+: broken invariant: row < 2");
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,11 @@ class Strings : public ::testing::Test {
 TEST_F(Strings, CopyWithAndWithoutLimit) {
   std::vector<mytext> ten = codes({43, 44, 45, 46, 47, 48, 49, 50, 51, 52});
   std::vector<mytext> empty = codes({});
-  struct Case { const std::vector<mytext> *src; int lim; int copied; };   // lim -1: mystrcpy
+  struct Case {
+    const std::vector<mytext> *src;
+    int lim;
+    int copied;
+  };   // lim -1: mystrcpy
   const Case cases[] = {
       {&empty, -1, 0}, {&ten, -1, 10}, {&ten, 0, 0}, {&ten, 3, 3}, {&ten, 25, 10}, {&empty, 5, 0},
   };
@@ -34,7 +38,10 @@ TEST_F(Strings, CopyWithAndWithoutLimit) {
 }
 
 TEST_F(Strings, CompareTellsOnlyEqualOrNot) {
-  struct Case { std::vector<mytext> a, b; int result; };
+  struct Case {
+    std::vector<mytext> a, b;
+    int result;
+  };
   const Case cases[] = {
       {codes({}), codes({}), 0},
       {codes({43, 44}), codes({43, 44}), 0},
@@ -50,11 +57,13 @@ TEST_F(Strings, CompareTellsOnlyEqualOrNot) {
 /*=== searching ===*/
 
 TEST_F(Strings, SubstringSearch) {
-  struct Case { const char *hay, *needle; int found; };
+  struct Case {
+    const char *hay, *needle;
+    int found;
+  };
   const Case cases[] = {
-      {"abc", "", 1}, {"", "", 1},        {"", "a", 0},         {"ab", "abc", 0},
-      {"abc", "bc", 1}, {"abc", "abc", 1}, {"aab", "ab", 1},    {"abab", "ba", 1},
-      {"abc", "ac", 0}, {"αβγ", "βγ", 1},  {"Αβγ", "α", 0},     {"ab\ncd", "b\nc", 1},
+      {"abc", "", 1},   {"", "", 1},       {"", "a", 0},     {"ab", "abc", 0}, {"abc", "bc", 1}, {"abc", "abc", 1},
+      {"aab", "ab", 1}, {"abab", "ba", 1}, {"abc", "ac", 0}, {"αβγ", "βγ", 1}, {"Αβγ", "α", 0},  {"ab\ncd", "b\nc", 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::Message() << c.hay << " / " << c.needle);
@@ -64,11 +73,9 @@ TEST_F(Strings, SubstringSearch) {
 
 TEST_F(Strings, SearchFoldWithGreekInterface) {
   keyb_gr = 1;
-  std::vector<mytext> s = th::my(
-      "ΆΈΉΊΪΐΌΎΫΰΏ άέήίϊόύϋώ αβγδεζηθικλμνξοπρσςτυφχψω ΑΒΩ abz ABZ 09,.!?\n");
+  std::vector<mytext> s = th::my("ΆΈΉΊΪΐΌΎΫΰΏ άέήίϊόύϋώ αβγδεζηθικλμνξοπρσςτυφχψω ΑΒΩ abz ABZ 09,.!?\n");
   atona(s.data());
-  EXPECT_EQ(th::codes_of(s.data()),
-            my("ΑΕΗΙΙΙΟΥΥΥΩ ΑΕΗΙΙΟΥΥΩ ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΣΤΥΦΧΨΩ ΑΒΩ ABZ ABZ 09,.!?\n"));
+  EXPECT_EQ(th::codes_of(s.data()), my("ΑΕΗΙΙΙΟΥΥΥΩ ΑΕΗΙΙΟΥΥΩ ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΣΤΥΦΧΨΩ ΑΒΩ ABZ ABZ 09,.!?\n"));
 
   // Single codes named by number: ΐ, ς, ά, ψ; codes without glyph untouched.
   std::vector<mytext> c = codes({109, 130, 132, 161, 164, 199, 201, 254});
@@ -93,21 +100,28 @@ TEST_F(Strings, ListLookup) {
   // Items "AB", "A", "BAB", "AB" closed by 254.
   const std::vector<mytext> list = {43, 44, 255, 43, 255, 44, 43, 44, 255, 43, 44, 255, 254};
   const std::vector<mytext> empty_first = {255, 43, 255, 254};
-  struct Case { const std::vector<mytext> *list; std::vector<mytext> key; int result; };
+  struct Case {
+    const std::vector<mytext> *list;
+    std::vector<mytext> key;
+    int result;
+  };
   const Case cases[] = {
-      {&list, codes({43, 44}), 0},       {&list, codes({43}), 1},
-      {&list, codes({44, 43, 44}), 2},   {&list, codes({44}), -3},   // "B" only ends an item
-      {&list, codes({43, 44, 45}), -3},  {&list, codes({}), -2},
-      {&empty_first, codes({43}), -1},   {&empty_first, codes({}), -1},
+      {&list, codes({43, 44}), 0},      {&list, codes({43}), 1},
+      {&list, codes({44, 43, 44}), 2},  {&list, codes({44}), -3},   // "B" only ends an item
+      {&list, codes({43, 44, 45}), -3}, {&list, codes({}), -2},
+      {&empty_first, codes({43}), -1},  {&empty_first, codes({}), -1},
   };
   for (const Case &c : cases) EXPECT_EQ(mypolystr(c.list->data(), c.key.data()), c.result);
 }
 
 TEST_F(Strings, CStringHelpers) {
-  struct Case { const char *str, *prefix; int result; };
+  struct Case {
+    const char *str, *prefix;
+    int result;
+  };
   const Case cases[] = {
-      {"https://x", "https://", 1}, {"http", "", 1},   {"", "", 1},      {"http", "https", 0},
-      {"ftp://", "http", 0},        {"", "a", 0},      {"abc", "abc", 1},
+      {"https://x", "https://", 1}, {"http", "", 1}, {"", "", 1},       {"http", "https", 0},
+      {"ftp://", "http", 0},        {"", "a", 0},    {"abc", "abc", 1},
   };
   for (const Case &c : cases) EXPECT_EQ(Start_strstr(c.str, c.prefix), c.result) << c.str << " / " << c.prefix;
 
@@ -122,4 +136,4 @@ TEST_F(Strings, CStringHelpers) {
   EXPECT_EQ(buf[0], 0);
 }
 
-}  // namespace
+}   // namespace

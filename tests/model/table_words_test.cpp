@@ -84,7 +84,8 @@ class TableWordsTest : public ::testing::Test {
 
   std::vector<std::string> found;
   void check(const char *table, int row, const mytext *text, int room) {
-    for (const std::string &w : bad_words(text, room)) found.push_back(std::string(table) + " " + std::to_string(row) + ": " + w);
+    for (const std::string &w : bad_words(text, room))
+      found.push_back(std::string(table) + " " + std::to_string(row) + ": " + w);
   }
 };
 
@@ -92,7 +93,8 @@ TEST_F(TableWordsTest, EveryGreekWordIsWrittenInGreekLettersOnly) {
   // The rule itself, on a text that breaks it twice and one that keeps it.
   mytext sample[128];
   normtext_tomy("Διεθνής Hμέρα Πληροφορίών, Heavy Metal, Β'ΠΠ (3,14) Κατάργησής του", sample);
-  EXPECT_EQ(bad_words(sample, 128), std::vector<std::string>({"Hμέρα (Greek and Latin letters)", "Πληροφορίών (two accents)"}));
+  EXPECT_EQ(bad_words(sample, 128),
+            std::vector<std::string>({"Hμέρα (Greek and Latin letters)", "Πληροφορίών (two accents)"}));
 
   for (int r = 0; r < fixed_feast_rows; r++) check("fixed feast", r, seort[r], feast_row_bytes);
   for (int r = 0; r < movable_feast_rows; r++) check("movable feast", r, keort[r], feast_row_bytes);
@@ -122,4 +124,4 @@ TEST_F(TableWordsTest, EveryGreekWordIsWrittenInGreekLettersOnly) {
   EXPECT_EQ(found, std::vector<std::string>());
 }
 
-}  // namespace
+}   // namespace

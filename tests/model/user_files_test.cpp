@@ -5,33 +5,34 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
-#include <fstream>
-#include <iterator>
-#include <cstring>
 #include "model/model.h"
-#include "toolkit/toolkit.h"
 #include "support/folders.h"
 #include "support/harness.h"
 #include "support/program_data.h"
+#include "toolkit/toolkit.h"
 
 namespace fs = std::filesystem;
 using bytes = std::vector<unsigned char>;
 
 namespace {
 
-struct box_call { int msg; std::string text1, text2; };
+struct box_call {
+  int msg;
+  std::string text1, text2;
+};
 std::vector<box_call> boxes;
-void record_box(int msg, const char *t1, const char *t2) {
-  boxes.push_back({msg, t1 ? t1 : "", t2 ? t2 : ""});
-}
+void record_box(int msg, const char *t1, const char *t2) { boxes.push_back({msg, t1 ? t1 : "", t2 ? t2 : ""}); }
 
 bytes read_file(const fs::path &p) {
   std::ifstream in(p, std::ios::binary);
@@ -55,7 +56,8 @@ bytes cat(std::initializer_list<bytes> parts) {
 
 // A reminder record of `size` bytes (150, or 148 for the older file).
 bytes reminder(int kind, int row, int day, int month, int year, mytext glyph, int notice, size_t size = 150) {
-  bytes b = cat({le16(kind), le16(row), {static_cast<unsigned char>(day), static_cast<unsigned char>(month)}, le16(year)});
+  bytes b =
+      cat({le16(kind), le16(row), {static_cast<unsigned char>(day), static_cast<unsigned char>(month)}, le16(year)});
   bytes text(70, 255), name(70, 255);
   text[0] = glyph;
   b = cat({b, text, name});
@@ -109,9 +111,7 @@ const bytes default_fonts = cat({le32(18), le32(43), le32(34), le32(16), le32(16
 class UserFiles : public testing::Test {
  protected:
   // The default notes text is converted through the Greek letter table.
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder";
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(th::load_letters()) << "GrUni.txt of the build folder"; }
   // In memory where the machine has it: every save syncs its file, which on
   // a busy disk would make the fuzz below slow for nothing. Start-up makes
   // the settings folder.
@@ -147,7 +147,7 @@ bytes default_notes_glyphs() {
   return bytes(buf, buf + 14);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== first start and a plain exit ===*/
 
@@ -193,12 +193,15 @@ TEST_F(UserFiles, SettingsFolderThatCannotBeMade) {
 
 TEST_F(UserFiles, NotesReadingRule) {
   bytes long_text(60010, 5);
-  struct { bytes file; bytes text; } cases[] = {
-    {{255, 41, 42, 255, 43}, {41, 42}},          // a leading 255 is dropped
-    {{255, 255}, {}},
-    {{1, 164, 199, 200, 201, 254, 2, 255}, {1, 200, 2}},
-    {{7, 8, 9}, {7, 8, 9}},                      // no 255: up to the end of the file
-    {long_text, bytes(60000, 5)},
+  struct {
+    bytes file;
+    bytes text;
+  } cases[] = {
+      {{255, 41, 42, 255, 43}, {41, 42}},   // a leading 255 is dropped
+      {{255, 255}, {}},
+      {{1, 164, 199, 200, 201, 254, 2, 255}, {1, 200, 2}},
+      {{7, 8, 9}, {7, 8, 9}},   // no 255: up to the end of the file
+      {long_text, bytes(60000, 5)},
   };
   fs::create_directory(settings);
   for (auto &c : cases) {
@@ -230,8 +233,8 @@ TEST_F(UserFiles, NotesWrittenExactlyWithoutOldBytesBehind) {
 
 TEST_F(UserFiles, OldFilesAreCopiedAndLeftAlone) {
   bytes old_notes = {43, 44, 255};
-  bytes old_reminders = cat({le16(2), reminder(0, 0, 25, 3, 2020, 50, 0, 148),
-                             reminder(1, 12, 4, 5, 2021, 51, 0, 148)});
+  bytes old_reminders =
+      cat({le16(2), reminder(0, 0, 25, 3, 2020, 50, 0, 148), reminder(1, 12, 4, 5, 2021, 51, 0, 148)});
   write_file(home / "draftnotes.dat", old_notes);
   write_file(home / "UserToDo.dat", old_reminders);
   ASSERT_TRUE(start());
@@ -265,21 +268,25 @@ TEST_F(UserFiles, OldRemindersThatCannotBeConvertedEndStartUp) {
 
 TEST_F(UserFiles, DamagedRemindersAreReportedAndNeverOverwritten) {
   const bytes r1 = reminder(0, 0, 1, 2, 2020, 50, 1), r2 = reminder(0, 0, 3, 4, 2021, 51, 2);
-  struct { const char *what; bytes file; int16_t loaded; } cases[] = {
-    {"short count", {7}, 0},
-    {"fewer records than the count", cat({le16(3), r1, r2}), 2},
-    // An older program left deleted records behind the count: the counted
-    // ones are the reminders, the file keeps the rest.
-    {"more records than the count", cat({le16(1), r1, r2}), 1},
-    {"a count of 0 before records", cat({le16(0), r1, r2}), 0},
-    {"a stray byte behind the records", cat({le16(2), r1, r2, {9}}), 2},
-    {"older 148-byte records in the new file", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 0, 148)}), 0},
-    {"count below 0", cat({le16(-1), r1}), 0},
-    {"count above 730", cat({le16(731), r1}), 0},
-    {"unsound record", cat({le16(2), reminder(9, 0, 1, 2, 2020, 50, 1), r2}), 1},
-    {"days of notice out of range", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 8)}), 0},
-    {"a day its month lacks", cat({le16(2), reminder(0, 0, 31, 9, 2020, 50, 1), r2}), 1},
-    {"30 February", cat({le16(1), reminder(2, 0, 30, 2, 2020, 50, 1)}), 0},
+  struct {
+    const char *what;
+    bytes file;
+    int16_t loaded;
+  } cases[] = {
+      {"short count", {7}, 0},
+      {"fewer records than the count", cat({le16(3), r1, r2}), 2},
+      // An older program left deleted records behind the count: the counted
+      // ones are the reminders, the file keeps the rest.
+      {"more records than the count", cat({le16(1), r1, r2}), 1},
+      {"a count of 0 before records", cat({le16(0), r1, r2}), 0},
+      {"a stray byte behind the records", cat({le16(2), r1, r2, {9}}), 2},
+      {"older 148-byte records in the new file", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 0, 148)}), 0},
+      {"count below 0", cat({le16(-1), r1}), 0},
+      {"count above 730", cat({le16(731), r1}), 0},
+      {"unsound record", cat({le16(2), reminder(9, 0, 1, 2, 2020, 50, 1), r2}), 1},
+      {"days of notice out of range", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 8)}), 0},
+      {"a day its month lacks", cat({le16(2), reminder(0, 0, 31, 9, 2020, 50, 1), r2}), 1},
+      {"30 February", cat({le16(1), reminder(2, 0, 30, 2, 2020, 50, 1)}), 0},
   };
   for (auto &c : cases) {
     fs::create_directories(settings);
@@ -336,13 +343,12 @@ bytes movable_reminder(int row, const char *title, mytext glyph) {
 // a file written before keeps every reminder on its feast.
 TEST_F(UserFiles, RemindersOfTheOlderMovableNumberingKeepTheirFeast) {
   const char *zoodochos = "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής";
-  const bytes file = cat({le16(6),
-                          movable_reminder(25, zoodochos, 50),                 // older numbering
-                          movable_reminder(26, "Κυριακή του Θωμά", 51),        // older numbering
+  const bytes file = cat({le16(6), movable_reminder(25, zoodochos, 50),   // older numbering
+                          movable_reminder(26, "Κυριακή του Θωμά", 51),   // older numbering
                           movable_reminder(28, "Κυριακή του Παραλύτου", 52),   // older numbering
-                          movable_reminder(26, zoodochos, 53),                 // written since
+                          movable_reminder(26, zoodochos, 53),   // written since
                           movable_reminder(25, "Λαμπροτρίτη - Αγίων Ραφαήλ, Νικολάου και Ειρήνης των εν Λέσβω", 54),
-                          movable_reminder(12, "Κυριακή του Θωμά", 55)});     // not a moved row
+                          movable_reminder(12, "Κυριακή του Θωμά", 55)});   // not a moved row
   fs::create_directories(settings);
   write_file(settings / "UserToDo.dat", file);
   ASSERT_TRUE(start());
@@ -355,15 +361,16 @@ TEST_F(UserFiles, RemindersOfTheOlderMovableNumberingKeepTheirFeast) {
   }
   finish();
   const bytes saved = read_file(settings / "UserToDo.dat");
-  EXPECT_EQ(saved, cat({le16(6), movable_reminder(26, zoodochos, 50), movable_reminder(27, "Κυριακή του Θωμά", 51),
-                        movable_reminder(29, "Κυριακή του Παραλύτου", 52), bytes(file.begin() + 2 + 3 * 150, file.end())}));
+  EXPECT_EQ(saved,
+            cat({le16(6), movable_reminder(26, zoodochos, 50), movable_reminder(27, "Κυριακή του Θωμά", 51),
+                 movable_reminder(29, "Κυριακή του Παραλύτου", 52), bytes(file.begin() + 2 + 3 * 150, file.end())}));
   ASSERT_TRUE(start());   // read again, the saved file keeps its rows
   for (int i = 0; i < 6; i++) EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
 
   // A reminder on Mid-Pentecost has no feast to stand on now: it stays in
   // the file, which is reported and kept, and the others are used.
-  const bytes with_mid_pentecost = cat({le16(2), movable_reminder(29, "Μεσοπεντηκοστή", 56),
-                                        movable_reminder(27, "Κυριακή των Μυροφόρων", 57)});
+  const bytes with_mid_pentecost =
+      cat({le16(2), movable_reminder(29, "Μεσοπεντηκοστή", 56), movable_reminder(27, "Κυριακή των Μυροφόρων", 57)});
   write_file(settings / "UserToDo.dat", with_mid_pentecost);
   boxes.clear();
   ASSERT_TRUE(start());
@@ -407,12 +414,16 @@ TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {
 TEST_F(UserFiles, NotesThatLoseBytesInReadingAreKeptBesideBeforeTheFirstSave) {
   bytes long_text(notes_max_glyphs + 1, 5);
   bytes stray = cat({bytes(100, 7), {255}, bytes(2900, 8), {255}});   // a 255 in the middle
-  struct { const char *what; bytes file; size_t glyphs; } damaged[] = {
-    {"a stray 255", stray, 100},
-    {"bytes the notes cannot hold", {1, 164, 199, 2, 201, 254, 3, 255}, 3},
-    {"more than 60,000 glyphs", long_text, notes_max_glyphs},
-    {"60,000 glyphs, 255, and more", cat({bytes(notes_max_glyphs, 5), {255, 6}}), notes_max_glyphs},
-    {"bytes behind the empty text", {255, 255, 41, 42, 255}, 0},
+  struct {
+    const char *what;
+    bytes file;
+    size_t glyphs;
+  } damaged[] = {
+      {"a stray 255", stray, 100},
+      {"bytes the notes cannot hold", {1, 164, 199, 2, 201, 254, 3, 255}, 3},
+      {"more than 60,000 glyphs", long_text, notes_max_glyphs},
+      {"60,000 glyphs, 255, and more", cat({bytes(notes_max_glyphs, 5), {255, 6}}), notes_max_glyphs},
+      {"bytes behind the empty text", {255, 255, 41, 42, 255}, 0},
   };
   fs::path notes = settings / "draftnotes.dat";
   for (auto &c : damaged) {
@@ -475,14 +486,18 @@ TEST_F(UserFiles, UnreadableFilesAreKept) {
 // one, a dangling link and a link to a device are no files either. Each is
 // reported, left as it is, and the session's changes go beside it.
 TEST_F(UserFiles, FifosDevicesAndDanglingLinksNeitherHangNorGetReplaced) {
-  struct { const char *what; std::function<void(const fs::path &)> make; } kinds[] = {
-    {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-    {"a link to a FIFO", [&](const fs::path &p) {
-       ASSERT_EQ(mkfifo((home / "pipe").c_str(), 0600), 0);
-       fs::create_symlink(home / "pipe", p);
-     }},
-    {"a dangling link", [&](const fs::path &p) { fs::create_symlink(home / "nowhere", p); }},
-    {"a link to a device", [](const fs::path &p) { fs::create_symlink("/dev/null", p); }},
+  struct {
+    const char *what;
+    std::function<void(const fs::path &)> make;
+  } kinds[] = {
+      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to a FIFO",
+       [&](const fs::path &p) {
+         ASSERT_EQ(mkfifo((home / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(home / "pipe", p);
+       }},
+      {"a dangling link", [&](const fs::path &p) { fs::create_symlink(home / "nowhere", p); }},
+      {"a link to a device", [](const fs::path &p) { fs::create_symlink("/dev/null", p); }},
   };
   const char *names[] = {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"};
   for (auto &k : kinds) {
@@ -559,8 +574,8 @@ TEST_F(UserFiles, NewFilesArePrivateAndOldOnesKeepTheirPermissions) {
   ASSERT_TRUE(start());
   for (const char *n : {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"})
     EXPECT_EQ(mode_of(settings / n), 0600u) << n;
-  fs::permissions(settings / "draftnotes.dat", fs::perms::owner_read | fs::perms::owner_write |
-                                                   fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(settings / "draftnotes.dat",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   notes_str[0] = 42;
   notes_str[1] = 255;
   finish();
@@ -712,14 +727,26 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
     bytes saved;
     bool (*save)();
   } cases[] = {
-    {"draftnotes.dat", [&] { fs::create_directories(settings / "draftnotes.dat"); },
-     [] { notes_str[0] = 41; notes_str[1] = 255; }, {41, 255}, save_notes_file},
-    {"UserToDo.dat", [&] { write_file(settings / "UserToDo.dat", {7}); },
-     [] { ar_per = 1; memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150); },
-     cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file},
-    {"UserFonts.dat", [&] { write_file(settings / "UserFonts.dat", cat({le32(1), le32(2), le32(3)})); },
-     [] { pagkosm_font = 20; },
-     cat({le32(1), le32(2), le32(3), le32(16), le32(16), le32(20), le32(16), le32(34)}), save_fonts_file},
+      {"draftnotes.dat",
+       [&] { fs::create_directories(settings / "draftnotes.dat"); },
+       [] {
+         notes_str[0] = 41;
+         notes_str[1] = 255;
+       },
+       {41, 255},
+       save_notes_file},
+      {"UserToDo.dat", [&] { write_file(settings / "UserToDo.dat", {7}); },
+       [] {
+         ar_per = 1;
+         memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+       },
+       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file},
+      {"UserFonts.dat",
+       [&] {
+         write_file(settings / "UserFonts.dat", cat({le32(1), le32(2), le32(3)}));
+       },
+       [] { pagkosm_font = 20; }, cat({le32(1), le32(2), le32(3), le32(16), le32(16), le32(20), le32(16), le32(34)}),
+       save_fonts_file},
   };
   for (auto &c : cases) {
     fs::remove_all(settings);
@@ -782,13 +809,24 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     int edits = 1 + static_cast<int>(pick(4));
     for (int e = 0; e < edits; e++) {
       switch (pick(7)) {
-        case 0: if (!b.empty()) b[pick(b.size())] = static_cast<unsigned char>(rng()); break;
-        case 1: if (!b.empty()) b[pick(b.size())] = 255; break;
-        case 2: b.resize(pick(b.size() + 1)); break;                              // cut short
+        case 0:
+          if (!b.empty()) b[pick(b.size())] = static_cast<unsigned char>(rng());
+          break;
+        case 1:
+          if (!b.empty()) b[pick(b.size())] = 255;
+          break;
+        case 2: b.resize(pick(b.size() + 1)); break;   // cut short
         case 3: b.insert(b.begin() + static_cast<long>(pick(b.size() + 1)), static_cast<unsigned char>(rng())); break;
         case 4: b.resize(b.size() + 1 + pick(300), static_cast<unsigned char>(rng())); break;   // grown
-        case 5: if (b.size() >= 2) { b[0] = static_cast<unsigned char>(pick(5)); b[1] = 0; } break;   // a small count
-        case 6: if (!b.empty()) b[pick(b.size())] ^= static_cast<unsigned char>(1u << pick(8)); break;
+        case 5:
+          if (b.size() >= 2) {
+            b[0] = static_cast<unsigned char>(pick(5));
+            b[1] = 0;
+          }
+          break;   // a small count
+        case 6:
+          if (!b.empty()) b[pick(b.size())] ^= static_cast<unsigned char>(1u << pick(8));
+          break;
       }
     }
     return b;
@@ -816,8 +854,8 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
       static constexpr int longest[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
       int day = r.date & 255, month = r.date >> 8;
       if (r.reminder_kind < 0 || r.reminder_kind > 3 || r.movable_row < 0 || r.movable_row > 41 || month < 1 ||
-          month > 12 || day < 1 || day > longest[month] || r.first_year < 2000 || r.first_year > 2500 || r.notice_days < 0 ||
-          r.notice_days > 7 || !memchr(r.text, 255, 70) || !memchr(r.feast_name, 255, 70))
+          month > 12 || day < 1 || day > longest[month] || r.first_year < 2000 || r.first_year > 2500 ||
+          r.notice_days < 0 || r.notice_days > 7 || !memchr(r.text, 255, 70) || !memchr(r.feast_name, 255, 70))
         return false;
     }
     return true;
@@ -901,8 +939,7 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
     fs::create_directories(docs);
     write_file(report, old_text);
     next_write_fault = {s.step, s.killed};
-    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
-              s.result);
+    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document), s.result);
     EXPECT_EQ(next_write_fault.step, write_step::none) << "the seam stops one save";
     EXPECT_EQ(read_file(report), old_text);
     const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
@@ -913,8 +950,7 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
     }
     ASSERT_EQ(write_file_whole(other.string(), "x", 1, write_place::document), write_done);
     EXPECT_EQ(listing(docs), (std::vector<std::string>{"Δεκ.2026.txt", "Ιαν.2027.txt"}));
-    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document),
-              write_done);
+    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document), write_done);
     EXPECT_EQ(read_file(report), new_text);
   }
 }
@@ -994,8 +1030,8 @@ TEST_F(UserFiles, LeftoversOfAnyNameAreRemovedFromAFolderOfDocuments) {
   fs::create_directories(docs);
   write_file(home / "outside", as_bytes("x"));
   const char *stale[] = {".Δεκ.2026.txt.kalv-Q1w2E3", ".notes.inp.kalv-000000", ".x.kalv-abcDEF"};
-  const char *kept[] = {"Δεκ.2026.txt", "Δεκ.2026.txt.kalv-Q1w2E3", ".kalv-Q1w2E3", ".x.kalv-Q1w2E",
-                        ".x.kalv-Q1w2E3.bak", ".x.kalv-Q1w2-3"};
+  const char *kept[] = {"Δεκ.2026.txt",  "Δεκ.2026.txt.kalv-Q1w2E3", ".kalv-Q1w2E3",
+                        ".x.kalv-Q1w2E", ".x.kalv-Q1w2E3.bak",       ".x.kalv-Q1w2-3"};
   for (const char *n : stale) write_file(docs / n, {1});
   for (const char *n : kept) write_file(docs / n, {1});
   ASSERT_EQ(mkfifo((docs / ".pipe.kalv-AAAAAA").c_str(), 0600), 0);

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 #include "model/model.h"
 #include "support/harness.h"
@@ -66,13 +66,16 @@ TEST_F(WorldDaysTest, RowsDatesAndSpareSlots) {
 }
 
 TEST_F(WorldDaysTest, EveryMovableRowIsKnownByItsGlobal) {
-  const uint16_t *globals[] = {
-      &nefro, &gamos, &aytism, &lepra, &epilhc, &spaui, &spanies, &ebook, &pesontes, &sleep_1,
-      &diskop, &noise, &kanavi, &gelio, &asma, &piano, &apodhm_1, &apodhm_2, &cooperat, &faros,
-      &noe17, &paralia, &katoikia, &arxitekt, &birds, &egg, &orasi, &streetart, &xap, &sofia,
-      &troxaio, &antiagora, &tuba, &emporio, &sklhr_plak, &apostr_ast, &surfing, &admin, &beer,
-      &geniada, &ahelp, &free_software, &parhgoria, &euronight, &makedonikos_agonas, &wine_tour,
-      &kyst_inosi};
+  const uint16_t *globals[] = {&nefro,      &gamos,         &aytism,    &lepra,     &epilhc,
+                               &spaui,      &spanies,       &ebook,     &pesontes,  &sleep_1,
+                               &diskop,     &noise,         &kanavi,    &gelio,     &asma,
+                               &piano,      &apodhm_1,      &apodhm_2,  &cooperat,  &faros,
+                               &noe17,      &paralia,       &katoikia,  &arxitekt,  &birds,
+                               &egg,        &orasi,         &streetart, &xap,       &sofia,
+                               &troxaio,    &antiagora,     &tuba,      &emporio,   &sklhr_plak,
+                               &apostr_ast, &surfing,       &admin,     &beer,      &geniada,
+                               &ahelp,      &free_software, &parhgoria, &euronight, &makedonikos_agonas,
+                               &wine_tour,  &kyst_inosi};
   ASSERT_EQ(sizeof globals / sizeof globals[0], 47u);
   for (int i = 0; i < 47; i++) EXPECT_EQ(*globals[i], 428 + i) << "global " << i;
 
@@ -105,8 +108,9 @@ TEST_F(WorldDaysTest, TextsComeBackAsWritten) {
       {42, "Ημέρα Μνήμης για τα θύματα της τρομοκρατίας στην Ευρώπη "},
       {45, "Παγκόσμια Ημέρα της Σταθεράς π (3,14)"},
       {89, "Διεθνής Ημέρα Συνείδησης *"},
-      {145, "Ώρα Μνήμης και Συμφιλίωσης για όσους έχασαν τη ζωή τους κατά τη διάρκεια του Δευτέρου "
-            "Παγκοσμίου Πολέμου"},
+      {145,
+       "Ώρα Μνήμης και Συμφιλίωσης για όσους έχασαν τη ζωή τους κατά τη διάρκεια του Δευτέρου "
+       "Παγκοσμίου Πολέμου"},
       {25, "Ευρωπαϊκή Ημέρα Σεξουαλικής Υγείας"},
       {118, "Διεθνής Ημέρα για τα Κορίτσια στις Τεχνολογίες Πληροφοριών και Επικοινωνιών"},
       {165, "Ημέρα μνήμης για την γενοκτονία στην Καμπότζη"},
@@ -170,9 +174,9 @@ TEST_F(WorldDaysTest, TheRowsWordedHereNameTheirSubject) {
     const char *word;   // the name the row must carry
   };
   const subject_case cases[] = {
-      {2, dm(4, 1), "Μπράιγ"},       {14, dm(9, 2), "Σολωμού"},    {23, dm(14, 2), "Βαλεντίνου"},
-      {50, dm(18, 3), "Αλτσχάιμερ"}, {65, dm(21, 3), "Ντάουν"},     {75, dm(25, 3), "Τόλκιν"},
-      {95, dm(11, 4), "Πάρκινσον"},  {155, dm(16, 5), "Βούδα"},    {239, dm(18, 7), "Μαντέλα"},
+      {2, dm(4, 1), "Μπράιγ"},         {14, dm(9, 2), "Σολωμού"},      {23, dm(14, 2), "Βαλεντίνου"},
+      {50, dm(18, 3), "Αλτσχάιμερ"},   {65, dm(21, 3), "Ντάουν"},      {75, dm(25, 3), "Τόλκιν"},
+      {95, dm(11, 4), "Πάρκινσον"},    {155, dm(16, 5), "Βούδα"},      {239, dm(18, 7), "Μαντέλα"},
       {260, dm(23, 8), "Σταλινισμού"}, {287, dm(21, 9), "Αλτσχάιμερ"},
   };
   for (const subject_case &c : cases) {
@@ -181,4 +185,4 @@ TEST_F(WorldDaysTest, TheRowsWordedHereNameTheirSubject) {
   }
 }
 
-}  // namespace
+}   // namespace

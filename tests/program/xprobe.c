@@ -110,8 +110,7 @@ static int look_at(long pid, struct thread_look *look) {
   snprintf(path, sizeof path, "/proc/%ld/wchan", pid);
   if (read_small(path, buf, sizeof buf) && buf[0] && strcmp(buf, "0") != 0)
     look->in_event_wait = strstr(buf, "poll") != NULL || strstr(buf, "select") != NULL;
-  else
-    look->in_event_wait = 1;
+  else look->in_event_wait = 1;
   return 1;
 }
 
@@ -260,9 +259,7 @@ static int title_holds(Display *d, Window w, const char *name) {
   int format, found = 0;
   unsigned long n, after;
   unsigned char *text = NULL;
-  if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &n, &after, &text) ==
-          Success &&
-      text) {
+  if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &n, &after, &text) == Success && text) {
     found = strstr((const char *)text, name) != NULL;
     XFree(text);
     if (found) return 1;
@@ -340,20 +337,15 @@ static int waiting(int argc, char **argv) {
   if (!read_small(path, buf, sizeof buf)) return 2;
   long number = -1;
   unsigned long a[6] = {0};
-  if (sscanf(buf, "%ld %lx %lx %lx %lx %lx %lx", &number, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) < 1)
-    return 2;
+  if (sscanf(buf, "%ld %lx %lx %lx %lx %lx %lx", &number, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) < 1) return 2;
   const char *answer = "busy";
-  if (number == SYS_ppoll)
-    answer = a[2] == 0 ? "endless" : "timer";
-  else if (number == SYS_pselect6)
-    answer = a[4] == 0 ? "endless" : "timer";
+  if (number == SYS_ppoll) answer = a[2] == 0 ? "endless" : "timer";
+  else if (number == SYS_pselect6) answer = a[4] == 0 ? "endless" : "timer";
 #ifdef SYS_poll
-  else if (number == SYS_poll)
-    answer = (int)a[2] < 0 ? "endless" : "timer";
+  else if (number == SYS_poll) answer = (int)a[2] < 0 ? "endless" : "timer";
 #endif
 #ifdef SYS_select
-  else if (number == SYS_select)
-    answer = a[4] == 0 ? "endless" : "timer";
+  else if (number == SYS_select) answer = a[4] == 0 ? "endless" : "timer";
 #endif
   puts(answer);
   return 0;

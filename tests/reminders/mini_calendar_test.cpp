@@ -134,8 +134,8 @@ std::vector<uint32_t> field_showing(const area &inside, const char *text) {
   _bareacls(a.l, a.t, a.r, a.b, &back);
   mytext glyphs[16];
   normtext_tomy(text, glyphs);
-  _outmystr_center_col(12, glyphs, static_cast<uint16_t>(a.l), static_cast<uint16_t>(a.t),
-                       static_cast<uint16_t>(a.r), static_cast<uint16_t>(a.b + 1), &ink, &back);
+  _outmystr_center_col(12, glyphs, static_cast<uint16_t>(a.l), static_cast<uint16_t>(a.t), static_cast<uint16_t>(a.r),
+                       static_cast<uint16_t>(a.b + 1), &ink, &back);
   return pixels_of(a);
 }
 
@@ -282,8 +282,8 @@ TEST_F(MiniCalendar, TheCallersFontAndColoursComeBack) {
 TEST_F(MiniCalendar, ArrowsMonthsGridKeysAndTodayMoveTheDate) {
   struct Case {
     const char *what;
-    int y, m, d;              // today, where the picker opens
-    std::vector<step> steps;  // then OK
+    int y, m, d;   // today, where the picker opens
+    std::vector<step> steps;   // then OK
     const char *result;
   } cases[] = {
       {"next day into February", 2024, 1, 31, {tap(NEXT_DAY)}, "1/2/2024 w5"},
@@ -311,8 +311,7 @@ TEST_F(MiniCalendar, ArrowsMonthsGridKeysAndTodayMoveTheDate) {
       {"Down past the month", 2025, 4, 24, {key(SDLK_DOWN)}, "24/4/2025 w5"},
       {"other keys", 2025, 4, 24, {key(SDLK_a), key(SDLK_PAGEDOWN)}, "24/4/2025 w5"},
       {"TODAY after moving away", 2025, 3, 5, {tap(NEXT_YEAR), tap(month_button(8)), tap(TODAY)}, "5/3/2025 w4"},
-      {"Home after moving away", 2025, 3, 5, {tap(PREVIOUS_DAY), tap(PREVIOUS_YEAR), key(SDLK_HOME)},
-       "5/3/2025 w4"},
+      {"Home after moving away", 2025, 3, 5, {tap(PREVIOUS_DAY), tap(PREVIOUS_YEAR), key(SDLK_HOME)}, "5/3/2025 w4"},
       {"the panel date", 2025, 3, 5, {tap(PANEL)}, "14/7/2024 w1"},
   };
   for (const Case &c : cases) {
@@ -356,7 +355,8 @@ TEST_F(MiniCalendar, KeysActOnTheKeyPressedAndLeaveTheRestQueued) {
 
   // Auto-repeated presses each move a day.
   th::Events repeats;
-  repeats.burst([](th::Events &b) { b.key_down(SDLK_RIGHT).key_down(SDLK_RIGHT).key_down(SDLK_RIGHT).key_up(SDLK_RIGHT); });
+  repeats.burst(
+      [](th::Events &b) { b.key_down(SDLK_RIGHT).key_down(SDLK_RIGHT).key_down(SDLK_RIGHT).key_up(SDLK_RIGHT); });
   tap(OK)(repeats);
   EXPECT_EQ(open(repeats).text(), "8/3/2025 w7");
 }
@@ -412,21 +412,27 @@ TEST_F(MiniCalendar, GoToATypedDate) {
     std::vector<step> steps;   // then OK
     const char *result;
   } cases[] = {
-      {"year, Tab, month, Tab, day", {type(YEAR_FIELD, "2025", SDLK_TAB), chained("3", SDLK_TAB), chained("5", SDLK_RETURN), tap(GO_TO)},
+      {"year, Tab, month, Tab, day",
+       {type(YEAR_FIELD, "2025", SDLK_TAB), chained("3", SDLK_TAB), chained("5", SDLK_RETURN), tap(GO_TO)},
        "5/3/2025 w4"},
-      {"from another year", {type(YEAR_FIELD, "2031"), type(MONTH_FIELD, "11"), type(DAY_FIELD, "30"), tap(GO_TO)},
+      {"from another year",
+       {type(YEAR_FIELD, "2031"), type(MONTH_FIELD, "11"), type(DAY_FIELD, "30"), tap(GO_TO)},
        "30/11/2031 w1"},
       {"only the year: 1 January", {type(YEAR_FIELD, "2023"), tap(GO_TO)}, "1/1/2023 w1"},
-      {"the 31st of February, 2023: the 28th", {type(YEAR_FIELD, "2023"), type(MONTH_FIELD, "2"), type(DAY_FIELD, "31"), tap(GO_TO)},
+      {"the 31st of February, 2023: the 28th",
+       {type(YEAR_FIELD, "2023"), type(MONTH_FIELD, "2"), type(DAY_FIELD, "31"), tap(GO_TO)},
        "28/2/2023 w3"},
       {"no year: nothing", {type(MONTH_FIELD, "7"), type(DAY_FIELD, "7"), tap(GO_TO)}, "20/1/2024 w7"},
       {"a year typed too early", {type(YEAR_FIELD, "1999"), tap(GO_TO)}, "1/1/2000 w7"},
       {"a year typed too late", {type(YEAR_FIELD, "3000"), tap(GO_TO)}, "1/1/2500 w6"},
-      {"month 0 and 13", {type(YEAR_FIELD, "2026"), type(MONTH_FIELD, "0"), tap(GO_TO), retype(MONTH_FIELD, 1, "13"), tap(GO_TO)},
+      {"month 0 and 13",
+       {type(YEAR_FIELD, "2026"), type(MONTH_FIELD, "0"), tap(GO_TO), retype(MONTH_FIELD, 1, "13"), tap(GO_TO)},
        "1/12/2026 w3"},
-      {"a field emptied reads as nothing", {type(YEAR_FIELD, "2026"), retype(YEAR_FIELD, 4, ""), tap(GO_TO)},
+      {"a field emptied reads as nothing",
+       {type(YEAR_FIELD, "2026"), retype(YEAR_FIELD, 4, ""), tap(GO_TO)},
        "20/1/2024 w7"},
-      {"the press that ends a field acts", {tap(YEAR_FIELD), [](th::Events &s) { s.keys("2028"); }, tap(GO_TO)},
+      {"the press that ends a field acts",
+       {tap(YEAR_FIELD), [](th::Events &s) { s.keys("2028"); }, tap(GO_TO)},
        "1/1/2028 w7"},
       {"typed once, applied again", {type(YEAR_FIELD, "2030"), tap(GO_TO), tap(NEXT_DAY), tap(GO_TO)}, "1/1/2030 w3"},
   };
@@ -453,9 +459,13 @@ TEST_F(MiniCalendar, FieldsShowTheirValuesInTheirOwnForm) {
       {"day 0", {type(DAY_FIELD, "0")}, DAY_INSIDE, "01"},
       {"only a year, GO TO: the month", {type(YEAR_FIELD, "2023"), tap(GO_TO)}, MONTH_INSIDE, "01"},
       {"only a year, GO TO: the day", {type(YEAR_FIELD, "2023"), tap(GO_TO)}, DAY_INSIDE, "01"},
-      {"a day cut by GO TO", {type(YEAR_FIELD, "2023"), type(MONTH_FIELD, "2"), type(DAY_FIELD, "31"), tap(GO_TO)},
-       DAY_INSIDE, "28"},
-      {"an empty month in the chain", {type(YEAR_FIELD, "2023", SDLK_TAB), chained("", SDLK_RETURN)}, MONTH_INSIDE,
+      {"a day cut by GO TO",
+       {type(YEAR_FIELD, "2023"), type(MONTH_FIELD, "2"), type(DAY_FIELD, "31"), tap(GO_TO)},
+       DAY_INSIDE,
+       "28"},
+      {"an empty month in the chain",
+       {type(YEAR_FIELD, "2023", SDLK_TAB), chained("", SDLK_RETURN)},
+       MONTH_INSIDE,
        "01"},
       {"days", {type(DAYS_FIELD, "5")}, DAYS_INSIDE, "00005"},
       {"days back", {type(DAYS_FIELD, "-5")}, DAYS_INSIDE, "-00005"},
@@ -483,7 +493,7 @@ TEST_F(MiniCalendar, AddOrSubtractDays) {
     int y, m, d;
     std::vector<step> steps;   // then OK
     const char *result;
-    const char *field;         // the days field at the end
+    const char *field;   // the days field at the end
   } cases[] = {
       {"10000 days on", 2000, 1, 1, {type(DAYS_FIELD, "10000"), tap(ADD)}, "19/5/2027 w4", "10000"},
       {"and back", 2027, 5, 19, {type(DAYS_FIELD, "-10000"), tap(ADD)}, "1/1/2000 w7", "-10000"},
@@ -599,7 +609,9 @@ TEST_F(MiniCalendar, TheMoveHandleMovesTheWindowAndItsPlaceIsKept) {
   th::Events again;
   again.check([] { EXPECT_EQ(th::at(100, 50), bgi_argb(MAGENTA) & th::RGB_MASK); });
   const pt moved_handle{100 + MOVE.x, 50 + MOVE.y};
-  again.move(moved_handle.x, moved_handle.y).press(moved_handle.x, moved_handle.y).release(moved_handle.x, moved_handle.y);
+  again.move(moved_handle.x, moved_handle.y)
+      .press(moved_handle.x, moved_handle.y)
+      .release(moved_handle.x, moved_handle.y);
   again.click(700, 380);
   key(SDLK_ESCAPE)(again);
   open(again);
@@ -642,4 +654,4 @@ TEST_F(MiniCalendar, NoMemoryForTheScreenSaveLeavesTheDateUntouched) {
   EXPECT_EQ(th::snapshot(), before_);
 }
 
-}  // namespace
+}   // namespace

@@ -19,8 +19,8 @@ using th::rgb;
 const uint32_t CREAM = rgb(231, 227, 181), LIME = rgb(168, 224, 0), WHITE = rgb(255, 255, 255);
 const uint32_t BLUE_INK = rgb(67, 67, 229), RED_INK = rgb(160, 67, 67), GREY_INK = rgb(67, 67, 67);
 
-constexpr int GX = 20, GY = 20;    // the grid's corner in most tests
-constexpr int GX2 = 320;           // a second grid beside it
+constexpr int GX = 20, GY = 20;   // the grid's corner in most tests
+constexpr int GX2 = 320;   // a second grid beside it
 
 // The inside of a cell (row 0 the weekday row, column 1..7), without its lines.
 struct cell {
@@ -49,7 +49,8 @@ struct cell {
   static bool between(uint32_t from, uint32_t to, uint32_t p) {
     int widest = 0;   // the channel that changes most fixes the coverage
     for (int s : {0, 8, 16})
-      if (std::abs(channel(to, s) - channel(from, s)) > std::abs(channel(to, widest) - channel(from, widest))) widest = s;
+      if (std::abs(channel(to, s) - channel(from, s)) > std::abs(channel(to, widest) - channel(from, widest)))
+        widest = s;
     const double a = double(channel(p, widest) - channel(from, widest)) / (channel(to, widest) - channel(from, widest));
     if (a < -0.01 || a > 1.01) return false;
     for (int s : {0, 8, 16})
@@ -108,10 +109,8 @@ TEST_F(MiniMonth, TheFirstInColumnOneTheColumnsInkedAndTheRowsFilled) {
     // Day d in row (d - 1) / 7 + 1, column (d - 1) % 7 + 1; the cells after the last day stay empty.
     for (int d = 1; d <= 35; d++) {
       const cell k{GX, GY, (d - 1) / 7 + 1, (d - 1) % 7 + 1};
-      if (d <= c.length)
-        EXPECT_TRUE(k.inked(ink_of_column(k.column, c.sunday, c.saturday))) << "day " << d;
-      else
-        EXPECT_TRUE(k.blank(CREAM)) << "no day " << d;
+      if (d <= c.length) EXPECT_TRUE(k.inked(ink_of_column(k.column, c.sunday, c.saturday))) << "day " << d;
+      else EXPECT_TRUE(k.blank(CREAM)) << "no day " << d;
     }
     EXPECT_EQ(cell(GX, GY, 5, 1).blank(CREAM), c.length <= 28) << "a fifth day row only past the 28th";
   }
@@ -180,4 +179,4 @@ TEST_F(MiniMonth, YearsOutsideItsRangeDrawNothing) {
   EXPECT_EQ(_mini_show_month(GX, GY, 2500, 12, 31, 4), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -41,7 +41,7 @@ TEST(PickerDates, StepsAndWalksWithTheirStops) {
     const char *what;
     ymd from;
     act action;
-    int32_t days;    // for add
+    int32_t days;   // for add
     bool moved;
     ymd to;
     int32_t value = 0;   // the days field afterwards (add)
@@ -117,11 +117,9 @@ TEST(PickerDates, TodayIsKeptInsideThePickersCalendar) {
     local_date today;
     const char *shown;
   } cases[] = {
-      {{2025, 3, 5}, "5/3/2025 w4"},
-      {{2000, 1, 1}, "1/1/2000 w7"},
+      {{2025, 3, 5}, "5/3/2025 w4"},   {{2000, 1, 1}, "1/1/2000 w7"},
       {{1999, 12, 31}, "1/1/2000 w7"},   // a clock set too early
-      {{1970, 6, 15}, "1/1/2000 w7"},
-      {{2500, 12, 31}, "31/12/2500 w6"},
+      {{1970, 6, 15}, "1/1/2000 w7"},  {{2500, 12, 31}, "31/12/2500 w6"},
       {{2501, 1, 1}, "31/12/2500 w6"},   // and too late
   };
   for (auto c : cases) EXPECT_EQ(text(picker_date_of(c.today)), c.shown) << c.today.year;
@@ -145,16 +143,16 @@ TEST(PickerDates, FieldClampsAndShownForms) {
   struct {
     long typed;
     int32_t days;
-  } days[] = {{-20000, -10000}, {-10001, -10000}, {-5, -5}, {0, 0}, {5, 5}, {10001, 10000}, {20000, 10000},
-              {999999, 10000}};
+  } days[] = {{-20000, -10000}, {-10001, -10000}, {-5, -5},       {0, 0},
+              {5, 5},           {10001, 10000},   {20000, 10000}, {999999, 10000}};
   for (auto c : days) EXPECT_EQ(picker_days_value(c.typed), c.days) << c.typed;
   struct {
     int32_t days;
     bool backward;
     const char *shown;
-  } forms[] = {{5, false, "00005"}, {-5, true, "-00005"}, {10000, false, "10000"}, {-10000, true, "-10000"},
-               {0, false, "00000"}, {0, true, "000000"}};
+  } forms[] = {{5, false, "00005"},      {-5, true, "-00005"}, {10000, false, "10000"},
+               {-10000, true, "-10000"}, {0, false, "00000"},  {0, true, "000000"}};
   for (auto c : forms) EXPECT_EQ(picker_days_text(c.days, c.backward), c.shown) << c.days;
 }
 
-}  // namespace
+}   // namespace

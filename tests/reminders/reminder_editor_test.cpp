@@ -22,9 +22,8 @@ class ReminderEditor : public ReminderTest {
     });
   }
   int edit(th::Events &s, int index) {
-    return th::run_modal(s, [&] {
-      return pers_inp(-1, static_cast<int16_t>(index), static_cast<int16_t>(index + 1), 15, 6, 2025);
-    });
+    return th::run_modal(
+        s, [&] { return pers_inp(-1, static_cast<int16_t>(index), static_cast<int16_t>(index + 1), 15, 6, 2025); });
   }
 };
 
@@ -84,17 +83,47 @@ TEST_F(ReminderEditor, WaysOutThatChangeNothing) {
     std::function<void(th::Events &)> script;
     bool quit;
   } cases[] = {
-      {"OK with a text only", [](th::Events &s) { type_text(s, E, "just a text"); tap(s, E.ok()); }, false},
-      {"Return with a date but no text", [](th::Events &s) { tap(s, E.fixed_row()); s.key(SDLK_RETURN); }, false},
-      {"the fixed tick taken back", [](th::Events &s) {
+      {"OK with a text only",
+       [](th::Events &s) {
+         type_text(s, E, "just a text");
+         tap(s, E.ok());
+       },
+       false},
+      {"Return with a date but no text",
+       [](th::Events &s) {
+         tap(s, E.fixed_row());
+         s.key(SDLK_RETURN);
+       },
+       false},
+      {"the fixed tick taken back",
+       [](th::Events &s) {
          type_text(s, E, "text");
          tap(s, E.fixed_row());
          tap(s, E.fixed_row());
          tap(s, E.ok());
-       }, false},
-      {"the exit icon", [](th::Events &s) { type_text(s, E, "text"); tap(s, E.fixed_row()); tap(s, E.exit()); }, false},
-      {"Escape", [](th::Events &s) { type_text(s, E, "text"); tap(s, E.fixed_row()); s.key(SDLK_ESCAPE); }, false},
-      {"a quit request", [](th::Events &s) { type_text(s, E, "text"); tap(s, E.fixed_row()); s.quit(); }, true},
+       },
+       false},
+      {"the exit icon",
+       [](th::Events &s) {
+         type_text(s, E, "text");
+         tap(s, E.fixed_row());
+         tap(s, E.exit());
+       },
+       false},
+      {"Escape",
+       [](th::Events &s) {
+         type_text(s, E, "text");
+         tap(s, E.fixed_row());
+         s.key(SDLK_ESCAPE);
+       },
+       false},
+      {"a quit request",
+       [](th::Events &s) {
+         type_text(s, E, "text");
+         tap(s, E.fixed_row());
+         s.quit();
+       },
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,15 +201,20 @@ TEST_F(ReminderEditor, OnlyASlotInTheTableIsEverOpened) {
     const char *what;
     int new_index, edit_index;
   } cases[] = {
-      {"a record not in use", -1, 1},      {"an edit past the table", -1, 730}, {"a new record past the table", 730, -1},
-      {"both indices", 1, 0},              {"neither", -1, -1},
+      {"a record not in use", -1, 1},
+      {"an edit past the table", -1, 730},
+      {"a new record past the table", 730, -1},
+      {"both indices", 1, 0},
+      {"neither", -1, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     th::Events none;
-    EXPECT_EQ(th::run_modal(none, [&] {
-                return pers_inp(static_cast<int16_t>(c.new_index), static_cast<int16_t>(c.edit_index), 1, 15, 6, 2025);
-              }),
+    EXPECT_EQ(th::run_modal(none,
+                            [&] {
+                              return pers_inp(static_cast<int16_t>(c.new_index), static_cast<int16_t>(c.edit_index), 1,
+                                              15, 6, 2025);
+                            }),
               0);
   }
   {
@@ -201,28 +235,38 @@ TEST_F(ReminderEditor, TheDayMonthAndYearBoxesKeepToTheCalendar) {
     std::function<void(th::Events &)> script;
     const char *date;   // committed day/month/year
   } cases[] = {
-      {"day 45 with no month is 31", 2025, [](th::Events &s) {
+      {"day 45 with no month is 31", 2025,
+       [](th::Events &s) {
          retype(s, E.month_box(), 2, "0");
          retype(s, E.day_box(), 2, "45");
          retype(s, E.month_box(), 0, "12");
-       }, "31/12/2025"},
-      {"day 45 then April is 30", 2025, [](th::Events &s) {
+       },
+       "31/12/2025"},
+      {"day 45 then April is 30", 2025,
+       [](th::Events &s) {
          retype(s, E.month_box(), 2, "0");
          retype(s, E.day_box(), 2, "45");
          retype(s, E.month_box(), 0, "4");
-       }, "30/4/2025"},
-      {"February turns 31 into 28", 2025, [](th::Events &s) {
+       },
+       "30/4/2025"},
+      {"February turns 31 into 28", 2025,
+       [](th::Events &s) {
          retype(s, E.day_box(), 2, "31");
          retype(s, E.month_box(), 2, "2");
-       }, "28/2/2025"},
-      {"and into 29 in a leap year", 2024, [](th::Events &s) {
+       },
+       "28/2/2025"},
+      {"and into 29 in a leap year", 2024,
+       [](th::Events &s) {
          retype(s, E.day_box(), 2, "31");
          retype(s, E.month_box(), 2, "2");
-       }, "29/2/2024"},
-      {"day 29 in February of a common year is 28", 2025, [](th::Events &s) {
+       },
+       "29/2/2024"},
+      {"day 29 in February of a common year is 28", 2025,
+       [](th::Events &s) {
          retype(s, E.month_box(), 2, "2");
          retype(s, E.day_box(), 2, "29");
-       }, "28/2/2025"},
+       },
+       "28/2/2025"},
       {"month 13 is 12", 2025, [](th::Events &s) { retype(s, E.month_box(), 2, "13"); }, "15/12/2025"},
       {"year 1999 is 2000", 2025, [](th::Events &s) { retype(s, E.year_box(), 4, "1999"); }, "15/6/2000"},
       {"year 3000 is 2500", 2025, [](th::Events &s) { retype(s, E.year_box(), 4, "3000"); }, "15/6/2500"},
@@ -266,7 +310,7 @@ TEST_F(ReminderEditor, APressThatEndsAFieldActsWhereItWasMade) {
   tap(s, E.fixed_row());   // ends the text and ticks the fixed date
   tap(s, E.day_box());
   s.key(SDLK_DELETE).key(SDLK_DELETE).keys("3");
-  tap(s, E.ok());          // ends the day and writes the reminder
+  tap(s, E.ok());   // ends the day and writes the reminder
   ASSERT_EQ(add(s), 1);
   EXPECT_EQ(utf8(pers[0].text), "gift");
   EXPECT_EQ(date_of(pers[0]), "3/6/2025");
@@ -355,7 +399,7 @@ TEST_F(ReminderEditor, TheFamilyDaysFromTheMonthBox) {
 
 TEST_F(ReminderEditor, ThePickersDateMakesAFixedReminder) {
   picker_now = 0;
-  struct tm t{};
+  struct tm t {};
   t.tm_year = 2031 - 1900, t.tm_mon = 8, t.tm_mday = 9, t.tm_hour = 12, t.tm_isdst = -1;
   picker_now = mktime(&t);
   const int PX = (SCREEN_W - 1 - 307) / 2, PY = (SCREEN_H - 1 - 365) / 2;   // the picker's first place
@@ -487,4 +531,4 @@ TEST_F(ReminderEditor, AMissingIconClosesTheWindow) {
   expect_put_back();
 }
 
-}  // namespace
+}   // namespace

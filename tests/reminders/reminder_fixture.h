@@ -58,8 +58,7 @@ inline reminder_record record(int kind, int row, int day, int month, int first_y
 }
 
 inline std::string date_of(const reminder_record &r) {
-  return std::to_string(dm_day(r.date)) + "/" + std::to_string(dm_month(r.date)) + "/" +
-         std::to_string(r.first_year);
+  return std::to_string(dm_day(r.date)) + "/" + std::to_string(dm_month(r.date)) + "/" + std::to_string(r.first_year);
 }
 
 // The whole record, byte for byte.
@@ -172,4 +171,4 @@ inline void screenshot(const char *path) {
   write_file_whole(path, picture.data(), picture.size(), write_place::document);
 }
 
-}  // namespace remfix
+}   // namespace remfix

@@ -40,7 +40,8 @@ th::Events &hover_at(th::Events &s, std::function<pt()> where) {
   });
 }
 th::Events &tap_row(th::Events &s, int r, int clicks = 1) {
-  return tap_at(s, [r] { return row_point(r); }, clicks);
+  return tap_at(
+      s, [r] { return row_point(r); }, clicks);
 }
 // The yes of the yes/no box (Return), with its half-second flash.
 th::Events &answer_yes(th::Events &s) { return s.key(SDLK_RETURN).advance(500); }
@@ -59,7 +60,9 @@ std::vector<std::string> column(int c) {
 
 class ReminderList : public ReminderTest {
  protected:
-  int open(th::Events &s) { return th::run_modal(s, [&] { return butpers_show(&sort, 15, 6, 2025); }); }
+  int open(th::Events &s) {
+    return th::run_modal(s, [&] { return butpers_show(&sort, 15, 6, 2025); });
+  }
 
   // Reminders dated 5 May 2024, 1 January 2025 and 3 March 2024, the second
   // on a movable feast.
@@ -122,27 +125,84 @@ TEST_F(ReminderList, ASelectionIsAcceptedOrCleared) {
     script steps;
     int result;
   } cases[] = {
-      {"a click, then OK", [](th::Events &s) { tap_row(s, 1); tap_at(s, ok_icon); }, 0},
+      {"a click, then OK",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         tap_at(s, ok_icon);
+       },
+       0},
       {"OK with nothing selected", [](th::Events &s) { tap_at(s, ok_icon); }, list_closed},
       {"Return with nothing selected", [](th::Events &s) { s.key(SDLK_RETURN); }, list_closed},
-      {"a click, then Return", [](th::Events &s) { tap_row(s, 2); s.key(SDLK_RETURN); }, 1},
+      {"a click, then Return",
+       [](th::Events &s) {
+         tap_row(s, 2);
+         s.key(SDLK_RETURN);
+       },
+       1},
       {"a double click", [](th::Events &s) { tap_row(s, 0, 2); }, 2},
-      {"a double click on the selected row", [](th::Events &s) { tap_row(s, 0); tap_row(s, 0, 2); }, 2},
-      {"Down clears it", [](th::Events &s) { tap_row(s, 1); s.key(SDLK_DOWN).key(SDLK_RETURN); }, list_closed},
-      {"another key clears it", [](th::Events &s) { tap_row(s, 1); s.key(SDLK_a).key(SDLK_RETURN); }, list_closed},
-      {"the wheel clears it", [](th::Events &s) { tap_row(s, 1); s.wheel(-1).key(SDLK_RETURN); }, list_closed},
-      {"a second click deselects", [](th::Events &s) { tap_row(s, 1); tap_row(s, 1); tap_at(s, ok_icon); },
+      {"a double click on the selected row",
+       [](th::Events &s) {
+         tap_row(s, 0);
+         tap_row(s, 0, 2);
+       },
+       2},
+      {"Down clears it",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         s.key(SDLK_DOWN).key(SDLK_RETURN);
+       },
        list_closed},
-      {"a click on another row changes nothing", [](th::Events &s) {
+      {"another key clears it",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         s.key(SDLK_a).key(SDLK_RETURN);
+       },
+       list_closed},
+      {"the wheel clears it",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         s.wheel(-1).key(SDLK_RETURN);
+       },
+       list_closed},
+      {"a second click deselects",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         tap_row(s, 1);
+         tap_at(s, ok_icon);
+       },
+       list_closed},
+      {"a click on another row changes nothing",
+       [](th::Events &s) {
          tap_row(s, 1);
          tap_row(s, 2);
          tap_at(s, ok_icon);
-       }, 0},
-      {"the sort toggle clears it", [](th::Events &s) { tap_row(s, 1); tap_at(s, sort_icon); s.key(SDLK_RETURN); },
+       },
+       0},
+      {"the sort toggle clears it",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         tap_at(s, sort_icon);
+         s.key(SDLK_RETURN);
+       },
        list_closed},
-      {"the exit icon", [](th::Events &s) { tap_row(s, 1); tap_at(s, exit_icon); }, list_escaped},
-      {"Escape", [](th::Events &s) { tap_row(s, 1); s.key(SDLK_ESCAPE); }, list_escaped},
-      {"a quit", [](th::Events &s) { tap_row(s, 1); s.quit(); }, list_closed},
+      {"the exit icon",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         tap_at(s, exit_icon);
+       },
+       list_escaped},
+      {"Escape",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         s.key(SDLK_ESCAPE);
+       },
+       list_escaped},
+      {"a quit",
+       [](th::Events &s) {
+         tap_row(s, 1);
+         s.quit();
+       },
+       list_closed},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,7 +350,8 @@ TEST_F(ReminderList, DeleteShiftsTheLaterRecordsAndSavesThem) {
   EXPECT_EQ(pers1[2], 0x0903);
   EXPECT_EQ(pers1[3], 0x0904);
   std::vector<unsigned char> file = {4, 0};
-  for (int i : {0, 1, 3, 4}) file.insert(file.end(), was[static_cast<size_t>(i)].begin(), was[static_cast<size_t>(i)].end());
+  for (int i : {0, 1, 3, 4})
+    file.insert(file.end(), was[static_cast<size_t>(i)].begin(), was[static_cast<size_t>(i)].end());
   EXPECT_EQ(file_bytes(todo()), file);
   expect_put_back();
 }
@@ -442,4 +503,4 @@ TEST_F(ReminderList, AMissingExitIconClosesWithoutAChoice) {
   expect_put_back();
 }
 
-}  // namespace
+}   // namespace

@@ -32,10 +32,10 @@ TEST_F(ReminderYear, TheEditorsDatesAreTheMainWindowsForTheSameYear) {
     int year;
     const char *row38, *row41;
   } cases[] = {
-      {2000, "1/5", "2/5"},     // Easter 30 April
-      {2024, "6/5", "7/5"},     // Easter 5 May, a leap year
+      {2000, "1/5", "2/5"},   // Easter 30 April
+      {2024, "6/5", "7/5"},   // Easter 5 May, a leap year
       {2025, "23/4", "25/4"},   // Easter 20 April
-      {2035, "30/4", "1/5"},    // Easter 29 April
+      {2035, "30/4", "1/5"},   // Easter 29 April
       {2500, "26/4", "27/4"},   // Easter 25 April
   };
   for (auto c : cases) {
@@ -150,4 +150,4 @@ TEST_F(ReminderYear, AFeastNameOf69GlyphsFillsItsFieldAndAFixedDateClearsIt) {
   EXPECT_EQ(r.first_year, 2030);
 }
 
-}  // namespace
+}   // namespace

@@ -84,9 +84,10 @@ TEST_F(AlertBoxes, AnswersOfTheTextAskingBox) {
        [](th::Events &s) { s.keys("abc").key(SDLK_RETURN).move(100, 100).key(SDLK_RETURN); }, 1, "abc"},
       {"Escape answers 2, the text kept",
        [](th::Events &s) { s.keys("ab").key(SDLK_RETURN).move(100, 100).key(SDLK_ESCAPE); }, 2, "ab"},
-      {"a click on cell 1 while the field is open",
-       [](th::Events &s) { s.keys("xy").click(cell(1).x, cell(1).y); }, 1, "xy"},
-      {"a click on cell 0", [](th::Events &s) { s.key(SDLK_RETURN).move(100, 100).click(cell(0).x, cell(0).y); }, 0, ""},
+      {"a click on cell 1 while the field is open", [](th::Events &s) { s.keys("xy").click(cell(1).x, cell(1).y); }, 1,
+       "xy"},
+      {"a click on cell 0", [](th::Events &s) { s.key(SDLK_RETURN).move(100, 100).click(cell(0).x, cell(0).y); }, 0,
+       ""},
       {"a right click on cell 2",
        [](th::Events &s) { s.key(SDLK_RETURN).move(100, 100).click(cell(2).x, cell(2).y, SDL_BUTTON_RIGHT); }, 2, ""},
       {"a click in the field's place opens it again",
@@ -190,8 +191,11 @@ TEST_F(AlertBoxes, WhereTheMessageAndTheTextGo) {
     const char *text;
     std::vector<int> text_lines, message_lines;
   } cases[] = {
-      {"without a message the text starts at y + 102 and takes five lines", 0, five_lines,
-       {IY + 102, IY + 118, IY + 134, IY + 150, IY + 166}, {}},
+      {"without a message the text starts at y + 102 and takes five lines",
+       0,
+       five_lines,
+       {IY + 102, IY + 118, IY + 134, IY + 150, IY + 166},
+       {}},
       {"with a message it has the line at y + 166", 2 - 1, five_lines, {IY + 166}, {IY + 38}},
   };
   for (const Case &c : cases) {
@@ -304,7 +308,9 @@ TEST_F(AlertBoxes, TheIconBoxsTexts) {
   } cases[] = {
       {"no message: the texts on y + 102 and y + 118", 0, "Πρώτο", {SY + 102, SY + 118}},
       {"a message: on y + 166 and y + 182", 2 - 1, "Πρώτο", {SY + 38, SY + 54, SY + 70, SY + 86, SY + 166, SY + 182}},
-      {"a first text of two lines leaves the second out", 2 - 1, two_lines,
+      {"a first text of two lines leaves the second out",
+       2 - 1,
+       two_lines,
        {SY + 38, SY + 54, SY + 70, SY + 86, SY + 166, SY + 182}},
   };
   for (const Case &c : cases) {
@@ -361,4 +367,4 @@ TEST_F(AlertBoxes, TheIconBoxFails) {
   expect_caller_state();
 }
 
-}  // namespace
+}   // namespace

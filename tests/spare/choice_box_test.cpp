@@ -28,7 +28,9 @@ class ChoiceBox : public SpareTest {
 };
 
 using script = std::function<void(th::Events &)>;
-th::Events &tap(th::Events &s, SDL_Point p, int button = SDL_BUTTON_LEFT) { return s.move(p.x, p.y).click(p.x, p.y, button); }
+th::Events &tap(th::Events &s, SDL_Point p, int button = SDL_BUTTON_LEFT) {
+  return s.move(p.x, p.y).click(p.x, p.y, button);
+}
 
 TEST_F(ChoiceBox, Answers) {
   struct Case {
@@ -39,17 +41,33 @@ TEST_F(ChoiceBox, Answers) {
   } cases[] = {
       {"Return at once: field 1", 0, [](th::Events &s) { s.key(SDLK_RETURN); }, 1},
       {"field 2 clicked, then Return", 0, [](th::Events &s) { tap(s, FIELD2).key(SDLK_RETURN); }, 2},
-      {"selector 2 clicked, then the OK icon", 0, [](th::Events &s) { tap(s, SELECTOR2); tap(s, OK); }, 2},
-      {"back to field 1", 0, [](th::Events &s) { tap(s, FIELD2); tap(s, FIELD1).key(SDLK_RETURN); }, 1},
+      {"selector 2 clicked, then the OK icon", 0,
+       [](th::Events &s) {
+         tap(s, SELECTOR2);
+         tap(s, OK);
+       },
+       2},
+      {"back to field 1", 0,
+       [](th::Events &s) {
+         tap(s, FIELD2);
+         tap(s, FIELD1).key(SDLK_RETURN);
+       },
+       1},
       {"without a third answer Escape does nothing", 0, [](th::Events &s) { s.key(SDLK_ESCAPE).key(SDLK_RETURN); }, 1},
       {"with one, Escape answers 0", 1, [](th::Events &s) { s.key(SDLK_ESCAPE); }, 0},
-      {"and its icon", 1, [](th::Events &s) { tap(s, FIELD2); tap(s, GO); }, 0},
+      {"and its icon", 1,
+       [](th::Events &s) {
+         tap(s, FIELD2);
+         tap(s, GO);
+       },
+       0},
       {"a right click does nothing", 0, [](th::Events &s) { tap(s, FIELD2, SDL_BUTTON_RIGHT).key(SDLK_RETURN); }, 1},
       {"a press 41 pixels from the last motion does nothing", 0,
        [](th::Events &s) { s.move(FIELD2.x, FIELD2.y).click(FIELD2.x + 41, FIELD2.y).key(SDLK_RETURN); }, 1},
       {"40 pixels away counts", 0,
        [](th::Events &s) { s.move(FIELD2.x, FIELD2.y).click(FIELD2.x + 40, FIELD2.y + 40).key(SDLK_RETURN); }, 2},
-      {"a click before any motion does nothing", 0, [](th::Events &s) { s.click(FIELD2.x, FIELD2.y).key(SDLK_RETURN); }, 1},
+      {"a click before any motion does nothing", 0, [](th::Events &s) { s.click(FIELD2.x, FIELD2.y).key(SDLK_RETURN); },
+       1},
       {"a quit without a third answer", 0, [](th::Events &s) { s.quit(); }, -1},
       {"a quit with one", 1, [](th::Events &s) { s.quit(); }, 0},
   };
@@ -121,4 +139,4 @@ TEST_F(ChoiceBox, Failures) {
   }
 }
 
-}  // namespace
+}   // namespace

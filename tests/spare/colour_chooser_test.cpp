@@ -19,7 +19,9 @@ SDL_Point cell(int c) { return {X + 60 * (c % 6) + 30, Y + 70 + 60 * (c / 6) + 3
 
 class ColourChooser : public SpareTest {
  protected:
-  int choose(th::Events &s) { return th::run_modal(s, [&] { return rgb_choose(&back_, &ink_); }); }
+  int choose(th::Events &s) {
+    return th::run_modal(s, [&] { return rgb_choose(&back_, &ink_); });
+  }
   rgb_triple back_{10, 20, 254}, ink_{1, 2, 3};
 };
 
@@ -41,8 +43,10 @@ TEST_F(ColourChooser, Steps) {
     script steps;
     rgb_triple back, ink;
   } cases[] = {
-      {"a click: one step", [](th::Events &s) { s.move(cell(0).x, cell(0).y).click(cell(0).x, cell(0).y); },
-       {11, 20, 254}, {1, 2, 3}},
+      {"a click: one step",
+       [](th::Events &s) { s.move(cell(0).x, cell(0).y).click(cell(0).x, cell(0).y); },
+       {11, 20, 254},
+       {1, 2, 3}},
       {"held: a step at once and one after each pause", hold(1, {500, 495, 490}), {10, 24, 254}, {1, 2, 3}},
       {"not yet the second step", hold(1, {499}), {10, 21, 254}, {1, 2, 3}},
       {"up to 255 and no further", hold(2, {500, 495, 490}), {10, 20, 255}, {1, 2, 3}},
@@ -54,20 +58,23 @@ TEST_F(ColourChooser, Steps) {
          s.move(cell(4).x, cell(4).y, SDL_BUTTON_LMASK).advance(500).advance(495);
          s.mouse(cell(4).x, cell(4).y, 0).release(cell(4).x, cell(4).y);
        },
-       {10, 20, 254}, {2, 2, 3}},
+       {10, 20, 254},
+       {2, 2, 3}},
       {"a motion inside the cell keeps stepping",
        [](th::Events &s) {
          s.move(cell(3).x, cell(3).y).mouse(cell(3).x, cell(3).y, SDL_BUTTON_LMASK).press(cell(3).x, cell(3).y);
          s.move(cell(3).x + 5, cell(3).y, SDL_BUTTON_LMASK).advance(500);
          s.mouse(cell(3).x, cell(3).y, 0).release(cell(3).x, cell(3).y);
        },
-       {10, 20, 254}, {3, 2, 3}},
+       {10, 20, 254},
+       {3, 2, 3}},
       {"a button let go without its release event stops it",
        [](th::Events &s) {
          s.move(cell(3).x, cell(3).y).mouse(cell(3).x, cell(3).y, SDL_BUTTON_LMASK).press(cell(3).x, cell(3).y);
          s.mouse(cell(3).x, cell(3).y, 0).advance(500).advance(495);
        },
-       {10, 20, 254}, {2, 2, 3}},
+       {10, 20, 254},
+       {2, 2, 3}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,7 +125,12 @@ TEST_F(ColourChooser, WaysToClose) {
   } cases[] = {
       {"Escape", [](th::Events &s) { s.key(SDLK_ESCAPE); }},
       {"a right click on the cells, after one elsewhere did nothing",
-       [](th::Events &s) { s.move(20, 20).click(20, 20, SDL_BUTTON_RIGHT).move(cell(7).x, cell(7).y).click(cell(7).x, cell(7).y, SDL_BUTTON_RIGHT); }},
+       [](th::Events &s) {
+         s.move(20, 20)
+             .click(20, 20, SDL_BUTTON_RIGHT)
+             .move(cell(7).x, cell(7).y)
+             .click(cell(7).x, cell(7).y, SDL_BUTTON_RIGHT);
+       }},
       {"a quit", [](th::Events &s) { s.quit(); }},
   };
   for (const Case &c : cases) {
@@ -155,4 +167,4 @@ TEST_F(ColourChooser, Failures) {
   expect_screen_back();
 }
 
-}  // namespace
+}   // namespace

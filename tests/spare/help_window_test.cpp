@@ -11,8 +11,8 @@ namespace {
 
 using namespace sparefix;
 
-constexpr int X = 100, Y = 100;                 // the corner asked for
-constexpr int W = 500, H = 300;                 // the help viewer's size
+constexpr int X = 100, Y = 100;   // the corner asked for
+constexpr int W = 500, H = 300;   // the help viewer's size
 constexpr int R = X + W - 1, B = Y + H - 1;
 constexpr int L = X + 9, T = Y + 28, RB = R - 9, BB = B - 59;   // the text box
 constexpr int OK_X = X + (W - 35) / 2 + 17, OK_Y = B - 46 + 17;   // the OK icon's middle
@@ -24,7 +24,8 @@ const uint32_t TITLE_BAR = 0x848200, BODY = 0x1E82AA, MAGENTA_RGB = 0xAA00AA;
 // n lines "line 01" .. as a help file's bytes.
 std::vector<unsigned char> lines(int n) {
   std::string s;
-  for (int i = 1; i <= n; i++) s += (i > 1 ? "\n" : "") + std::string("line ") + (i < 10 ? "0" : "") + std::to_string(i);
+  for (int i = 1; i <= n; i++)
+    s += (i > 1 ? "\n" : "") + std::string("line ") + (i < 10 ? "0" : "") + std::to_string(i);
   std::vector<mytext> t = my(s);
   return {t.begin(), t.begin() + mylen(t.data()) + 1};   // with its 255
 }
@@ -133,7 +134,8 @@ TEST_F(HelpWindow, WaysToClose) {
       {"Return in the pane does nothing; outside it closes",
        [](th::Events &s) { s.key(SDLK_RETURN).move(30, 30).key(SDLK_RETURN); }},
       {"Escape outside the pane", [](th::Events &s) { s.move(30, 30).key(SDLK_ESCAPE); }},
-      {"the OK icon", [](th::Events &s) {
+      {"the OK icon",
+       [](th::Events &s) {
          s.move(30, 30).move(OK_X, OK_Y).check([] { EXPECT_EQ(bgi_current_cursor(), CURSOR_HAND); }).click(OK_X, OK_Y);
        }},
       {"a press more than 35 pixels from the last motion does nothing",
@@ -232,7 +234,7 @@ TEST_F(HelpWindow, Failures) {
   struct Case {
     const char *what;
     std::set<std::string> left_out;
-    int fail_at;          // the block that fails, counted from the opening
+    int fail_at;   // the block that fails, counted from the opening
     int result;
     std::vector<int> numbers;   // the messages shown
   } cases[] = {
@@ -285,4 +287,4 @@ TEST_F(HelpWindow, TheTextWindowShowsACallersText) {
   expect_screen_back();
 }
 
-}  // namespace
+}   // namespace

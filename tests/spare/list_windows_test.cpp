@@ -147,7 +147,9 @@ TEST_F(SpareLists, WidthRule) {
   const int W = 30 * myfont_wid[4] + 8;
   ASSERT_TRUE(W > 328 && W <= 608);
   th::Events s;
-  s.check([&] { EXPECT_EQ(at(PLACE_X + W - 1, PLACE_Y + 40), 0xAA00AAu) << "the right edge in magenta"; }).key(SDLK_ESCAPE);
+  s.check([&] {
+     EXPECT_EQ(at(PLACE_X + W - 1, PLACE_Y + 40), 0xAA00AAu) << "the right edge in magenta";
+   }).key(SDLK_ESCAPE);
   mytext out[40];
   EXPECT_EQ(th::run_modal(s, [&] { return button_show(list.data(), out, 2, 30, title.data(), &sort_mode, 0); }),
             list_escaped);
@@ -167,7 +169,11 @@ TEST_F(SpareLists, ChoosingAnItem) {
       {"a row gives its index and its text", [&](th::Events &s) { tap_row(s, g, 2); }, 2, "Γάμμα ζήτα"},
       {"an empty item can be chosen", [&](th::Events &s) { tap_row(s, g, 1); }, 1, ""},
       {"reversed, the top row is the last item",
-       [&](th::Events &s) { tap(s, g.direction()); tap_row(s, g, 0); }, 2, "Γάμμα ζήτα"},
+       [&](th::Events &s) {
+         tap(s, g.direction());
+         tap_row(s, g, 0);
+       },
+       2, "Γάμμα ζήτα"},
       {"the first item", [&](th::Events &s) { tap_row(s, g, 0); }, 0, "Άλφα"},
   };
   for (const Case &c : cases) {
@@ -273,8 +279,8 @@ TEST_F(SpareLists, RightButtonHelpAndTheDeleteIcon) {
   mytext out[4] = {7};
   th::Events s;
   s.move(g.del().x, g.del().y).check([&] { EXPECT_NE(mem_small, nullptr) << "the delete icon's tooltip"; });
-  s.click(g.del().x, g.del().y);                               // nothing is selected
-  s.click(g.del().x, g.del().y, SDL_BUTTON_RIGHT);             // what the icon is for
+  s.click(g.del().x, g.del().y);   // nothing is selected
+  s.click(g.del().x, g.del().y, SDL_BUTTON_RIGHT);   // what the icon is for
   tap(s, g.sort(), SDL_BUTTON_RIGHT);
   tap(s, g.direction(), SDL_BUTTON_RIGHT);
   s.check([&] { EXPECT_TRUE(icon_shown("Search_30.ico", g.S, g.y2 - 38)) << "the search icon 40 px further right"; });
@@ -402,13 +408,26 @@ TEST_F(SpareLists, MarkingAndAccepting) {
       {"nothing marked: OK gives NULL", [&](th::Events &s) { tap(s, g.ok()); }, {}},
       {"Escape gives NULL", [&](th::Events &s) { tap_row(s, g, 2).key(SDLK_ESCAPE); }, {}},
       {"a quit gives NULL", [&](th::Events &s) { tap_row(s, g, 2).quit(); }, {}},
-      {"two clicks, Return", [&](th::Events &s) { tap_row(s, g, 2); tap_row(s, g, 5).key(SDLK_RETURN); },
+      {"two clicks, Return",
+       [&](th::Events &s) {
+         tap_row(s, g, 2);
+         tap_row(s, g, 5).key(SDLK_RETURN);
+       },
        {0, 0, 1, 0, 0, 1, 0, 0, 0, 0}},
-      {"a second click unmarks", [&](th::Events &s) { tap_row(s, g, 2).click(g.row_x(), g.row_y(2)); tap(s, g.ok()); }, {}},
+      {"a second click unmarks",
+       [&](th::Events &s) {
+         tap_row(s, g, 2).click(g.row_x(), g.row_y(2));
+         tap(s, g.ok());
+       },
+       {}},
       {"a right click marks from the top down to the row",
-       [&](th::Events &s) { tap_row(s, g, 3, SDL_BUTTON_RIGHT).key(SDLK_RETURN); }, {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},
+       [&](th::Events &s) { tap_row(s, g, 3, SDL_BUTTON_RIGHT).key(SDLK_RETURN); },
+       {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},
       {"and stops above at a marked item",
-       [&](th::Events &s) { tap_row(s, g, 3); tap_row(s, g, 7, SDL_BUTTON_RIGHT).key(SDLK_RETURN); },
+       [&](th::Events &s) {
+         tap_row(s, g, 3);
+         tap_row(s, g, 7, SDL_BUTTON_RIGHT).key(SDLK_RETURN);
+       },
        {0, 0, 0, 1, 1, 1, 1, 1, 0, 0}},
       {"a right click on a marked row unmarks it and the marked rows above",
        [&](th::Events &s) {
@@ -453,7 +472,9 @@ TEST_F(SpareLists, MarksBelongToItems) {
   s.move(g.row_x(), g.row_y(6)).check([&] {
     EXPECT_EQ(at(g.x1 + 12, g.ly1 + 5 * g.rowh + 2), MARKED) << "no hover look for a marked row, nor after it";
   });
-  tap(s, g.sort()).check([&] { EXPECT_EQ(at(g.x1 + 12, g.ly1 + 4 * g.rowh + 2), MARKED) << "item 5 is row 4 by name"; });
+  tap(s, g.sort()).check([&] {
+    EXPECT_EQ(at(g.x1 + 12, g.ly1 + 4 * g.rowh + 2), MARKED) << "item 5 is row 4 by name";
+  });
   tap(s, g.sort()).check([&] { EXPECT_EQ(at(g.x1 + 12, g.ly1 + 5 * g.rowh + 2), MARKED); });
   s.check([&] { EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "no dropped files while open"; });
   s.key(SDLK_RETURN);
@@ -540,4 +561,4 @@ TEST_F(SpareLists, NoMemoryForTheMarks) {
   expect_put_back();
 }
 
-}  // namespace
+}   // namespace

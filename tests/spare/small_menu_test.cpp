@@ -22,7 +22,7 @@ struct captions {
       slots.push_back(slot);
     }
   }
-  const char (*data() const)[120] { return reinterpret_cast<const char (*)[120]>(slots.data()); }
+  const char (*data() const)[120] { return reinterpret_cast<const char(*)[120]>(slots.data()); }
 };
 
 class SmallMenu : public SpareTest {
@@ -54,8 +54,10 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
     script steps;
     int result;
   } cases[] = {
-      {"one entry: Down highlights it, Return marks, Return confirms", {"Μόνο"},
-       [](th::Events &s) { s.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN); }, 0},
+      {"one entry: Down highlights it, Return marks, Return confirms",
+       {"Μόνο"},
+       [](th::Events &s) { s.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN); },
+       0},
       {"one entry: Up as well", {"Μόνο"}, [](th::Events &s) { s.key(SDLK_UP).key(SDLK_RETURN).key(SDLK_RETURN); }, 0},
       {"Return with nothing highlighted", THREE, [](th::Events &s) { s.key(SDLK_RETURN); }, result_failed},
       {"Up from none goes to the last entry", THREE,
@@ -78,7 +80,9 @@ TEST_F(SmallMenu, MarkingAndConfirming) {
        },
        0},
       {"Down takes the mark away", THREE,
-       [](th::Events &s) { s.move(150, row_y(0)).click(150, row_y(0)).key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN); },
+       [](th::Events &s) {
+         s.move(150, row_y(0)).click(150, row_y(0)).key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_RETURN);
+       },
        1},
       {"another key takes the mark away, the row stays for Return", THREE,
        [](th::Events &s) { s.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_a).key(SDLK_RETURN).key(SDLK_RETURN); }, 0},
@@ -217,4 +221,4 @@ TEST_F(SmallMenu, RefusedAndFailed) {
   }
 }
 
-}  // namespace
+}   // namespace

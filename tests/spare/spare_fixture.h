@@ -7,11 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include <vector>
 #include <unistd.h>
-#include <gtest/gtest.h>
+#include <vector>
 #include "dialogs/dialogs.h"
 #include "lists/lists.h"
 #include "model/model.h"
@@ -83,4 +83,4 @@ class SpareTest : public th::ModalTest {
   }
 };
 
-}  // namespace sparefix
+}   // namespace sparefix

@@ -3,9 +3,9 @@
 // length at the end), the scroll bar right of the frame and its thumb, the
 // ways each ends, the frame each leaves, the field's cut of the caller's
 // text and its layout at line breaks, and the failure paths.
-#include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include "model/model.h"
 #include "spare/spare.h"
 #include "support/modal.h"
@@ -53,8 +53,8 @@ class TextPane : public ::testing::Test {
     text_ = text_of(text);
     const auto len = static_cast<uint16_t>(text_.size() - 1);
     return th::run_modal(s, [&] {
-      return hlp_txt_scroll(SLOT, first, text_.data(), len, static_cast<int16_t>(x1), Y1, static_cast<int16_t>(x2),
-                            Y2, &WHITE_INK, &BLACK_BG);
+      return hlp_txt_scroll(SLOT, first, text_.data(), len, static_cast<int16_t>(x1), Y1, static_cast<int16_t>(x2), Y2,
+                            &WHITE_INK, &BLACK_BG);
     });
   }
   int field(th::Events &s, const char *text, uint16_t first = 0, uint16_t maxlen = 200, int x1 = X1, int x2 = X2) {
@@ -142,11 +142,15 @@ TEST_F(TextPane, ThumbDragFollowsThePointerInWholeLines) {
     int result;
   } cases[] = {
       // The thumb covers rows 101..112 (its middle 107); twelve lines over 38 pixels.
-      {"dragged 12 rows down: three lines", [](E &s) { s.press(BAR_X, 107).move(BAR_X, 119, SDL_BUTTON_LMASK).release(BAR_X, 119); }, 12},
-      {"dragged far below: ten lines, the most the bar's total gives", [](E &s) { s.press(BAR_X, 107).move(BAR_X, 390, SDL_BUTTON_LMASK).release(BAR_X, 390); }, 40},
-      {"down and back up", [](E &s) {
+      {"dragged 12 rows down: three lines",
+       [](E &s) { s.press(BAR_X, 107).move(BAR_X, 119, SDL_BUTTON_LMASK).release(BAR_X, 119); }, 12},
+      {"dragged far below: ten lines, the most the bar's total gives",
+       [](E &s) { s.press(BAR_X, 107).move(BAR_X, 390, SDL_BUTTON_LMASK).release(BAR_X, 390); }, 40},
+      {"down and back up",
+       [](E &s) {
          s.press(BAR_X, 107).move(BAR_X, 119, SDL_BUTTON_LMASK).move(BAR_X, 90, SDL_BUTTON_LMASK).release(BAR_X, 90);
-       }, 0},
+       },
+       0},
   };
   for (bool help_pane : {true, false})
     for (const Case &c : cases) {
@@ -177,11 +181,15 @@ TEST_F(TextPane, ScrollBarRightOfTheFrame) {
   s.check([&] {
      start = th::snapshot();
      EXPECT_EQ(bgi_current_cursor(), CURSOR_HAND) << "the bar brings the hand";
-   }).key(SDLK_PAGEDOWN).check([&] { paged = th::snapshot(); });
+   })
+      .key(SDLK_PAGEDOWN)
+      .check([&] { paged = th::snapshot(); });
   leave(s);
   help(s, TWELVE);
   ASSERT_FALSE(paged.empty());
-  auto px = [](const std::vector<uint32_t> &shot, int x, int y) { return shot[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF; };
+  auto px = [](const std::vector<uint32_t> &shot, int x, int y) {
+    return shot[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF;
+  };
   EXPECT_EQ(px(start, 203, 100), GREEN_FRAME);
   EXPECT_EQ(px(start, 214, 140), GREEN_FRAME);
   // At the top: nothing above, 80 px below: the thumb is rows 101..112.
@@ -313,4 +321,4 @@ TEST_F(TextPane, NoMemoryForTheBarsPlace) {
   }
 }
 
-}  // namespace
+}   // namespace

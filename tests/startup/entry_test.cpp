@@ -5,8 +5,8 @@
 #include "calendar/calendar.h"
 #include "model/model.h"
 #include "startup/startup.h"
-#include "toolkit/toolkit.h"
 #include "support/harness.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -24,13 +24,14 @@ class MainWindow : public testing::Test {
   }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(MainWindow, SizePlaceAndFirstClearFollowTheNotesFlag) {
-  struct { int32_t flag; int height, x, y; } cases[] = {
-    {1, 760, 320, 160},
-    {0, 537, 320, 271},
-    {7, 760, 320, 160},   // any non-zero value means the notes area
+  struct {
+    int32_t flag;
+    int height, x, y;
+  } cases[] = {
+      {1, 760, 320, 160}, {0, 537, 320, 271}, {7, 760, 320, 160},   // any non-zero value means the notes area
   };
   for (auto &c : cases) {
     inpbox = c.flag;
@@ -48,7 +49,7 @@ TEST_F(MainWindow, SizePlaceAndFirstClearFollowTheNotesFlag) {
     EXPECT_EQ(sdlwin1, SDL_GetWindowID(bgi_window()));
     EXPECT_EQ(pran, sdlwin1);
     EXPECT_STREQ(SDL_GetWindowTitle(bgi_window()), "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5");
-    EXPECT_EQ(getpixel(0, 0) & 0xFFFFFF, 0x9F9B74u);          // (159, 155, 116)
+    EXPECT_EQ(getpixel(0, 0) & 0xFFFFFF, 0x9F9B74u);   // (159, 155, 116)
     EXPECT_EQ(getpixel(1279, c.height - 1) & 0xFFFFFF, 0x9F9B74u);
     closewindow(win_id);
   }

@@ -2,11 +2,11 @@
 // probes themselves on fake program folders.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <pwd.h>
-#include <cstring>
+#include <unistd.h>
 #include "model/model.h"
 #include "startup/startup.h"
 #include "support/folders.h"
@@ -19,20 +19,24 @@ namespace {
 
 FILE *text_stream(const char *text) { return fmemopen(const_cast<char *>(text), strlen(text), "r"); }
 
-}  // namespace
+}   // namespace
 
 /*=== recorded outputs ===*/
 
 TEST(Probes, LayoutOutputs) {
-  struct { const char *output; layout_finding want; } cases[] = {
-    {"rules:      evdev\nmodel:      pc105\nlayout:     us,gr\nvariant:    ,\noptions:    grp:alt_shift_toggle\n", layout_known},
-    {"rules:      evdev\nmodel:      pc105\nlayout:     gr\n", layout_known},
-    {"layout:     uk\n", layout_known},
-    {"rules:      evdev\nmodel:      pc105\nlayout:     de\n", layout_other},
-    // Only the first 29 bytes of the layout line count: "gr" comes too late.
-    {"layout:     de,fr,it,es,pt,nl,gr\n", layout_other},
-    {"rules:      evdev\nmodel:      pc105\n", layout_none},
-    {"", layout_none},
+  struct {
+    const char *output;
+    layout_finding want;
+  } cases[] = {
+      {"rules:      evdev\nmodel:      pc105\nlayout:     us,gr\nvariant:    ,\noptions:    grp:alt_shift_toggle\n",
+       layout_known},
+      {"rules:      evdev\nmodel:      pc105\nlayout:     gr\n", layout_known},
+      {"layout:     uk\n", layout_known},
+      {"rules:      evdev\nmodel:      pc105\nlayout:     de\n", layout_other},
+      // Only the first 29 bytes of the layout line count: "gr" comes too late.
+      {"layout:     de,fr,it,es,pt,nl,gr\n", layout_other},
+      {"rules:      evdev\nmodel:      pc105\n", layout_none},
+      {"", layout_none},
   };
   for (auto &c : cases) {
     FILE *in = text_stream(c.output);
@@ -42,13 +46,17 @@ TEST(Probes, LayoutOutputs) {
 }
 
 TEST(Probes, LocaleOutputsAreEchoedPieceByPiece) {
-  struct { const char *output; locale_finding want; const char *echo; } cases[] = {
-    {"LANG=el_GR.UTF-8\nLANGUAGE=\nLC_CTYPE=\"el_GR.UTF-8\"\n", locale_greek, "LANG=el_GR.UTF-8\n\n"},
-    {"LANG=en_US.UTF-8\nLC_ALL=\n", locale_other, "LANG=en_US.UTF-8\n\n"},
-    {"LC_CTYPE=C\nLC_ALL=\n", locale_none, "LC_CTYPE=C\n\nLC_ALL=\n\n"},
-    // A long line is read as a piece of 29 bytes and the rest.
-    {"LC_MESSAGES=\"en_US.UTF-8-long-name\"\nLANG=C\n", locale_other,
-     "LC_MESSAGES=\"en_US.UTF-8-long\n-name\"\n\nLANG=C\n\n"},
+  struct {
+    const char *output;
+    locale_finding want;
+    const char *echo;
+  } cases[] = {
+      {"LANG=el_GR.UTF-8\nLANGUAGE=\nLC_CTYPE=\"el_GR.UTF-8\"\n", locale_greek, "LANG=el_GR.UTF-8\n\n"},
+      {"LANG=en_US.UTF-8\nLC_ALL=\n", locale_other, "LANG=en_US.UTF-8\n\n"},
+      {"LC_CTYPE=C\nLC_ALL=\n", locale_none, "LC_CTYPE=C\n\nLC_ALL=\n\n"},
+      // A long line is read as a piece of 29 bytes and the rest.
+      {"LC_MESSAGES=\"en_US.UTF-8-long-name\"\nLANG=C\n", locale_other,
+       "LC_MESSAGES=\"en_US.UTF-8-long\n-name\"\n\nLANG=C\n\n"},
   };
   for (auto &c : cases) {
     FILE *in = text_stream(c.output);
@@ -216,21 +224,25 @@ TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
   const char *limited_line = "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n";
   struct {
     const char *layout_body, *locale_body;   // nullptr: the tool is not installed
-    bool no_pipes;                           // no pipe can be opened at all
+    bool no_pipes;   // no pipe can be opened at all
     std::string console;
     bool limited;
   } cases[] = {
-    {"echo 'layout:     us,gr'", "echo LANG=el_GR.UTF-8", false, "LANG=el_GR.UTF-8\n\nNormal Greek Lang. Support!\n", false},
-    {"echo 'layout:     de'", "echo LANG=en_US.UTF-8", false,
-     "Forced US and GR support for the keyboard \nLANG=en_US.UTF-8\n\nForced Greek Lang. Support!\n", false},
-    {"echo 'rules: evdev'", "echo LC_ALL=", false,
-     std::string("LC_ALL=\n\n") + limited_line + "Forced Greek Lang. Support!\n", true},
-    // Tools that are not installed give no output, as from a shell: the
-    // keyboard probe says nothing, the locale probe finds no LANG.
-    {nullptr, nullptr, false, std::string(limited_line) + "Forced Greek Lang. Support!\n", true},
-    {"echo 'layout:     us'", "echo LANG=el_GR.UTF-8", true,
-     std::string(limited_line) + "Forced US and GR support for the keyboard \n"
-     "Problem with Locale identification !\n" + limited_line + "Forced Greek Lang. Support!\n", true},
+      {"echo 'layout:     us,gr'", "echo LANG=el_GR.UTF-8", false, "LANG=el_GR.UTF-8\n\nNormal Greek Lang. Support!\n",
+       false},
+      {"echo 'layout:     de'", "echo LANG=en_US.UTF-8", false,
+       "Forced US and GR support for the keyboard \nLANG=en_US.UTF-8\n\nForced Greek Lang. Support!\n", false},
+      {"echo 'rules: evdev'", "echo LC_ALL=", false,
+       std::string("LC_ALL=\n\n") + limited_line + "Forced Greek Lang. Support!\n", true},
+      // Tools that are not installed give no output, as from a shell: the
+      // keyboard probe says nothing, the locale probe finds no LANG.
+      {nullptr, nullptr, false, std::string(limited_line) + "Forced Greek Lang. Support!\n", true},
+      {"echo 'layout:     us'", "echo LANG=el_GR.UTF-8", true,
+       std::string(limited_line) +
+           "Forced US and GR support for the keyboard \n"
+           "Problem with Locale identification !\n" +
+           limited_line + "Forced Greek Lang. Support!\n",
+       true},
   };
   for (auto &c : cases) {
     th::fake_root dir;

@@ -3,18 +3,18 @@
 // filled or made read-only.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
+#include <vector>
 #include "model/model.h"
 
 namespace th {
@@ -113,8 +113,10 @@ struct small_disk {
     }
     FILE *f = fopen((dir / "filler").c_str(), "wb");
     const std::vector<char> block(4096, 'f');
-    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {}
-    for (char c = 'f'; fwrite(&c, 1, 1, f) == 1 && fflush(f) == 0;) {}
+    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {
+    }
+    for (char c = 'f'; fwrite(&c, 1, 1, f) == 1 && fflush(f) == 0;) {
+    }
     fclose(f);
   }
   // false when no folder can be made read-only here (root without a mount
@@ -125,4 +127,4 @@ struct small_disk {
   }
 };
 
-}  // namespace th
+}   // namespace th

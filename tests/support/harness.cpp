@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "model/model.h"
-#include "dialogs/dialogs.h"
 #include <unistd.h>
+#include "dialogs/dialogs.h"
+#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace th {
@@ -54,7 +54,7 @@ SDL_Event blank(Uint32 type) {
   return e;
 }
 
-}  // namespace
+}   // namespace
 
 void fill_window_id(SDL_Event &e) {
   SDL_Window *w = bgi_window();
@@ -166,7 +166,7 @@ void time_is_up(int) {
   _exit(3);
 }
 
-}  // namespace
+}   // namespace
 
 TimeLimit::TimeLimit(int seconds, const char *what) {
   const int n = snprintf(limit_message, sizeof limit_message, "time limit exceeded: %s\n", what);
@@ -180,4 +180,4 @@ TimeLimit::TimeLimit(int seconds, const char *what) {
 
 TimeLimit::~TimeLimit() { alarm(0); }
 
-}  // namespace th
+}   // namespace th

@@ -31,4 +31,4 @@ inline Events &click_list_row(Events &s, int d, int clicks = 1) {
   });
 }
 
-}  // namespace th
+}   // namespace th

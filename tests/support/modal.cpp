@@ -8,8 +8,8 @@ namespace th {
 namespace {
 
 constexpr Uint64 CLOCK_START = 1'000'000;   // the test clock at the start of each call, in ms
-constexpr int CALL_LIMIT_S = 30;             // a call that neither waits nor ends
-constexpr Uint32 ANSWERING_STEP_MS = 100;    // time passing for a pause while answering boxes
+constexpr int CALL_LIMIT_S = 30;   // a call that neither waits nor ends
+constexpr Uint32 ANSWERING_STEP_MS = 100;   // time passing for a pause while answering boxes
 
 std::string key_label(const char *what, SDL_Keycode k) { return std::string(what) + " " + SDL_GetKeyName(k); }
 std::string point(int x, int y) { return " (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -20,7 +20,7 @@ std::string file_line(const std::source_location &at) {
   return std::string(slash ? slash + 1 : file) + ":" + std::to_string(at.line());
 }
 
-}  // namespace
+}   // namespace
 
 /*=== building ===*/
 
@@ -86,8 +86,12 @@ Events &Events::mods(int mod, where at) {
   return add({kind::action, {}, [mod] { bgi_set_test_modstate(mod); }, 0, "modifiers " + std::to_string(mod), at});
 }
 Events &Events::hold(SDL_Scancode sc, bool down, where at) {
-  return add({kind::action, {}, [sc, down] { bgi_set_test_key(sc, down); }, 0,
-              std::string(down ? "hold " : "let go of ") + SDL_GetScancodeName(sc), at});
+  return add({kind::action,
+              {},
+              [sc, down] { bgi_set_test_key(sc, down); },
+              0,
+              std::string(down ? "hold " : "let go of ") + SDL_GetScancodeName(sc),
+              at});
 }
 Events &Events::mouse(int x, int y, Uint32 buttons, where at) {
   return add({kind::action, {}, [=] { bgi_set_test_mouse(x, y, buttons); }, 0, "mouse state" + point(x, y), at});
@@ -117,11 +121,11 @@ void Events::step(bgi_wait_kind waiting) {
       bgi_advance_test_clock(ANSWERING_STEP_MS);
       return;
     }
-    const char *what = waiting == bgi_wait_kind::event ? "the program waits for an event"
+    const char *what = waiting == bgi_wait_kind::event   ? "the program waits for an event"
                        : waiting == bgi_wait_kind::input ? "the program waits for input"
                                                          : "the program pauses (advance the clock past the pause)";
     throw script_ended(std::string(what) + (next_ == 0 ? ", and the script is empty"
-                                                        : " after the last item of the script, " + describe(next_ - 1)));
+                                                       : " after the last item of the script, " + describe(next_ - 1)));
   }
   item &it = items_[next_++];
   switch (it.what) {
@@ -168,4 +172,4 @@ void modal_scope::returned() const {
       << script_.describe(first);
 }
 
-}  // namespace th
+}   // namespace th

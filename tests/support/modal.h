@@ -51,11 +51,11 @@ class Events {
   using where = std::source_location;
 
   /*=== input, one arrival each ===*/
-  Events &key(SDL_Keycode k, Uint16 mod = 0, where at = where::current());        // press and release
+  Events &key(SDL_Keycode k, Uint16 mod = 0, where at = where::current());   // press and release
   Events &key_down(SDL_Keycode k, Uint16 mod = 0, where at = where::current());   // a press (or a held key's repeat)
   Events &key_up(SDL_Keycode k, Uint16 mod = 0, where at = where::current());
   Events &keys(std::string_view ascii, where at = where::current());   // one key() per character
-  Events &text(const char *utf8, where at = where::current());         // SDL_TEXTINPUT
+  Events &text(const char *utf8, where at = where::current());   // SDL_TEXTINPUT
   Events &click(int x, int y, int button = SDL_BUTTON_LEFT, int clicks = 1, where at = where::current());
   Events &press(int x, int y, int button = SDL_BUTTON_LEFT, int clicks = 1, where at = where::current());
   Events &release(int x, int y, int button = SDL_BUTTON_LEFT, where at = where::current());
@@ -67,9 +67,9 @@ class Events {
   Events &burst(const std::function<void(Events &)> &fill, where at = where::current());
 
   /*=== input state, from this place on ===*/
-  Events &mods(int mod, where at = where::current());                          // the modifier state
-  Events &hold(SDL_Scancode sc, bool down = true, where at = where::current());  // one key of the keyboard state
-  Events &mouse(int x, int y, Uint32 buttons, where at = where::current());     // the mouse state
+  Events &mods(int mod, where at = where::current());   // the modifier state
+  Events &hold(SDL_Scancode sc, bool down = true, where at = where::current());   // one key of the keyboard state
+  Events &mouse(int x, int y, Uint32 buttons, where at = where::current());   // the mouse state
 
   /*=== time and the test's own steps ===*/
   Events &advance(Uint32 ms, where at = where::current());   // the clock moves on
@@ -151,4 +151,4 @@ auto run_modal(Events &script, Fn call) -> decltype(call()) {
   if constexpr (!std::is_void_v<result>) return result{};
 }
 
-}  // namespace th
+}   // namespace th

@@ -1,9 +1,9 @@
 // The script that drives modal calls: arrivals and bursts, checks after the
 // events before them, the clock and timers, pauses, and the failures for a
 // script that runs out or is left over.
+#include <exception>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-#include <exception>
 #include "support/modal.h"
 
 namespace {
@@ -132,4 +132,4 @@ TEST_F(Script, KeepAnsweringServesAnyNumberOfWaitsAndLetsPausesPass) {
   EXPECT_EQ(answered, 3) << "each answer is a press and a release";
 }
 
-}  // namespace
+}   // namespace

@@ -31,4 +31,4 @@ inline std::vector<int> codes_of(const mytext *s) {
   return v;
 }
 
-}  // namespace th
+}   // namespace th

@@ -52,4 +52,4 @@ inline bool icon_shown(const char *file, int x, int y) {
   return true;
 }
 
-}  // namespace th
+}   // namespace th

@@ -4,18 +4,18 @@
 // which no file descriptor can be opened.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
+#include <string>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace th {
 
@@ -83,4 +83,4 @@ struct fd_exhaustion {
   fd_exhaustion &operator=(const fd_exhaustion &) = delete;
 };
 
-}  // namespace th
+}   // namespace th

@@ -1,8 +1,8 @@
 #include "support/program_data.h"
 
 #include <cstdio>
-#include "support/harness.h"
 #include "model/model.h"
+#include "support/harness.h"
 #include "toolkit/toolkit.h"
 
 namespace th {
@@ -45,4 +45,4 @@ bool load_tables() {
   return loaded;
 }
 
-}  // namespace th
+}   // namespace th

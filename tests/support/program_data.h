@@ -30,4 +30,4 @@ bool open_text_window(int w, int h);
 // the build folder). Returns false when a table did not load.
 bool load_tables();
 
-}  // namespace th
+}   // namespace th

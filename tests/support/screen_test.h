@@ -9,9 +9,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 #include "dialogs/dialogs.h"
 #include "lists/lists.h"
 #include "model/model.h"
@@ -126,4 +126,4 @@ class ModalTest : public ScreenTest {
   glyph_record *caller_gouv = nullptr;
 };
 
-}  // namespace th
+}   // namespace th

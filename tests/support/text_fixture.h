@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/mytext.h"
-#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace textfix {
@@ -21,8 +21,8 @@ inline unsigned char key_of(int c) {
       " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~"
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
       "A*BGDE*ZH*UI***KLMNJO*PRSTY***FXCV*"   // Α Ά Β Γ Δ Ε Έ Ζ Η Ή Θ Ι Ί Ϊ ΐ Κ ... Ω Ώ
-      "w"                                     // ς
-      "a*bgde*zh*ui**klmnjo*prsty**fxcv*";    // α ά β γ ... ω ώ
+      "w"   // ς
+      "a*bgde*zh*ui**klmnjo*prsty**fxcv*";   // α ά β γ ... ω ώ
   return static_cast<unsigned char>(table[c]);
 }
 
@@ -69,4 +69,4 @@ inline std::vector<mytext> codes(std::initializer_list<int> glyphs) {
   return buf;
 }
 
-}  // namespace textfix
+}   // namespace textfix

@@ -1,9 +1,9 @@
 // Numbers typed on standard input, terminal sequences and time texts.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include "model/model.h"
 #include "toolkit/toolkit.h"
@@ -21,6 +21,7 @@ class TypedInput {
     EXPECT_NE(freopen(path_.c_str(), "r", stdin), nullptr);
   }
   ~TypedInput() { remove(path_.c_str()); }
+
  private:
   std::string path_;
 };
@@ -39,12 +40,21 @@ TEST(Console, TypedNumbers) {
 }
 
 TEST(Console, EscapeCharacterMarksTheNumber) {
-  struct Case { const char *token; int esc; };
+  struct Case {
+    const char *token;
+    int esc;
+  };
   const Case cases[] = {
-      {"12\x1b", 1},      // met first from the right
-      {"\x1b" "5", 1},
-      {"-\x1b" "1", 1},
-      {"\x1b" "x", 0},    // the letter is met first
+      {"12\x1b", 1},   // met first from the right
+      {"\x1b"
+       "5",
+       1},
+      {"-\x1b"
+       "1",
+       1},
+      {"\x1b"
+       "x",
+       0},   // the letter is met first
   };
   for (const Case &c : cases) {
     TypedInput in(c.token);
@@ -73,7 +83,8 @@ class TimeTexts : public ::testing::Test {
     saved_keyb_ = keyb_gr;
   }
   void TearDown() override {
-    if (had_tz_) setenv("TZ", saved_tz_.c_str(), 1); else unsetenv("TZ");
+    if (had_tz_) setenv("TZ", saved_tz_.c_str(), 1);
+    else unsetenv("TZ");
     tzset();
     keyb_gr = saved_keyb_;
   }
@@ -86,6 +97,7 @@ class TimeTexts : public ::testing::Test {
     t.tm_min = min;
     return timegm(&t);
   }
+
  private:
   std::string saved_tz_;
   bool had_tz_ = false;
@@ -93,7 +105,11 @@ class TimeTexts : public ::testing::Test {
 };
 
 TEST_F(TimeTexts, GreekAndEnglish) {
-  struct Case { time_t t; int greek; const char *text; };
+  struct Case {
+    time_t t;
+    int greek;
+    const char *text;
+  };
   const Case cases[] = {
       {at(2026, 3, 1, 9, 5), 1, "Κυρ. - 1 Μαρ. 2026 - 09:05"},
       {at(2026, 6, 7, 23, 59), 1, "Κυρ. - 7 Ιούν. 2026 - 23:59"},
@@ -142,4 +158,4 @@ TEST_F(TimeTexts, CurrentTime) {
   EXPECT_EQ(strlen(buf), 24u);
 }
 
-}  // namespace
+}   // namespace

@@ -2,8 +2,8 @@
 // current, the tint's blend, and what the animated fills cover.
 #include <cstdlib>
 #include <functional>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 #include "model/model.h"
 #include "support/harness.h"
 #include "support/pixels.h"
@@ -13,8 +13,8 @@ namespace {
 
 using th::at;
 using th::rgb;
-using th::shown;
 using th::RGB_MASK;
+using th::shown;
 
 // A pixel written without refresh; the window shows it only after a refresh.
 constexpr th::refresh_mark mark{1270, 750};
@@ -81,7 +81,9 @@ std::vector<plain_case> plain_cases() {
 }
 
 TEST_F(Fills, PlainFillsPaintInclusiveBoundsAndRefreshOnlyWithoutUnderscore) {
-  struct rect { int x1, y1, x2, y2; };
+  struct rect {
+    int x1, y1, x2, y2;
+  };
   const rect rects[] = {{10, 20, 30, 25}, {500, 400, 500, 400}, {7, 3, 8, 90}};
   for (const plain_case &pc : plain_cases()) {
     for (const rect &r : rects) {
@@ -105,8 +107,8 @@ TEST_F(Fills, EmptyRangeWritesNothingButStillRefreshes) {
     th::fill_pattern();
     const auto before = th::snapshot();
     mark.put();
-    pc.fill(30, 10, 20, 40, 255, 255, 255);  // x2 < x1
-    pc.fill(10, 40, 20, 30, 255, 255, 255);  // y2 < y1
+    pc.fill(30, 10, 20, 40, 255, 255, 255);   // x2 < x1
+    pc.fill(10, 40, 20, 30, 255, 255, 255);   // y2 < y1
     EXPECT_EQ(changed_in(before, 0, 0, 100, 100), 0);
     EXPECT_EQ(mark.refreshed(), pc.refreshes);
   }
@@ -124,7 +126,7 @@ TEST_F(Fills, FillsOutsideTheWindowAreDroppedSafely) {
 
 TEST_F(Fills, QclsStartsAtTheOriginAndClsFillsTheDrawingAreaInTheClearColour) {
   const viewporttype whole = info;
-  info = {100, 50, 399, 299, 1};  // a drawing area that does not start at (0, 0)
+  info = {100, 50, 399, 299, 1};   // a drawing area that does not start at (0, 0)
   const auto before = th::snapshot();
   mark.put();
   qcls(1, 100, 200);
@@ -151,11 +153,11 @@ TEST_F(Fills, TransparentFillBlendsEachChannelOverTheScreen) {
     uint32_t expected;
   };
   const tint_case cases[] = {
-      {rgb(17, 99, 230), 255, 255, 0, 0, rgb(17, 99, 230)},     // alpha 0: unchanged
-      {rgb(17, 99, 230), 5, 6, 7, 255, rgb(5, 6, 7)},           // alpha 255: the colour itself
-      {rgb(0, 0, 0), 255, 255, 0, 130, rgb(130, 130, 0)},       // the main window's highlight
+      {rgb(17, 99, 230), 255, 255, 0, 0, rgb(17, 99, 230)},   // alpha 0: unchanged
+      {rgb(17, 99, 230), 5, 6, 7, 255, rgb(5, 6, 7)},   // alpha 255: the colour itself
+      {rgb(0, 0, 0), 255, 255, 0, 130, rgb(130, 130, 0)},   // the main window's highlight
       {rgb(200, 100, 50), 0, 255, 10, 64, rgb(149, 138, 39)},   // truncated, not rounded
-      {rgb(255, 255, 255), 0, 20, 30, 230, rgb(24, 43, 52)},    // the panel tint: single precision gives 24, not 25
+      {rgb(255, 255, 255), 0, 20, 30, 230, rgb(24, 43, 52)},   // the panel tint: single precision gives 24, not 25
   };
   for (const tint_case &c : cases) {
     SCOPED_TRACE(c.alpha);
@@ -164,8 +166,8 @@ TEST_F(Fills, TransparentFillBlendsEachChannelOverTheScreen) {
     _transp_fill(2, 3, 58, 23, c.r, c.g, c.b, c.alpha);
     EXPECT_EQ(at(2, 3), c.expected);
     EXPECT_EQ(at(59, 25), c.expected);   // x + w - 1, y + h - 1
-    EXPECT_EQ(at(60, 25), c.under);      // x + w: outside
-    EXPECT_EQ(at(30, 26), c.under);      // y + h: outside
+    EXPECT_EQ(at(60, 25), c.under);   // x + w: outside
+    EXPECT_EQ(at(30, 26), c.under);   // y + h: outside
     EXPECT_EQ(at(1, 3), c.under);
     EXPECT_EQ(at(2, 2), c.under);
     EXPECT_FALSE(mark.refreshed());
@@ -181,20 +183,23 @@ TEST_F(Fills, SpiralWipeCoversTheRectangleAndEndsInItsColour) {
     for (int x = 0; x <= 399; x++) ASSERT_EQ(at(x, y), rgb(65, 80, 225)) << x << "," << y;
   EXPECT_EQ(changed_in(before, 400, 0, 400, 300), 0);
   EXPECT_EQ(changed_in(before, 0, 300, 400, 300), 0);
-  EXPECT_EQ(shown(200, 150), rgb(65, 80, 225));  // refreshed at the end
+  EXPECT_EQ(shown(200, 150), rgb(65, 80, 225));   // refreshed at the end
   line(700, 700, 710, 700);
   EXPECT_EQ(at(705, 700), rgb(65, 80, 225));
 
   th::fill_pattern();
   const auto offset = th::snapshot();
-  fidicls(440, 310, 880, 609, 65, 80, 225);  // as a dialog centred in the window
+  fidicls(440, 310, 880, 609, 65, 80, 225);   // as a dialog centred in the window
   expect_exact_rect(offset, 440, 310, 880, 609, rgb(65, 80, 225));
 }
 
 TEST_F(Fills, SpiralWipeStopsOnItsWriteCountEvenWithCentrePixelsLeft) {
   // The repeated pixel at the start of each turn counts toward the target,
   // so near-square rectangles end with a few centre pixels unwritten.
-  struct wipe_case { int w, h, unwritten_at_least; int cx, cy; };
+  struct wipe_case {
+    int w, h, unwritten_at_least;
+    int cx, cy;
+  };
   const wipe_case cases[] = {{3, 3, 1, 1, 1}, {5, 5, 1, 2, 2}, {77, 79, 1, -1, -1}};
   for (const wipe_case &c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -207,7 +212,7 @@ TEST_F(Fills, SpiralWipeStopsOnItsWriteCountEvenWithCentrePixelsLeft) {
       for (int x = x1; x < x1 + c.w; x++)
         if (at(x, y) != rgb(65, 80, 225)) unwritten++;
     EXPECT_GE(unwritten, c.unwritten_at_least);
-    EXPECT_LT(unwritten, c.w * c.h / 20 + 2);  // only near the centre
+    EXPECT_LT(unwritten, c.w * c.h / 20 + 2);   // only near the centre
     if (c.cx >= 0) {
       EXPECT_EQ(at(x1 + c.cx, y1 + c.cy), before[(y1 + c.cy) * 1280 + x1 + c.cx] & RGB_MASK);
     }
@@ -219,14 +224,14 @@ TEST_F(Fills, SpiralWipeStopsOnItsWriteCountEvenWithCentrePixelsLeft) {
 TEST_F(Fills, SpiralWipeOfThinAndDegenerateRectanglesEnds) {
   th::TimeLimit limit(20, "fidicls on a degenerate rectangle");
   const auto before = th::snapshot();
-  fidicls(50, 10, 50, 14, 1, 2, 3);     // one column of five pixels
+  fidicls(50, 10, 50, 14, 1, 2, 3);   // one column of five pixels
   expect_exact_rect(before, 50, 10, 50, 14, rgb(1, 2, 3));
-  fidicls(60, 10, 64, 10, 1, 2, 3);     // one row of five pixels
+  fidicls(60, 10, 64, 10, 1, 2, 3);   // one row of five pixels
   expect_exact_rect(before, 60, 10, 64, 10, rgb(1, 2, 3));
-  fidicls(80, 20, 80, 20, 4, 5, 6);     // a single pixel
+  fidicls(80, 20, 80, 20, 4, 5, 6);   // a single pixel
   expect_exact_rect(before, 80, 20, 80, 20, rgb(4, 5, 6));
-  fidicls(90, 20, 85, 30, 7, 8, 9);     // x2 < x1
-  fidicls(90, 30, 95, 20, 7, 8, 9);     // y2 < y1
+  fidicls(90, 20, 85, 30, 7, 8, 9);   // x2 < x1
+  fidicls(90, 30, 95, 20, 7, 8, 9);   // y2 < y1
   EXPECT_EQ(changed_in(before, 84, 19, 96, 31), 0);
 }
 
@@ -258,7 +263,9 @@ TEST_F(Fills, AnimatedFillsDrawOneRefreshChanceATurnOrStep) {
 }
 
 TEST_F(Fills, DiagonalFillCoversExactlyItsArea) {
-  struct area { int x, y, w, h; };
+  struct area {
+    int x, y, w, h;
+  };
   const area areas[] = {{10, 10, 7, 3}, {40, 10, 3, 7}, {60, 10, 20, 20}, {100, 10, 1, 9}};
   for (const area &a : areas) {
     SCOPED_TRACE(std::to_string(a.w) + "x" + std::to_string(a.h));
@@ -269,4 +276,4 @@ TEST_F(Fills, DiagonalFillCoversExactlyItsArea) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -1,19 +1,19 @@
 // The font loader with sound, corrupt and short files; the 48 generated fonts
 // of the build folder; the start-up steps; the font-name list.
-#include <gtest/gtest.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/program_data.h"
-#include "model/model.h"
-#include "toolkit/toolkit.h"
 #include "support/text_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ void put_i16(std::string &s, int v) {
 
 // The bytes of a font file: block size, 164 headers (glyphs past `glyphs`
 // are 0 x 0 at offset 0), then `block` pixels.
-std::string font_bytes(uint32_t block_size, const std::vector<glyph_head> &glyphs,
-                       const std::vector<uint32_t> &block) {
+std::string font_bytes(uint32_t block_size, const std::vector<glyph_head> &glyphs, const std::vector<uint32_t> &block) {
   std::string s;
   put_u32(s, block_size);
   for (int i = 0; i < FONT_GLYPHS; i++) {
@@ -183,7 +182,8 @@ TEST_F(FontFolder, LoadingStepTriesEverySlotAndNamesEachFailure) {
               0);
   }
   int all = 1;
-  EXPECT_EQ(printed([&] { all = load_font_files(); }), "Disk I/O Problem \nProblem loading font file : Caviar_22.dat\n");
+  EXPECT_EQ(printed([&] { all = load_font_files(); }),
+            "Disk I/O Problem \nProblem loading font file : Caviar_22.dat\n");
   EXPECT_EQ(all, 0);
   for (int s = 0; s < FONT_SLOTS; s++) EXPECT_EQ(mem_Font[s] == nullptr, s == 5) << s;
 }
@@ -319,8 +319,8 @@ double ink_beyond(const glyph_record &marked, const glyph_record &bare) {
 TEST_F(GeneratedFonts, EveryAccentedLetterShowsItsMark) {
   ASSERT_TRUE(loaded_);
   ASSERT_TRUE(th::load_letters());
-  const char *const pairs[] = {"ΑΆ", "ΕΈ", "ΗΉ", "ΙΊ", "ΙΪ", "ιΐ", "ΟΌ", "ΥΎ", "ΥΫ", "υΰ", "ΩΏ",
-                               "αά", "εέ", "ηή", "ιί", "ιϊ", "οό", "υύ", "υϋ", "ωώ"};
+  const char *const pairs[] = {"ΑΆ", "ΕΈ", "ΗΉ", "ΙΊ", "ΙΪ", "ιΐ", "ΟΌ", "ΥΎ", "ΥΫ", "υΰ",
+                               "ΩΏ", "αά", "εέ", "ηή", "ιί", "ιϊ", "οό", "υύ", "υϋ", "ωώ"};
   for (const char *pair : pairs) {
     char text[8];
     snprintf(text, sizeof text, "%s", pair);
@@ -365,4 +365,4 @@ TEST_F(GeneratedFonts, FontNameListHoldsTheDisplayNamesInSlotOrder) {
   keyb_gr = 1;
 }
 
-}  // namespace
+}   // namespace

@@ -37,8 +37,8 @@ TEST(HoldSchedule, HalfASecondFallingToTenMilliseconds) {
   struct {
     int n;
     Uint32 ms;
-  } cases[] = {{0, 500}, {1, 495}, {9, 455}, {10, 450}, {11, 440}, {20, 350}, {21, 330}, {36, 30}, {37, 10}, {38, 10},
-               {1000, 10}};
+  } cases[] = {{0, 500},  {1, 495}, {9, 455}, {10, 450}, {11, 440}, {20, 350},
+               {21, 330}, {36, 30}, {37, 10}, {38, 10},  {1000, 10}};
   for (auto c : cases) EXPECT_EQ(hold_repeat_pause(c.n), c.ms) << "pause " << c.n;
   for (int n = 1; n < 60; n++) ASSERT_LE(hold_repeat_pause(n), hold_repeat_pause(n - 1)) << n;
 }
@@ -113,4 +113,4 @@ TEST_F(HoldRepeat, TheStepsLimitEndsItWithoutWaitingForTheRelease) {
   EXPECT_EQ(hold(at_limit, 0), 0) << "a step that cannot be taken ends it before any wait";
 }
 
-}  // namespace
+}   // namespace

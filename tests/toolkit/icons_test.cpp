@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <string>
-#include <vector>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/modal.h"
 #include "support/pixels.h"
-#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -110,7 +110,11 @@ TEST_F(Icons, LoaderReturnsTheFileLayoutInOneBlock) {
 }
 
 TEST_F(Icons, MissingShortAndCorruptFilesFailWithAReport) {
-  struct bad_case { const char *name; std::vector<uint32_t> words; size_t cut_bytes; };
+  struct bad_case {
+    const char *name;
+    std::vector<uint32_t> words;
+    size_t cut_bytes;
+  };
   const bad_case cases[] = {
       {"empty file", {}, 0},
       {"header cut short", {7}, 2},
@@ -146,7 +150,7 @@ TEST_F(Icons, SixteenBitLoaderFailsQuietly) {
   EXPECT_EQ(icWtomem(write_words("short.icw", std::vector<uint16_t>{3, 3, 1}).c_str()), nullptr);
   EXPECT_EQ(icWtomem(write_words("head.icw", std::vector<uint16_t>{3}).c_str()), nullptr);
   EXPECT_EQ(icWtomem(write_words("huge.icw", std::vector<uint16_t>{0xFFFF, 0xFFFF, 1}).c_str()), nullptr);
-  EXPECT_EQ(sdlev.type, 0u);  // no message box
+  EXPECT_EQ(sdlev.type, 0u);   // no message box
 }
 
 /*=== draw variants ===*/
@@ -158,32 +162,50 @@ struct draw_case {
   const char *name;
   std::function<void(int, int, const uint32_t *)> draw;
   bool refreshes;
-  uint32_t expected[4];  // over a black screen
+  uint32_t expected[4];   // over a black screen
 };
 
 TEST_F(Icons, DrawVariantsTreatAlphaAndInversionAsDocumented) {
   const rgb_triple grey = {100, 100, 100};
   const draw_case cases[] = {
-      {"puticon", [](int x, int y, const uint32_t *i) { puticon(x, y, i, 255); }, true,
+      {"puticon",
+       [](int x, int y, const uint32_t *i) { puticon(x, y, i, 255); },
+       true,
        {rgb(0x10, 0x20, 0x30), 0, rgb(0x40, 0x50, 0x60), 0}},
-      {"_puticon", [](int x, int y, const uint32_t *i) { _puticon(x, y, i, 255); }, false,
+      {"_puticon",
+       [](int x, int y, const uint32_t *i) { _puticon(x, y, i, 255); },
+       false,
        {rgb(0x10, 0x20, 0x30), rgb(255, 255, 255), rgb(0x40, 0x50, 0x60), 0}},
-      {"putNOTicon", [](int x, int y, const uint32_t *i) { putNOTicon(x, y, i); }, true,
+      {"putNOTicon",
+       [](int x, int y, const uint32_t *i) { putNOTicon(x, y, i); },
+       true,
        {rgb(0xEF, 0xDF, 0xCF), 0, rgb(0xBF, 0xAF, 0x9F), 0}},
-      {"_putNOTicon", [](int x, int y, const uint32_t *i) { _putNOTicon(x, y, i); }, false,
+      {"_putNOTicon",
+       [](int x, int y, const uint32_t *i) { _putNOTicon(x, y, i); },
+       false,
        {rgb(0xEF, 0xDF, 0xCF), 0, rgb(0xBF, 0xAF, 0x9F), 0}},
       // 255 * 128/255 over black is 128; 0x40 * 129/255 = 32.37 -> 32
-      {"_realputicon", [](int x, int y, const uint32_t *i) { _realputicon(x, y, i); }, false,
+      {"_realputicon",
+       [](int x, int y, const uint32_t *i) { _realputicon(x, y, i); },
+       false,
        {rgb(0x10, 0x20, 0x30), rgb(128, 128, 128), rgb(32, 40, 48), 0}},
       // over grey 100 instead of the screen: 255*0.502 + 100*0.498 = 177.8
-      {"Rputicon", [&](int x, int y, const uint32_t *i) { Rputicon(x, y, i, &grey); }, true,
+      {"Rputicon",
+       [&](int x, int y, const uint32_t *i) { Rputicon(x, y, i, &grey); },
+       true,
        {rgb(0x10, 0x20, 0x30), rgb(177, 177, 177), rgb(81, 89, 97), 0}},
-      {"_Rputicon", [&](int x, int y, const uint32_t *i) { _Rputicon(x, y, i, &grey); }, false,
+      {"_Rputicon",
+       [&](int x, int y, const uint32_t *i) { _Rputicon(x, y, i, &grey); },
+       false,
        {rgb(0x10, 0x20, 0x30), rgb(177, 177, 177), rgb(81, 89, 97), 0}},
       // inverted first, the background not: 0*0.502 + 100*0.498 = 49.8
-      {"RNputicon", [&](int x, int y, const uint32_t *i) { RNputicon(x, y, i, &grey); }, true,
+      {"RNputicon",
+       [&](int x, int y, const uint32_t *i) { RNputicon(x, y, i, &grey); },
+       true,
        {rgb(0xEF, 0xDF, 0xCF), rgb(49, 49, 49), rgb(146, 137, 129), 0}},
-      {"_RNputicon", [&](int x, int y, const uint32_t *i) { _RNputicon(x, y, i, &grey); }, false,
+      {"_RNputicon",
+       [&](int x, int y, const uint32_t *i) { _RNputicon(x, y, i, &grey); },
+       false,
        {rgb(0xEF, 0xDF, 0xCF), rgb(49, 49, 49), rgb(146, 137, 129), 0}},
   };
   for (const draw_case &c : cases) {
@@ -258,8 +280,8 @@ TEST_F(Icons, SixteenBitIconsAndTheirTransparentPixels) {
   EXPECT_EQ(puticW(0, 0, icon.data()), 1);
   EXPECT_TRUE(mark.refreshed());
   EXPECT_EQ(at(0, 0), rgb(255, 127, 124));
-  EXPECT_EQ(at(1, 0), 0u);  // bit 15 clear: not drawn
-  EXPECT_EQ(at(2, 0), rgb(0x24, 0x46, 0x50));  // q 0x1234: red q >> 7, green (q >> 3) & 0x7F, blue (q & 0x1F) << 2
+  EXPECT_EQ(at(1, 0), 0u);   // bit 15 clear: not drawn
+  EXPECT_EQ(at(2, 0), rgb(0x24, 0x46, 0x50));   // q 0x1234: red q >> 7, green (q >> 3) & 0x7F, blue (q & 0x1F) << 2
 
   _areacls(0, 0, 10, 3, 0, 0, 0);
   fontoicW(0, 0, 9, 99, 199, icon.data());
@@ -301,7 +323,11 @@ TEST_F(Icons, BmpConvertersFlipRowsAndWriteBesideTheSource) {
              reinterpret_cast<const uint8_t *>(bottom_up) + sizeof bottom_up);
   std::string path = write_file("pic.bmp", bmp.data(), bmp.size());
 
-  struct conv_case { const char *name; int (*convert)(char *, int, int, int); uint32_t expected[4]; };
+  struct conv_case {
+    const char *name;
+    int (*convert)(char *, int, int, int);
+    uint32_t expected[4];
+  };
   const conv_case cases[] = {
       // top row first; each 0xRRGGBBAA becomes 0xAARRGGBB
       {"bmptodisk", bmptodisk, {0xFFAABBCC, 0x80010203, 0x44112233, 0x88556677}},
@@ -312,7 +338,7 @@ TEST_F(Icons, BmpConvertersFlipRowsAndWriteBesideTheSource) {
     std::vector<char> arg(path.begin(), path.end());
     arg.push_back(0);
     ASSERT_EQ(c.convert(arg.data(), static_cast<int>(bmp.size()), 2, 2), 1);
-    EXPECT_STREQ(arg.data(), path.c_str());  // the caller's path is left as it was
+    EXPECT_STREQ(arg.data(), path.c_str());   // the caller's path is left as it was
     const std::vector<uint8_t> out = read_file(temp_dir() + "pic.ico");
     ASSERT_EQ(out.size(), 6 * 4u);
     uint32_t words[6];
@@ -341,15 +367,15 @@ TEST_F(Icons, BmpConvertersReportFailure) {
 
   std::vector<uint8_t> tiny(8, 1);
   std::string small = write_file("small.bmp", tiny.data(), tiny.size());
-  EXPECT_EQ(bmptodisk_new(small.data(), 8, 2, 2), 0);         // fewer bytes than the pixels
-  EXPECT_EQ(bmptodisk_new(small.data(), 400, 10, 10), 0);     // the file is not that long
+  EXPECT_EQ(bmptodisk_new(small.data(), 8, 2, 2), 0);   // fewer bytes than the pixels
+  EXPECT_EQ(bmptodisk_new(small.data(), 400, 10, 10), 0);   // the file is not that long
   EXPECT_EQ(Wbmptodisk(small.data(), 8, -1, 2), 0);
-  EXPECT_EQ(bmptodisk(small.data(), 8, 0x7FFFFFFF, 0x7FFFFFFF), 0);  // w*h*4 beyond any file
+  EXPECT_EQ(bmptodisk(small.data(), 8, 0x7FFFFFFF, 0x7FFFFFFF), 0);   // w*h*4 beyond any file
   std::string unwritable = "/proc/kalv_no_dir/x.bmp";
   EXPECT_EQ(bmptodisk(unwritable.data(), 8, 1, 1), 0);
 }
 
-}  // namespace
+}   // namespace
 
 /*=== the program's icons ===*/
 
@@ -362,27 +388,20 @@ struct size_range {
 
 // Sizes as the windows place the icons and their hit areas.
 const size_range inventory[] = {
-    {"info.ico", 60, 92, 60, 94},          {"notif_1.ico", 60, 92, 60, 94},
-    {"keyboard2.ico", 60, 92, 60, 94},     {"File_cab_90.ico", 85, 92, 85, 92},
-    {"Sym_OK.ico", 70, 75, 70, 75},        {"Sym_OK_35.ico", 35, 35, 35, 35},
-    {"Alert_sub_1.ico", 180, 180, 60, 60}, {"hand_17.ico", 17, 17, 17, 17},
-    {"sortascend.ico", 35, 46, 30, 41},    {"sortdescend.ico", 35, 46, 30, 41},
-    {"unsorted.ico", 35, 46, 30, 41},      {"dates_sort.ico", 35, 46, 30, 41},
-    {"delete_35.ico", 33, 35, 33, 35},     {"sort_arrows.ico", 33, 35, 33, 35},
-    {"Sort_versa.ico", 12, 24, 10, 18},    {"Sort_vice.ico", 12, 24, 10, 18},
-    {"UpDown.ico", 30, 38, 30, 38},        {"Search_30.ico", 30, 30, 30, 30},
-    {"Fonter_17.ico", 17, 18, 17, 18},     {"go_right.ico", 24, 27, 24, 27},
-    {"go_left.ico", 24, 27, 24, 27},       {"menu_18.ico", 60, 70, 17, 19},
-    {"Info_25.ico", 24, 26, 24, 26},       {"Memo3219.ico", 32, 32, 19, 19},
-    {"eye3619.ico", 36, 36, 19, 19},       {"sunrise_6735.ico", 67, 67, 35, 35},
-    {"sunset_6735.ico", 67, 67, 35, 35},   {"Yel_ok_39.ico", 45, 53, 30, 35},
-    {"go_40.ico", 80, 93, 30, 35},         {"go_5421.ico", 54, 54, 21, 21},
-    {"go_right_2020.ico", 20, 20, 20, 20}, {"go_left_2020.ico", 20, 20, 20, 20},
-    {"Search_2020.ico", 20, 20, 20, 20},   {"Yes_3221.ico", 32, 32, 21, 21},
-    {"sync_2121.ico", 20, 21, 20, 21},     {"ext_link.ico", 17, 18, 17, 18},
-    {"Search_17.ico", 17, 18, 17, 18},     {"info_17.ico", 17, 18, 17, 18},
-    {"und_inp.ico", 225, 225, 34, 34},     {"gr_flag.ico", 30, 40, 20, 30},
-    {"usa_flag.ico", 30, 40, 20, 30},      {"Inp_menu.ico", 180, 180, 240, 240},
+    {"info.ico", 60, 92, 60, 94},           {"notif_1.ico", 60, 92, 60, 94},      {"keyboard2.ico", 60, 92, 60, 94},
+    {"File_cab_90.ico", 85, 92, 85, 92},    {"Sym_OK.ico", 70, 75, 70, 75},       {"Sym_OK_35.ico", 35, 35, 35, 35},
+    {"Alert_sub_1.ico", 180, 180, 60, 60},  {"hand_17.ico", 17, 17, 17, 17},      {"sortascend.ico", 35, 46, 30, 41},
+    {"sortdescend.ico", 35, 46, 30, 41},    {"unsorted.ico", 35, 46, 30, 41},     {"dates_sort.ico", 35, 46, 30, 41},
+    {"delete_35.ico", 33, 35, 33, 35},      {"sort_arrows.ico", 33, 35, 33, 35},  {"Sort_versa.ico", 12, 24, 10, 18},
+    {"Sort_vice.ico", 12, 24, 10, 18},      {"UpDown.ico", 30, 38, 30, 38},       {"Search_30.ico", 30, 30, 30, 30},
+    {"Fonter_17.ico", 17, 18, 17, 18},      {"go_right.ico", 24, 27, 24, 27},     {"go_left.ico", 24, 27, 24, 27},
+    {"menu_18.ico", 60, 70, 17, 19},        {"Info_25.ico", 24, 26, 24, 26},      {"Memo3219.ico", 32, 32, 19, 19},
+    {"eye3619.ico", 36, 36, 19, 19},        {"sunrise_6735.ico", 67, 67, 35, 35}, {"sunset_6735.ico", 67, 67, 35, 35},
+    {"Yel_ok_39.ico", 45, 53, 30, 35},      {"go_40.ico", 80, 93, 30, 35},        {"go_5421.ico", 54, 54, 21, 21},
+    {"go_right_2020.ico", 20, 20, 20, 20},  {"go_left_2020.ico", 20, 20, 20, 20}, {"Search_2020.ico", 20, 20, 20, 20},
+    {"Yes_3221.ico", 32, 32, 21, 21},       {"sync_2121.ico", 20, 21, 20, 21},    {"ext_link.ico", 17, 18, 17, 18},
+    {"Search_17.ico", 17, 18, 17, 18},      {"info_17.ico", 17, 18, 17, 18},      {"und_inp.ico", 225, 225, 34, 34},
+    {"gr_flag.ico", 30, 40, 20, 30},        {"usa_flag.ico", 30, 40, 20, 30},     {"Inp_menu.ico", 180, 180, 240, 240},
     {"All_directions.ico", 36, 40, 34, 38},
 };
 
@@ -409,7 +428,7 @@ int count_in(const Icon *icon, Pixel get, unsigned x, unsigned y, unsigned w, un
   return n;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(Icons, EveryProgramIconLoadsWithItsSizeAndCleanTransparency) {
   for (const size_range &s : inventory) {
@@ -425,7 +444,7 @@ TEST_F(Icons, EveryProgramIconLoadsWithItsSizeAndCleanTransparency) {
     for (unsigned i = 0; i < w * h; i++) {
       const uint32_t p = icon.get()[2 + i];
       if ((p >> 24) == 0) {
-        ASSERT_EQ(p, 0u) << "pixel " << i;  // transparent is written as 0
+        ASSERT_EQ(p, 0u) << "pixel " << i;   // transparent is written as 0
       }
       if ((p >> 24) > 128) visible++;
     }
@@ -537,16 +556,17 @@ TEST_F(Icons, EditorPicturesHaveTheirCellsLampsAndSlots) {
   auto differs = [ground](uint32_t p) { return p != ground; };
   EXPECT_EQ(count_in(bar.get(), pixel, 48, 3, 36, 26, differs), 36 * 26);   // the whole lamp is drawn
   EXPECT_EQ(count_in(bar.get(), pixel, 95, 3, 34, 26, differs), 34 * 26);
-  EXPECT_GT(count_in(bar.get(), pixel, 136, 4, 44, 27, differs), 44 * 27 / 2);  // close slot
-  EXPECT_GT(count_in(bar.get(), pixel, 182, 4, 42, 27, differs), 42 * 27 / 2);  // resize slot
+  EXPECT_GT(count_in(bar.get(), pixel, 136, 4, 44, 27, differs), 44 * 27 / 2);   // close slot
+  EXPECT_GT(count_in(bar.get(), pixel, 182, 4, 42, 27, differs), 42 * 27 / 2);   // resize slot
   for (const char *flag : {"gr_flag.ico", "usa_flag.ico"}) {
     icon_ptr f = program_icon(flag);
     ASSERT_TRUE(f);
     const unsigned w = f.get()[0], h = f.get()[1];
     EXPECT_EQ(count_in(f.get(), pixel, 0, 0, w, h, [](uint32_t p) { return (p >> 24) == 255; }),
-              static_cast<int>(w * h)) << flag;
+              static_cast<int>(w * h))
+        << flag;
   }
   icon_ptr gr = program_icon("gr_flag.ico"), us = program_icon("usa_flag.ico");
-  EXPECT_EQ(gr.get()[0], us.get()[0]);  // one flag is put over the other
+  EXPECT_EQ(gr.get()[0], us.get()[0]);   // one flag is put over the other
   EXPECT_EQ(gr.get()[1], us.get()[1]);
 }

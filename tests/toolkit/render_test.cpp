@@ -2,17 +2,17 @@
 // results, the blend formulas, selection cells, the Latin-spelled Greek mode
 // and the wrapping of the C-string renderers. Small stand-in fonts make every
 // glyph's place and colour predictable.
-#include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/pixels.h"
-#include "model/model.h"
-#include "toolkit/toolkit.h"
 #include "support/text_fixture.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -111,10 +111,10 @@ TEST_F(StandInFonts, LimitsAreExclusiveOrInclusive) {
     int columns;   // drawn from x = 10
   };
   const Case cases[] = {
-      {"_outdarun_col", 18, 8},   {"_outdarun_col", 17, 4},   {"_outdarun_col", 22, 12},
-      {"_outdarun_colxr", 18, 8}, {"_outdarun_colxr", 17, 4},
-      {"_outmystr_col", 17, 8},   {"_outmystr_col", 16, 4},   {"_outmystr_col", 13, 4},
-      {"_outmystr_col", 12, 0},   {"_outmystr_col_transp", 17, 8}, {"_outmystr_col_transp", 16, 4},
+      {"_outdarun_col", 18, 8},        {"_outdarun_col", 17, 4},        {"_outdarun_col", 22, 12},
+      {"_outdarun_colxr", 18, 8},      {"_outdarun_colxr", 17, 4},      {"_outmystr_col", 17, 8},
+      {"_outmystr_col", 16, 4},        {"_outmystr_col", 13, 4},        {"_outmystr_col", 12, 0},
+      {"_outmystr_col_transp", 17, 8}, {"_outmystr_col_transp", 16, 4},
   };
   for (const Case &c : cases) {
     clear(paper);
@@ -212,10 +212,10 @@ TEST_F(StandInFonts, BlendInSinglePrecisionTruncated) {
   set_glyph(20, 43, {0, 0x100, 255, 128, 85, 77});
   _outmystr_col(20, codes({43}).data(), 10, 5, 300, &ink, &under);
   const uint32_t expected[] = {
-      rgb(paper),                  // untouched
-      0xFF0100,                    // background exactly
-      0x0064FF,                    // ink exactly
-      126u << 16 | 50 << 8 | 128,  // 255 * (1 - a) in single precision is 126.99999
+      rgb(paper),   // untouched
+      0xFF0100,   // background exactly
+      0x0064FF,   // ink exactly
+      126u << 16 | 50 << 8 | 128,   // 255 * (1 - a) in single precision is 126.99999
       169u << 16 | 34 << 8 | 85,
       177u << 16 | 30 << 8 | 77,
   };
@@ -228,12 +228,13 @@ TEST_F(StandInFonts, TransparentBlendOverTheScreenWithThreshold) {
   clear(under);
   _outmystr_col_transp(20, codes({43}).data(), 10, 5, 300, &ink, 40);
   const uint32_t expected[] = {
-      0xFF0100, 0xFF0100,           // transparent; coverage 0 is below the threshold
-      39u << 16 | 84 << 8 | 215,    // 255 - 40 of 255 towards the ink
+      0xFF0100,
+      0xFF0100,   // transparent; coverage 0 is below the threshold
+      39u << 16 | 84 << 8 | 215,   // 255 - 40 of 255 towards the ink
       167u << 16 | 35 << 8 | 88,
       210u << 16 | 18 << 8 | 45,
       218u << 16 | 15 << 8 | 37,
-      0xFF0100,                     // 30 is below the threshold
+      0xFF0100,   // 30 is below the threshold
   };
   for (int i = 0; i < 7; i++) EXPECT_EQ(rgb(10 + i, 5), expected[i]) << "column " << i;
   clear(under);
@@ -253,7 +254,7 @@ TEST_F(StandInFonts, SelectedLineFillsItsCellsAndTheRestOfTheLine) {
   EXPECT_EQ(rgb(11, 7), rgb(slxr));   // under the glyph, down to the line's last row
   EXPECT_EQ(rgb(11, 10), rgb(slxr));
   EXPECT_EQ(rgb(11, 11), rgb(paper));
-  EXPECT_EQ(rgb(29, 10), rgb(slxr));  // the rest of the line, up to xmax - 1
+  EXPECT_EQ(rgb(29, 10), rgb(slxr));   // the rest of the line, up to xmax - 1
   EXPECT_EQ(rgb(30, 5), rgb(paper));
 
   clear(paper);
@@ -279,15 +280,11 @@ TEST_F(StandInFonts, AsciiAndLatinSpelledGreek) {
     std::vector<int> codes;
   };
   const Case cases[] = {
-      {"Ab1,", 0, {43, 70, 17, 12}},
-      {"A", 1, {95}},
+      {"Ab1,", 0, {43, 70, 17, 12}},  {"A", 1, {95}},
       {"a'b'", 1, {132, 133, 7}},   // accent on a vowel; b keeps its apostrophe
-      {"O'V'y'", 1, {116, 129, 157}},
-      {"'a", 1, {7, 131}},
-      {"a''", 1, {132, 7}},
-      {"u'", 1, {141, 7}},          // θ takes no accent
-      {"wc", 1, {130, 161}},
-      {"*", 1, {10}},               // the accented letters' key is never matched
+      {"O'V'y'", 1, {116, 129, 157}}, {"'a", 1, {7, 131}},
+      {"a''", 1, {132, 7}},           {"u'", 1, {141, 7}},   // θ takes no accent
+      {"wc", 1, {130, 161}},          {"*", 1, {10}},   // the accented letters' key is never matched
       {"1 ?", 1, {17, 0, 31}},
   };
   for (const Case &c : cases) {
@@ -331,10 +328,14 @@ TEST_F(StandInFonts, CStringRenderersRefreshOnlyWithoutUnderscoreAndOnlyWhenDone
       {"outsouv_col", [](int x, int y, const char *t) { return outsouv_col(x, y, t, 0, &ink, &under); }, true},
       {"_outnoto_col", [](int x, int y, const char *t) { return _outnoto_col(x, y, t, 0, &ink, &under); }, false},
       {"_outsouv_col", [](int x, int y, const char *t) { return _outsouv_col(x, y, t, 0, &ink, &under); }, false},
-      {"outnoto_colsel", [&](int x, int y, const char *t) { return outnoto_colsel(x, y, t, 0, &ink, &under, &sel); }, true},
-      {"outsouv_colsel", [&](int x, int y, const char *t) { return outsouv_colsel(x, y, t, 0, &ink, &under, &sel); }, true},
-      {"_outnoto_colsel", [&](int x, int y, const char *t) { return _outnoto_colsel(x, y, t, 0, &ink, &under, &sel); }, false},
-      {"_outsouv_colsel", [&](int x, int y, const char *t) { return _outsouv_colsel(x, y, t, 0, &ink, &under, &sel); }, false},
+      {"outnoto_colsel", [&](int x, int y, const char *t) { return outnoto_colsel(x, y, t, 0, &ink, &under, &sel); },
+       true},
+      {"outsouv_colsel", [&](int x, int y, const char *t) { return outsouv_colsel(x, y, t, 0, &ink, &under, &sel); },
+       true},
+      {"_outnoto_colsel", [&](int x, int y, const char *t) { return _outnoto_colsel(x, y, t, 0, &ink, &under, &sel); },
+       false},
+      {"_outsouv_colsel", [&](int x, int y, const char *t) { return _outsouv_colsel(x, y, t, 0, &ink, &under, &sel); },
+       false},
   };
   // A pixel written after a refresh: the window shows it only after the next one.
   auto mark = [] {
@@ -372,8 +373,8 @@ TEST_F(StandInFonts, CStringCellsAndScaledForms) {
   const rgb_triple sel{200, 200, 0};
   _outsouv_colsel(10, 20, "a", 0, &ink, &under, &sel);
   EXPECT_EQ(rgb(10, 20), rgb(ink));
-  EXPECT_EQ(rgb(11, 20), rgb(sel));    // transparent pixel
-  EXPECT_EQ(rgb(10, 37), rgb(sel));    // rows under the glyph down to row 17
+  EXPECT_EQ(rgb(11, 20), rgb(sel));   // transparent pixel
+  EXPECT_EQ(rgb(10, 37), rgb(sel));   // rows under the glyph down to row 17
   EXPECT_EQ(rgb(10, 38), rgb(paper));
 
   clear(paper);
@@ -392,4 +393,4 @@ TEST_F(StandInFonts, CStringCellsAndScaledForms) {
   EXPECT_EQ(rgb(10, 22), rgb(paper));
 }
 
-}  // namespace
+}   // namespace

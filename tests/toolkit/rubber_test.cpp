@@ -4,9 +4,9 @@
 // the pointer, the screen restored exactly, the events left to the caller,
 // and the out-of-memory path; the two-corner pick of pontik_rec with its
 // icons; the pointer shape each operation shows and leaves.
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include "model/model.h"
 #include "support/harness.h"
 #include "support/modal.h"
@@ -69,8 +69,8 @@ TEST_F(Rubber, MoveResults) {
       {"beyond the bottom edge: flush with it", 100, 100, 199, 149,
        [](th::Events &s) { s.release(105, 105).click(10, 390); }, 10, 399 - 49},
       {"left of and above info", 100, 100, 199, 149, [](th::Events &s) { s.release(105, 105).click(-20, -5); }, 0, 0},
-      {"wider than info: ends at info.right - w", 0, 0, 699, 49,
-       [](th::Events &s) { s.release(5, 5).click(10, 10); }, 639 - 699, 10},
+      {"wider than info: ends at info.right - w", 0, 0, 699, 49, [](th::Events &s) { s.release(5, 5).click(10, 10); },
+       639 - 699, 10},
       {"keys, wheel and window events neither move nor end", 100, 100, 199, 149,
        [](th::Events &s) {
          s.release(105, 105).move(300, 200).key(SDLK_a).wheel(-1).window(SDL_WINDOWEVENT_EXPOSED);
@@ -160,8 +160,8 @@ TEST_F(Rubber, HeightResultsAndTheQueueEmptied) {
     script events;
     int ey2;
   } cases[] = {
-      {"dragged, then pressed; x is not used",
-       [](th::Events &s) { s.release(150, 149).move(600, 300).click(5, 300); }, 300},
+      {"dragged, then pressed; x is not used", [](th::Events &s) { s.release(150, 149).move(600, 300).click(5, 300); },
+       300},
       {"a press above y1 keeps the last valid edge",
        [](th::Events &s) { s.release(150, 149).move(150, 300).click(150, 50); }, 300},
       {"clamped to info.bottom", [](th::Events &s) { s.release(150, 149).click(150, 600); }, 399},
@@ -256,10 +256,24 @@ TEST_F(Rubber, CursorWhileFollowingAndAfter) {
     std::function<int()> call;
     int during;
   } cases[] = {
-      {"change_pos: the hand", [] { int a = 100, b = 100, c = 199, d = 149; return change_pos(&a, &b, &c, &d); },
+      {"change_pos: the hand",
+       [] {
+         int a = 100, b = 100, c = 199, d = 149;
+         return change_pos(&a, &b, &c, &d);
+       },
        HAND_CURSOR},
-      {"change_dim: size-all", [] { int c = 199, d = 149; return change_dim(100, 100, &c, &d); }, SIZE_ALL_CURSOR},
-      {"change_hei: size-all", [] { int d = 149; return change_hei(100, 100, 199, &d); }, SIZE_ALL_CURSOR},
+      {"change_dim: size-all",
+       [] {
+         int c = 199, d = 149;
+         return change_dim(100, 100, &c, &d);
+       },
+       SIZE_ALL_CURSOR},
+      {"change_hei: size-all",
+       [] {
+         int d = 149;
+         return change_hei(100, 100, 199, &d);
+       },
+       SIZE_ALL_CURSOR},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,14 +304,14 @@ TEST_F(Rubber, PickResults) {
     script events;   // after the caller's release
     int result, ex1, ey1, ex2, ey2;
   } cases[] = {
-      {"both corners", [](th::Events &s) { s.move(50, 60).click(50, 60).move(200, 150).click(200, 150); },
-       1, 50, 60, 200, 150},
+      {"both corners", [](th::Events &s) { s.move(50, 60).click(50, 60).move(200, 150).click(200, 150); }, 1, 50, 60,
+       200, 150},
       {"the corner's press counts at its own place",
        [](th::Events &s) { s.move(50, 60).click(70, 80).click(200, 150); }, 1, 70, 80, 200, 150},
       {"a press left of the first corner keeps the last band",
        [](th::Events &s) { s.move(50, 60).click(50, 60).move(200, 150).click(20, 300); }, 1, 50, 60, 200, 150},
-      {"the second corner clamped to info", [](th::Events &s) { s.move(50, 60).click(50, 60).click(900, 900); },
-       1, 50, 60, 639, 399},
+      {"the second corner clamped to info", [](th::Events &s) { s.move(50, 60).click(50, 60).click(900, 900); }, 1, 50,
+       60, 639, 399},
       {"keys, wheel and window events are ignored",
        [](th::Events &s) {
          s.move(50, 60).key(SDLK_a).wheel(1).click(50, 60).key(SDLK_ESCAPE).window(SDL_WINDOWEVENT_EXPOSED);
@@ -306,12 +320,10 @@ TEST_F(Rubber, PickResults) {
        1, 50, 60, 200, 150},
       {"no band before the press: the first corner twice",
        [](th::Events &s) { s.move(300, 200).click(300, 200).move(250, 250).click(250, 250); }, 0, 300, 200, 300, 200},
-      {"the first corner clamped into info", [](th::Events &s) { s.move(-20, -5).click(-20, -5).click(200, 150); },
-       1, 0, 0, 200, 150},
+      {"the first corner clamped into info", [](th::Events &s) { s.move(-20, -5).click(-20, -5).click(200, 150); }, 1,
+       0, 0, 200, 150},
       {"the corner's release never comes: the band after the time limit",
-       [](th::Events &s) {
-         s.move(50, 60).press(50, 60).advance(BGI_RELEASE_WAIT_MS).move(200, 150).click(200, 150);
-       },
+       [](th::Events &s) { s.move(50, 60).press(50, 60).advance(BGI_RELEASE_WAIT_MS).move(200, 150).click(200, 150); },
        1, 50, 60, 200, 150},
   };
   for (const Case &c : cases) {
@@ -389,11 +401,11 @@ TEST_F(Rubber, PickFailures) {
   auto corner_only = [](th::Events &s) { s.move(50, 60).click(50, 60); };
   struct Case {
     const char *what;
-    std::string folder;           // the program folder
-    int fail_at;                  // block_alloc call that fails, 0 none
+    std::string folder;   // the program folder
+    int fail_at;   // block_alloc call that fails, 0 none
     script events;
     const char *printed;
-    int ex1;                      // -1: the first corner not written
+    int ex1;   // -1: the first corner not written
   } cases[] = {
       {"no memory for the icon's place", "", 1, [](th::Events &) {}, "Memory not enough", -1},
       {"the first icon missing", no_icons, 0, [](th::Events &) {}, "Memory not enough", -1},
@@ -422,4 +434,4 @@ TEST_F(Rubber, PickFailures) {
   fs::remove_all(only_first);
 }
 
-}  // namespace
+}   // namespace

@@ -1,6 +1,6 @@
 // Index sorting with row numbers, and the alphabetical name key.
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <random>
 #include <set>
@@ -19,19 +19,22 @@ std::vector<uint16_t> identity(size_t n) {
 /*=== permutations ===*/
 
 TEST(Sorting, PermutationsIncludingEqualKeys) {
-  struct Case { std::vector<int16_t> keys; std::vector<uint16_t> rows; };
+  struct Case {
+    std::vector<int16_t> keys;
+    std::vector<uint16_t> rows;
+  };
   const Case cases[] = {
       {{}, {}},
       {{7}, {0}},
       {{1, 2}, {0, 1}},
       {{2, 1}, {1, 0}},
       {{3, 1, 2}, {1, 2, 0}},
-      {{5, 5}, {1, 0}},              // equal keys stop both scans and are exchanged
+      {{5, 5}, {1, 0}},   // equal keys stop both scans and are exchanged
       {{5, 5, 5}, {2, 1, 0}},
       {{5, 5, 5, 5}, {2, 3, 0, 1}},
       {{2, 1, 2, 1}, {3, 1, 0, 2}},
       {{1, 1, 2}, {1, 0, 2}},
-      {{0, -1}, {1, 0}},             // signed: -1 first
+      {{0, -1}, {1, 0}},   // signed: -1 first
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.keys));
@@ -134,13 +137,14 @@ TEST_F(NameKeys, GlyphsPackBigEndianEightToAWord) {
 
 TEST_F(NameKeys, GreekFoldKeepsCaseAndDropsAccents) {
   keyb_gr = 1;
-  struct Case { const char *a, *b; };
+  struct Case {
+    const char *a, *b;
+  };
   const Case equal[] = {
-      {"Άννα", "Αννα"}, {"Έλενα", "Ελενα"}, {"Ήρα", "Ηρα"}, {"Ίων", "Ιων"}, {"Όλγα", "Ολγα"},
-      {"Ύδρα", "Υδρα"}, {"Ώρα", "Ωρα"},    {"Ϊ", "Ι"},      {"Ϋ", "Υ"},    {"ΐ", "Ι"},
-      {"ΰ", "Υ"},       {"ά", "α"},        {"έ", "ε"},      {"ή", "η"},    {"ί", "ι"},
-      {"ό", "ο"},       {"ύ", "υ"},        {"ώ", "ω"},      {"ϊ", "ι"},    {"ϋ", "υ"},
-      {"ς", "Σ"},       {"Νίκος", "ΝικοΣ"},
+      {"Άννα", "Αννα"}, {"Έλενα", "Ελενα"}, {"Ήρα", "Ηρα"}, {"Ίων", "Ιων"},     {"Όλγα", "Ολγα"}, {"Ύδρα", "Υδρα"},
+      {"Ώρα", "Ωρα"},   {"Ϊ", "Ι"},         {"Ϋ", "Υ"},     {"ΐ", "Ι"},         {"ΰ", "Υ"},       {"ά", "α"},
+      {"έ", "ε"},       {"ή", "η"},         {"ί", "ι"},     {"ό", "ο"},         {"ύ", "υ"},       {"ώ", "ω"},
+      {"ϊ", "ι"},       {"ϋ", "υ"},         {"ς", "Σ"},     {"Νίκος", "ΝικοΣ"},
   };
   for (const Case &c : equal) EXPECT_TRUE(same(key(c.a), key(c.b))) << c.a << " / " << c.b;
 
@@ -164,8 +168,7 @@ TEST_F(NameKeys, KeysSortNamesAlphabetically) {
   // the two spellings of Αλκης have equal keys and come out in the sort's own order.
   EXPECT_EQ(order[0], "Αλέξης");
   EXPECT_EQ(order[1], "Άλκη");
-  EXPECT_EQ(std::set<std::string>(order.begin() + 2, order.begin() + 4),
-            (std::set<std::string>{"Άλκης", "Αλκης"}));
+  EXPECT_EQ(std::set<std::string>(order.begin() + 2, order.begin() + 4), (std::set<std::string>{"Άλκης", "Αλκης"}));
   EXPECT_EQ(order[4], "Βασίλης");
   EXPECT_EQ(order[5], "Ζωή");
   EXPECT_EQ(order[6], "Ωραία");
@@ -175,7 +178,7 @@ TEST(Sorting, NameKeysCompareWordByWordUnsigned) {
   std::vector<sort_key24> keys = {
       {{1ull << 63, 0, 0}},   // top bit set: after every first word without it
       {{5, 0, 2}},
-      {{5, 0, 1}},            // differs only in the third word
+      {{5, 0, 1}},   // differs only in the third word
       {{0x7FFFFFFFFFFFFFFFull, 9, 9}},
   };
   std::vector<uint16_t> rows = identity(4);
@@ -183,4 +186,4 @@ TEST(Sorting, NameKeysCompareWordByWordUnsigned) {
   EXPECT_EQ(rows, (std::vector<uint16_t>{2, 1, 3, 0}));
 }
 
-}  // namespace
+}   // namespace

@@ -25,22 +25,50 @@ TEST(WrapLayout, LinePositions) {
     std::vector<place_check> expect;
   } cases[] = {
       // right 99: a glyph fits while x + 10 <= 97, so 9 glyphs a line.
-      {"a word that crosses the edge moves whole", "aaaa bbbbbbb", 99, 9, word_start::after_blank,
+      {"a word that crosses the edge moves whole",
+       "aaaa bbbbbbb",
+       99,
+       9,
+       word_start::after_blank,
        {{3, 30, 0}, {4, 40, 0}, {5, 0, 10}, {9, 40, 10}, {11, 60, 10}, {12, 70, 10}}},
-      {"a word that began the text is split", "cccccccccccc", 99, 9, word_start::after_blank,
+      {"a word that began the text is split",
+       "cccccccccccc",
+       99,
+       9,
+       word_start::after_blank,
        {{8, 80, 0}, {9, 0, 10}, {11, 20, 10}, {12, 30, 10}}},
-      {"a word longer than the capacity is split", "a bbbbbbbbbbbb", 99, 5, word_start::after_blank_or_break,
+      {"a word longer than the capacity is split",
+       "a bbbbbbbbbbbb",
+       99,
+       5,
+       word_start::after_blank_or_break,
        {{2, 20, 0}, {8, 80, 0}, {9, 0, 10}}},
-      {"a blank at the edge opens the next line", "aaaaaaaaa bb", 99, 9, word_start::after_blank,
+      {"a blank at the edge opens the next line",
+       "aaaaaaaaa bb",
+       99,
+       9,
+       word_start::after_blank,
        {{8, 80, 0}, {9, 0, 10}, {10, 10, 10}, {12, 30, 10}}},
-      {"two line breaks: the second starts an empty line", "aa\n\nbb", 99, 9, word_start::after_blank,
+      {"two line breaks: the second starts an empty line",
+       "aa\n\nbb",
+       99,
+       9,
+       word_start::after_blank,
        {{2, 20, 0}, {3, 0, 10}, {4, 0, 20}, {5, 10, 20}, {6, 20, 20}}},
       // right 101: still 9 glyphs a line, but a capacity of 10. After a line
       // break the box's walk runs on to the text's start (split); the pane's
       // stops at the break and moves the nine glyphs down, leaving a line empty.
-      {"box rule: the walk passes a line break", "x\ndddddddddd", 101, 10, word_start::after_blank,
+      {"box rule: the walk passes a line break",
+       "x\ndddddddddd",
+       101,
+       10,
+       word_start::after_blank,
        {{1, 10, 0}, {2, 0, 10}, {10, 80, 10}, {11, 0, 20}, {12, 10, 20}}},
-      {"pane rule: the walk stops at a line break", "x\ndddddddddd", 101, 10, word_start::after_blank_or_break,
+      {"pane rule: the walk stops at a line break",
+       "x\ndddddddddd",
+       101,
+       10,
+       word_start::after_blank_or_break,
        {{1, 10, 0}, {2, 0, 20}, {10, 80, 20}, {11, 90, 20}, {12, 100, 20}}},
   };
   for (const Case &c : cases) {
@@ -118,11 +146,11 @@ TEST_F(TextBox, FromTheStartWholeLinesAndTheDownArrow) {
   // The fifth line would have one row inside the box (row 51): not drawn.
   EXPECT_TRUE(filled(11, 51, 111, 51, rgb(BLACK_BG)));
   EXPECT_TRUE(filled(M, Y1, M + 9, Y1 + 13, rgb(MARK_BG)));   // nothing hidden above
-  for (int y = Y2 - 11; y <= Y2 - 1; y++) {                      // the shaft
+  for (int y = Y2 - 11; y <= Y2 - 1; y++) {   // the shaft
     EXPECT_EQ(at(M + 4, y), ARROW) << y;
     EXPECT_EQ(at(M + 5, y), ARROW) << y;
   }
-  for (int k = 0; k < 3; k++) {                                  // the head's ends
+  for (int k = 0; k < 3; k++) {   // the head's ends
     EXPECT_EQ(at(M, Y2 - 7 + k), ARROW);
     EXPECT_EQ(at(M + 9, Y2 - 7 + k), ARROW);
   }
@@ -193,4 +221,4 @@ TEST_F(TextBox, FieldVariantDrawsNoArrows) {
   EXPECT_TRUE(untouched(M, Y1, M + 9, Y2));
 }
 
-}  // namespace
+}   // namespace

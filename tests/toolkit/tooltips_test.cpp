@@ -1,9 +1,9 @@
 // Hover tooltips: the box's look, its placement at the window's edges, and
 // that hiding it puts back exactly what it covered.
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 #include "model/model.h"
 #include "support/harness.h"
 #include "support/pixels.h"
@@ -89,8 +89,8 @@ TEST_F(Tooltips, PlacementAtTheWindowEdges) {
   struct Case {
     const char *what;
     int x, y;
-    int info_right;    // info.right for the call
-    int want_x;        // -1: no tooltip
+    int info_right;   // info.right for the call
+    int want_x;   // -1: no tooltip
   } cases[] = {
       {"room to the right", 500, 300, right, 500},
       {"one pixel short of the right edge", right - W - 1, 300, right, right - W - 1},
@@ -153,4 +153,4 @@ TEST_F(Tooltips, TextMayBeTheSharedScratch) {
   EXPECT_EQ(th::snapshot(), direct);
 }
 
-}  // namespace
+}   // namespace

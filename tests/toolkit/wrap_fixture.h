@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "model/model.h"
 #include "support/harness.h"
 #include "support/pixels.h"
-#include "model/model.h"
 #include "toolkit/toolkit.h"
 
 namespace wrapfix {
@@ -85,4 +85,4 @@ inline std::string line_at(int x, int y, int n) {
   return s;
 }
 
-}  // namespace wrapfix
+}   // namespace wrapfix

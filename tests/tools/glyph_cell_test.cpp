@@ -47,7 +47,7 @@ TEST(GlyphCell, RowsSitOnTheBaselineAndRowsOutsideTheLineAreDropped) {
   const glyph_cell::ink ink{buffer, 3, 1, 1, 0, 2};
   const cell low = glyph_cell::place(ink, 1, 4, 3);   // baseline 3: rows 1..3
   EXPECT_EQ(low.pixels, (std::vector<uint32_t>{0, 100 * 0x010101u, 150 * 0x010101u, 200 * 0x010101u}));
-  const cell high = glyph_cell::place(ink, 1, 2, 1);  // baseline 1: the top row falls above the cell
+  const cell high = glyph_cell::place(ink, 1, 2, 1);   // baseline 1: the top row falls above the cell
   EXPECT_EQ(high.pixels, (std::vector<uint32_t>{150 * 0x010101u, 200 * 0x010101u}));
 }
 
@@ -91,22 +91,40 @@ struct marked_case {
 TEST(GlyphCell, MarkPastTheAdvanceWidensTheCellJustEnough) {
   const marked_case cases[] = {
       {"a tonos hung left of the pen: the cell starts at it (the advance alone would cut it)",
-       {"#..###", "#..#..", "...###", "...###"}, -2, 4, {4, true},
+       {"#..###", "#..#..", "...###", "...###"},
+       -2,
+       4,
+       {4, true},
        {"#..###", "#..#..", "...###", "...###"}},
       {"the tonos's faintest column is cut",
-       {"-#..###", ".#..#..", "....###", "....###"}, -3, 4, {4, true},
+       {"-#..###", ".#..#..", "....###", "....###"},
+       -3,
+       4,
+       {4, true},
        {"#..###", "#..#..", "...###", "...###"}},
       {"dots wider than a narrow letter: the cell holds both dots, without their faintest columns",
-       {"-#..#-", "......", "..##..", "..##.."}, -1, 3, {2, false},
+       {"-#..#-", "......", "..##..", "..##.."},
+       -1,
+       3,
+       {2, false},
        {"#..#", "....", ".##.", ".##."}},
       {"a dot half in one column and half in the next keeps both",
-       {"#..++", ".....", ".##..", ".##.."}, 0, 3, {2, false},
+       {"#..++", ".....", ".##..", ".##.."},
+       0,
+       3,
+       {2, false},
        {"#..++", ".....", ".##..", ".##.."}},
       {"a slanted letter's tonos past the advance: the ink moves into its left bearing, then the cell grows",
-       {"....#", "...#.", "..##.", ".##.."}, 1, 4, {2, false},
+       {"....#", "...#.", "..##.", ".##.."},
+       1,
+       4,
+       {2, false},
        {"....#", "...#.", "..##.", ".##.."}},
       {"a mark inside the advance changes nothing; the letter's own overhang is cut as usual",
-       {".#...", ".....", ".####", ".####"}, 0, 4, {2, false},
+       {".#...", ".....", ".####", ".####"},
+       0,
+       4,
+       {2, false},
        {".#..", "....", ".###", ".###"}},
   };
   for (const marked_case &c : cases) {
@@ -164,4 +182,4 @@ TEST(GlyphCell, TonosIsBroughtToOneColumnFromItsLetter) {
   }
 }
 
-}  // namespace
+}   // namespace
