@@ -73,8 +73,6 @@ constexpr const char *NO_SNAPSHOT[2][2] = {
      "There is an older snapshot - perhaps irrele-  vant. Do you want to try it ?"},
     {"Δεν έχει σωθεί στιγμιότυπο για επαναφορά !", "Υπάρχει όμως ένα παλαιότερο - ίσως άσχετο. Θέλετε να φορτωθεί ;"},
 };
-// Load Snapshot would also lose what was typed after the newest state's edit.
-constexpr int MSG_LOSES_TYPING = 20;
 
 void set_palette(int entry, const rgb_triple &c) { setrgbpalette(entry, c.r, c.g, c.b); }
 
@@ -218,7 +216,7 @@ void close_menu(context_menu &m) {
 
 void block_start(context_menu &m) {
   notes_session &s = m.s;
-  if (m.state[CELL_BLOCK_START] == 2) information(12 - keyb_gr, nullptr, nullptr);
+  if (m.state[CELL_BLOCK_START] == 2) information(msg::block_marked, nullptr, nullptr);
   if (m.state[CELL_BLOCK_START] == 0) {
     s.block_marks[0] = notes_kept.cur;
     s.block_start_top = static_cast<uint16_t>(top_line_start(s, notes_kept.cur));
@@ -233,9 +231,9 @@ void block_end(context_menu &m) {
   notes_kept_state &k = notes_kept;
   const int start = s.block_marks[0];
   if (m.state[CELL_BLOCK_END] == 2) {
-    information(12 - keyb_gr, nullptr, nullptr);
+    information(msg::block_marked, nullptr, nullptr);
   } else if (start < 0) {
-    information(10 - keyb_gr, nullptr, nullptr);
+    information(msg::no_block_start, nullptr, nullptr);
   } else if (start < k.cur) {
     k.vam = {1, static_cast<uint16_t>(start), k.cur};
     k.pre_cur = s.block_start_top;
@@ -253,7 +251,7 @@ void delete_block(context_menu &m) {
   notes_session &s = m.s;
   notes_kept_state &k = notes_kept;
   if (k.vam.flag != 1) {
-    information(14 - keyb_gr, nullptr, nullptr);
+    information(msg::no_block_to_delete, nullptr, nullptr);
     close_menu(m);
     return;
   }
@@ -305,13 +303,14 @@ void paste(context_menu &m) {
 notes_end load_snapshot(context_menu &m) {
   notes_kept_state &k = notes_kept;
   if (k.undo != 0) {
-    if (changed_since_recorded_edit(m.s) && alert(MSG_LOSES_TYPING - keyb_gr, nullptr, nullptr) != 1) {
+    if (changed_since_recorded_edit(m.s) &&
+        alert(in_user_language(msg::snapshot_loses_typing), nullptr, nullptr) != 1) {
       close_menu(m);
       return notes_end::stay;
     }
     k.undo = 2;
   } else if (!snapshot_on_disk()) {
-    information(24 - keyb_gr, nullptr, nullptr);
+    information(msg::nothing_to_restore, nullptr, nullptr);
     close_menu(m);
     return notes_end::stay;
   } else {

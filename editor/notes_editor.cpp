@@ -2,7 +2,7 @@
 // window's notes box in which the user edits the notes text. This file holds
 // the state kept between calls, the set-up of a call, its event loop and
 // every way a call ends: closed (the result is the first index of the top
-// line) or re-opened (-10: the caller calls again at once and the state
+// line) or re-opened (editor_reopen: the caller calls again at once and the state
 // carries over).
 #include "editor/editor.h"
 
@@ -288,7 +288,7 @@ int reopen_for_reload(notes_session &s) {
   k.cur_ghost = 0;
   bgi_set_cursor(CURSOR_ARROW);
   refresh();
-  return -10;
+  return editor_reopen;
 }
 
 int reopen_editor(notes_session &s, notes_end how) {
@@ -299,7 +299,7 @@ int reopen_editor(notes_session &s, notes_end how) {
   if (how == notes_end::reopen_resize) change_dim(s.L + 1, s.T, s.x2, s.y2);
   put_back(s);
   refresh();
-  return -10;
+  return editor_reopen;
 }
 
 }   // namespace

@@ -34,12 +34,10 @@ constexpr const char *BOX_TITLE[2] = {" BRIEFING ", " ENHMERVSH "};
 constexpr int BOX_TITLE_X[2] = {135, 120};
 constexpr int BOX_LINE_Y[8] = {46, 70, 94, 118, 142, 166, 190, 214};   // from the top of the inside
 constexpr int FREE_SPACE_LINE = 2;   // drawn on the selection colour
-constexpr int MSG_NO_MEMORY = 2;
 
 /*=== search: texts ===*/
 
 constexpr const char *NOTHING_FOUND[2] = {"Nothing found !", "Δεν βρέθηκε τίποτε !"};
-constexpr int MSG_NO_MATCH = 48;   // the first fruitless search of a run explains the right press
 
 /*=== web link: texts and browsers ===*/
 
@@ -105,7 +103,7 @@ void statistics(notes_session &s) {
   const int X = (info.right - info.left - BOX_W) / 2, Y = (info.bottom - info.top - 320) / 2;
   block_ptr under(static_cast<unsigned char *>(block_alloc(imagesize(X, Y, X + BOX_W - 1, Y + BOX_H - 1))));
   if (!under) {
-    information(MSG_NO_MEMORY - keyb_gr, nullptr, nullptr);
+    information(msg::no_memory, nullptr, nullptr);
     return;
   }
   getimage(X, Y, X + BOX_W - 1, Y + BOX_H - 1, under.get());
@@ -201,7 +199,7 @@ void search_press(notes_session &s) {
   // The first fruitless search of the run tells how to give a sample.
   if (k.inf_crit == 0) {
     k.inf_crit = 1;
-    information(MSG_NO_MATCH - keyb_gr, nullptr, nullptr);
+    information(msg::no_match, nullptr, nullptr);
   } else {
     nothing_found();
   }
