@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include "dialogs/modal_loop.h"
 #include "editor/notes_state.h"
 #include "model/colours.h"
 #include "model/expect.h"
@@ -399,45 +400,51 @@ notes_end run_cell(context_menu &m, int k) {
 
 /*=== the menu's loop ===*/
 
-notes_end run_menu(context_menu &m) {
-  // The release of the press that opened the menu is not a choice.
-  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
-  for (;;) {
-    // A quit closes the menu as GO does; the editor then closes on it.
-    if (bgi_quit_requested()) {
-      close_menu(m);
-      return notes_end::stay;
-    }
-    bgi_waitevent(&sdlev);
-    int x = 0, y = 0;
-    bool pointed = false, closing = false;
-    switch (sdlev.type) {
-      case SDL_MOUSEMOTION: x = sdlev.motion.x, y = sdlev.motion.y, pointed = true; break;
-      case SDL_MOUSEBUTTONDOWN: x = sdlev.button.x, y = sdlev.button.y, pointed = true; break;
-      case SDL_KEYDOWN:
-        if (sdlev.key.keysym.scancode != SDL_SCANCODE_ESCAPE) continue;
-        x = m.X + 170, y = m.Y + 230;   // Escape stands for the pointer on GO
-        pointed = closing = true;
-        break;
-      case SDL_WINDOWEVENT: refresh(); continue;
-      default: continue;
-    }
-    if (pointed && m.inside(x, y)) {
+// The menu's handlers: the pointer lights the cell under it, a left press
+// runs that cell, a right press or Escape closes the menu. A cell's way out
+// of the editor is the loop's answer.
+struct menu_loop {
+  context_menu &m;
+
+  void point_at(int x, int y) {
+    if (m.inside(x, y)) {
       m.set_pointer(CURSOR_HAND);
       light(m, m.cell_at(x, y));
-    } else if (pointed) {
+    } else {
       unlight(m);
       m.set_pointer(CURSOR_ARROW);
     }
-    const bool press_inside = sdlev.type == SDL_MOUSEBUTTONDOWN && m.inside(x, y);
-    if (!press_inside && !closing) continue;   // a press outside the picture does nothing
-    if (closing || sdlev.button.button == SDL_BUTTON_RIGHT) {
-      close_menu(m);
-      return notes_end::stay;
-    }
-    if (sdlev.button.button == SDL_BUTTON_LEFT) return run_cell(m, m.cell_at(x, y));
-    // Any other button leaves the menu open.
   }
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    point_at(e.x, e.y);
+    return modal_step::go_on();
+  }
+  modal_step on_key(const SDL_KeyboardEvent &e) {
+    if (e.keysym.scancode != SDL_SCANCODE_ESCAPE) return modal_step::go_on();
+    point_at(m.X + 170, m.Y + 230);   // Escape stands for the pointer on GO
+    close_menu(m);
+    return modal_step::close();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &e) {
+    point_at(e.x, e.y);
+    if (!m.inside(e.x, e.y)) return modal_step::go_on();   // a press outside the picture does nothing
+    if (e.button == SDL_BUTTON_RIGHT) {
+      close_menu(m);
+      return modal_step::close();
+    }
+    if (e.button == SDL_BUTTON_LEFT) return modal_step::answer(static_cast<int>(run_cell(m, m.cell_at(e.x, e.y))));
+    return modal_step::go_on();   // any other button leaves the menu open
+  }
+  // A quit closes the menu as GO does; the editor then closes on it.
+  void on_quit() { close_menu(m); }
+};
+
+notes_end run_menu(context_menu &m) {
+  // The release of the press that opened the menu is not a choice.
+  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+  menu_loop loop{m};
+  constexpr int stay = static_cast<int>(notes_end::stay);
+  return static_cast<notes_end>(modal_loop(loop, {.cancel = stay, .drain_closing_press = false}));
 }
 
 }   // namespace
