@@ -377,7 +377,5 @@ bool snapshot_on_disk();   // snapshot.dat is a regular file that can be opened
 // the call ends at once (maxchars < 1, no memory, a quit already asked).
 bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *y2, int maxchars, uint16_t start,
                 int *result);
-// One event of the loop.
-notes_end notes_event(notes_session &s, const SDL_Event &ev);
 // The end of a call as the event asked: the top line, or editor_reopen.
 int notes_finish(notes_session &s, notes_end how);
