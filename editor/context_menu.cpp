@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include "dialogs/modal_loop.h"
 #include "editor/notes_state.h"
 #include "model/colours.h"
 #include "model/expect.h"
@@ -73,8 +74,6 @@ constexpr const char *NO_SNAPSHOT[2][2] = {
      "There is an older snapshot - perhaps irrele-  vant. Do you want to try it ?"},
     {"Δεν έχει σωθεί στιγμιότυπο για επαναφορά !", "Υπάρχει όμως ένα παλαιότερο - ίσως άσχετο. Θέλετε να φορτωθεί ;"},
 };
-// Load Snapshot would also lose what was typed after the newest state's edit.
-constexpr int MSG_LOSES_TYPING = 20;
 
 void set_palette(int entry, const rgb_triple &c) { setrgbpalette(entry, c.r, c.g, c.b); }
 
@@ -218,7 +217,7 @@ void close_menu(context_menu &m) {
 
 void block_start(context_menu &m) {
   notes_session &s = m.s;
-  if (m.state[CELL_BLOCK_START] == 2) information(12 - keyb_gr, nullptr, nullptr);
+  if (m.state[CELL_BLOCK_START] == 2) information(msg::block_marked, nullptr, nullptr);
   if (m.state[CELL_BLOCK_START] == 0) {
     s.block_marks[0] = notes_kept.cur;
     s.block_start_top = static_cast<uint16_t>(top_line_start(s, notes_kept.cur));
@@ -233,9 +232,9 @@ void block_end(context_menu &m) {
   notes_kept_state &k = notes_kept;
   const int start = s.block_marks[0];
   if (m.state[CELL_BLOCK_END] == 2) {
-    information(12 - keyb_gr, nullptr, nullptr);
+    information(msg::block_marked, nullptr, nullptr);
   } else if (start < 0) {
-    information(10 - keyb_gr, nullptr, nullptr);
+    information(msg::no_block_start, nullptr, nullptr);
   } else if (start < k.cur) {
     k.vam = {1, static_cast<uint16_t>(start), k.cur};
     k.pre_cur = s.block_start_top;
@@ -253,7 +252,7 @@ void delete_block(context_menu &m) {
   notes_session &s = m.s;
   notes_kept_state &k = notes_kept;
   if (k.vam.flag != 1) {
-    information(14 - keyb_gr, nullptr, nullptr);
+    information(msg::no_block_to_delete, nullptr, nullptr);
     close_menu(m);
     return;
   }
@@ -305,13 +304,14 @@ void paste(context_menu &m) {
 notes_end load_snapshot(context_menu &m) {
   notes_kept_state &k = notes_kept;
   if (k.undo != 0) {
-    if (changed_since_recorded_edit(m.s) && alert(MSG_LOSES_TYPING - keyb_gr, nullptr, nullptr) != 1) {
+    if (changed_since_recorded_edit(m.s) &&
+        alert(in_user_language(msg::snapshot_loses_typing), nullptr, nullptr) != 1) {
       close_menu(m);
       return notes_end::stay;
     }
     k.undo = 2;
   } else if (!snapshot_on_disk()) {
-    information(24 - keyb_gr, nullptr, nullptr);
+    information(msg::nothing_to_restore, nullptr, nullptr);
     close_menu(m);
     return notes_end::stay;
   } else {
@@ -400,45 +400,51 @@ notes_end run_cell(context_menu &m, int k) {
 
 /*=== the menu's loop ===*/
 
-notes_end run_menu(context_menu &m) {
-  // The release of the press that opened the menu is not a choice.
-  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
-  for (;;) {
-    // A quit closes the menu as GO does; the editor then closes on it.
-    if (bgi_quit_requested()) {
-      close_menu(m);
-      return notes_end::stay;
-    }
-    bgi_waitevent(&sdlev);
-    int x = 0, y = 0;
-    bool pointed = false, closing = false;
-    switch (sdlev.type) {
-      case SDL_MOUSEMOTION: x = sdlev.motion.x, y = sdlev.motion.y, pointed = true; break;
-      case SDL_MOUSEBUTTONDOWN: x = sdlev.button.x, y = sdlev.button.y, pointed = true; break;
-      case SDL_KEYDOWN:
-        if (sdlev.key.keysym.scancode != SDL_SCANCODE_ESCAPE) continue;
-        x = m.X + 170, y = m.Y + 230;   // Escape stands for the pointer on GO
-        pointed = closing = true;
-        break;
-      case SDL_WINDOWEVENT: refresh(); continue;
-      default: continue;
-    }
-    if (pointed && m.inside(x, y)) {
+// The menu's handlers: the pointer lights the cell under it, a left press
+// runs that cell, a right press or Escape closes the menu. A cell's way out
+// of the editor is the loop's answer.
+struct menu_loop {
+  context_menu &m;
+
+  void point_at(int x, int y) {
+    if (m.inside(x, y)) {
       m.set_pointer(CURSOR_HAND);
       light(m, m.cell_at(x, y));
-    } else if (pointed) {
+    } else {
       unlight(m);
       m.set_pointer(CURSOR_ARROW);
     }
-    const bool press_inside = sdlev.type == SDL_MOUSEBUTTONDOWN && m.inside(x, y);
-    if (!press_inside && !closing) continue;   // a press outside the picture does nothing
-    if (closing || sdlev.button.button == SDL_BUTTON_RIGHT) {
-      close_menu(m);
-      return notes_end::stay;
-    }
-    if (sdlev.button.button == SDL_BUTTON_LEFT) return run_cell(m, m.cell_at(x, y));
-    // Any other button leaves the menu open.
   }
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    point_at(e.x, e.y);
+    return modal_step::go_on();
+  }
+  modal_step on_key(const SDL_KeyboardEvent &e) {
+    if (e.keysym.scancode != SDL_SCANCODE_ESCAPE) return modal_step::go_on();
+    point_at(m.X + 170, m.Y + 230);   // Escape stands for the pointer on GO
+    close_menu(m);
+    return modal_step::close();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &e) {
+    point_at(e.x, e.y);
+    if (!m.inside(e.x, e.y)) return modal_step::go_on();   // a press outside the picture does nothing
+    if (e.button == SDL_BUTTON_RIGHT) {
+      close_menu(m);
+      return modal_step::close();
+    }
+    if (e.button == SDL_BUTTON_LEFT) return modal_step::answer(static_cast<int>(run_cell(m, m.cell_at(e.x, e.y))));
+    return modal_step::go_on();   // any other button leaves the menu open
+  }
+  // A quit closes the menu as GO does; the editor then closes on it.
+  void on_quit() { close_menu(m); }
+};
+
+notes_end run_menu(context_menu &m) {
+  // The release of the press that opened the menu is not a choice.
+  bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+  menu_loop loop{m};
+  constexpr int stay = static_cast<int>(notes_end::stay);
+  return static_cast<notes_end>(modal_loop(loop, {.cancel = stay, .drain_closing_press = false}));
 }
 
 }   // namespace

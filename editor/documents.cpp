@@ -37,11 +37,6 @@ constexpr const char *DISK_ERROR = "Disk Error ";
 constexpr const char *NO_MEMORY_SAVE = "Out of Memory ";
 constexpr const char *NO_MEMORY_INSERT = "Out of Memory";
 
-constexpr int MSG_NO_DOCUMENT = 8;   // Save before any Save as
-constexpr int MSG_INSERT_AS_TEXT = 4;   // not a document of ours: insert it as text?
-constexpr int MSG_FILE_FAILED = 6;   // the file could not be written; its path follows
-constexpr int MSG_NO_FILE_DIALOG = 26;   // no file-dialog program is installed
-
 // The longest dialog answer Save as takes: savefile must still hold the
 // extension it may add.
 constexpr size_t SAVE_ANSWER_MAX = sizeof notes_kept_state::savefile - 5;   // 507
@@ -91,7 +86,7 @@ bool ask_dialog(bool save, document_kind kind, size_t max_len, std::string &answ
   const std::vector<std::string> command = file_dialog_command(save, save ? SAVE_TITLE[greek] : LOAD_TITLE[greek],
                                                                start_folder().c_str(), extension_of(kind));
   if (command.empty()) {
-    report_message(MSG_NO_FILE_DIALOG - keyb_gr, nullptr, nullptr);
+    report_message(msg::no_file_dialog, nullptr, nullptr);
     return false;
   }
   // One byte more than the longest answer taken tells a longer one.
@@ -215,7 +210,7 @@ bool write_document(const notes_session &s, document_kind kind) {
   // The console line, and the box with the path: the user must not take
   // the document for saved.
   console(DISK_ERROR);
-  report_message(MSG_FILE_FAILED - keyb_gr, path.c_str(), nullptr);
+  report_message(msg::file_failed, path.c_str(), nullptr);
   forget_document();
   return false;
 }
@@ -240,7 +235,7 @@ bool save_document_as(notes_session &s, document_kind kind) {
 
 bool save_document(notes_session &s) {
   if (notes_kept.savefile[0] == 0) {
-    information(MSG_NO_DOCUMENT - keyb_gr, nullptr, nullptr);
+    information(msg::no_file_name, nullptr, nullptr);
     return false;
   }
   if (alert(0, SAVE_QUESTION, notes_kept.savefile) != 1) return false;
@@ -282,7 +277,7 @@ bool insert_file(notes_session &s, const std::string &path) {
     set_document(path);
   } else {
     clearerr(f.get());
-    if (alert(MSG_INSERT_AS_TEXT - keyb_gr, nullptr, nullptr) != 1) return false;
+    if (alert(in_user_language(msg::insert_as_text), nullptr, nullptr) != 1) return false;
     // A glyph takes at most two bytes: this much of the file fills the room.
     const size_t wanted = 2 * static_cast<size_t>(room) + 2;
     bytes.reset(static_cast<unsigned char *>(block_alloc(wanted)));

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include "dialogs/modal_loop.h"
 #include "editor/notes_state.h"
 #include "model/colours.h"
 #include "model/expect.h"
@@ -175,13 +176,12 @@ void wheel_down(notes_session &s, int n) {
 
 /*=== drags ===*/
 
-// One reading of a drag: the next event and the motions queued behind it
-// (and a release right behind them); the pointer follows each mouse event.
-// true once the left button is released, or a quit was asked, which ends
-// the drag as a release would and stays asked. Other events are dropped:
-// keys typed while the button is held go nowhere.
-bool read_drag(int &x, int &y) {
-  bgi_waitevent(&sdlev);
+// One reading of a drag, from the event in sdlev: it and the motions queued
+// behind it (and a release right behind them); the pointer follows each mouse
+// event. true once the left button is released, or a quit was asked, which
+// ends the drag as a release would and stays asked. Other events are
+// dropped: keys typed while the button is held go nowhere.
+bool take_reading(int &x, int &y) {
   for (;;) {
     if (sdlev.type == SDL_MOUSEMOTION) {
       x = sdlev.motion.x;
@@ -197,6 +197,30 @@ bool read_drag(int &x, int &y) {
     if (!bgi_peekevent(&next) || (next.type != SDL_MOUSEMOTION && next.type != SDL_MOUSEBUTTONUP)) return false;
     bgi_pollevent(&sdlev);
   }
+}
+
+// A drag on the modal-loop skeleton: every event, window events too, is a
+// reading, after which step(x, y) acts on the pointer; the drag ends on the
+// release, a quit (after one last step) or when step answers false.
+template <typename Step>
+struct drag_loop {
+  int x, y;
+  Step step;
+
+  modal_step reading() {
+    const bool released = take_reading(x, y);
+    const bool more = step(x, y);
+    return released || !more ? modal_step::close() : modal_step::go_on();
+  }
+  modal_step on_window(const SDL_WindowEvent &) { return reading(); }
+  modal_step on_other(const SDL_Event &) { return reading(); }
+  void on_quit() { step(x, y); }
+};
+
+template <typename Step>
+void run_drag(int x, int y, Step step) {
+  drag_loop<Step> drag{x, y, step};
+  modal_loop(drag, {.drain_closing_press = false});
 }
 
 /*=== scroll bar ===*/
@@ -242,17 +266,16 @@ bool scroll_by_thumb(notes_session &s, int d) {
 void thumb_drag(notes_session &s, int press_y) {
   hide_cursor(s);
   int grip = thumb_middle(s);
-  int x = 0, y = press_y;
-  for (bool released = false; !released;) {
-    released = read_drag(x, y);
+  run_drag(0, press_y, [&s, &grip](int, int &y) {
     y = std::clamp(y, s.text_area.top, s.text_area.bottom);
-    if (y == grip || !scroll_by_thumb(s, y - grip)) continue;
+    if (y == grip || !scroll_by_thumb(s, y - grip)) return true;
     s.cur_x = s.text_area.left;
     s.cur_y = s.text_area.top;
     repaint_text(s, notes_kept.cur);
-    if (!s.scroll_shown) break;
+    if (!s.scroll_shown) return false;
     grip = thumb_middle(s);
-  }
+    return true;
+  });
   clear_accents(s.keys);
   bgi_set_cursor(CURSOR_ARROW);
   s.cur_x = s.pos[notes_kept.cur].x;
@@ -350,14 +373,12 @@ void drag_to(const notes_session &s, drag_block &b, int P) {
 // The drag after a single press on glyph A, until the button is released.
 void drag_select(notes_session &s, int A) {
   drag_block b{A};
-  int x = 0, y = 0;
-  for (bool released = false; !released;) {
-    released = read_drag(x, y);
-    if (!inside_text_area(s, x, y)) continue;
+  run_drag(0, 0, [&s, &b](int x, int y) {
+    if (!inside_text_area(s, x, y)) return true;
     const int ly = line_under(s, y);
-    if (ly < 0) continue;
-    drag_to(s, b, glyph_under(s, ly, x).glyph);
-  }
+    if (ly >= 0) drag_to(s, b, glyph_under(s, ly, x).glyph);
+    return true;
+  });
   if (b.marked)
     notes_kept.vam = {1, static_cast<uint16_t>(std::min(A, b.end)), static_cast<uint16_t>(std::max(A, b.end))};
 }

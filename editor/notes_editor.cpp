@@ -2,7 +2,7 @@
 // window's notes box in which the user edits the notes text. This file holds
 // the state kept between calls, the set-up of a call, its event loop and
 // every way a call ends: closed (the result is the first index of the top
-// line) or re-opened (-10: the caller calls again at once and the state
+// line) or re-opened (editor_reopen: the caller calls again at once and the state
 // carries over).
 #include "editor/editor.h"
 
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include "dialogs/modal_loop.h"
 #include "editor/notes_state.h"
 #include "model/colours.h"
 #include "model/expect.h"
@@ -288,7 +289,7 @@ int reopen_for_reload(notes_session &s) {
   k.cur_ghost = 0;
   bgi_set_cursor(CURSOR_ARROW);
   refresh();
-  return -10;
+  return editor_reopen;
 }
 
 int reopen_editor(notes_session &s, notes_end how) {
@@ -299,7 +300,7 @@ int reopen_editor(notes_session &s, notes_end how) {
   if (how == notes_end::reopen_resize) change_dim(s.L + 1, s.T, s.x2, s.y2);
   put_back(s);
   refresh();
-  return -10;
+  return editor_reopen;
 }
 
 }   // namespace
@@ -408,28 +409,6 @@ bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *
   return true;
 }
 
-notes_end notes_event(notes_session &s, const SDL_Event &ev) {
-  switch (ev.type) {
-    case SDL_KEYDOWN:
-      // The modifiers the key came with: those of now may be of keys still
-      // queued behind it.
-      return notes_key(s, ev.key.keysym.scancode, ev.key.keysym.mod);
-    case SDL_QUIT: hide_tooltip(s); return notes_end::close;
-    case SDL_WINDOWEVENT:
-      hide_tooltip(s);
-      refresh();
-      return notes_end::stay;
-    case SDL_MOUSEBUTTONDOWN:
-      hide_tooltip(s);
-      if (ev.button.button == SDL_BUTTON_LEFT) return notes_left_press(s, ev.button);
-      if (ev.button.button == SDL_BUTTON_RIGHT) return notes_right_press(s, ev.button.x, ev.button.y);
-      return notes_end::stay;
-    case SDL_MOUSEWHEEL: notes_wheel(s, ev.wheel.y); return notes_end::stay;
-    case SDL_MOUSEMOTION: notes_motion(s, ev.motion.x, ev.motion.y); return notes_end::stay;
-    default: return notes_end::stay;
-  }
-}
-
 int notes_finish(notes_session &s, notes_end how) {
   switch (how) {
     case notes_end::close: return close_editor(s, false);
@@ -444,6 +423,52 @@ int notes_finish(notes_session &s, notes_end how) {
   return 0;
 }
 
+namespace {
+
+// The editor's handlers on the modal-loop skeleton: the cursor blinks on the
+// clock, and the first event that ends the call keeps how it ends.
+struct notes_loop {
+  notes_session &s;
+  notes_end how = notes_end::stay;
+
+  modal_step ends(notes_end h) {
+    if (h == notes_end::stay) return modal_step::go_on();
+    how = h;
+    return modal_step::close();
+  }
+  Uint64 next_timer() const { return s.blink_at + NOTES_BLINK_MS; }
+  modal_step on_timer() {
+    blink(s);
+    return modal_step::go_on();
+  }
+  // The modifiers the key came with: those of now may be of keys still
+  // queued behind it.
+  modal_step on_key(const SDL_KeyboardEvent &e) { return ends(notes_key(s, e.keysym.scancode, e.keysym.mod)); }
+  modal_step on_window(const SDL_WindowEvent &) {
+    hide_tooltip(s);
+    refresh();
+    return modal_step::go_on();
+  }
+  modal_step on_press(const SDL_MouseButtonEvent &e) {
+    hide_tooltip(s);
+    if (e.button == SDL_BUTTON_LEFT) return ends(notes_left_press(s, e));
+    if (e.button == SDL_BUTTON_RIGHT) return ends(notes_right_press(s, e.x, e.y));
+    return modal_step::go_on();
+  }
+  modal_step on_wheel(const SDL_MouseWheelEvent &e) {
+    notes_wheel(s, e.y);
+    return modal_step::go_on();
+  }
+  modal_step on_motion(const SDL_MouseMotionEvent &e) {
+    notes_motion(s, e.x, e.y);
+    return modal_step::go_on();
+  }
+  // A quit, taken here or by a box opened from here, closes the editor.
+  void on_quit() { how = notes_end::close; }
+};
+
+}   // namespace
+
 int input(mytext *text, int *x1, int *y1, int *x2, int *y2, int max_glyphs, int16_t extra, uint16_t start) {
   (void)extra;   // kept for the callers' sake; it changes nothing
   notes_session s;
@@ -453,14 +478,8 @@ int input(mytext *text, int *x1, int *y1, int *x2, int *y2, int max_glyphs, int1
     explicit running_scope(notes_session *s) { notes_running = s; }
     ~running_scope() { notes_running = nullptr; }
   } running(&s);
-  for (;;) {
-    // A quit taken by a box opened from here closes the editor as well.
-    if (bgi_quit_requested()) return notes_finish(s, notes_end::close);
-    blink(s);
-    if (!bgi_waitevent(&sdlev, s.blink_at + NOTES_BLINK_MS)) continue;
-    // A burst of motions is one pointer position; what follows it stays queued.
-    if (sdlev.type == SDL_MOUSEMOTION) bgi_newest_of_burst(&sdlev);
-    const notes_end how = notes_event(s, sdlev);
-    if (how != notes_end::stay) return notes_finish(s, how);
-  }
+  // A burst of motions is one pointer position; what follows it stays queued.
+  notes_loop loop{s};
+  modal_loop(loop, {.newest_motion = true, .drain_closing_press = false});
+  return notes_finish(s, loop.how);
 }

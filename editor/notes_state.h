@@ -40,7 +40,7 @@
 
 /*=== state kept between calls (notes_editor.cpp) ===*/
 
-// What survives from one call of `input` to the next: a -10 re-open resumes
+// What survives from one call of `input` to the next: an editor_reopen resumes
 // from it, every close resets most of it. The text's own part (cur, ar,
 // vam, ins) is the text model's state.
 struct notes_kept_state : text_state {
@@ -234,10 +234,10 @@ enum class notes_end {
   stay,   // the loop goes on
   close,   // closed: the result is the top line
   close_wiped,   // closed after a spiral wipe of the text area
-  reopen_move,   // -10 after the window was moved
-  reopen_resize,   // -10 after the window was resized
-  reopen_reload,   // -10 for Load Snapshot: the next call reloads a saved state
-  reopen_font,   // -10 after a font was chosen: gouv is that font
+  reopen_move,   // editor_reopen after the window was moved
+  reopen_resize,   // editor_reopen after the window was resized
+  reopen_reload,   // editor_reopen for Load Snapshot: the next call reloads a saved state
+  reopen_font,   // editor_reopen after a font was chosen: gouv is that font
 };
 // One key press: scancode and the modifier state it came with.
 notes_end notes_key(notes_session &s, int scancode, int mod);
@@ -377,7 +377,5 @@ bool snapshot_on_disk();   // snapshot.dat is a regular file that can be opened
 // the call ends at once (maxchars < 1, no memory, a quit already asked).
 bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *y2, int maxchars, uint16_t start,
                 int *result);
-// One event of the loop.
-notes_end notes_event(notes_session &s, const SDL_Event &ev);
-// The end of a call as the event asked: the top line, or -10.
+// The end of a call as the event asked: the top line, or editor_reopen.
 int notes_finish(notes_session &s, notes_end how);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "dialogs/modal_loop.h"
 #include "editor/notes_state.h"
 #include "model/colours.h"
 #include "model/program.h"
@@ -34,12 +35,10 @@ constexpr const char *BOX_TITLE[2] = {" BRIEFING ", " ENHMERVSH "};
 constexpr int BOX_TITLE_X[2] = {135, 120};
 constexpr int BOX_LINE_Y[8] = {46, 70, 94, 118, 142, 166, 190, 214};   // from the top of the inside
 constexpr int FREE_SPACE_LINE = 2;   // drawn on the selection colour
-constexpr int MSG_NO_MEMORY = 2;
 
 /*=== search: texts ===*/
 
 constexpr const char *NOTHING_FOUND[2] = {"Nothing found !", "Δεν βρέθηκε τίποτε !"};
-constexpr int MSG_NO_MATCH = 48;   // the first fruitless search of a run explains the right press
 
 /*=== web link: texts and browsers ===*/
 
@@ -91,46 +90,49 @@ void draw_statistics(const notes_session &s, int X, int Y, const text_statistics
   refresh();
 }
 
-bool ends_statistics(const SDL_Event &ev) {
-  return ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEWHEEL || ev.type == SDL_QUIT;
-}
+// The box's handlers: its icon changes its look on the clock, and a key, a
+// button or the wheel closes it; that press, with its release, goes no further.
+struct statistics_box {
+  const notes_session &s;
+  int icon_x, icon_y;
+  bool inverted = true;
+  Uint64 next_blink = bgi_ticks() + BOX_BLINK_MS;
+
+  Uint64 next_timer() const { return next_blink; }
+  modal_step on_timer() {
+    inverted = !inverted;
+    if (s.stats_icon && inverted) putNOTicon(icon_x, icon_y, s.stats_icon.get());
+    if (s.stats_icon && !inverted) puticon(icon_x, icon_y, s.stats_icon.get());
+    next_blink = bgi_ticks() + BOX_BLINK_MS;
+    return modal_step::go_on();
+  }
+  static modal_step ends() {
+    bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
+    return modal_step::close();
+  }
+  modal_step on_key(const SDL_KeyboardEvent &) { return ends(); }
+  modal_step on_press(const SDL_MouseButtonEvent &) { return ends(); }
+  modal_step on_wheel(const SDL_MouseWheelEvent &) { return ends(); }
+};
 
 // The box stays until a key, a button or the wheel is pressed (or a quit
-// comes); meanwhile its icon changes its look on the clock. The press that
-// ends it, with its release, goes no further.
+// comes).
 void statistics(notes_session &s) {
   notes_kept_state &k = notes_kept;
   hide_cursor(s);
   if (k.ar == 0) return;
   const int X = (info.right - info.left - BOX_W) / 2, Y = (info.bottom - info.top - 320) / 2;
-  block_ptr under(static_cast<unsigned char *>(block_alloc(imagesize(X, Y, X + BOX_W - 1, Y + BOX_H - 1))));
-  if (!under) {
-    information(MSG_NO_MEMORY - keyb_gr, nullptr, nullptr);
+  screen_save under;
+  if (!under.reserve(BOX_W, BOX_H)) {
+    information(msg::no_memory, nullptr, nullptr);
     return;
   }
-  getimage(X, Y, X + BOX_W - 1, Y + BOX_H - 1, under.get());
+  under.grab(X, Y);
   draw_statistics(s, X, Y, count_statistics(s.text, k.ar));
 
-  const int icon_x = X + 2 + 378, icon_y = Y + 2 + 4;
-  bool inverted = true;
-  Uint64 next_blink = bgi_ticks() + BOX_BLINK_MS;
-  while (!bgi_quit_requested()) {
-    SDL_Event ev;
-    if (!bgi_waitevent(&ev, next_blink)) {
-      inverted = !inverted;
-      if (s.stats_icon && inverted) putNOTicon(icon_x, icon_y, s.stats_icon.get());
-      if (s.stats_icon && !inverted) puticon(icon_x, icon_y, s.stats_icon.get());
-      next_blink = bgi_ticks() + BOX_BLINK_MS;
-      continue;
-    }
-    if (ev.type == SDL_WINDOWEVENT) refresh();
-    if (!ends_statistics(ev)) continue;
-    sdlev = ev;
-    if (ev.type != SDL_QUIT) bgi_drain_presses(&sdlev, BGI_RELEASE_WAIT_MS);
-    break;
-  }
-  putimage(X, Y, under.get(), COPY_PUT);
-  refresh();
+  statistics_box box{s, X + 2 + 378, Y + 2 + 4};
+  modal_loop(box, {.drain_closing_press = false});
+  under.put_back();
   s.hovered = editor_control::none;
   if (s.stats_icon) puticon(s.R - 18, s.T + 1, s.stats_icon.get());
 }
@@ -201,7 +203,7 @@ void search_press(notes_session &s) {
   // The first fruitless search of the run tells how to give a sample.
   if (k.inf_crit == 0) {
     k.inf_crit = 1;
-    information(MSG_NO_MATCH - keyb_gr, nullptr, nullptr);
+    information(msg::no_match, nullptr, nullptr);
   } else {
     nothing_found();
   }

@@ -34,8 +34,6 @@
 namespace {
 
 constexpr int KEPT_UNDO_FILES = 5;
-constexpr int MSG_FILE_FAILED = 6;   // a file that cannot be read or written; its path follows
-constexpr int MSG_NO_UNDO_STATE = 18;   // this change cannot be kept for undo: go on?
 
 /*=== editor_state_record ===*/
 
@@ -208,7 +206,7 @@ void tell_unusable(const std::string &path) {
   std::vector<std::string> &told = notes_kept.told_places;
   if (std::find(told.begin(), told.end(), path) != told.end()) return;
   told.push_back(path);
-  report_message(MSG_FILE_FAILED - keyb_gr, path.c_str(), nullptr);
+  report_message(msg::file_failed, path.c_str(), nullptr);
 }
 
 // Nothing, or a regular file, stands at path.
@@ -358,7 +356,7 @@ bool write_undo_state(notes_session &s) {
 
 bool keep_undo_state(notes_session &s) {
   const std::string path = undo_path(notes_kept.undo_lasfile + 1);
-  return write_undo_state(s) || alert(MSG_NO_UNDO_STATE - keyb_gr, path.c_str(), nullptr) == 1;
+  return write_undo_state(s) || alert(in_user_language(msg::undo_not_kept), path.c_str(), nullptr) == 1;
 }
 
 /*=== the text a recorded edit left ===*/

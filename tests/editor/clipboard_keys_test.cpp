@@ -20,7 +20,7 @@ class ClipboardKeys : public NotesEditor {
  protected:
   void SetUp() override {
     NotesEditor::SetUp();
-    langex = 1;
+    langex = langex_us;
     SDL_SetClipboardText("unchanged");
   }
   static void mark(live_editor &e, int first, int last) {

@@ -51,7 +51,7 @@ class ContextMenu : public NotesEditor {
  protected:
   void SetUp() override {
     NotesEditor::SetUp();
-    langex = 1;
+    langex = langex_us;
     SDL_SetClipboardText("clip");
   }
   // The menu opened by a right press at (x, y) and run by the script that

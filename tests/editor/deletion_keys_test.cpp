@@ -32,7 +32,7 @@ class DeletionKeys : public NotesEditor {
   void SetUp() override {
     NotesEditor::SetUp();
     use_mono_font();
-    langex = 1;
+    langex = langex_us;
   }
   settings_home home;
 };

@@ -106,7 +106,7 @@ class NotesDocuments : public NotesEditor {
     saved_hook_ = message_box_hook;
     message_box_hook = note_report;
     reports.clear();
-    langex = 1;
+    langex = langex_us;
     keyb_gr = 1;
     snprintf(eggr_str, sizeof eggr_str, "Documents/");
     docs = home.root / "Documents";
@@ -351,7 +351,7 @@ TEST_F(NotesDocuments, AnswersOfUpTo507CharactersAreTaken) {
   EXPECT_FALSE(choose(e, SAVE_AS));
   EXPECT_STREQ(notes_kept.savefile, "");
   ASSERT_EQ(th::messages.size(), 1u);
-  EXPECT_EQ(th::messages[0].number, 21);
+  EXPECT_EQ(th::messages[0].number, in_user_language(msg::file_dialog_failed));
   EXPECT_EQ(th::messages[0].text1, "zenity: Unable to parse command line: Invalid byte sequence in conversion input");
   snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "/x/a.inp");
   fsel_code = 0;
@@ -361,7 +361,7 @@ TEST_F(NotesDocuments, AnswersOfUpTo507CharactersAreTaken) {
     if (k == INSERT) insert(e);
     else EXPECT_FALSE(choose(e, k));
     ASSERT_EQ(th::messages.size(), 1u) << k;
-    EXPECT_EQ(th::messages[0].number, 25) << "no file dialog is installed";
+    EXPECT_EQ(th::messages[0].number, in_user_language(msg::no_file_dialog)) << "no file dialog is installed";
   }
   EXPECT_STREQ(notes_kept.savefile, "");
   EXPECT_FALSE(fs::exists(docs / "never.inp"));

@@ -181,7 +181,7 @@ class NotesEditor : public th::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    langex = 0;
+    langex = langex_follow;
     gouv = myfont[NOTES_FONT];
     bkxr = BK, chxr = CH, slxr = SL;
     bgi_set_test_key(SDL_SCANCODE_LSHIFT, false);   // the keyboard seam under test control, nothing held

@@ -23,7 +23,7 @@ class NotesMouse : public NotesEditor {
  protected:
   void SetUp() override {
     NotesEditor::SetUp();
-    langex = 1;
+    langex = langex_us;
   }
   void TearDown() override {
     hide_help(hdhlpxt, hdhlpyt);

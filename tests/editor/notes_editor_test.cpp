@@ -69,7 +69,7 @@ TEST_F(NotesEditor, TheWindowOverTheNotesBox) {
   EXPECT_EQ(c.open(s, buf.data()), 0);
   EXPECT_TRUE(th::snapshot() == before) << "the screen is put back";
   EXPECT_EQ(utf8(buf.data()), "Σημειώσεις");
-  EXPECT_EQ(langex, 2) << "the layout the editor was left in";
+  EXPECT_EQ(langex, langex_greek) << "the layout the editor was left in";
 }
 
 TEST_F(NotesEditor, TheRectangleIsKeptInsideTheDrawingArea) {
@@ -300,7 +300,7 @@ TEST_F(NotesEditor, EveryWayOfClosing) {
     SCOPED_TRACE(r.name);
     notes_reset_for_tests();
     bgi_clear_quit_request();
-    langex = 1;
+    langex = langex_us;
     auto buf = my(numbered_lines(40), 1000);
     const auto before = th::snapshot();
     caller c;
@@ -314,7 +314,7 @@ TEST_F(NotesEditor, EveryWayOfClosing) {
     EXPECT_EQ(c.open(s, buf.data(), 1000, static_cast<uint16_t>(l5)), l5);
     EXPECT_TRUE(th::snapshot() == before) << "the screen is put back";
     EXPECT_EQ(buf[numbered_line_start(6)], 'x' - 'a' + 69) << "the edit stays";
-    EXPECT_EQ(langex, 1);
+    EXPECT_EQ(langex, langex_us);
     EXPECT_EQ(notes_kept.ar, 0);
     EXPECT_EQ(bgi_current_cursor(), CURSOR_ARROW);
     th::flush_events();
@@ -327,14 +327,14 @@ TEST_F(NotesEditor, TheToolbarsLayoutFlag) {
     SCOPED_TRACE(language);
     notes_reset_for_tests();
     keyb_gr = language;
-    langex = 2;
+    langex = langex_greek;
     auto buf = my("", 100);
     caller c;
     th::Events s;
     s.click(slot_x(0), TY + 15).key('a').key(SDLK_ESCAPE);
     c.open(s, buf.data(), 100);
     EXPECT_EQ(utf8(buf.data()), language ? "a" : "α") << "the flag switches only under the Greek language";
-    EXPECT_EQ(langex, language ? 1 : 2);
+    EXPECT_EQ(langex, language ? langex_us : langex_greek);
   }
 }
 
@@ -373,7 +373,7 @@ class NotesOnDisk : public NotesEditor {
 };
 
 TEST_F(NotesOnDisk, ClosingSavesTheNotesAtOnce) {
-  langex = 1;
+  langex = langex_us;
   normtext_tomy("ab", notes_str);
   caller c;
   th::Events s;
@@ -492,7 +492,7 @@ TEST_F(NotesEditor, TheTextWaitsForTheModifiersToBeReleased) {
 
 TEST_F(NotesEditor, TheScrollBarShowsWhileTextIsHidden) {
   use_mono_font();
-  langex = 1;
+  langex = langex_us;
   const mono_box b = mono_box_for(12, 4);
   const int R = b.R, T = b.T;
   const auto before = th::snapshot();

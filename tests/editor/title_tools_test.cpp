@@ -78,7 +78,7 @@ class TitleTools : public NotesEditor {
   }
   void SetUp() override {
     NotesEditor::SetUp();
-    langex = 1;
+    langex = langex_us;
     normtext_tomy("ab", normdeigma);
     for (int i = 0; i < 2; i++) snprintf(submenu[i], sizeof submenu[i], "%s", BROWSERS[i]);
   }
@@ -198,7 +198,7 @@ TEST_F(TitleTools, TheStatisticsBoxEndsOnAKeyOrAQuitAndNeedsATextAndMemory) {
   bgi_clear_quit_request();
   // No memory for the screen under it: message 2.
   hover(e, editor_control::stats);
-  const auto no_memory = box_of(2 - keyb_gr, nullptr);
+  const auto no_memory = box_of(in_user_language(msg::no_memory), nullptr);
   std::vector<uint32_t> shown;
   block_alloc_fail_at = 1;
   th::Events s;
@@ -277,7 +277,7 @@ TEST_F(TitleTools, AFirstHitOutOfViewComesToTheTopAndTheWalkFollows) {
 
 TEST_F(TitleTools, AFruitlessSearchExplainsOnceThenSaysNothingFound) {
   live_editor e("notes", NL, NT, NR, NB);
-  const auto explain = box_of(48 - keyb_gr, nullptr);
+  const auto explain = box_of(in_user_language(msg::no_match), nullptr);
   const auto nothing = box_of(0, "Δεν βρέθηκε τίποτε !");
   for (const auto *want : {&explain, &nothing, &nothing}) {
     hover(e, editor_control::search);

@@ -53,7 +53,7 @@ TEST_F(NotesEditor, OnlyOneShiftOrOneCtrlKeyCounts) {
       {"F1 types nothing", 0, SDLK_F1, ""},
       {"a keypad key types nothing", 0, SDLK_KP_5, ""},
   };
-  langex = 1;   // US
+  langex = langex_us;   // US
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
     notes_reset_for_tests();
@@ -65,7 +65,7 @@ TEST_F(NotesEditor, OnlyOneShiftOrOneCtrlKeyCounts) {
 }
 
 TEST_F(NotesEditor, CapsLockInvertsShiftOnLettersOnly) {
-  langex = 1;
+  langex = langex_us;
   bgi_set_test_modstate(KMOD_CAPS | KMOD_NUM);   // lit when the editor opens
   typing_editor e;
   bgi_set_test_modstate(0);
@@ -87,7 +87,7 @@ TEST_F(NotesEditor, CapsLockInvertsShiftOnLettersOnly) {
 
   // On the Greek layout too.
   notes_reset_for_tests();
-  langex = 2;
+  langex = langex_greek;
   typing_editor greek;
   greek.run({{SDLK_CAPSLOCK}, {'a'}, {'w', KMOD_LSHIFT}});
   EXPECT_EQ(greek.text(), "Ας");
@@ -124,7 +124,7 @@ TEST_F(NotesEditor, TheAccentKeyOnTheGreekLayout) {
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
     notes_reset_for_tests();
-    langex = 0;   // follows the Greek language flag
+    langex = langex_follow;   // follows the Greek language flag
     typing_editor e;
     ASSERT_TRUE(e.s.keys.greek);
     e.run(r.keys);
@@ -184,7 +184,7 @@ TEST_F(NotesEditor, KeysQueuedBehindModifiersTakeTheStateTheyCameWith) {
   s.key(SDLK_ESCAPE);
   th::run_modal(s, [&] { return input(buf.data(), &x1, &y1, &x2, &y2, 100, -1, 0); });
   EXPECT_EQ(utf8(buf.data()), "Nox");
-  EXPECT_EQ(langex, 1) << "it closed in the US layout";
+  EXPECT_EQ(langex, langex_us) << "it closed in the US layout";
   SDL_SetClipboardText("");
 }
 
@@ -214,7 +214,7 @@ TEST_F(NotesEditor, InsertOverwriteAndEnter) {
       {"Enter at the end", "ab", 2, false, "\n\n", "ab\n\n", 4},
       {"Enter at the end in overwrite", "ab", 2, true, "\n", "ab\n", 3},
   };
-  langex = 1;
+  langex = langex_us;
   for (const row &r : rows) {
     SCOPED_TRACE(r.name);
     notes_reset_for_tests();
@@ -231,7 +231,7 @@ TEST_F(NotesEditor, InsertOverwriteAndEnter) {
 }
 
 TEST_F(NotesEditor, TheInsertKeySwitchesModeCursorAndLamp) {
-  langex = 1;
+  langex = langex_us;
   live_editor e("ab cd", NL, NT, NR, NB);
   notes_kept.vam = {1, 1, 2};
   inp_mem_ghost = static_cast<unsigned char *>(calloc(6, 1));
@@ -252,10 +252,10 @@ TEST_F(NotesEditor, TheInsertKeySwitchesModeCursorAndLamp) {
 }
 
 TEST_F(NotesEditor, AKeyThatTypesNothingStillDropsTheBlock) {
-  langex = 2;
+  langex = langex_greek;
   for (press p : {press{SDLK_LSHIFT, KMOD_LSHIFT}, press{SDLK_F1}}) {
     notes_reset_for_tests();
-    langex = 2;
+    langex = langex_greek;
     use_mono_font();
     const mono_box b = mono_box_for(12, 4);
     live_editor e("abcdef", b.L, b.T, b.R, b.B);
@@ -277,7 +277,7 @@ TEST_F(NotesEditor, AKeyThatTypesNothingStillDropsTheBlock) {
 }
 
 TEST_F(NotesEditor, AFullTextTakesOnlyOverwriting) {
-  langex = 1;
+  langex = langex_us;
   const int max = notes_max_glyphs;
   std::string words;
   while (static_cast<int>(words.size()) < max - 2) words += (words.size() % 700 < 690 ? "notes " : "line\n");
@@ -310,7 +310,7 @@ TEST_F(NotesEditor, AFullTextTakesOnlyOverwriting) {
 
 TEST_F(NotesEditor, AWrapOnTheBottomLineScrollsTheViewByOneLine) {
   use_mono_font();
-  langex = 1;
+  langex = langex_us;
   mono_box b = mono_box_for(12, 4);
   b.B += GH / 2;
   const char *text = "aaa\nbbb\nccc\ndddd eeeeee";   // the last line holds 11 of 12 glyphs
@@ -366,7 +366,7 @@ TEST_F(NotesEditor, AnEditInsideTheTextIsTakenBackWithoutMemory) {
       {"Enter inserted", "a\nb\nc\ndddd\nzz", 8, false, SDLK_RETURN},
   };
   use_mono_font();
-  langex = 1;
+  langex = langex_us;
   mono_box b = mono_box_for(12, 4);
   b.B += GH / 2;
   for (const row &r : rows) {

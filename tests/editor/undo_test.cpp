@@ -82,7 +82,7 @@ class NotesUndo : public NotesEditor {
 
 TEST_F(NotesUndo, AnUndoFileHoldsTheWholeStateOfTheEditorByteForByte) {
   ASSERT_FALSE(fs::exists(home.tmp())) << "a settings folder made before TMP existed";
-  langex = 2;
+  langex = langex_greek;
   const int l10 = numbered_line_start(10), l11 = numbered_line_start(11);
   live_editor e(numbered_lines(40), NL, NT, NR, NB, 1000, static_cast<uint16_t>(l10));
   ASSERT_TRUE(e.opened);
@@ -116,7 +116,7 @@ TEST_F(NotesUndo, AnUndoFileHoldsTheWholeStateOfTheEditorByteForByte) {
 }
 
 TEST_F(NotesUndo, SixAndSevenEditsRotateTheOldestIntoTheSnapshot) {
-  langex = 1;
+  langex = langex_us;
   live_editor e("abc", NL, NT, NR, NB, 100);
   std::vector<std::vector<int>> before;   // the text before each edit
   auto edit = [&] {
@@ -159,7 +159,7 @@ TEST_F(NotesUndo, AFailedWriteIsNotCounted) {
 }
 
 TEST_F(NotesUndo, ARenameThatFailsKeepsTheSnapshotAndTheChain) {
-  langex = 1;
+  langex = langex_us;
   live_editor e("abc", NL, NT, NR, NB, 100);
   std::vector<std::vector<int>> before;
   auto edit = [&] {
@@ -279,7 +279,7 @@ TEST_F(NotesUndo, SomethingPlantedAtAnUndoNameIsLeftAloneAndToldOnce) {
 // Planted where a chain's file was, between its writing and its reload:
 // passed over for the next older one, and told once.
 TEST_F(NotesUndo, ARecordReplacedByAPlantedThingIsPassedOver) {
-  langex = 1;
+  langex = langex_us;
   live_editor e("abc", NL, NT, NR, NB, 100);
   const fs::path outside = home.root / "outside.dat";
   const std::vector<unsigned char> outside_record = record([] {
@@ -314,7 +314,7 @@ TEST_F(NotesUndo, ARecordReplacedByAPlantedThingIsPassedOver) {
 // written (TMP is a file here), the user is asked first: no leaves the text
 // as it was, yes makes the edit without an undo file.
 TEST_F(NotesUndo, AnEditWhoseUndoStateCannotBeWrittenAsksFirst) {
-  langex = 1;
+  langex = langex_us;
   settings_home::write(home.root / ".KALV_SETTINGS/TMP", {1});
   constexpr int MX = 300, MY = 60;
   auto cell = [](th::Events &s, int k) {
@@ -364,7 +364,7 @@ void load_snapshot(th::Events &s) {
 }
 
 TEST_F(NotesUndo, LoadSnapshotStepsBackOneEditAtATimeAndThenOffersTheSnapshot) {
-  langex = 1;
+  langex = langex_us;
   auto buf = my("abc", 100);
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
   auto open = [&](th::Events &s) {
@@ -421,7 +421,7 @@ TEST_F(NotesUndo, LoadSnapshotStepsBackOneEditAtATimeAndThenOffersTheSnapshot) {
 // takes back just that edit does not. The day: text, Delete All,
 // typing, two pastes, three Load Snapshots.
 TEST_F(NotesUndo, LoadSnapshotAsksBeforeItLosesWhatWasTypedAfterAnEdit) {
-  langex = 1;
+  langex = langex_us;
   auto buf = my("first", 100);
   int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
   auto open = [&](th::Events &s) {
@@ -460,7 +460,7 @@ TEST_F(NotesUndo, LoadSnapshotAsksBeforeItLosesWhatWasTypedAfterAnEdit) {
 // The text an edit left is noted at the next key even when the window was
 // moved, resized or given a font in between (a re-open without a reload).
 TEST_F(NotesUndo, AReopenBetweenAnEditAndTheNextKeyKeepsWhatTheEditLeft) {
-  langex = 1;
+  langex = langex_us;
   live_editor e("abc", NL, NT, NR, NB, 100);
   ASSERT_TRUE(write_undo_state(e.s));
   uint16_t start = 0;
@@ -470,7 +470,7 @@ TEST_F(NotesUndo, AReopenBetweenAnEditAndTheNextKeyKeepsWhatTheEditLeft) {
 }
 
 TEST_F(NotesUndo, AnsweringNoToTheOldSnapshotChangesNothing) {
-  langex = 1;
+  langex = langex_us;
   record_fields old;
   old.text = glyphs("old");
   settings_home::write(home.snapshot(), record(old));
