@@ -71,9 +71,10 @@ TEST(PipeRunner, BothStreamsAreReadWhileTheProgramWrites) {
 
 TEST(PipeRunner, AHelperLeftHoldingTheStreamsIsNotWaitedFor) {
   // The program ends at once, but a helper it started in the background
-  // (as a dialog may start a desktop bus) keeps both streams open: the run
-  // ends with the program, with all it wrote, and does not wait for ever.
-  const char *argv[] = {"/bin/sh", "-c", "sleep 600 & echo $!; echo /home/u/a.bmp; echo notice >&2", nullptr};
+  // (as a dialog may start a desktop bus) keeps both streams open until it
+  // is killed: the run ends with the program, with all it wrote, and does
+  // not wait for ever.
+  const char *argv[] = {"/bin/sh", "-c", "tail -f /dev/null & echo $!; echo /home/u/a.bmp; echo notice >&2", nullptr};
   testing::internal::CaptureStderr();
   const program_run run = run_program(argv);
   testing::internal::GetCapturedStderr();
