@@ -285,9 +285,11 @@ enum class dialog_end {
   failed,   // the dialog could not run; reported already (message box)
 };
 // Runs the dialog and waits for it. Chosen: the first output line starting
-// with '/', without its newline, at most len - 1 bytes, is in out. A dialog
-// that ended by a signal, with a status that is not its cancel answer, or
-// with an error written and no path, failed: the message box names the
+// with '/', without its newline, at most len - 1 bytes, is in out. With no
+// path, its Cancel answer (1; yad's 252 for Escape) is a cancel whatever it
+// wrote on standard error, unless it could not open the display. A dialog
+// that could not be run, ended by a signal, ended with any other status, or
+// ended with 0 and an error written, failed: the message box names the
 // program and its first line of error output.
 dialog_end fileselector(const std::vector<std::string> &command, char *out, int len);
 // The first text editor installed for the monthly report (its path without

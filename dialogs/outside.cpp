@@ -53,12 +53,17 @@ namespace {
 
 // A dialog's exit statuses for Cancel: 1 for every program, and yad's 252
 // for Escape or the window's close.
-bool is_cancel_answer(int exit_code) { return exit_code == 1 || (fsel_code == 1 && exit_code == 252); }
+bool is_cancel_answer(int exit_code) { return exit_code == 1 || (fsel_code == file_dialog_yad && exit_code == 252); }
+
+// A GTK dialog (yad, zenity) that cannot reach the display ends with
+// status 1 as its Cancel does: only this line tells that the user was
+// shown nothing to cancel.
+bool could_not_show(const std::string &errors) { return errors.find("cannot open display") != std::string::npos; }
 
 // Desktop toolkits write notices on standard error on every run (a GLib
-// message or debug line, the missing accessibility bus): a dialog that the
-// user cancelled and that wrote one of them still counts as cancelled.
-// Lines that start with blanks go on the notice before them.
+// message or debug line, the missing accessibility bus); the failure box
+// names the first line that is none of them. Lines that start with blanks
+// go on the notice before them.
 bool is_toolkit_notice(const std::string &line) {
   static const char *const notices[] = {"-Message", "-INFO", "-DEBUG", "dbind-WARNING"};
   for (const char *notice : notices)
@@ -133,8 +138,10 @@ dialog_end fileselector(const std::vector<std::string> &command, char *out, int 
     out[n] = 0;
     return dialog_end::chosen;
   }
-  if (!signalled && (clean_status || cancel_status) && first_error_line(run.errors).empty())
-    return dialog_end::cancelled;
+  // A Cancel is a cancel whatever the dialog wrote besides: yad's save
+  // dialog writes a GLib-CRITICAL line on every cancel.
+  if (!signalled && cancel_status && !could_not_show(run.errors)) return dialog_end::cancelled;
+  if (!signalled && clean_status && first_error_line(run.errors).empty()) return dialog_end::cancelled;
   report_dialog_failure(command[0], run);
   return dialog_end::failed;
 }

@@ -91,9 +91,13 @@ TEST(Outside, FileSelectorTellsAChoiceACancelAndAFailure) {
   const std::string long_path = "/" + std::string(599, 'p');
   const std::string gtk_notice =
       "echo '(yad:7): Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent' >&2";
+  // What yad's save dialog writes on every cancel.
+  const std::string critical_line =
+      "(yad:7): GLib-CRITICAL **: 10:00:00.000: g_file_test: assertion 'filename != NULL' failed";
+  const std::string critical = "echo \"" + critical_line + "\" >&2";
   struct {
     const char *what;
-    int32_t program;   // fsel_code: 1 yad, 3 zenity
+    int32_t program;   // fsel_code: 1 yad, 2 kdialog, 3 zenity
     std::string body;
     int len;
     dialog_end end;
@@ -110,7 +114,20 @@ TEST(Outside, FileSelectorTellsAChoiceACancelAndAFailure) {
       {"Cancel", 3, "exit 1", 512, dialog_end::cancelled, "", ""},
       {"Cancel with a toolkit notice", 1, gtk_notice + "; exit 1", 512, dialog_end::cancelled, "", ""},
       {"yad's Escape", 1, "exit 252", 512, dialog_end::cancelled, "", ""},
+      {"yad's Cancel after a GLib-CRITICAL", 1, critical + "; exit 1", 512, dialog_end::cancelled, "", ""},
+      {"yad's Escape after a GLib-CRITICAL", 1, critical + "; exit 252", 512, dialog_end::cancelled, "", ""},
+      {"zenity's Cancel after a GLib-CRITICAL", 3, critical + "; exit 1", 512, dialog_end::cancelled, "", ""},
+      {"kdialog's Cancel after a warning", 2, "echo 'kf.kio.core: no bus' >&2; exit 1", 512, dialog_end::cancelled, "",
+       ""},
       {"zenity has no such answer", 3, "exit 252", 512, dialog_end::failed, "", "exit status 252"},
+      {"zenity's 252 after a GLib-CRITICAL", 3, critical + "; exit 252", 512, dialog_end::failed, "", critical_line},
+      {"another status after a GLib-CRITICAL", 1, critical + "; exit 2", 512, dialog_end::failed, "", critical_line},
+      {"a clean end with an error and no path", 1, critical + "; exit 0", 512, dialog_end::failed, "", critical_line},
+      {"a program its wrapper cannot find", 1, "echo 'yad: not found' >&2; exit 127", 512, dialog_end::failed, "",
+       "yad: not found"},
+      {"ended by a signal after a GLib-CRITICAL", 1, critical + "; kill -TERM $$", 512, dialog_end::failed, "",
+       critical_line},
+      {"ended by a signal, nothing written", 1, "kill -TERM $$", 512, dialog_end::failed, "", "Terminated"},
       {"a command line it cannot read", 1,
        "echo 'Unable to parse command line: Invalid byte sequence in conversion input' >&2; exit 255", 512,
        dialog_end::failed, "", "Unable to parse command line: Invalid byte sequence in conversion input"},

@@ -3,10 +3,14 @@
 # machine that lacks that locale (the C library falls back to "C"; the
 # test is skipped where yad is not installed, which scripts/packages.txt
 # does): the year table's save and the notes editor's Save as show the
-# dialog with its Greek title, and the file chosen in it is written; and a
-# yad that meets the missing locale itself (a wrapper takes away the
-# LC_ALL the program gives it) stops at once, which is reported with its
-# error, not taken as a cancel, the picture then going to its default name.
+# dialog with its Greek title, and the file chosen in it is written; each
+# of the four dialogs (the year table's save, the notes editor's Save as,
+# Save as .txt and Insert) cancelled by Escape and by its Cancel button
+# shows no box and writes nothing, although yad's save dialog writes a
+# GLib-CRITICAL line on every cancel; and a yad that meets the missing
+# locale itself (a wrapper takes away the LC_ALL the program gives it)
+# stops at once, which is reported with its error, not taken as a cancel,
+# the picture then going to its default name.
 source "$(dirname "$0")/lib.sh"
 yad=/usr/bin/yad
 if [ ! -x "$yad" ]; then
@@ -29,13 +33,18 @@ chown "$tuser:" "$home/Documents" "$home/Pictures"
 
 #=== the notes editor (notes_window) ===
 notes_at() { xdotool mousemove --window "$wid" "$1" "$2"; settle; }
-# The menu of the right button, its corner at the pointer, and its Save as
-# cell (cell 0, the menu's top left); the click is left to the caller.
+# The menu of the right button, its corner at the pointer, and one of its
+# cells (60 px squares, three a row): Save as (cell 0, the menu's top left)
+# by default; the click is left to the caller.
+save_as_cell="430 130"
+insert_cell="490 130"
+save_as_txt_cell="550 250"
 to_save_as() {
   notes_at 400 100
   xdotool click 3
   settle
-  notes_at 430 130
+  # shellcheck disable=SC2048,SC2086
+  notes_at ${*:-$save_as_cell}
 }
 start_notes() {
   start_program "$program_dir/notes_window"
@@ -88,8 +97,64 @@ dialog_answers() {
   xdotool key alt+o
 }
 
+# dialog_cancelled TITLE KEY: waits for the dialog titled TITLE and ends it
+# with KEY (Escape, or alt+c for its Cancel button); then the program goes on.
+dialog_cancelled() {
+  local dialog
+  dialog=$("$xprobe" window "$1" "$prog_pid" 20 visible || true)
+  if [ -z "$dialog" ]; then
+    fail "no dialog titled $1"
+    shot "no-dialog"
+    return 0
+  fi
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool key "$2"
+}
+# cancel_left_nothing WHAT WINDOW: no box open in WINDOW, and nothing written
+# in the user's Documents and Pictures folders (hidden files included). What
+# a faulty cancel left is cleared, so the next cancel is tested on its own.
+cancel_left_nothing() {
+  local boxes=0 files
+  while [ "$(box_kind "$2")" != none ] && [ "$boxes" -lt 3 ]; do
+    boxes=$((boxes + 1))
+    answer_box "$2"
+  done
+  check_eq "$1: boxes shown" "$boxes" 0
+  files=$(cd "$home" && find Documents Pictures -mindepth 1 | sort | tr '\n' ' ')
+  check_eq "$1: files written" "$files" ""
+  find "$home/Documents" "$home/Pictures" -mindepth 1 -delete
+}
+
 #=== the real yad ===
 real_program "$yad"
+if start_table; then
+  for key in Escape alt+c; do
+    click_save
+    dialog_cancelled "Σώστε ή Σώστε ως.." "$key"
+    settle
+    cancel_left_nothing "the year table's save cancelled by $key" "$table"
+  done
+  end_table "the year table's save cancelled"
+fi
+
+clean_home
+if start_notes; then
+  for key in Escape alt+c; do
+    for entry in "Save as:$save_as_cell:Eπιλέξτε και ΣΩΣΤΕ" "Save as .txt:$save_as_txt_cell:Eπιλέξτε και ΣΩΣΤΕ" \
+      "Insert:$insert_cell:Eπιλέξτε και ΦΟΡΤΩΣΤΕ"; do
+      IFS=: read -r name cell title <<<"$entry"
+      # shellcheck disable=SC2086
+      to_save_as $cell
+      xdotool click 1
+      dialog_cancelled "$title" "$key"
+      settle
+      cancel_left_nothing "the notes editor's $name cancelled by $key" "$wid"
+    done
+  done
+  end_notes "the notes editor's dialogs cancelled"
+fi
+
+clean_home
 if start_table; then
   click_save
   dialog_answers "Σώστε ή Σώστε ως.." "table"
