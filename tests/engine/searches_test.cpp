@@ -3,6 +3,8 @@
 // that matches every name, more than vrika holds.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/tables_fixture.h"
 #include "model/colours.h"
@@ -54,6 +56,39 @@ TEST_F(SearchesTest, ANameSampleFoldsAndFindsFixedNamesFirst) {
     }
   }
   EXPECT_TRUE(moved_with_easter);
+}
+
+// Names that no longer name of the tables holds: the search finds them by
+// their own rows alone, on their day.
+TEST_F(SearchesTest, ANameInWideUseFindsItsDay) {
+  struct name_case {
+    const char *name;
+    int day, month;
+  };
+  const name_case cases[] = {
+      {"Χρυσοβαλάντου", 28, 7}, {"Βαλάντω", 28, 7}, {"Ελπίς", 17, 9},
+      {"Σάντρα", 21, 4},        {"Πένυ", 1, 9},     {"Ανδριάνα", 26, 8},
+  };
+  for (const name_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = sample(c.name);
+    const search_outcome out = name_search(s.data());
+    bool on_its_day = false;
+    for (int k = 0; k < out.count; k++)
+      on_its_day = on_its_day || name_hit_date(vrika[k]) == make_day_month(c.day, c.month);
+    EXPECT_TRUE(on_its_day) << out.count << " hits";
+  }
+  // The movable ones: All Saints' Sunday of 2024 is 30 June, the Sunday of
+  // the Forefathers 15 December.
+  for (const auto &[name, date] :
+       {std::pair{"Δανάη", make_day_month(30, 6)}, std::pair{"Ααρών", make_day_month(15, 12)}}) {
+    SCOPED_TRACE(name);
+    auto s = sample(name);
+    const search_outcome out = name_search(s.data());
+    ASSERT_EQ(out.count, 1);
+    EXPECT_EQ(vrika[0].side, 1);
+    EXPECT_EQ(name_hit_date(vrika[0]), date);
+  }
 }
 
 TEST_F(SearchesTest, ASampleThatMatchesEveryNameKeepsTheFirstAndSaysSo) {

@@ -79,6 +79,7 @@ TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
   struct fixed_case {
     const char *name;
     int day, month;
+    const char *feast_word = nullptr;   // when set: in the title of the feast the name links to
   };
   const fixed_case cases[] = {
       {"Βασίλειος", 1, 1},
@@ -168,6 +169,27 @@ TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
       {"Αστρινή", 30, 10},
       {"Μακαρία", 26, 6},
       {"Βιβή", 1, 1},
+      // names in wide use, and everyday forms, on the day of their saint
+      {"Χρυσοβαλάντου", 28, 7, "Χρυσοβαλάντου"},
+      {"Χρυσοβαλάντω", 28, 7, "Χρυσοβαλάντου"},
+      {"Βαλάντω", 28, 7, "Χρυσοβαλάντου"},
+      {"Κλαυδία", 20, 3, "Κλαυδίας"},
+      {"Βαλεντίνα", 24, 4, "Πασικράτους και Βαλεντίωνος"},
+      {"Βαλεντίνη", 24, 4, "Πασικράτους και Βαλεντίωνος"},
+      {"Βαλεντίνος", 24, 4, "Πασικράτους και Βαλεντίωνος"},
+      {"Βαλεντίνα", 14, 2},
+      {"Ελπίς", 17, 9, "Ελπίδος"},
+      {"Νικόλ", 6, 12, "Νικολάου"},
+      {"Ανδριάνα", 26, 8, "Αδριανού"},
+      {"Σάντρα", 21, 4, "Αλεξάνδρας"},
+      {"Ρίτα", 17, 7, "Μαρίνας"},
+      {"Πένυ", 1, 9},
+      {"Πέννυ", 1, 9},
+      {"Γένια", 24, 12, "Ευγενίας"},
+      {"Νίτσα", 24, 12, "Ευγενίας"},
+      {"Νίτσα", 21, 5, "Ελένης"},
+      {"Ευδοξία", 31, 1, "Ευδοξίας"},
+      {"Κύρος", 31, 1, "Κύρου"},
   };
   for (const fixed_case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,6 +201,10 @@ TEST_F(NameDaysTest, NamesOfFixedFeastsFallOnTheirDay) {
     EXPECT_EQ(row_of(sonoma_a[found]), folded(name)) << "search form";
     EXPECT_TRUE(contains(panel(ase_aa, ase_sonoma, fixed_name_rows, santist[found]), name))
         << "names panel of " << th::utf8(seort[santist[found]]);
+    if (c.feast_word != nullptr) {
+      EXPECT_NE(th::utf8(seort[santist[found]]).find(c.feast_word), std::string::npos)
+          << "linked to " << th::utf8(seort[santist[found]]);
+    }
   }
 }
 
@@ -215,6 +241,12 @@ TEST_F(NameDaysTest, FixedFeastsStandOnTheirDates) {
       {5, 4, "Οσίας Θεοδώρας της εν Θεσσαλονίκη"},
       {9, 10, "Δικαίων Αβραάμ και Λωτ"},
       {13, 5, "Οσίου Σεργίου του Ομολογητού"},
+      // the martyrs of the name Βαλεντίνα, a title of their own beside the
+      // day's other two; the two commemorations of 31 January in one row
+      {24, 4, "Αγίων Πασικράτους και Βαλεντίωνος"},
+      {24, 4, "Αγίας Ελισάβετ της Θαυματουργού"},
+      {24, 4, "Αγίων Σάββα του Στρατηλάτου"},
+      {31, 1, "Αγίων Αναργύρων Κύρου και Ιωάννου και Αγίας Ευδοξίας"},
   };
   for (const feast_case &c : cases) {
     bool found = false;
@@ -350,7 +382,7 @@ constexpr int by_easter = -1;
 TEST_F(NameDaysTest, NamesOfMovableFeastsFollowEasterOrTheirRule) {
   struct movable_case {
     const char *name;
-    int rule_row;   // 38 St George, 40 the Sunday of Chloe, 41 St Mark; by_easter otherwise
+    int rule_row;   // 38 St George, 39 the Forefathers, 40 the Sunday of Chloe, 41 St Mark; by_easter otherwise
     int offset;   // days from Easter
   };
   const movable_case cases[] = {
@@ -372,6 +404,23 @@ TEST_F(NameDaysTest, NamesOfMovableFeastsFollowEasterOrTheirRule) {
       {"Δάφνης", by_easter, -7},
       {"Ρωξάνα", by_easter, -42},
       {"Νεφέλη", 42, 0},
+      // the usual forms of the names of Bright Tuesday
+      {"Νικολέττα", by_easter, 2},
+      {"Νικολής", by_easter, 2},
+      {"Νικολάκης", by_easter, 2},
+      {"Ραφαηλία", by_easter, 2},
+      {"Ρήνα", by_easter, 2},
+      // the righteous of the Old Testament on the Sunday of the Forefathers
+      {"Αδάμ", 39, 0},
+      {"Σάρρα", 39, 0},
+      {"Σάρα", 39, 0},
+      {"Ααρών", 39, 0},
+      {"Μελχισεδέκ", 39, 0},
+      {"Εσθήρ", 39, 0},
+      {"Ρουθ", 39, 0},
+      // names in wide use without a saint of their own
+      {"Δανάη", by_easter, 56},
+      {"Έκτορας", by_easter, 56},
   };
   for (const movable_case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,7 +12,7 @@ need_test_user
 start_x
 
 # Places in the window (1280 x 760, with the notes area).
-catalogue_row_0="518 71"    # the first catalogue at its first opening: "Άβα"
+catalogue_row_1="518 97"    # the first catalogue at its first opening: "Άβα", after "Ααρών"
 results_row_0="102 331"     # three results, by date: Άβα on 2 May first
 feast_calendar_title="200 22"
 
@@ -36,7 +36,7 @@ start_session() {
 if start_session; then
   menu_entry 2
   # shellcheck disable=SC2086
-  click_at $catalogue_row_0
+  click_at $catalogue_row_1
   check_eq "the catalogue's name on the clipboard" "$(clipboard)" "Άβα"
   # shellcheck disable=SC2086
   click_at $results_row_0
