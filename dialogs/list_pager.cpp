@@ -73,8 +73,12 @@ void list_pager::scroll(move m) {
 
 namespace {
 
-// The track in black with the thumb; no refresh.
-void draw_track(const list_pager &p) {
+// The frame, the track in black and the thumb at its rows; no refresh. The
+// thumb of the first page covers the frame's top row, which a dragged thumb
+// gives back.
+void paint_bar(const list_pager &p) {
+  setcolor(COLOR(BAR_FRAME.r, BAR_FRAME.g, BAR_FRAME.b));
+  rectangle(p.bar_x + 1, p.top_y, p.bar_x + 10, p.bottom_y);
   _bareacls(p.bar_x + 2, p.top_y + 1, p.bar_x + 9, p.bottom_y - 1, &BAR_TRACK);
   _bareacls(p.bar_x + 2, p.thumb_t, p.bar_x + 9, p.thumb_e - 1, &BAR_THUMB);
 }
@@ -86,9 +90,7 @@ void list_pager::draw_bar() {
   thumb_t = top_y + span * bar_a / count;
   thumb_e = thumb_t + span * page_rows / count;
   if (thumb_e == thumb_t) thumb_e = thumb_t + 1;   // a long list still shows a thumb
-  setcolor(COLOR(BAR_FRAME.r, BAR_FRAME.g, BAR_FRAME.b));
-  rectangle(bar_x + 1, top_y, bar_x + 10, bottom_y);
-  draw_track(*this);
+  paint_bar(*this);
   refresh();
 }
 
@@ -129,7 +131,7 @@ void list_pager::drag_thumb(int press_y) {
         thumb_e = bottom_y - 1;
         thumb_t = thumb_e - len;
       }
-      draw_track(*this);
+      paint_bar(*this);
       refresh();
     }
     int offset = count * (thumb_t - top_y) / span;
@@ -137,10 +139,10 @@ void list_pager::drag_thumb(int press_y) {
     const int new_top = backward ? count - offset - 1 : offset;
     if (released) {
       top = new_top;
-      // The bar is drawn again only when the page's hidden counts differ
-      // from those it was last drawn for: a drag that ends on the page it
-      // started from leaves the thumb where the pointer put it.
-      draw_page();
+      // The bar is drawn for the page shown even when its hidden counts are
+      // those it was last drawn for: the thumb goes from where the pointer
+      // left it to the page's place.
+      draw_page(true, true);
       return;
     }
     if (new_top != top) {

@@ -58,6 +58,6 @@ struct list_pager {
   void update_bar(bool force);
   // Follows the pointer with the thumb from a left press on it at press_y
   // until a button is released (or a quit is requested); the page follows
-  // the thumb.
+  // the thumb, and at the release the bar is drawn anew for the page.
   void drag_thumb(int press_y);
 };

@@ -172,8 +172,9 @@ constexpr int movable_world_days = 47;   // pagk rows 428..474
 constexpr int first_world_day_year = 2017;
 constexpr int first_panel_year = 2000;   // panels, sun and moon, the movable year
 
-// Orthodox Easter of a year, in the Gregorian calendar (years 2000..2500
-// give 4 April .. 10 May).
+// Orthodox Easter of a year 1..2500 (the Julian reckoning), in the calendar
+// the year shows: the Julian one up to 1582 (22 March .. 25 April), the
+// Gregorian one from 1583 (years 2000..2500 give 4 April .. 10 May).
 day_month orthodox_easter(uint16_t year);
 
 // One year's movable dates.

@@ -148,10 +148,17 @@ bool easter_late(day_month easter) { return dm_month(easter) == 5 || dm_day(east
 /*=== Easter ===*/
 day_month orthodox_easter(uint16_t year) {
   const int a = year % 19;
-  const int d = (19 * a + 16) % 30;
+  const int d = (19 * a + 16) % 30;   // the paschal full moon is d days after 20 March
   const int e = (year + year / 4 + d + 6) % 7;
-  const int s = year / 100 - year / 400 - 2;   // days between the two calendars
-  const int x = d + s - e - 4;
+  // Easter, the Sunday after that full moon, in the Julian calendar as days
+  // after 31 March: -9 (22 March) to 25 (25 April).
+  const int julian = d - e - 4;
+  // Easter is in spring, so every year up to that of the change keeps the
+  // Julian date, as the calendar shows it; later years move it by the days
+  // between the two calendars (13 in this century).
+  const int s = year <= civil_of(gregorian_first).year ? 0 : year / 100 - year / 400 - 2;
+  const int x = julian + s;
+  if (x <= 0) return make_day_month(static_cast<unsigned>(31 + x), 3);
   return x <= 30 ? make_day_month(static_cast<unsigned>(x), 4) : make_day_month(static_cast<unsigned>(x - 30), 5);
 }
 

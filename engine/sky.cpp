@@ -6,8 +6,12 @@
 // start and end of the local day (the moon also at its middle), a walk over
 // the day in one-hour steps, and a quadratic through each hour's three
 // altitudes where the sign changes. The constants are the method's own (its
-// pi is 3.14159265) and are kept as they are, so that the times come out to
-// the same minute.
+// pi is 3.14159265) and are kept as they are, and the sun's times come out
+// to the same minute as the method's. The moon's walk (below) departs from
+// the method in small ways so that one day ends exactly where the next
+// begins: on about one ordinary day in sixty (1.6 %) a moonrise or moonset
+// comes out a minute from the method's, no nearer to an ephemeris and no
+// further from it.
 //
 // The sun rises and sets hours away from midnight and from the clock
 // change, so its day is walked in the date's zone. The moon can rise or set

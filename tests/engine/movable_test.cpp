@@ -26,7 +26,9 @@ ch::year_month_day ymd(int y, day_month d) {
 std::string text(day_month d) { return std::to_string(dm_day(d)) + "/" + std::to_string(dm_month(d)); }
 
 /*=== Easter ===*/
-TEST(Easter, AgreesWithDateutilFrom1583To2500) {
+// Up to 1582 the Julian date (in March in many early years), from 1583 the
+// Gregorian one; the three dates pin the reference's calendars.
+TEST(Easter, AgreesWithDateutilInEveryYear) {
   const std::string path = th::build_path("references/easter_orthodox.txt");
   FILE *f = fopen(path.c_str(), "r");
   ASSERT_NE(f, nullptr) << path;
@@ -36,7 +38,10 @@ TEST(Easter, AgreesWithDateutilFrom1583To2500) {
     years++;
   }
   fclose(f);
-  EXPECT_EQ(years, 2500 - 1583 + 1);
+  EXPECT_EQ(years, 2500);
+  EXPECT_EQ(text(orthodox_easter(1)), "27/3");
+  EXPECT_EQ(text(orthodox_easter(1582)), "15/4");
+  EXPECT_EQ(text(orthodox_easter(1583)), "10/4");
 }
 
 /*=== movable feasts and family days ===*/

@@ -86,13 +86,13 @@ TEST_F(Rows, ShortListsHaveNoScrollBarAndDoNotScroll) {
 /*=== the scroll bar ===*/
 
 // The thumb's first and last pixel rows in the bar's middle column, from
-// the bar's top row (which the thumb of the first page covers) or below it.
+// the bar's top row (which the thumb of the first page covers) down.
 struct thumb_rows {
   int top = -1, end = -1;
 };
-thumb_rows thumb_at(const list_geometry &g, int from_row = 0) {
+thumb_rows thumb_at(const list_geometry &g) {
   thumb_rows t;
-  for (int y = g.ly1 + from_row; y <= g.lyb; y++)
+  for (int y = g.ly1; y <= g.lyb; y++)
     if (at(g.x2 + 5, y) == THUMB) {
       if (t.top < 0) t.top = y;
       t.end = y;
@@ -157,16 +157,16 @@ TEST_F(Rows, DraggingTheThumb) {
     int press_y;   // on the thumb
     std::vector<int> drag_y;
     int top;
-    thumb_rows after;   // the thumb after the release, below the frame's top row
+    thumb_rows after;   // the thumb after the release
   } cases[] = {
       // The thumb at its highest place: 731 * 1 / 300 = 2, which counts as
-      // the start. The page's counts changed, so the bar is drawn for them.
-      {"from the middle to the top", 24, g.ly1 + 150, {g.ly1 + 1}, 0, {g.ly1 + 1, g.ly1 + 5}},
+      // the start, whose thumb covers the frame's top row.
+      {"from the middle to the top", 24, g.ly1 + 150, {g.ly1 + 1}, 0, {g.ly1, g.ly1 + 5}},
       {"down the track", 0, g.ly1 + 2, {g.ly1 + 100, g.ly1 + 150}, 731 * 147 / 300, {g.ly1 + 146, g.ly1 + 151}},
       {"past the bottom: the last page", 0, g.ly1 + 2, {g.lyb + 40}, 731 - 15, {g.ly1 + 293, g.ly1 + 298}},
-      // One row down from the start is still the start: the same counts,
-      // and the thumb stays where the drag left it.
-      {"a drag that stays on its page", 0, g.ly1 + 3, {g.ly1 + 4}, 0, {g.ly1 + 1, g.ly1 + 6}},
+      // One row down from the start is still the start: the bar is drawn
+      // again for it, and no row of the thumb stays behind.
+      {"a drag that stays on its page", 0, g.ly1 + 3, {g.ly1 + 4}, 0, {g.ly1, g.ly1 + 5}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,13 +175,13 @@ TEST_F(Rows, DraggingTheThumb) {
     s.move(bar_x, c.press_y).press(bar_x, c.press_y);
     for (int y : c.drag_y) s.move(bar_x, y, SDL_BUTTON_LMASK);
     s.check([&] {
-      const thumb_rows t = thumb_at(g, 1);   // a drag repaints the track below the frame's top row
+      const thumb_rows t = thumb_at(g);   // the frame's top row too is the frame's again
       EXPECT_EQ(t.top, std::clamp(c.drag_y.back() - 3, g.ly1 + 1, g.lyb - 1 - 6)) << "the thumb follows the pointer";
     });
     s.release(bar_x, c.drag_y.back());
     s.check([&] {
       EXPECT_EQ(live->first_position(), c.top);
-      const thumb_rows t = thumb_at(g, 1);
+      const thumb_rows t = thumb_at(g);
       EXPECT_EQ(t.top, c.after.top);
       EXPECT_EQ(t.end, c.after.end);
     });

@@ -3,7 +3,8 @@
 // title; the feast calendar's 731 rows with the shown year's dates; the name
 // and feast search results built from vrika; the name catalogue's entries,
 // copy and delete icon; the world days with the year's movable dates; the
-// movable-feast list in the reminder editor's year.
+// movable-feast list in the reminder editor's year, and its scroll bar after
+// a short drag of the thumb.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -44,6 +45,7 @@ int name_row(const mytext (*names)[name_row_bytes], int rows, const char *name) 
 }
 
 constexpr int easter_row = 23;   // keort: Easter Sunday
+constexpr uint32_t THUMB_RGB = 0xFFA500;
 
 list_window &now() { return *list_window_now; }
 std::string cell(int d, int c) { return utf8(now().desc.text(d, d, c)); }
@@ -357,6 +359,51 @@ TEST_F(ListWindows, MovableFeastsInTheEditorsYearWithMothersAndFathersDay) {
   });
   click_list_row(s, 43);
   EXPECT_EQ(run(s, [&] { return mobeortes_show(&sort, 0); }), 43);
+}
+
+// A thumb dragged 5 pixels stays on the first page: once released, the bar
+// is drawn for that page again, pixel for pixel as before the drag, and
+// none of the thumb's colour stays above it.
+TEST_F(ListWindows, AShortThumbDragOnTheMovableFeastsEndsWithTheBarAsItWas) {
+  compute_k1see(2025);
+  mobeortes_show_place = {100, 10, 0};   // a window placed once opens there again with as many rows
+  std::vector<uint32_t> bar_before;
+  list_geometry g{};
+  int grip = 0;   // the thumb's middle, which the pointer drags
+  auto bar = [&g] {
+    std::vector<uint32_t> px;
+    for (int y = g.ly1; y <= g.lyb; y++)
+      for (int x = g.x2 + 1; x <= g.x2 + 10; x++) px.push_back(th::at(x, y));
+    return px;
+  };
+  th::Events first;
+  first.check([&] {
+    g = now().geometry();
+    ASSERT_TRUE(now().pager.bar_shown);
+    ASSERT_EQ(now().pager.thumb_t, g.ly1) << "the first page's thumb covers the frame's top row";
+    bar_before = bar();
+    grip = g.ly1 + (now().pager.thumb_e - g.ly1 + 1) / 2;
+  });
+  first.key(SDLK_ESCAPE);
+  EXPECT_EQ(run(first, [&] { return mobeortes_show(&sort, 0); }), list_escaped);
+  ASSERT_FALSE(bar_before.empty());
+
+  const int x = g.x2 + 5, y = grip;
+  th::Events s;
+  s.move(x, y).press(x, y).move(x, y + 5, SDL_BUTTON_LMASK);
+  s.check([&] {
+    ASSERT_EQ(now().geometry().lyb, g.lyb) << "the window opened as before";
+    EXPECT_EQ(th::at(x, g.ly1), 0x00FF00u) << "the frame's top row above the dragged thumb";
+    EXPECT_EQ(th::at(x, g.ly1 + 4), 0x000000u) << "the track above it";
+    EXPECT_EQ(th::at(x, g.ly1 + 5), THUMB_RGB) << "the thumb 5 pixels lower";
+  });
+  s.release(x, y + 5);
+  s.check([&] {
+    EXPECT_EQ(now().first_position(), 0);
+    EXPECT_EQ(bar(), bar_before);
+  });
+  s.key(SDLK_ESCAPE);
+  EXPECT_EQ(run(s, [&] { return mobeortes_show(&sort, 0); }), list_escaped);
 }
 
 }   // namespace
