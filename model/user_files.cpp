@@ -710,28 +710,102 @@ bool make_settings_tmp_folder() {
   return errno == EEXIST && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool make_settings_folder() {
-  std::string folder = std::string(user_path) + ".KALV_SETTINGS";
-  if (DIR *d = opendir(folder.c_str())) {
-    closedir(d);
-    remove_stale_temporary_files(folder);
-    return true;
-  }
+namespace {
+
+// A new settings folder and its TMP are private: the user's notes and
+// reminders are nobody else's business, whatever the umask.
+bool create_settings_folder(const std::string &folder) {
   struct stat st;
   if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {   // there, but we may not list it
     printf("Δεν είναι δυνατή η ανάγνωση του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
            user_path);
     return false;
   }
-  if (mkdir(folder.c_str(), 0777) != 0) {
+  if (mkdir(folder.c_str(), 0700) != 0) {
     printf("Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
            user_path);
     return false;
   }
-  if (mkdir((folder + "/TMP").c_str(), 0777) != 0)
+  if (mkdir((folder + "/TMP").c_str(), 0700) != 0)
     printf("Δεν είναι δυνατή η δημιουργία του φακέλλου TMP μέσα στο %s%s !\n", user_path, ".KALV_SETTINGS/");
   return true;
 }
+
+/*=== one run per user ===*/
+
+// Two runs of one user would each write back at exit what they loaded at
+// their start, the later over the earlier's edits. So a run holds an flock
+// on this file of the settings folder for as long as it lives; the kernel
+// lets it go however the run ends (kill -9 too), so only a live run blocks
+// the next, never a file that a dead one left. The file is never removed:
+// a run that unlinked it at exit could leave the next two runs locking two
+// different files.
+constexpr const char *run_lock_name = "kalvento.lock";
+
+int run_lock_fd = -1;   // this run's lock, held until the process ends
+bool held_by_another_run = false;
+
+enum class lock_try { ours, held, unusable };
+
+// An flock belongs to the open file description: a second open of the file
+// is refused while the first holds it, in this process too. The descriptor
+// is closed on exec, so that no program this run starts (a report editor or
+// a browser that outlives it) keeps the lock after the run has ended.
+lock_try try_lock(int fd) {
+  if (fd < 0) return lock_try::unusable;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    run_lock_fd = fd;
+    return lock_try::ours;
+  }
+  const int error = errno;
+  close(fd);
+  return error == EWOULDBLOCK ? lock_try::held : lock_try::unusable;
+}
+
+// Only a regular file of that name is used: no link is followed (nothing is
+// made where it points), and a FIFO does not block the open.
+int open_lock_file(const std::string &folder) {
+  const std::string path = folder + "/" + run_lock_name;
+  const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// When the file cannot be had (a read-only folder that lacks it, something
+// else at its name), the settings folder itself is locked: two runs that
+// both meet the same folder still find each other. When no lock can be had
+// at all, the run goes on as if it held one, after a console line: a user
+// is never kept from the calendar by a lock.
+void lock_settings_folder(const std::string &folder) {
+  if (run_lock_fd >= 0) close(run_lock_fd);   // the lock of a test's earlier home
+  run_lock_fd = -1;
+  lock_try got = try_lock(open_lock_file(folder));
+  if (got == lock_try::unusable) got = try_lock(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  held_by_another_run = got == lock_try::held;
+  if (got == lock_try::unusable)
+    printf("Δεν είναι δυνατό το κλείδωμα του φακέλλου .KALV_SETTINGS μέσα στο %s ! Συνέχεια χωρίς κλείδωμα..\n",
+           user_path);
+}
+
+}   // namespace
+
+bool make_settings_folder() {
+  std::string folder = std::string(user_path) + ".KALV_SETTINGS";
+  DIR *d = opendir(folder.c_str());
+  if (d) closedir(d);
+  else if (!create_settings_folder(folder)) return false;
+  // The lock comes before anything is written here: while another run holds
+  // the folder, its files and the temporary files of its saves are its own.
+  lock_settings_folder(folder);
+  if (!held_by_another_run) remove_stale_temporary_files(folder);
+  return true;
+}
+
+bool another_run_holds_settings() { return held_by_another_run; }
 
 /*=== loading ===*/
 

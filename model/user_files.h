@@ -44,10 +44,16 @@ extern int32_t notes_font, eortes_font, names_font, ponom_font, eortologio_font,
     mobeort_font;   // font slots 0..47
 
 /*=== start-up ===*/
-// The settings folder (and TMP with a new one); false, after its console
-// line, when it cannot be made or exists but cannot be read. Removes the
+// The settings folder (and TMP with a new one, both private: 0700); false,
+// after its console line, when it cannot be made or exists but cannot be
+// read. Takes the lock that keeps a user to one run at a time (the file
+// kalvento.lock in it, held until the process ends); then removes the
 // temporary files that an interrupted save (a killed program) left in it.
+// When another run of the user's holds the lock, nothing is removed, and
+// another_run_holds_settings() tells it: that run's files are its own, and
+// this one must write nothing.
 bool make_settings_folder();
+bool another_run_holds_settings();
 std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name
 // The settings folder's TMP, where the notes editor keeps its undo files:
 // made (private) when missing, so that a settings folder made before it

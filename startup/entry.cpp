@@ -50,6 +50,9 @@ void prepare() {
   probe_keyboard_and_locale();
   if (!check_library()) exit_cleanup();
   if (!make_settings_folder()) exit_cleanup();
+  // Another run of this user's holds the settings folder: this one writes
+  // nothing at all, and says so once its window can show a box.
+  if (another_run_holds_settings()) return;
   // Where the reports and documents go by default (the home folder when
   // there is no Documents folder): a save killed midway left its temporary
   // file there.
@@ -71,6 +74,13 @@ void load_everything() {
   }
   gouv = myfont[1];
   set_menu_captions();
+  // The steps so far have only read the program folder; reading the user
+  // files may write them (a first start, a migration), and the exit would
+  // write them back over the other run's edits.
+  if (another_run_holds_settings()) {
+    information(msg::already_running, nullptr, nullptr);
+    exit_cleanup();
+  }
   if (!load_user_files()) exit_cleanup();
   normdeigma[0] = 255;
   if (!build_font_list()) exit_cleanup();

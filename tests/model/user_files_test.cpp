@@ -12,9 +12,11 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "model/model.h"
 #include "support/folders.h"
@@ -167,8 +169,8 @@ TEST_F(UserFiles, FirstStartCreatesTheFolderAndDefaultFiles) {
   EXPECT_EQ(read_file(settings / "draftnotes.dat"), default_notes_glyphs());
   EXPECT_EQ(read_file(settings / "UserToDo.dat"), bytes({0, 0}));
   EXPECT_EQ(read_file(settings / "UserFonts.dat"), default_fonts);
-  // Only the four files and TMP: no temporary file is left behind.
-  EXPECT_EQ(std::distance(fs::directory_iterator(settings), {}), 5);
+  // Only the four files, TMP and the run's lock file: no temporary file is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(settings), {}), 6);
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -187,6 +189,112 @@ TEST_F(UserFiles, SettingsFolderThatCannotBeMade) {
   snprintf(user_path, sizeof user_path, "%s/missing/", home.c_str());
   EXPECT_FALSE(start());
   EXPECT_NE(console.find("Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο"), std::string::npos);
+}
+
+// Under any umask a new settings folder and its TMP (made at start-up, or
+// by the undo writer) are the user's alone, and so is the run's lock file;
+// folders that exist keep the modes the user gave them.
+TEST_F(UserFiles, NewSettingsFoldersArePrivateAndExistingOnesKeepTheirModes) {
+  struct no_umask {
+    const mode_t old = umask(0);
+    ~no_umask() { umask(old); }
+  } open_umask;
+  ASSERT_TRUE(start());
+  EXPECT_EQ(mode_of(settings), 0700u);
+  EXPECT_EQ(mode_of(settings / "TMP"), 0700u);
+  EXPECT_EQ(mode_of(settings / "kalvento.lock"), 0600u);
+  fs::remove(settings / "TMP");
+  ASSERT_TRUE(make_settings_tmp_folder());
+  EXPECT_EQ(mode_of(settings / "TMP"), 0700u);
+
+  chmod(settings.c_str(), 0755);
+  chmod((settings / "TMP").c_str(), 0775);
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(make_settings_tmp_folder());
+  EXPECT_EQ(mode_of(settings), 0755u);
+  EXPECT_EQ(mode_of(settings / "TMP"), 0775u);
+}
+
+// One run per user: a start finds the lock of a run that still lives,
+// whatever that run could lock (the lock file, or the folder itself when
+// something else stands at the file's name), and then touches nothing in
+// the folder, not even the other run's temporary files. A lock file that a
+// dead run left blocks nothing, and no link at its name is followed.
+TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
+  enum class planted { nothing, left_file, link, fifo };
+  enum class live_run { none, on_file, on_folder };
+  const struct {
+    const char *what;
+    planted at_name;
+    live_run other;
+  } cases[] = {
+      {"first start", planted::nothing, live_run::none},
+      {"the lock file of a dead run", planted::left_file, live_run::none},
+      {"a live run holding the lock file", planted::left_file, live_run::on_file},
+      {"a link at the lock's name", planted::link, live_run::none},
+      {"a link at the name, a live run holding the folder", planted::link, live_run::on_folder},
+      {"a FIFO at the lock's name", planted::fifo, live_run::none},
+  };
+  const fs::path lock = settings / "kalvento.lock", outside = home / "outside";
+  const char *stale = ".draftnotes.dat.kalv-Ab12Cd";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(settings);
+    fs::create_directory(settings);
+    if (c.at_name == planted::left_file) write_file(lock, as_bytes("4242\n"));
+    if (c.at_name == planted::link) fs::create_symlink(outside, lock);
+    if (c.at_name == planted::fifo) {
+      ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+    }
+    write_file(settings / stale, {1});   // unlocked: a killed save's, or the live run's own
+    // What the other run locked, or what this run must have locked.
+    const fs::path locked = c.at_name == planted::link || c.at_name == planted::fifo ? settings : lock;
+    const int other = c.other == live_run::none ? -1 : open(locked.c_str(), O_RDONLY);
+    if (c.other != live_run::none) {
+      ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    }
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(make_settings_folder());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const bool held = c.other != live_run::none;
+    EXPECT_EQ(another_run_holds_settings(), held);
+    EXPECT_EQ(fs::exists(settings / stale), held);
+    EXPECT_FALSE(fs::exists(outside));
+    if (c.at_name == planted::left_file) {
+      EXPECT_EQ(read_file(lock), as_bytes("4242\n"));
+    }
+    if (other >= 0) {
+      close(other);
+      continue;
+    }
+    // This run holds the lock now: a second open of it is refused, in this
+    // process too.
+    const int again = open(locked.c_str(), O_RDONLY);
+    ASSERT_GE(again, 0);
+    EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);
+    close(again);
+  }
+}
+
+// A program the run starts (a report editor, a browser) may outlive it: it
+// does not inherit the lock, so the next start is not kept out by it.
+TEST_F(UserFiles, TheLockStaysWithTheRunAndNotWithTheProgramsItStarts) {
+  ASSERT_TRUE(start());
+  pid_t child = 0;
+  char sleep_name[] = "sleep", seconds[] = "60";
+  char *argv[] = {sleep_name, seconds, nullptr};
+  ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environ), 0);
+  {
+    // This run's lock moves to another home; the child still lives.
+    th::home_folder elsewhere("kalv_other", "", th::settings_folder::none);
+    ASSERT_TRUE(make_settings_folder());
+  }
+  const int next = open((settings / "kalvento.lock").c_str(), O_RDONLY);
+  EXPECT_EQ(flock(next, LOCK_EX | LOCK_NB), 0) << "the started program kept the lock";
+  close(next);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
 }
 
 /*=== notes text ===*/
@@ -634,7 +742,7 @@ TEST_F(UserFiles, SavingRecreatesDeletedFilesAndSavesBesideWhatCannotBeWritten) 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text1, (settings / "UserFonts.dat").string());
   EXPECT_EQ(boxes[0].text2, "Αλλαγές: " + fs::path(copies[0]).filename().string());
-  EXPECT_EQ(listing(settings).size(), 6u);   // no temporary file left
+  EXPECT_EQ(listing(settings).size(), 7u);   // with TMP and the lock file: no temporary file left
 }
 
 // A full disk: the write fails, the old file stays whole, and the box has
@@ -675,7 +783,7 @@ TEST_F(UserFiles, WriteFailuresAtExitAreReportedAfterEveryFileIsWritten) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text1, (settings / "UserToDo.dat").string());
   EXPECT_EQ(boxes[1].text2, "Προτείνεται o έλεγχος του δίσκου!");
-  EXPECT_EQ(listing(settings).size(), 5u);   // no temporary file left
+  EXPECT_EQ(listing(settings).size(), 6u);   // with TMP and the lock file: no temporary file left
 }
 
 // The settings folder gone while the program runs: no temporary file can be

@@ -35,12 +35,13 @@ LANG=el_GR.UTF-8
 
 Normal Greek Lang. Support!"
 check_eq "TMP made" "$(test -d "$settings/TMP" && echo yes)" yes
+check_eq "the new folders private" "$(stat -c %a "$settings" "$settings/TMP" | tr '\n' ' ')" "700 700 "
 check_eq "NotesBox.dat" "$(file_bytes "$settings/NotesBox.dat")" "1 0 0 0"
 check_eq "draftnotes.dat after exit" "$(file_bytes "$settings/draftnotes.dat")" "$default_notes"
 check_eq "UserToDo.dat" "$(file_bytes "$settings/UserToDo.dat")" "0 0"
 check_eq "UserFonts.dat" "$(file_bytes "$settings/UserFonts.dat")" "$default_fonts"
 check_eq "owner" "$(stat -c %U "$settings/UserFonts.dat")" "$tuser"
-check_eq "nothing else in the folder" "$(ls -A "$settings" | tr '\n' ' ')" "NotesBox.dat TMP UserFonts.dat UserToDo.dat draftnotes.dat "
+check_eq "nothing else in the folder" "$(ls -A "$settings" | tr '\n' ' ')" "NotesBox.dat TMP UserFonts.dat UserToDo.dat draftnotes.dat kalvento.lock "
 
 #=== a second start without edits ===
 run_session "second start"
@@ -88,7 +89,7 @@ kill -9 "$prog_pid"
 wait_exit 5; check_eq "killed" "$exit_status" 137
 after=$(cd "$settings" && for f in *.dat; do echo "$f $(file_bytes "$f")"; done)
 check_eq "files after kill -9" "$after" "$before"
-check_eq "no temporary files" "$(ls -A "$settings" | grep -c -v -E '^(TMP|.*\.dat)$' || true)" 0
+check_eq "no temporary files" "$(ls -A "$settings" | grep -c -v -E '^(TMP|kalvento\.lock|.*\.dat)$' || true)" 0
 
 clean_home
 finish
