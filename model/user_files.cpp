@@ -696,6 +696,7 @@ bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *>
       there = std::equal(r.begin(), r.end(), data.begin() + static_cast<ptrdiff_t>(at));
     if (there) continue;
     if (count == INT16_MAX) {   // no count for more
+      added.clear();
       box(path, nullptr);
       return false;
     }
@@ -742,9 +743,9 @@ bool load_reminders() {
   if (old_file.state == file_state::read) {
     const reminders_read got = read_reminders(old_file.data, legacy_reminder_bytes);
     if (!got.whole) box(old, nullptr);
+    // Those the side file cannot take are still in the old file, which is only ever read.
     std::vector<const bytes *> added;
-    keep_unplaced(got.unplaced,
-                  added);   // when they cannot be, they are still in the old file, which is only ever read
+    keep_unplaced(got.unplaced, added);
     bytes data = reminder_bytes();
     write_result result = write_file_whole(path, data.data(), data.size());
     for (const bytes *r : added) tell_unplaced(*r);
