@@ -191,73 +191,150 @@ bool end_text(mytext *text) {
 }
 
 /*=== movable feasts of older files ===*/
-// Bright Tuesday took row 25 of the movable feasts, in date order, and
-// Mid-Pentecost made room: what rows 25..28 held is in rows 26..29 now. A
-// record keeps the title of its feast as it was chosen, so a record on one
-// of these rows whose title is the one that row had before was written with
-// the older numbering and moves with its feast. Any other record keeps its
-// row (one written since has the new row's title).
-struct older_movable_row {
+// The movable rows have been numbered three ways. In the first table rows
+// 25..29 held Ζωοδόχου Πηγής, Θωμά, Μυροφόρων, Παραλύτου and Mid-Pentecost;
+// then Bright Tuesday took row 25, those four moved to 26..29 and
+// Mid-Pentecost left; now Mid-Pentecost stands on row 5 again, where
+// Cheesefare Saturday stood, which left. Some titles were reworded on the
+// way. A record keeps its feast's title as the editor stored it (row 12 with
+// the words start-up appends to it), so the title tells the feast whichever
+// numbering wrote the record. Here is every title each feast has had, by its
+// row now; the table's own titles come first and must stay as the tables
+// are built (a test holds them to the loaded table).
+constexpr int16_t feast_gone = -1;   // a feast the table no longer has
+struct movable_title {
+  int16_t row;   // the feast's row now, or feast_gone
+  const char *title;
+};
+const movable_title movable_titles[] = {
+    {0, "Κυριακή του Τελώνου και του Φαρισαίου"},
+    {1, "Κυριακή του Ασώτου"},
+    {2, "Τσικνοπέμπτη"},
+    {3, "Ψυχοσάββατο (Σάββατο της Απόκρεω)"},
+    {4, "Κυριακή της Απόκρεω"},
+    {5, "Μεσοπεντηκοστή"},   // row 29 of the first table
+    {6, "Κυριακή της Τυρινής"},
+    {7, "Καθαρά Δευτέρα"},
+    {8, "Α' Χαιρετισμοί της Θεοτόκου"},
+    {9, "Σάββατο του Αγίου Θεοδώρου του Τήρωνος"},
+    {10, "Κυριακή της Ορθοδοξίας"},
+    {11, "Κυριακή του Αγίου Γρηγορίου του Παλαμά"},
+    {12, "Γ' Κυριακή των Νηστειών (Κυρ. Σταυροπροσκυνήσεως)"},
+    {13, "Κυριακή του Αγίου Ιωάννου της Κλίμακος"},
+    {14, "Κυριακή της Οσίας Μαρίας της Αιγυπτίας"},
+    {15, "Σάββατο του Λαζάρου"},
+    {16, "Κυριακή των Βαΐων"},
+    {17, "Μεγάλη Δευτέρα"},
+    {18, "Μεγάλη Τρίτη"},
+    {19, "Μεγάλη Τετάρτη"},
+    {20, "Μεγάλη Πέμπτη"},
+    {21, "Μεγάλη Παρασκευή"},
+    {22, "Μεγάλο Σάββατο"},
+    {23, "Άγιο Πάσχα - Η Ανάσταση του Κυρίου"},
+    {24, "Δευτέρα της Διακαινησίμου"},
+    {25, "Λαμπροτρίτη - Αγίων Ραφαήλ, Νικολάου και Ειρήνης των εν Λέσβω"},
+    {26, "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής"},   // row 25 of the first table
+    {27, "Κυριακή του Θωμά"},   // row 26 of the first table
+    {28, "Κυριακή των Μυροφόρων"},   // row 27 of the first table
+    {29, "Κυριακή του Παραλύτου"},   // row 28 of the first table
+    {30, "Κυριακή της Σαμαρείτιδος"},
+    {31, "Κυριακή του Τυφλού"},
+    {32, "Ανάληψη του Κυρίου"},
+    {33, "Κυριακή των Αγίων Πατέρων της Α' Οικουμενικής Συνόδου"},
+    {34, "Ψυχοσάββατο της Πεντηκοστής"},
+    {35, "Κυριακή της Πεντηκοστής"},
+    {36, "Δευτέρα του Αγίου Πνεύματος"},
+    {37, "Κυριακή των Αγίων Πάντων"},
+    {38, "Αγίου Γεωργίου του Τροπαιοφόρου"},
+    {39, "Κυριακή των Αγίων Προπατόρων"},
+    {40, "Εορτή της Χλόης"},
+    {41, "Αγίου Μάρκου του Αποστόλου και Ευαγγελιστού"},
+    // Earlier wordings.
+    {12, "Γ' Κυριακή των Νηστειών (Kυρ. Σταυροπροσκηνύσεως)"},   // a Latin K, as start-up first appended it
+    {23, "Η Ανάσταση του Κυρίου - Το Άγιο Πάσχα"},
+    {32, "Η Ανάληψη του Κυρίου"},
+    {35, "Η Πεντηκοστή"},
+    {40, "Κυριακή της Αγίας Χλόης"},
+    // Row 5 until Mid-Pentecost came back, in its two wordings.
+    {feast_gone, "Σάββατο της Τυρινής, Μνήμη των εν ασκήσει Οσίων Πατέρων"},
+    {feast_gone, "Σάββατο της Τυρινής, των Οσίων Πατέρων των εν ασκήσει"},
+};
+
+// The titles above in glyphs, converted once for a whole file.
+struct title_glyphs {
   int16_t row;
-  const char *title;   // the row's title in the older table
-  int16_t now;   // its row now; -1: the feast is no longer in the table
+  mytext glyphs[256];
 };
-const older_movable_row older_movable_rows[] = {
-    {25, "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής", 26},
-    {26, "Κυριακή του Θωμά", 27},
-    {27, "Κυριακή των Μυροφόρων", 28},
-    {28, "Κυριακή του Παραλύτου", 29},
-    {29, "Μεσοπεντηκοστή", -1},
-};
-// Moves a record of the older numbering to its feast's row now; false for
-// one whose feast the table no longer has.
-bool renumber_older_row(reminder_record &r) {
+std::vector<title_glyphs> movable_title_glyphs() {
+  std::vector<title_glyphs> out(std::size(movable_titles));
+  for (size_t i = 0; i < out.size(); i++) {
+    out[i].row = movable_titles[i].row;
+    normtext_tomy(movable_titles[i].title, out[i].glyphs);
+  }
+  return out;
+}
+
+// Puts a record on a movable feast on its feast's row now, found by the
+// title it keeps; a title we never shipped leaves the row as stored. false
+// for a record whose feast the table no longer has.
+bool place_on_feast(reminder_record &r, const std::vector<title_glyphs> &titles) {
   if (r.reminder_kind != movable_feast_reminder) return true;
-  for (const older_movable_row &o : older_movable_rows) {
-    if (r.movable_row != o.row) continue;
-    mytext title[sizeof r.feast_name];
-    normtext_tomy(o.title, title);
-    if (mystrcmp(title, r.feast_name) != 0) return true;
-    if (o.now < 0) return false;
-    r.movable_row = o.now;
+  for (const title_glyphs &t : titles) {
+    if (mystrcmp(t.glyphs, r.feast_name) != 0) continue;
+    if (t.row == feast_gone) return false;
+    r.movable_row = t.row;
     return true;
   }
   return true;
 }
 
+// What a reminders file gave besides the records now in pers.
+struct reminders_read {
+  bool whole = false;   // the file holds its count's records and nothing else, all of them usable
+  std::vector<bytes> unplaced;   // the records on a feast the table no longer has, each as 150 bytes
+};
+
 // Reads a count and that many records of record_bytes (150, or 148 for the
-// older file) into pers. Returns false when the file is damaged: a short
-// count, a count outside 0..730, a size other than exactly the count's
-// whole records, records that are not sound or name a movable feast the
-// table no longer has, or texts without their end. Records of the older
-// movable-feast numbering are renumbered (renumber_older_row).
+// older file) into pers. The file is not whole when it has a short count, a
+// count outside 0..730, a size other than exactly the count's whole records,
+// records that are not sound, or texts without their end. Records on
+// movable feasts go to their feast's row now (place_on_feast); one whose
+// feast is gone is not taken but handed back whole (an older record with
+// its days of notice as 0, as it reads), and the file is still whole.
 // The sound records among the counted ones that the file holds stay in pers
 // either way (a text cut to its field counts as sound); records behind the
 // count are not taken (an older program left deleted ones there).
-bool read_reminders(const bytes &file, size_t record_bytes) {
+reminders_read read_reminders(const bytes &file, size_t record_bytes) {
+  reminders_read out;
   ar_per = 0;
   int16_t count = 0;
-  if (file.size() < 2) return false;
+  if (file.size() < 2) return out;
   memcpy(&count, file.data(), 2);
-  if (count < 0 || count > max_reminders) return false;
+  if (count < 0 || count > max_reminders) return out;
+  const std::vector<title_glyphs> titles = movable_title_glyphs();
   const size_t held = std::min<size_t>(count, (file.size() - 2) / record_bytes);
-  bool whole = file.size() == 2 + count * record_bytes;
+  out.whole = file.size() == 2 + count * record_bytes;
   for (size_t i = 0; i < held; i++) {
+    const unsigned char *stored = file.data() + 2 + i * record_bytes;
     reminder_record r{};
-    memcpy(&r, file.data() + 2 + i * record_bytes, record_bytes);   // the older record has no days of notice: 0
+    memcpy(&r, stored, record_bytes);   // the older record has no days of notice: 0
     // Cut texts keep the record, but the file is no longer what the session
     // holds: it is kept as it is.
     const bool cut_text = end_text(r.text), cut_name = end_text(r.feast_name);
-    if (cut_text || cut_name) whole = false;
-    // A record of a feast no longer in the table is kept in the file, like a
-    // damaged one: the session cannot show it.
-    if (!reminder_record_sound(r) || !renumber_older_row(r)) {
-      whole = false;
+    if (cut_text || cut_name) out.whole = false;
+    if (!reminder_record_sound(r)) {
+      out.whole = false;
+      continue;
+    }
+    if (!place_on_feast(r, titles)) {
+      bytes whole_record(sizeof(reminder_record), 0);
+      memcpy(whole_record.data(), stored, record_bytes);
+      out.unplaced.push_back(std::move(whole_record));
       continue;
     }
     pers[ar_per++] = r;
   }
-  return whole;
+  return out;
 }
 
 bytes reminder_bytes() {
@@ -573,16 +650,90 @@ void load_notes() {
   set_default_notes();
 }
 
+/*=== reminders on a feast the table no longer has ===*/
+// They go beside UserToDo.dat into UserToDo.dat.unplaced, a file of the same
+// form (a count, then 150-byte records), each record as the file held it,
+// behind the records it holds already. A record it holds already (a
+// start-up killed before UserToDo.dat was saved without it) is not added
+// again. UserToDo.dat is then saved without them, and the user told of each
+// record added: once.
+constexpr const char *unplaced_file_name = "UserToDo.dat.unplaced";
+
+// Its text and feast in the box, whose catalogue text names the file; the
+// whole on the console.
+void tell_unplaced(const bytes &record) {
+  reminder_record r{};
+  memcpy(&r, record.data(), sizeof r);
+  end_text(r.text);
+  end_text(r.feast_name);
+  char text[2 * sizeof r.text + 1], feast[2 * sizeof r.feast_name + 1];   // two UTF-8 bytes a letter
+  mytext_tonorm(r.text, text, sizeof text - 1);
+  mytext_tonorm(r.feast_name, feast, sizeof feast - 1);
+  const std::string which = std::string("\"") + text + "\" - " + feast;
+  printf("%s: the reminder %s is on a feast the calendar no longer has; it is kept in %s\n",
+         settings_path("UserToDo.dat").c_str(), which.c_str(), settings_path(unplaced_file_name).c_str());
+  report_message(msg::reminder_unplaced, which.c_str(), nullptr);
+}
+
+// true when every record is on disk there; `added` gets those written now.
+// A file there that is not of that form, or that cannot be written, is
+// reported and left as it was: false.
+bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *> &added) {
+  if (records.empty()) return true;
+  const std::string path = settings_path(unplaced_file_name);
+  const file_content file = read_user_file(path);
+  bytes data = file.state == file_state::read ? file.data : bytes{0, 0};
+  int16_t count = -1;
+  if (data.size() >= 2) memcpy(&count, data.data(), 2);
+  if (file.state == file_state::unusable || count < 0 || data.size() != 2 + count * sizeof(reminder_record)) {
+    box(path, nullptr);
+    return false;
+  }
+  const size_t held = data.size();
+  for (const bytes &r : records) {
+    bool there = false;
+    for (size_t at = 2; at < held && !there; at += sizeof(reminder_record))
+      there = std::equal(r.begin(), r.end(), data.begin() + static_cast<ptrdiff_t>(at));
+    if (there) continue;
+    if (count == INT16_MAX) {   // no count for more
+      added.clear();
+      box(path, nullptr);
+      return false;
+    }
+    data.insert(data.end(), r.begin(), r.end());
+    count++;
+    added.push_back(&r);
+  }
+  if (added.empty()) return true;
+  memcpy(data.data(), &count, 2);
+  if (write_file_whole(path, data.data(), data.size()) != write_done) {
+    added.clear();
+    box(path, check_disk);
+    return false;
+  }
+  return true;
+}
+
 // false only when old reminders could not be written to the new file.
 bool load_reminders() {
   std::string path = settings_path("UserToDo.dat");
   file_content file = read_user_file(path);
   if (file.state != file_state::missing) {
     ar_per = 0;
-    if (file.state == file_state::unusable || !read_reminders(file.data, sizeof(reminder_record))) {
+    reminders_read got;
+    std::vector<const bytes *> added;
+    if (file.state == file_state::read) got = read_reminders(file.data, sizeof(reminder_record));
+    if (!got.whole) {
       kept.reminders.kept = true;
       box(path, nullptr);
+    } else if (!keep_unplaced(got.unplaced, added)) {
+      kept.reminders.kept = true;   // they stay in the file, kept as it is; keep_unplaced said why
+    } else if (!got.unplaced.empty()) {
+      // Saved without them at once, so that no later start finds them again.
+      bytes data = reminder_bytes();
+      if (write_file_whole(path, data.data(), data.size()) != write_done) box(path, check_disk);
     }
+    for (const bytes *r : added) tell_unplaced(*r);
     return true;
   }
   ar_per = 0;
@@ -590,9 +741,14 @@ bool load_reminders() {
   file_content old_file = read_user_file(old);
   if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
   if (old_file.state == file_state::read) {
-    if (!read_reminders(old_file.data, legacy_reminder_bytes)) box(old, nullptr);
+    const reminders_read got = read_reminders(old_file.data, legacy_reminder_bytes);
+    if (!got.whole) box(old, nullptr);
+    // Those the side file cannot take are still in the old file, which is only ever read.
+    std::vector<const bytes *> added;
+    keep_unplaced(got.unplaced, added);
     bytes data = reminder_bytes();
     write_result result = write_file_whole(path, data.data(), data.size());
+    for (const bytes *r : added) tell_unplaced(*r);
     if (result == write_failed) {
       box(path, check_disk);
     } else if (result != write_done) {   // no new file: start-up ends unless there was nothing to migrate

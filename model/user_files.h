@@ -67,8 +67,7 @@ void load_notes_box();   // NotesBox.dat into inpbox
 // a symbolic link too): a FIFO, a device, a folder, a dangling link or an
 // unreadable file is reported with message 6 and its path and kept as it is.
 // So is a reminders file that is not exactly its count of whole records or
-// holds a record that is not sound or whose movable feast the table no
-// longer has (left out of the session), or a font
+// holds a record that is not sound (left out of the session), or a font
 // file that is not eight choices in range: the session starts from
 // what could be taken, and the file is never written over (see the saves
 // below). A notes file whose text loses bytes in reading (bytes behind its
@@ -78,9 +77,14 @@ void load_notes_box();   // NotesBox.dat into inpbox
 // A reminder text (or feast name) that fills its 70 bytes without its 255
 // gets one in its last byte: the record is used, and the file is reported
 // and kept as a damaged one.
-// A reminder on a movable feast written before Bright Tuesday had its row
-// (its feast's title shows it) is moved to that feast's row now; the next
-// save writes the new row. Reading needs the Greek letter table.
+// A reminder on a movable feast goes to its feast's row now, found by the
+// feast's title that the record keeps, whichever numbering of the movable
+// rows wrote it; the next save writes the new row. A reminder on a feast the
+// table no longer has is kept whole in UserToDo.dat.unplaced beside
+// UserToDo.dat (added to what that file holds), the user is told which one
+// in a box, once, and UserToDo.dat is saved without it at once. When the
+// side file cannot take it, UserToDo.dat is kept as a damaged one is.
+// Reading needs the Greek letter table.
 bool load_user_files();
 
 /*=== saving ===*/

@@ -1,10 +1,12 @@
 // The day panel's texts on a small calendar: what a day gathers and in what
 // order, the names of its feasts, the reminders with their warnings and
 // markers, records from a damaged file, and texts too long for their buffer;
-// and on the real tables, Bright Tuesday and the feasts of 29 February.
+// and on the real tables, Bright Tuesday, Mid-Pentecost and the feasts of
+// 29 February.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +319,7 @@ class RealDayTextsTest : public fx::RealTablesTest {
     RealTablesTest::SetUpTestSuite();
     ar_per = 0;
   }
+  void TearDown() override { ar_per = 0; }
   // The names of the panel, one a line or after ", ".
   static std::vector<std::string> names_of(const calendar_state &st) {
     std::vector<std::string> out;
@@ -355,6 +358,40 @@ TEST_F(RealDayTextsTest, BrightTuesdayAndTheFeastsOf29February) {
     if (!c.absent.empty()) {
       EXPECT_EQ(std::find(names.begin(), names.end(), c.absent), names.end()) << c.absent;
     }
+  }
+}
+
+// Mid-Pentecost is back on Easter + 24, a Wednesday, in every year the
+// panels show, and a reminder set on it shows there; the day before shows
+// neither.
+TEST_F(RealDayTextsTest, MidPentecostIsOnEasterPlus24InEveryYear) {
+  namespace ch = std::chrono;
+  ar_per = 1;
+  pers[0] = {};
+  pers[0].reminder_kind = movable_feast_reminder;
+  pers[0].movable_row = 5;
+  pers[0].date = make_day_month(1, 6);
+  pers[0].first_year = 2000;
+  normtext_tomy("Πανηγύρι", pers[0].text);
+  normtext_tomy("Μεσοπεντηκοστή", pers[0].feast_name);
+  for (int y = 2000; y <= 2500; y++) {
+    const day_month easter = orthodox_easter(static_cast<uint16_t>(y));
+    const ch::sys_days day =
+        ch::sys_days{ch::year{y} / static_cast<int>(dm_month(easter)) / dm_day(easter)} + ch::days{24};
+    const ch::year_month_day d{day};
+    ASSERT_EQ(ch::weekday{day}, ch::Wednesday) << y;
+    auto st = state_for(y, static_cast<int>(static_cast<unsigned>(d.month())),
+                        static_cast<int>(static_cast<unsigned>(d.day())));
+    year_work(*st);
+    const std::string feasts = fx::utf8(st->egiortes);
+    ASSERT_NE(feasts.find("~ Μεσοπεντηκοστή\n"), std::string::npos) << y << ":\n" << feasts;
+    ASSERT_NE(feasts.find("Πανηγύρι"), std::string::npos) << y << ":\n" << feasts;
+    if (d.day() == ch::day{1}) continue;
+    select(*st, static_cast<int>(static_cast<unsigned>(d.day())) - 1);
+    ASSERT_EQ(calendar_refresh(*st, false), loop_work::day_work);
+    const std::string before = fx::utf8(st->egiortes);
+    ASSERT_EQ(before.find("Μεσοπεντηκοστή"), std::string::npos) << y << ":\n" << before;
+    ASSERT_EQ(before.find("Πανηγύρι"), std::string::npos) << y << ":\n" << before;
   }
 }
 

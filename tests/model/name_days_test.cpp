@@ -463,16 +463,28 @@ TEST_F(NameDaysTest, MovableFeastsKeepTheirDistanceFromEaster) {
   EXPECT_NE(th::utf8(keort[38]).find("Γεωργίου"), std::string::npos);
   EXPECT_NE(th::utf8(keort[41]).find("Μάρκου"), std::string::npos);
 
-  // The Easter rows stay in date order. Bright Tuesday took row 25, and the
-  // rows after it moved one on with their titles, which is how a reminder
-  // stored with the older numbering finds its feast again.
-  for (int i = 1; i < 38; i++) EXPECT_LT(an_pasx[i - 1], an_pasx[i]) << "row " << i;
+  // Mid-Pentecost stands on row 5, where Cheesefare Saturday stood, so that
+  // no other row moved: rows 3 and 37 date world days, row 12 takes the
+  // appended words, and a reminder keeps its row. The other Easter rows stay
+  // in date order, Bright Tuesday on row 25 and the four after it on 26..29.
+  EXPECT_EQ(th::utf8(keort[5]), "Μεσοπεντηκοστή");
+  EXPECT_EQ(an_pasx[5], 24);
+  EXPECT_EQ(an_pasx[3], -57);
+  EXPECT_EQ(an_pasx[37], 56);
+  for (int i = 1, last = 0; i < 38; i++) {
+    if (i == 5) continue;
+    EXPECT_LT(an_pasx[last], an_pasx[i]) << "row " << i;
+    last = i;
+  }
   EXPECT_EQ(an_pasx[25], 2);
   EXPECT_NE(th::utf8(keort[25]).find("Λαμπροτρίτη"), std::string::npos);
   const char *moved[] = {"Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής", "Κυριακή του Θωμά", "Κυριακή των Μυροφόρων",
                          "Κυριακή του Παραλύτου"};
   for (int i = 0; i < 4; i++) EXPECT_EQ(th::utf8(keort[26 + i]), moved[i]) << "row " << 26 + i;
-  for (int i = 0; i < movable_feast_rows; i++) EXPECT_EQ(th::utf8(keort[i]).find("Μεσοπεντηκοστή"), std::string::npos);
+  for (int i = 0; i < movable_feast_rows; i++) {
+    EXPECT_EQ(th::utf8(keort[i]).find("Σάββατο της Τυρινής"), std::string::npos) << "row " << i;
+    EXPECT_EQ(i == 5, th::utf8(keort[i]).find("Μεσοπεντηκοστή") != std::string::npos) << "row " << i;
+  }
 }
 
 /*=== name catalogues ===*/

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <spawn.h>
 #include <sys/file.h>
@@ -21,6 +22,7 @@
 #include "model/model.h"
 #include "support/folders.h"
 #include "support/harness.h"
+#include "support/mytext.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
 
@@ -435,59 +437,238 @@ TEST_F(UserFiles, ARemindersTextWithoutItsEndIsCutToItsFieldAndTheFileKept) {
   }
 }
 
-/*=== reminders of the older movable-feast numbering ===*/
+/*=== reminders of the earlier movable-feast numberings ===*/
 
 // A reminder on a movable feast, with the feast's title as the editor
 // stores it.
-bytes movable_reminder(int row, const char *title, mytext glyph) {
-  bytes b = reminder(1, row, 5, 5, 2021, glyph, 1);
-  mytext name[70];
+bytes movable_reminder(int row, const char *title, mytext glyph, size_t size = 150) {
+  bytes b = reminder(1, row, 5, 5, 2021, glyph, 1, size);
+  mytext name[256];
   const int n = normtext_tomy(title, name);
   std::copy(name, name + n, b.begin() + 78);
   return b;
 }
 
-// Bright Tuesday took movable row 25 and Mid-Pentecost (row 29) made room:
-// a file written before keeps every reminder on its feast.
-TEST_F(UserFiles, RemindersOfTheOlderMovableNumberingKeepTheirFeast) {
-  const char *zoodochos = "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής";
-  const bytes file = cat({le16(6), movable_reminder(25, zoodochos, 50),   // older numbering
-                          movable_reminder(26, "Κυριακή του Θωμά", 51),   // older numbering
-                          movable_reminder(28, "Κυριακή του Παραλύτου", 52),   // older numbering
-                          movable_reminder(26, zoodochos, 53),   // written since
-                          movable_reminder(25, "Λαμπροτρίτη - Αγίων Ραφαήλ, Νικολάου και Ειρήνης των εν Λέσβω", 54),
-                          movable_reminder(12, "Κυριακή του Θωμά", 55)});   // not a moved row
+// What UserToDo.dat holds for the reminders in pers.
+bytes pers_bytes() {
+  const auto *first = reinterpret_cast<const unsigned char *>(pers);
+  return cat({le16(ar_per), bytes(first, first + ar_per * sizeof(reminder_record))});
+}
+
+constexpr int reminder_feast_rows = 42;   // movable rows 0..41 take reminders
+
+// The feast and name tables of the build folder, as start-up loads them.
+bool load_real_tables() {
+  th::load_letters();
+  return load_calendar_tables();
+}
+
+const char *const cheesefare_first = "Σάββατο της Τυρινής, των Οσίων Πατέρων των εν ασκήσει";
+const char *const cheesefare = "Σάββατο της Τυρινής, Μνήμη των εν ασκήσει Οσίων Πατέρων";
+const char *const zoodochos = "Παρασκευή της Διακαινησίμου - Ζωοδόχου Πηγής";
+const char *const bright_tuesday = "Λαμπροτρίτη - Αγίων Ραφαήλ, Νικολάου και Ειρήνης των εν Λέσβω";
+
+// Files written by each numbering of the movable rows: the first table
+// (rows 25..29 Ζωοδόχου Πηγής .. Mid-Pentecost), the Bright-Tuesday table
+// (Bright Tuesday on 25, those four on 26..29, Cheesefare Saturday on 5)
+// and the present one (Mid-Pentecost on 5). Every reminder lands on its
+// feast's day; one on Cheesefare Saturday, which has no row now, goes whole
+// to the side file and is told once; UserToDo.dat is saved without it, and
+// a reminder added afterwards is there at the next start.
+TEST_F(UserFiles, RemindersOfEveryNumberingLandOnTheirFeastsDay) {
+  ASSERT_TRUE(load_real_tables());
+  struct stored {
+    int row;
+    const char *title;
+    int easter_distance;   // of the feast it must land on; none: not placed
+  };
+  constexpr int none = 999;
+  struct numbering_case {
+    const char *what;
+    size_t record_bytes;   // 148: the home folder's older file
+    std::vector<stored> records;
+  } cases[] = {
+      {"first table",
+       150,
+       {{25, zoodochos, 5},
+        {26, "Κυριακή του Θωμά", 7},
+        {27, "Κυριακή των Μυροφόρων", 14},
+        {28, "Κυριακή του Παραλύτου", 21},
+        {29, "Μεσοπεντηκοστή", 24},
+        {12, "Γ' Κυριακή των Νηστειών (Kυρ. Σταυροπροσκηνύσεως)", -28},
+        {23, "Η Ανάσταση του Κυρίου - Το Άγιο Πάσχα", 0},
+        {35, "Η Πεντηκοστή", 49},
+        {5, cheesefare_first, none}}},
+      {"Bright-Tuesday table",
+       150,
+       {{25, bright_tuesday, 2},
+        {26, zoodochos, 5},
+        {27, "Κυριακή του Θωμά", 7},
+        {28, "Κυριακή των Μυροφόρων", 14},
+        {29, "Κυριακή του Παραλύτου", 21},
+        {5, cheesefare, none},
+        {12, "Γ' Κυριακή των Νηστειών (Κυρ. Σταυροπροσκυνήσεως)", -28}}},
+      {"present table",
+       150,
+       {{5, "Μεσοπεντηκοστή", 24},
+        {25, bright_tuesday, 2},
+        {29, "Κυριακή του Παραλύτου", 21},
+        {37, "Κυριακή των Αγίων Πάντων", 56},
+        {7, "Καθαρά Δευτέρα (a title never shipped keeps its row)", -48}}},
+      {"first table, home folder's older file",
+       148,
+       {{29, "Μεσοπεντηκοστή", 24}, {5, cheesefare_first, none}, {25, zoodochos, 5}}},
+  };
+  for (const numbering_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(settings);
+    fs::remove(home / "UserToDo.dat");
+    bytes file = le16(static_cast<int>(c.records.size())), unplaced = le16(0);
+    std::vector<int> placed;   // the records expected in pers, in file order
+    for (size_t i = 0; i < c.records.size(); i++) {
+      const stored &s = c.records[i];
+      const bytes record = movable_reminder(s.row, s.title, static_cast<mytext>(50 + i), c.record_bytes);
+      file = cat({file, record});
+      if (s.easter_distance != none) {
+        placed.push_back(static_cast<int>(i));
+      } else {
+        unplaced = cat({unplaced, record, c.record_bytes == 148 ? le16(0) : bytes{}});
+        unplaced[0]++;
+      }
+    }
+    if (c.record_bytes == 148) {
+      write_file(home / "UserToDo.dat", file);
+    } else {
+      fs::create_directories(settings);
+      write_file(settings / "UserToDo.dat", file);
+    }
+    boxes.clear();
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ar_per, static_cast<int>(placed.size()));
+    for (size_t k = 0; k < placed.size(); k++) {
+      const stored &s = c.records[static_cast<size_t>(placed[k])];
+      SCOPED_TRACE(s.title);
+      EXPECT_EQ(pers[k].text[0], 50 + placed[k]);
+      ASSERT_GE(pers[k].movable_row, 0);
+      ASSERT_LT(pers[k].movable_row, 38);
+      EXPECT_EQ(an_pasx[pers[k].movable_row], s.easter_distance) << "on row " << pers[k].movable_row;
+    }
+    const size_t moved = c.records.size() - placed.size();
+    if (moved == 0) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_FALSE(fs::exists(settings / "UserToDo.dat.unplaced"));
+    } else {
+      ASSERT_EQ(boxes.size(), 1u) << "told once, with its text and feast";
+      EXPECT_EQ(boxes[0].msg, in_user_language(msg::reminder_unplaced));
+      EXPECT_NE(boxes[0].text1.find("Σάββατο της Τυρινής"), std::string::npos) << boxes[0].text1;
+      EXPECT_EQ(read_file(settings / "UserToDo.dat.unplaced"), unplaced) << "the record whole";
+      EXPECT_EQ(mode_of(settings / "UserToDo.dat.unplaced"), 0600u);
+      EXPECT_NE(console.find((settings / "UserToDo.dat.unplaced").string()), std::string::npos);
+    }
+    if (moved != 0 || c.record_bytes == 148) {   // saved at once, without it, on the feasts' rows now
+      EXPECT_EQ(read_file(settings / "UserToDo.dat"), pers_bytes());
+    }
+
+    // A reminder added afterwards is saved in UserToDo.dat and there at the
+    // next start, with every other one; nothing is told again.
+    pers[ar_per] = pers[0];
+    pers[ar_per].text[0] = 90;
+    ar_per++;
+    EXPECT_TRUE(save_reminders_file());
+    finish();
+    const bytes saved = read_file(settings / "UserToDo.dat");
+    boxes.clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(session_copies(settings).empty());
+    ASSERT_EQ(ar_per, static_cast<int>(placed.size() + 1));
+    EXPECT_EQ(pers[ar_per - 1].text[0], 90);
+    EXPECT_EQ(pers_bytes(), saved) << "read again, nothing moves";
+    if (moved != 0) {
+      EXPECT_EQ(read_file(settings / "UserToDo.dat.unplaced"), unplaced);
+    }
+  }
+}
+
+// The titles the loader knows are the table's own: a reminder that holds the
+// title of any row finds that row, whatever row it was stored with.
+TEST_F(UserFiles, EveryMovableFeastIsFoundByItsTitleInTheTable) {
+  ASSERT_TRUE(load_real_tables());
   fs::create_directories(settings);
+  bytes file = le16(reminder_feast_rows);
+  for (int r = 0; r < reminder_feast_rows; r++) {
+    bytes record = reminder(1, (r + 7) % reminder_feast_rows, 5, 5, 2021, 50, 0);
+    std::copy(keort[r], keort[r] + mylen(keort[r]), record.begin() + 78);
+    file = cat({file, record});
+  }
   write_file(settings / "UserToDo.dat", file);
   ASSERT_TRUE(start());
   EXPECT_TRUE(boxes.empty());
-  ASSERT_EQ(ar_per, 6);
-  const int16_t rows[] = {26, 27, 29, 26, 25, 12};
-  for (int i = 0; i < 6; i++) {
-    EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
-    EXPECT_EQ(pers[i].text[0], 50 + i);
-  }
-  finish();
-  const bytes saved = read_file(settings / "UserToDo.dat");
-  EXPECT_EQ(saved,
-            cat({le16(6), movable_reminder(26, zoodochos, 50), movable_reminder(27, "Κυριακή του Θωμά", 51),
-                 movable_reminder(29, "Κυριακή του Παραλύτου", 52), bytes(file.begin() + 2 + 3 * 150, file.end())}));
-  ASSERT_TRUE(start());   // read again, the saved file keeps its rows
-  for (int i = 0; i < 6; i++) EXPECT_EQ(pers[i].movable_row, rows[i]) << "record " << i;
+  ASSERT_EQ(ar_per, reminder_feast_rows);
+  for (int r = 0; r < reminder_feast_rows; r++) EXPECT_EQ(pers[r].movable_row, r) << th::utf8(keort[r]);
+}
 
-  // A reminder on Mid-Pentecost has no feast to stand on now: it stays in
-  // the file, which is reported and kept, and the others are used.
-  const bytes with_mid_pentecost =
-      cat({le16(2), movable_reminder(29, "Μεσοπεντηκοστή", 56), movable_reminder(27, "Κυριακή των Μυροφόρων", 57)});
-  write_file(settings / "UserToDo.dat", with_mid_pentecost);
-  boxes.clear();
-  ASSERT_TRUE(start());
-  ASSERT_EQ(ar_per, 1);
-  EXPECT_EQ(pers[0].movable_row, 28);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat").string());
-  finish();
-  EXPECT_EQ(read_file(settings / "UserToDo.dat"), with_mid_pentecost);
+// Where the side file cannot take a record, nothing is lost: UserToDo.dat is
+// kept as it is, as a damaged file is, and the side file too; a record the
+// side file holds already is not added again, nor told.
+TEST_F(UserFiles, ASideFileThatCannotTakeTheRecordKeepsTheRemindersFile) {
+  ASSERT_TRUE(th::load_letters());
+  const bytes gone = movable_reminder(5, cheesefare, 60), other = movable_reminder(26, "Κυριακή του Θωμά", 61);
+  const bytes file = cat({le16(2), gone, other});
+  const bytes earlier = cat({le16(1), movable_reminder(5, cheesefare, 62)});
+  const fs::path side = settings / "UserToDo.dat.unplaced";
+  // In the side file's way: a folder at its name, or a disk where writes of over 100 bytes fail.
+  enum class hurdle { none, folder, full_disk };
+  struct side_case {
+    const char *what;
+    bytes there;   // the side file before, when not empty
+    hurdle in_the_way;
+    bool kept;   // UserToDo.dat kept as it is
+    bytes side_after;   // empty: left as it was
+    size_t told;   // boxes about the reminder
+  } cases[] = {
+      {"records of its own before", earlier, hurdle::none, false,
+       cat({le16(2), bytes(earlier.begin() + 2, earlier.end()), gone}), 1},
+      {"the record there already", cat({le16(1), gone}), hurdle::none, false, cat({le16(1), gone}), 0},
+      {"not of its form", {1, 0, 7}, hurdle::none, true, {}, 0},
+      {"a folder", {}, hurdle::folder, true, {}, 0},
+      {"a full disk", {}, hurdle::full_disk, true, {}, 0},
+  };
+  for (const side_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(settings);
+    fs::create_directories(settings);
+    write_file(settings / "UserToDo.dat", file);
+    if (!c.there.empty()) write_file(side, c.there);
+    if (c.in_the_way == hurdle::folder) fs::create_directory(side);
+    const bytes side_before = fs::is_regular_file(side) ? read_file(side) : bytes{};
+    boxes.clear();
+    {
+      std::unique_ptr<file_size_limit> disk_full;
+      if (c.in_the_way == hurdle::full_disk) disk_full = std::make_unique<file_size_limit>(100);
+      ASSERT_TRUE(start());
+    }
+    ASSERT_EQ(ar_per, 1);
+    EXPECT_EQ(pers[0].movable_row, 27) << "Thomas Sunday of the first table";
+    size_t told = 0;
+    for (const box_call &b : boxes) told += b.msg == in_user_language(msg::reminder_unplaced);
+    EXPECT_EQ(told, c.told);
+    if (c.kept) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text1, side.string()) << "the side file is named";
+      if (fs::is_regular_file(side)) {
+        EXPECT_EQ(read_file(side), side_before);
+      }
+      pers[ar_per++] = pers[0];   // a change: it goes beside UserToDo.dat, which keeps the record
+      finish();
+      EXPECT_EQ(read_file(settings / "UserToDo.dat"), file);
+      EXPECT_EQ(session_copies(settings).size(), 1u);
+    } else {
+      EXPECT_EQ(read_file(side), c.side_after);
+      EXPECT_EQ(boxes.size(), c.told);
+      EXPECT_EQ(read_file(settings / "UserToDo.dat"), pers_bytes()) << "saved without it at once";
+    }
+  }
 }
 
 TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {

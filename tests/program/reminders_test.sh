@@ -6,8 +6,16 @@
 # of it today. The program is killed (-9) right after: UserToDo.dat already
 # holds the reminder. In a second session it is deleted in the reminder
 # list, the program killed again, and the file holds none.
+# A reminders file of an earlier numbering of the movable feasts, with a
+# reminder on Mid-Pentecost (row 29 then, row 5 now) and one on the Sunday
+# of the Paralytic (row 28 then, 29 now): no box at start, both on their
+# days, and a reminder added then is there at the next start. A file of the
+# Bright-Tuesday numbering with a reminder on Cheesefare Saturday, which the
+# calendar no longer has: one box at start, the record kept whole in
+# UserToDo.dat.unplaced, and no box at the next start.
 # With KALV_SCREENSHOT=FILE a picture of the main window with the new
-# reminder is saved there.
+# reminder is saved there (and FILE-mid_pentecost.png of 14 May 2025,
+# FILE-unplaced.png of the start-up box).
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -35,8 +43,27 @@ marker_14="422 430"
 # The bytes of UserToDo.dat from the first record's field at OFFSET, COUNT of them.
 record_bytes() { echo "$(file_bytes "$settings/UserToDo.dat")" | cut -d' ' -f"$(($1 + 3))-$(($1 + 2 + $2))"; }
 
+# Bytes of the given values, and a 70-byte text field of glyph codes.
+put_bytes() { for b in "$@"; do printf "\\$(printf %03o "$b")"; done; }
+text_field() { put_bytes "$@"; head -c $((70 - $#)) /dev/zero | tr '\0' '\377'; }
+# movable_record ROW DAY MONTH "TEXT GLYPHS" "FEAST GLYPHS": a reminder of
+# 2025 on movable row ROW, its feast's title as the editor stored it.
+movable_record() {
+  put_bytes 1 0 "$1" 0 "$2" "$3" 233 7
+  # shellcheck disable=SC2086
+  text_field $4
+  # shellcheck disable=SC2086
+  text_field $5
+  put_bytes 0 0
+}
+mid_pentecost="112 136 154 150 152 136 148 155 139 145 150 154 155 140"   # Μεσοπεντηκοστή
+paralytic="110 156 153 142 131 145 140 0 155 150 156 0 117 131 153 131 146 157 155 150 156"   # Κυριακή του Παραλύτου
+cheesefare="119 132 133 133 131 155 150 0 155 139 130 0 120 156 153 142 148 140 130 12 0 112 148 140 147 139 0 155 162
+  148 0 136 148 0 131 154 145 140 154 136 142 0 115 154 143 162 148 0 117 131 155 137 153 162 148"   # Σάββατο της Τυρινής, Μνήμη ...
+
+# start_session [DAY]: the program started on DAY (10 December 2025 by default).
 start_session() {
-  fake_today "2025-12-10 10:00:00"
+  fake_today "${1:-2025-12-10} 10:00:00"
   start_program
   wid=$(find_window)
   if [ -z "$wid" ]; then fail "no window"; return 1; fi
@@ -48,8 +75,9 @@ kill_program() {
   wait "$prog_pid" 2>/dev/null || true
 }
 
-clean_home
-if start_session; then
+# add_reminder: a new reminder "δωρα" on the year's last movable feast (the
+# Sunday of 11..17 December), seven days' notice, through the editor.
+add_reminder() {
   menu_entry 12
   # shellcheck disable=SC2086
   click_at $editor_text
@@ -70,6 +98,17 @@ if start_session; then
   settle
   # shellcheck disable=SC2086
   click_at $editor_ok
+}
+# today_panel: the feasts panel of today, as the menu copies it.
+today_panel() {
+  menu_entry 0
+  clipboard
+  answer_box "$wid"
+}
+
+clean_home
+if start_session; then
+  add_reminder
   check_eq "reminders on disk after OK" "$(record_bytes -2 2)" "1 0"
   check_eq "kind 1, movable feast 39" "$(record_bytes 0 4)" "1 0 39 0"
   check_eq "14 December 2025" "$(record_bytes 4 4)" "14 12 233 7"
@@ -96,6 +135,65 @@ if start_session; then
   settle
   kill_program
   check_eq "after Delete and kill -9: no reminders" "$(file_bytes "$settings/UserToDo.dat")" "0 0"
+fi
+
+# Mid-Pentecost 2025 is 14 May (Easter 20 April + 24), the Sunday of the
+# Paralytic 11 May.
+clean_home
+mkdir -p "$settings"
+{
+  put_bytes 2 0
+  movable_record 29 14 5 "147 136 154 150" "$mid_pentecost"   # text "μεσο"
+  movable_record 28 11 5 "155 156 153 142" "$paralytic"   # text "τυρι"
+} >"$settings/UserToDo.dat"
+chown -R "$tuser:" "$settings"
+if start_session 2025-05-14; then
+  check_eq "earlier numbering: no box at start" "$(box_kind "$wid")" none
+  shot mid_pentecost
+  panel=$(today_panel)
+  for want in "~ Μεσοπεντηκοστή" ">> μεσο"; do
+    if grep -qF "$want" <<<"$panel"; then echo "ok: 14 May shows $want"; else fail "14 May: no [$want] in [$panel]"; fi
+  done
+  add_reminder
+  check_eq "earlier numbering: the new reminder saved with the others" "$(record_bytes -2 2)" "3 0"
+  close_window "$wid"
+  wait_exit 20
+  check_eq "earlier numbering: exit status" "$exit_status" 0
+fi
+if start_session 2025-05-11; then
+  check_eq "earlier numbering, next start: no box" "$(box_kind "$wid")" none
+  check_eq "Mid-Pentecost on row 5, the Paralytic on 29" "$(record_bytes 2 1) $(record_bytes $((150 + 2)) 1)" "5 29"
+  check_eq "the added reminder there" "$(record_bytes $((300 + 8)) 5)" "135 162 153 131 255"
+  panel=$(today_panel)
+  if grep -qF ">> τυρι" <<<"$panel"; then echo "ok: 11 May shows its reminder"; else fail "11 May: [$panel]"; fi
+  close_window "$wid"
+  wait_exit 20
+fi
+
+# Cheesefare Saturday of the Bright-Tuesday numbering, beside a reminder on
+# its Sunday of the Paralytic (row 29 then and now).
+clean_home
+mkdir -p "$settings"
+{
+  put_bytes 2 0
+  movable_record 5 22 2 "155 156 153 142" "$cheesefare"
+  movable_record 29 11 5 "147 136 154 150" "$paralytic"
+} >"$settings/UserToDo.dat"
+chown -R "$tuser:" "$settings"
+unplaced=$(od -An -v -tu1 -j 2 -N 150 "$settings/UserToDo.dat" | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $//')
+if start_session 2025-05-11; then
+  check_eq "a feast no longer there: told at start" "$(box_kind "$wid")" catalogue
+  shot unplaced
+  answer_box "$wid"
+  check_eq "kept whole beside UserToDo.dat" "$(file_bytes "$settings/UserToDo.dat.unplaced")" "1 0 $unplaced"
+  check_eq "UserToDo.dat saved without it" "$(record_bytes -2 4)" "1 0 1 0"
+  close_window "$wid"
+  wait_exit 20
+fi
+if start_session 2025-05-11; then
+  check_eq "a feast no longer there: told once" "$(box_kind "$wid")" none
+  close_window "$wid"
+  wait_exit 20
 fi
 
 clean_home
