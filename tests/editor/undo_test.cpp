@@ -2,7 +2,9 @@
 // the rotation of five files into the snapshot, Load Snapshot stepping back
 // one edit at a time and then offering the snapshot, a full 60,000-glyph
 // record, records that must not reach the notes (a table and a fuzz loop),
-// writes that fail, and the TMP folder made when missing.
+// writes that fail, places that cannot be used (something planted at an
+// undo file's name, at snapshot.dat's, at TMP's), and the TMP folder made
+// when missing.
 #include <climits>
 #include <random>
 #include <sys/stat.h>
@@ -201,7 +203,8 @@ std::vector<std::string> leftovers(const settings_home &home) {
 
 // An undo write stopped at any step, by a failing disk or by a kill: the
 // chain does not count it, the older file of that number (left by an
-// earlier chain) stays whole, and a kill's leftover goes at the next write.
+// earlier chain) stays whole, and a kill's leftover, once a few minutes old,
+// goes at the next write.
 TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
   live_editor e("abc", NL, NT, NR, NB, 100);
   const std::vector<unsigned char> older = {'o', 'l', 'd'};
@@ -222,6 +225,7 @@ TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
     EXPECT_EQ(notes_kept.undo_lasfile, 1);
     EXPECT_EQ(file_bytes(home.undo(2)), older);
     EXPECT_EQ(leftovers(home).size(), stop.killed && stop.step != write_step::open ? 1u : 0u);
+    for (const std::string &n : leftovers(home)) th::backdate(home.tmp(n));   // a kill's leftover, later on
     ASSERT_TRUE(write_undo_state(e.s));
     EXPECT_EQ(file_bytes(home.undo(2)).size(), 3u + 550);
     EXPECT_TRUE(leftovers(home).empty());
@@ -273,6 +277,56 @@ TEST_F(NotesUndo, SomethingPlantedAtAnUndoNameIsLeftAloneAndToldOnce) {
       EXPECT_EQ(file_bytes(outside), (std::vector<unsigned char>{'u', 's', 'e', 'r'}));
       EXPECT_EQ(reports, std::vector<std::string>{place.string()}) << "told once";
     }
+  }
+}
+
+// A TMP that is no folder of the user's (a link to a folder elsewhere, to
+// nothing, a file) is a place like a planted undo file: told once, no undo
+// records kept, and nothing there read, written or deleted, not even a file
+// that looks like a leftover of the program's.
+TEST_F(NotesUndo, ATmpThatIsNoFolderOfTheUsersIsLeftAloneAndToldOnce) {
+  const fs::path elsewhere = home.root / "elsewhere", tmp = home.root / ".KALV_SETTINGS/TMP";
+  const std::vector<unsigned char> theirs = record([] {
+    record_fields r;
+    r.text = glyphs("not mine");
+    return r;
+  }());
+  const struct {
+    const char *what;
+    std::function<void()> plant;
+  } kinds[] = {
+      {"a link to a folder elsewhere", [&] { fs::create_symlink(elsewhere, tmp); }},
+      {"a link to nothing", [&] { fs::create_symlink(home.root / "nowhere", tmp); }},
+      {"a file", [&] { settings_home::write(tmp, {1}); }},
+  };
+  for (const auto &k : kinds) {
+    SCOPED_TRACE(k.what);
+    notes_reset_for_tests();
+    reports.clear();
+    fs::remove_all(tmp);
+    fs::remove_all(elsewhere);
+    for (const char *n : {"undo1.dat", "snapshot.dat", ".photos.tar.kalv-tmp-ABC123", ".photos.tar.kalv-ABC123"}) {
+      settings_home::write(elsewhere / n, theirs);
+      th::backdate(elsewhere / n);
+    }
+    const auto what_was_there = fs::last_write_time(elsewhere);
+    k.plant();
+    live_editor e("abc", NL, NT, NR, NB, 100);
+    for (int edit = 1; edit <= 7; edit++) EXPECT_FALSE(write_undo_state(e.s)) << edit;
+    EXPECT_EQ(notes_kept.undo, 0) << "no undo records";
+    EXPECT_EQ(notes_kept.undo_lasfile, 0);
+    EXPECT_FALSE(snapshot_on_disk());
+    notes_kept.undo = 3;   // a Load Snapshot asked for anyway
+    auto buf = my("now", 100);
+    int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
+    uint16_t start = 0;
+    reload_saved_state(buf.data(), 100, &x1, &y1, &x2, &y2, &start);
+    EXPECT_EQ(utf8(buf.data()), "now") << "nothing read through the link";
+    EXPECT_EQ(reports, std::vector<std::string>{tmp.string()}) << "told once";
+    EXPECT_FALSE(fs::exists(home.root / "nowhere"));
+    EXPECT_EQ(fs::last_write_time(elsewhere), what_was_there) << "nothing made or removed there";
+    for (const char *n : {"undo1.dat", "snapshot.dat", ".photos.tar.kalv-tmp-ABC123", ".photos.tar.kalv-ABC123"})
+      EXPECT_EQ(file_bytes(elsewhere / n), theirs) << n;
   }
 }
 
