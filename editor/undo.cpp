@@ -349,15 +349,15 @@ bool write_undo_state(notes_session &s) {
   k.undo = 1;
   k.edit_to_note = true;
   // The oldest of more than five becomes the snapshot, renamed over the old
-  // one in one step: when that fails, or something that is no file of ours
-  // stands there, the old snapshot stays and so does the chain, to be tried
-  // again at the next write.
+  // one in one step. When something that is no file of ours stands at
+  // snapshot.dat (it stays, told once) or the rename fails, the oldest state
+  // goes instead: five undo files are kept whatever stands there.
   while (k.undo_lasfile - k.undo_firfile + 1 > KEPT_UNDO_FILES) {
-    if (!free_for_a_file(tmp, snapshot_name)) {
-      tell_unusable(snapshot_path());
-      break;
-    }
-    if (renameat(tmp.fd, undo_name(k.undo_firfile).c_str(), tmp.fd, snapshot_name) != 0) break;
+    const std::string oldest = undo_name(k.undo_firfile);
+    bool moved = false;
+    if (!free_for_a_file(tmp, snapshot_name)) tell_unusable(snapshot_path());
+    else moved = renameat(tmp.fd, oldest.c_str(), tmp.fd, snapshot_name) == 0;
+    if (!moved && free_for_a_file(tmp, oldest)) unlinkat(tmp.fd, oldest.c_str(), 0);
     k.text_after_edit.erase(k.undo_firfile);
     k.undo_firfile++;
   }

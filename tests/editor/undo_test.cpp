@@ -160,27 +160,52 @@ TEST_F(NotesUndo, AFailedWriteIsNotCounted) {
   EXPECT_EQ(file_bytes(home.undo(3)).size(), 3u + 550);
 }
 
-TEST_F(NotesUndo, ARenameThatFailsKeepsTheSnapshotAndTheChain) {
+// While snapshot.dat cannot take the oldest file (a link, a FIFO, a folder
+// stands there), the oldest state goes instead: the chain keeps its five
+// files however many edits are recorded, what stands there stays, and the
+// user is told once. Once snapshot.dat can be used again the rotation takes
+// it up: the snapshot is the state just before the five.
+TEST_F(NotesUndo, AnUnusableSnapshotStillKeepsFiveUndoFiles) {
   langex = langex_us;
-  live_editor e("abc", NL, NT, NR, NB, 100);
-  std::vector<std::vector<int>> before;
-  auto edit = [&] {
-    before.push_back(codes_of(e.buf.data()));
-    e.key('v', KMOD_LCTRL);
+  const fs::path outside = home.root / "outside.dat";
+  const struct {
+    const char *what;
+    std::function<void(const fs::path &)> plant;
+    fs::file_type type;
+  } kinds[] = {
+      {"a link out of the folder", [&](const fs::path &p) { fs::create_symlink(outside, p); }, fs::file_type::symlink},
+      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a folder", [](const fs::path &p) { fs::create_directories(p / "kept"); }, fs::file_type::directory},
   };
-  // Something that cannot be renamed over stands where the snapshot goes.
-  fs::create_directories(home.snapshot() / "kept");
-  for (int n = 0; n < 6; n++) edit();
-  EXPECT_TRUE(fs::exists(home.snapshot() / "kept")) << "what stood there stays";
-  EXPECT_EQ(home.undo_numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6})) << "no state was lost";
-  EXPECT_EQ(notes_kept.undo_firfile, 1);
+  for (const auto &k : kinds) {
+    SCOPED_TRACE(k.what);
+    notes_reset_for_tests();
+    reports.clear();
+    fs::remove_all(home.tmp());
+    fs::create_directories(home.tmp());
+    settings_home::write(outside, {'u', 's', 'e', 'r'});
+    k.plant(home.snapshot());
+    live_editor e("abc", NL, NT, NR, NB, 100);
+    std::vector<std::vector<int>> before;   // the text before each edit
+    auto edit = [&] {
+      before.push_back(codes_of(e.buf.data()));
+      e.key('v', KMOD_LCTRL);   // a paste writes an undo state first
+    };
+    th::TimeLimit limit(20, "undo files beside an unusable snapshot.dat");
+    for (int n = 0; n < 11; n++) edit();
+    EXPECT_EQ(home.undo_numbers(), (std::vector<int>{7, 8, 9, 10, 11}));
+    for (int n = 7; n <= 11; n++) EXPECT_EQ(record_text(file_bytes(home.undo(n))), before[n - 1]) << n;
+    EXPECT_EQ(notes_kept.undo_firfile, 7);
+    EXPECT_EQ(notes_kept.undo_lasfile, 11);
+    EXPECT_EQ(fs::symlink_status(home.snapshot()).type(), k.type) << "what stood there stays";
+    EXPECT_EQ(file_bytes(outside), (std::vector<unsigned char>{'u', 's', 'e', 'r'}));
+    EXPECT_EQ(reports, std::vector<std::string>{home.snapshot().string()}) << "told once";
 
-  // Once the rename works again the chain catches up: five files, and the
-  // snapshot the state just before them.
-  fs::remove_all(home.snapshot());
-  edit();
-  EXPECT_EQ(home.undo_numbers(), (std::vector<int>{3, 4, 5, 6, 7}));
-  EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[1]);
+    fs::remove_all(home.snapshot());
+    edit();
+    EXPECT_EQ(home.undo_numbers(), (std::vector<int>{8, 9, 10, 11, 12}));
+    EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[6]);
+  }
 }
 
 /*=== undo files that cannot be had ===*/
@@ -263,7 +288,7 @@ TEST_F(NotesUndo, SomethingPlantedAtAnUndoNameIsLeftAloneAndToldOnce) {
       th::TimeLimit limit(20, "undo files beside something planted");
       for (int edit = 1; edit <= 8; edit++) EXPECT_EQ(write_undo_state(e.s), n == 7 || edit < n) << edit;
       EXPECT_EQ(notes_kept.undo_lasfile, n == 7 ? 8 : n - 1);
-      EXPECT_EQ(notes_kept.undo_firfile, 1) << "nothing rotated into a planted snapshot.dat";
+      EXPECT_EQ(notes_kept.undo_firfile, n == 7 ? 4 : 1) << "five kept, nothing rotated into snapshot.dat";
       // Every state back, then the snapshot asked for.
       while (notes_kept.undo != 0) {
         notes_kept.undo = 2;

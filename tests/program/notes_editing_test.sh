@@ -5,7 +5,7 @@
 # Ctrl+V, and the paste taken back with Load Snapshot from the right
 # button's menu. The notes the editor leaves are the ones before the paste.
 # Then pastes whose undo files have no usable place: a TMP that links
-# elsewhere.
+# elsewhere, a snapshot.dat that is a FIFO.
 # With KALV_SCREENSHOT=PREFIX pictures of the marked block, the paste, the
 # menu and the undone paste are saved as PREFIX-1-marked.png,
 # -2-pasted.png, -3-menu.png and -4-undone.png.
@@ -111,4 +111,21 @@ check_eq "TMP a link: pasted all the same" "$(tail -1 "$work/out")" "Σημει�
 check_eq "TMP a link: still a link" "$(stat -c %F "$settings/TMP")" "symbolic link"
 check_eq "TMP a link: nothing touched there" "$(ls -lA --time-style=+%s "$elsewhere")" "$listed"
 
+#=== snapshot.dat that cannot be used ===
+# A FIFO at its name: told once, left as it is, and the chain keeps its five
+# undo files however many edits follow.
+clean_home
+mkdir -p "$settings/TMP"
+mkfifo "$settings/TMP/snapshot.dat"
+chown -R "$tuser:" "$settings"
+start_notes "snapshot.dat a FIFO"
+for _ in 1 2 3 4 5 6; do paste; done
+check_eq "snapshot.dat a FIFO: told" "$(box_kind "$wid")" catalogue
+answer_box "$wid"
+for _ in 7 8 9 10 11; do paste; done
+check_eq "snapshot.dat a FIFO: told once" "$(box_kind "$wid")" none
+xdotool key Escape
+wait_exit 20; check_eq "snapshot.dat a FIFO: exit status" "$exit_status" 0
+check_eq "snapshot.dat a FIFO: five undo files" "$(ls "$settings/TMP" | grep -c '^undo' || true)" 5
+check_eq "snapshot.dat a FIFO: left as it is" "$(stat -c %F "$settings/TMP/snapshot.dat")" fifo
 finish
