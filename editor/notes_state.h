@@ -60,8 +60,8 @@ struct notes_kept_state : text_state {
   std::map<int, uint64_t> text_after_edit;
   bool edit_to_note = false;
   // The undo places found unusable this run (a FIFO, a link or a folder at
-  // an undo file's name or at snapshot.dat, a TMP that is no folder): each
-  // is reported once.
+  // an undo file's name or at snapshot.dat, a TMP that is no folder of the
+  // user's: a link, a file, another user's folder): each is reported once.
   std::vector<std::string> told_places;
 };
 extern notes_kept_state notes_kept;
@@ -348,10 +348,11 @@ void sample_search(notes_session &s);
 /*=== undo files and snapshot (undo.cpp) ===*/
 
 // The editor's whole state as the next undo file; the oldest of more than
-// five becomes snapshot.dat. A file that cannot be written is not counted:
-// false. Only a regular file (or none) at an undo file's name or at
-// snapshot.dat is replaced; anything else there is left alone and reported
-// once.
+// five becomes snapshot.dat, or goes when snapshot.dat cannot take it, so
+// that five are kept. A file that cannot be written is not counted: false.
+// Only a regular file (or none) at an undo file's name or at snapshot.dat
+// is replaced, and only in a TMP that is a folder of the user's; anything
+// else there is left alone and reported once.
 bool write_undo_state(notes_session &s);
 // Before an edit that removes or replaces text: its undo state, or, when
 // that could not be written, the user's answer to whether the edit goes on

@@ -9,12 +9,14 @@
 // of it reaches the notes: a record that is short, longer than its text,
 // garbled or written by someone else leaves the text as it was.
 //
-// The files are the program's own, in a folder of its own: only regular
+// The files are the program's own, in a folder of its own: TMP is used only
+// as a real folder of the user's, opened without following a link at its
+// name, and every file is reached through that opened folder. Only regular
 // files are read and replaced, never through a link and never blocking on
 // a FIFO; a record is written through the safe writer, so a killed or
 // failing write leaves the older file of that name whole. Anything else at
-// one of their names is left alone and reported once a run, and the editor
-// goes on without that file.
+// one of their names, or at TMP's, is left alone and reported once a run,
+// and the editor goes on without that file (or without undo files at all).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -142,15 +144,16 @@ bool read_all(int fd, unsigned char *p, size_t n) {
   return true;
 }
 
-// A regular file at path, opened for reading (never through a link, never
-// blocking); -1 when there is none, or (*not_a_file) something else.
-int open_regular(const std::string &path, bool *not_a_file) {
+// A regular file called name in the folder, opened for reading (never
+// through a link, never blocking); -1 when there is none, or (*not_a_file)
+// something else.
+int open_regular(const own_folder &folder, const std::string &name, bool *not_a_file) {
   struct stat st;
   *not_a_file = false;
-  if (lstat(path.c_str(), &st) != 0) return -1;
+  if (folder.fd < 0 || fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
   *not_a_file = !S_ISREG(st.st_mode);
   if (*not_a_file) return -1;
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *not_a_file = errno == ELOOP;   // became a link meanwhile
     return -1;
@@ -163,10 +166,10 @@ int open_regular(const std::string &path, bool *not_a_file) {
   return fd;
 }
 
-// Reads the record at path for a call of capacity maxchars.
-record_check read_record(const std::string &path, int maxchars, editor_state_record &r) {
+// Reads the record called name in the folder for a call of capacity maxchars.
+record_check read_record(const own_folder &folder, const std::string &name, int maxchars, editor_state_record &r) {
   bool not_a_file = false;
-  const int fd = open_regular(path, &not_a_file);
+  const int fd = open_regular(folder, name, &not_a_file);
   if (fd < 0) return not_a_file ? record_check::not_a_file : record_check::missing;
   struct fd_close {
     int fd;
@@ -190,8 +193,11 @@ record_check read_record(const std::string &path, int maxchars, editor_state_rec
 
 /*=== files and the chain ===*/
 
-std::string undo_path(int n) { return settings_path(("TMP/undo" + std::to_string(n) + ".dat").c_str()); }
-std::string snapshot_path() { return settings_path("TMP/snapshot.dat"); }
+// The names in TMP, and the whole paths the user is told.
+std::string undo_name(int n) { return "undo" + std::to_string(n) + ".dat"; }
+constexpr const char *snapshot_name = "snapshot.dat";
+std::string undo_path(int n) { return settings_path(("TMP/" + undo_name(n)).c_str()); }
+std::string snapshot_path() { return settings_path((std::string("TMP/") + snapshot_name).c_str()); }
 
 void empty_chain() {
   notes_kept.undo = 0;
@@ -209,10 +215,19 @@ void tell_unusable(const std::string &path) {
   report_message(msg::file_failed, path.c_str(), nullptr);
 }
 
-// Nothing, or a regular file, stands at path.
-bool free_for_a_file(const std::string &path) {
+// TMP opened to work in (made first when asked and missing). Something that
+// is no folder of the user's at its name is told once, and then every file
+// in it counts as missing.
+own_folder tmp_folder(bool make_when_missing) {
+  own_folder tmp = open_settings_tmp_folder(make_when_missing);
+  if (tmp.refused) tell_unusable(settings_path("TMP"));
+  return tmp;
+}
+
+// Nothing, or a regular file, stands at name in the folder.
+bool free_for_a_file(const own_folder &folder, const std::string &name) {
   struct stat st;
-  return lstat(path.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+  return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
 }
 
 // The text as a fingerprint (64-bit FNV-1a of its glyphs).
@@ -262,21 +277,22 @@ void report_unusable_record() {
 // one or one cut short is passed over for the next older.
 void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, int *y2) {
   notes_kept_state &k = notes_kept;
+  const own_folder tmp = tmp_folder(false);
   for (;;) {
     if (k.undo_lasfile < k.undo_firfile) {
       forget_state();
       return;
     }
-    const std::string path = undo_path(k.undo_lasfile);
+    const std::string name = undo_name(k.undo_lasfile);
     editor_state_record r;
-    switch (read_record(path, maxchars, r)) {
-      case record_check::not_a_file: tell_unusable(path); [[fallthrough]];
+    switch (read_record(tmp, name, maxchars, r)) {
+      case record_check::not_a_file: tell_unusable(undo_path(k.undo_lasfile)); [[fallthrough]];
       case record_check::missing:
         k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
         continue;
       case record_check::cut_short:
-        remove(path.c_str());
+        unlinkat(tmp.fd, name.c_str(), 0);
         k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
         continue;
@@ -286,7 +302,7 @@ void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
         return;
       case record_check::ok:
         apply_record(r, text, x1, y1, x2, y2);
-        remove(path.c_str());
+        unlinkat(tmp.fd, name.c_str(), 0);
         k.text_after_edit.erase(k.undo_lasfile);
         k.undo_lasfile--;
         if (k.undo_lasfile < k.undo_firfile) empty_chain();
@@ -300,7 +316,7 @@ void reload_newest_undo(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
 // snapshot.dat, which stays on disk to be loaded again.
 void reload_snapshot(mytext *text, int maxchars, int *x1, int *y1, int *x2, int *y2) {
   editor_state_record r;
-  switch (read_record(snapshot_path(), maxchars, r)) {
+  switch (read_record(tmp_folder(false), snapshot_name, maxchars, r)) {
     case record_check::not_a_file: tell_unusable(snapshot_path()); break;
     case record_check::missing: break;
     case record_check::cut_short:
@@ -321,15 +337,10 @@ bool write_undo_state(notes_session &s) {
   notes_kept_state &k = notes_kept;
   k.undo_lasfile++;
   k.wherp = static_cast<uint16_t>(top_line_start(s, k.cur));
-  const std::string path = undo_path(k.undo_lasfile);
-  write_result written = write_failed;
-  if (!make_settings_tmp_folder()) {
-    tell_unusable(settings_path("TMP"));
-  } else {
-    const std::vector<unsigned char> bytes = record_bytes(s);
-    written = write_file_whole(path, bytes.data(), bytes.size(), write_place::scratch);
-    if (written == write_refused) tell_unusable(path);
-  }
+  const own_folder tmp = tmp_folder(true);
+  const std::vector<unsigned char> bytes = record_bytes(s);
+  const write_result written = write_scratch_file(tmp, undo_name(k.undo_lasfile), bytes.data(), bytes.size());
+  if (written == write_refused && !tmp.refused) tell_unusable(undo_path(k.undo_lasfile));
   if (written != write_done) {
     k.undo_lasfile--;
     if (k.undo_lasfile < k.undo_firfile) empty_chain();
@@ -338,16 +349,15 @@ bool write_undo_state(notes_session &s) {
   k.undo = 1;
   k.edit_to_note = true;
   // The oldest of more than five becomes the snapshot, renamed over the old
-  // one in one step: when that fails, or something that is no file of ours
-  // stands there, the old snapshot stays and so does the chain, to be tried
-  // again at the next write.
+  // one in one step. When something that is no file of ours stands at
+  // snapshot.dat (it stays, told once) or the rename fails, the oldest state
+  // goes instead: five undo files are kept whatever stands there.
   while (k.undo_lasfile - k.undo_firfile + 1 > KEPT_UNDO_FILES) {
-    const std::string snapshot = snapshot_path();
-    if (!free_for_a_file(snapshot)) {
-      tell_unusable(snapshot);
-      break;
-    }
-    if (rename(undo_path(k.undo_firfile).c_str(), snapshot.c_str()) != 0) break;
+    const std::string oldest = undo_name(k.undo_firfile);
+    bool moved = false;
+    if (!free_for_a_file(tmp, snapshot_name)) tell_unusable(snapshot_path());
+    else moved = renameat(tmp.fd, oldest.c_str(), tmp.fd, snapshot_name) == 0;
+    if (!moved && free_for_a_file(tmp, oldest)) unlinkat(tmp.fd, oldest.c_str(), 0);
     k.text_after_edit.erase(k.undo_firfile);
     k.undo_firfile++;
   }
@@ -391,7 +401,7 @@ void reload_saved_state(mytext *text, int maxchars, int *x1, int *y1, int *x2, i
 
 bool snapshot_on_disk() {
   bool not_a_file = false;
-  const int fd = open_regular(snapshot_path(), &not_a_file);
+  const int fd = open_regular(tmp_folder(false), snapshot_name, &not_a_file);
   if (not_a_file) tell_unusable(snapshot_path());
   if (fd < 0) return false;
   close(fd);

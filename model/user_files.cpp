@@ -11,7 +11,6 @@
 #include "model/user_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,10 +46,19 @@ const char *const check_disk = "Προτείνεται ο έλεγχος του 
 const char *const check_disk_latin_o = "Προτείνεται o έλεγχος του δίσκου!";   // Latin o: the exit's write errors
 const char *const default_notes = "Σημειώσεις...";
 
-// The files of the settings folder. A file is written through the
-// temporary file "." + its name + temporary_tail, the X's made unique.
+// The files of the settings folder.
 const char *const user_file_names[] = {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"};
-constexpr const char *temporary_tail = ".kalv-XXXXXX";
+
+// A file is written through the temporary file "." + its name +
+// temporary_mark + temporary_letters_count characters of temporary_letters,
+// drawn at random. The clean-up takes no other name: a user's own
+// ".notes.kalv-backup" is not of that form.
+constexpr const char *temporary_mark = ".kalv-tmp-";
+constexpr size_t temporary_letters_count = 6;
+constexpr char temporary_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A leftover is a temporary file nobody has written for this long (seconds):
+// a live save writes its file in one go and holds its lock besides.
+constexpr time_t stale_after = 5 * 60;
 
 // Far beyond any file of ours (the notes hold 60,000 glyphs): a larger one
 // is not read into memory, and counts as damaged.
@@ -373,10 +382,10 @@ bytes font_bytes() {
 
 /*=== the safe writer ===*/
 
-void remove_stale_temporaries_in(const std::string &folder, const std::vector<std::string> &names);
+void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names);
 
 // Where a write to `path` goes: the file itself, or the regular file a
-// symbolic link names (when links are followed); refused for anything else.
+// symbolic link names; refused for anything else.
 // A new file gets new_file_mode, an existing one keeps its own permissions.
 struct write_target {
   std::string path;
@@ -384,7 +393,7 @@ struct write_target {
   bool refused = false;
 };
 
-write_target target_of(const std::string &path, mode_t new_file_mode = 0600, bool through_links = true) {
+write_target target_of(const std::string &path, mode_t new_file_mode = 0600) {
   write_target t{path, new_file_mode};
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) {
@@ -392,7 +401,7 @@ write_target target_of(const std::string &path, mode_t new_file_mode = 0600, boo
     return t;
   }
   if (S_ISLNK(st.st_mode)) {
-    char *real = through_links ? realpath(path.c_str(), nullptr) : nullptr;   // nullptr: dangling, or a loop
+    char *real = realpath(path.c_str(), nullptr);   // nullptr: dangling, or a loop
     if (!real) {
       t.refused = true;
       return t;
@@ -411,15 +420,35 @@ write_target target_of(const std::string &path, mode_t new_file_mode = 0600, boo
 
 std::string folder_of(const std::string &path) { return path.substr(0, path.rfind('/') + 1); }
 
-// The temporary name of a file called `name`: "." + name + temporary_tail,
-// the name cut short (never inside a UTF-8 letter) when that would pass the
-// longest name a folder takes.
-std::string temporary_name(const std::string &name) {
-  const size_t room = NAME_MAX - 1 - strlen(temporary_tail);
+// The temporary name of a file called `name` but its random letters:
+// "." + name + temporary_mark, the name cut short (never inside a UTF-8
+// letter) when the whole would pass the longest name a folder takes.
+std::string temporary_stem(const std::string &name) {
+  const size_t room = NAME_MAX - 1 - strlen(temporary_mark) - temporary_letters_count;
   size_t keep = std::min(name.size(), room);
   if (keep < name.size())
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) keep--;
-  return "." + name.substr(0, keep) + temporary_tail;
+  return "." + name.substr(0, keep) + temporary_mark;
+}
+
+// The random letters of a temporary name. Without the kernel's random bytes
+// (early at boot) the clock and the process stand in: a name that is taken
+// only costs another try.
+std::string temporary_letters_drawn() {
+  unsigned char r[temporary_letters_count];
+  if (getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    uint64_t v = static_cast<uint64_t>(t.tv_nsec) ^ static_cast<uint64_t>(t.tv_sec) << 30 ^
+                 static_cast<uint64_t>(getpid()) << 40;
+    for (unsigned char &b : r) {
+      v = v * 6364136223846793005ull + 1442695040888963407ull;
+      b = static_cast<unsigned char>(v >> 56);
+    }
+  }
+  std::string letters;
+  for (unsigned char b : r) letters += temporary_letters[b % (sizeof temporary_letters - 1)];
+  return letters;
 }
 
 // Whether the seam stops this write at `step`; a stop is used once.
@@ -429,13 +458,15 @@ bool stops_at(write_step step) {
   return true;
 }
 
-// A locked temporary file beside the target, made anew when a cleaner of
+// A new locked temporary file in the folder, named stem + random letters:
+// named anew when the name is taken, and made anew when a cleaner of
 // another run took it away between its making and its lock; -1 when none
 // can be made.
-int make_temporary(std::string &temp, const std::string &tmpl) {
-  for (int tries = 0; tries < 3; tries++) {
-    temp = tmpl;
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+int make_temporary(int folder, const std::string &stem, std::string &temp) {
+  for (int tries = 0; tries < 100; tries++) {
+    temp = stem + temporary_letters_drawn();
+    const int fd = openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return -1;
     flock(fd, LOCK_EX);
     struct stat st;
@@ -445,22 +476,49 @@ int make_temporary(std::string &temp, const std::string &tmpl) {
   return -1;
 }
 
-// Writes data to t.path through a temporary file beside it, after clearing
-// the folder of leftovers when asked. The temporary file stays locked until
-// it has been renamed, so that no cleaner takes it for the leftover of a
-// killed program (remove_stale_temporaries_in).
-write_result write_to(const write_target &t, const void *data, size_t size, bool clear_leftovers = false) {
-  if (t.refused) return write_refused;
-  const std::string folder = folder_of(t.path);
-  if (clear_leftovers) remove_stale_temporaries_in(folder.empty() ? "." : folder, {});
-  const std::string tmpl = folder + temporary_name(t.path.substr(folder.size()));
+// A folder opened to write into and clear: through links, as a document's
+// folder may be one. A folder the user may write into but not list is
+// opened only as a place (no clearing then, and no sync of the folder).
+own_folder open_folder(const std::string &path) {
+  own_folder f;
+  const char *p = path.empty() ? "." : path.c_str();
+  f.fd = open(p, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (f.fd < 0 && errno == EACCES) f.fd = open(p, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return f;
+}
+
+// The folder at path as a folder of the user's: a link at its name is not
+// followed, and a folder another user owns is not used (refused).
+own_folder open_own_folder(const std::string &path) {
+  own_folder f;
+  f.fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  if (f.fd < 0) {
+    f.refused = lstat(path.c_str(), &st) == 0;   // there, but no folder to open
+    return f;
+  }
+  if (fstat(f.fd, &st) != 0 || st.st_uid != geteuid()) {
+    close(f.fd);
+    f.fd = -1;
+    f.refused = true;
+  }
+  return f;
+}
+
+// Writes data to `name` in the opened folder through a temporary file beside
+// it, after clearing the folder of leftovers when asked. The temporary file
+// stays locked until it has been renamed, so that no cleaner takes it for
+// the leftover of a killed program (remove_stale_temporaries_at).
+write_result write_in(int folder, const std::string &name, mode_t mode, const void *data, size_t size,
+                      bool clear_leftovers) {
+  if (clear_leftovers) remove_stale_temporaries_at(folder, {});
   std::string temp;
-  const int fd = stops_at(write_step::open) ? -1 : make_temporary(temp, tmpl);
+  const int fd = folder < 0 || stops_at(write_step::open) ? -1 : make_temporary(folder, temporary_stem(name), temp);
   if (fd < 0) {
     next_write_fault = {};
     return write_no_temporary;
   }
-  bool ok = fchmod(fd, t.mode) == 0;
+  bool ok = fchmod(fd, mode) == 0;
   const char *p = static_cast<const char *>(data);
   size_t left = size;
   const bool cut = stops_at(write_step::write);
@@ -476,33 +534,35 @@ write_result write_to(const write_target &t, const void *data, size_t size, bool
     left -= static_cast<size_t>(n);
   }
   ok = ok && !cut && !stops_at(write_step::sync) && fsync(fd) == 0;
-  ok = ok && !stops_at(write_step::rename) && rename(temp.c_str(), t.path.c_str()) == 0;
-  if (!ok && !next_write_fault.killed) unlink(temp.c_str());
+  ok = ok && !stops_at(write_step::rename) && renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  if (!ok && !next_write_fault.killed) unlinkat(folder, temp.c_str(), 0);
   next_write_fault = {};
   close(fd);   // the data is synced: what close could still report is no news
   if (!ok) return write_failed;
-  // The rename itself must reach the disk too.
-  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  fsync(folder);   // the rename itself must reach the disk too
   return write_done;
+}
+
+// Writes data to t.path (see write_in).
+write_result write_to(const write_target &t, const void *data, size_t size, bool clear_leftovers = false) {
+  if (t.refused) return write_refused;
+  const std::string folder = folder_of(t.path);
+  const own_folder dir = open_folder(folder);
+  return write_in(dir.fd, t.path.substr(folder.size()), t.mode, data, size, clear_leftovers);
 }
 
 /*=== leftovers of a killed save ===*/
 
 // "." + one of `names` (or a copy beside it: the name, a dot, more) +
-// temporary_tail, with the X's of any letters and digits; with no names,
-// any name at all.
+// temporary_mark + exactly temporary_letters_count of temporary_letters;
+// with no names, any name at all.
 bool is_our_temporary(const char *entry, const std::vector<std::string> &names) {
-  const size_t len = strlen(entry), tail = strlen(temporary_tail);
+  const size_t len = strlen(entry), tail = strlen(temporary_mark) + temporary_letters_count;
   if (entry[0] != '.' || len < tail + 2) return false;
   const char *end = entry + len - tail;
-  for (size_t i = 0; i < tail; i++) {
-    if (temporary_tail[i] == 'X' ? !isalnum(static_cast<unsigned char>(end[i])) : end[i] != temporary_tail[i])
-      return false;
-  }
+  if (strncmp(end, temporary_mark, strlen(temporary_mark)) != 0) return false;
+  for (const char *c = end + strlen(temporary_mark); *c; c++)
+    if (!memchr(temporary_letters, *c, sizeof temporary_letters - 1)) return false;
   if (names.empty()) return true;
   const std::string middle(entry + 1, end);
   for (const std::string &name : names) {
@@ -512,20 +572,43 @@ bool is_our_temporary(const char *entry, const std::vector<std::string> &names) 
   return false;
 }
 
+// A regular file of the user's that has not changed for stale_after seconds
+// (a time ahead of the clock is new).
+bool could_be_left_over(const struct stat &st, time_t now) {
+  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtime <= now - stale_after;
+}
+
+bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // A temporary file that a save still holds is locked; one that nobody holds
-// is what a killed program left.
-void remove_stale_temporaries_in(const std::string &folder, const std::vector<std::string> &names) {
-  DIR *d = opendir(folder.c_str());
-  if (!d) return;
+// and nobody has written for a while is what a killed program left. The
+// entry is looked at without following a link, opened the same way, and
+// removed only while it is still the file that was looked at and locked.
+void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names) {
+  const int listed = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  DIR *d = listed < 0 ? nullptr : fdopendir(listed);
+  if (!d) {
+    if (listed >= 0) close(listed);
+    return;
+  }
+  rewinddir(d);   // the copy shares its place in the listing with `folder`
+  const time_t now = time(nullptr);
   while (const dirent *e = readdir(d)) {
     if (!is_our_temporary(e->d_name, names)) continue;
-    fd_holder f{openat(dirfd(d), e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
-    struct stat st;
-    if (f.fd < 0 || fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    struct stat seen, opened, now_there;
+    if (fstatat(folder, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !could_be_left_over(seen, now)) continue;
+    fd_holder f{openat(folder, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+    if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) continue;
     if (flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;
-    unlinkat(dirfd(d), e->d_name, 0);
+    if (fstatat(folder, e->d_name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) continue;
+    unlinkat(folder, e->d_name, 0);
   }
   closedir(d);
+}
+
+void remove_stale_temporaries_in(const std::string &folder, const std::vector<std::string> &names) {
+  const own_folder dir = open_folder(folder);
+  if (dir.fd >= 0) remove_stale_temporaries_at(dir.fd, names);
 }
 
 // In the settings folder, and beside the target of each user file that is
@@ -849,21 +932,41 @@ mode_t new_file_mode(write_place place) {
 }   // namespace
 
 write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
-  const write_target t = target_of(path, new_file_mode(place), place != write_place::scratch);
-  return write_to(t, data, size, place != write_place::settings);
+  const write_target t = target_of(path, new_file_mode(place));
+  return write_to(t, data, size, place == write_place::document);
+}
+
+write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size) {
+  if (folder.fd < 0) return folder.refused ? write_refused : write_no_temporary;
+  struct stat st;
+  mode_t mode = 0600;
+  if (fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!S_ISREG(st.st_mode)) return write_refused;
+    mode = st.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    return write_refused;
+  }
+  return write_in(folder.fd, name, mode, data, size, true);
 }
 
 void remove_stale_temporaries(const std::string &folder) { remove_stale_temporaries_in(folder, {}); }
+
+/*=== folders ===*/
+
+own_folder::own_folder(own_folder &&other) noexcept : fd(other.fd), refused(other.refused) { other.fd = -1; }
+
+own_folder::~own_folder() {
+  if (fd >= 0) close(fd);
+}
 
 /*=== settings folder ===*/
 
 std::string settings_path(const char *name) { return std::string(user_path) + ".KALV_SETTINGS/" + name; }
 
-bool make_settings_tmp_folder() {
+own_folder open_settings_tmp_folder(bool make_when_missing) {
   const std::string folder = settings_path("TMP");
-  if (mkdir(folder.c_str(), 0700) == 0) return true;
-  struct stat st;
-  return errno == EEXIST && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (make_when_missing) mkdir(folder.c_str(), 0700);   // whatever stands there already is checked next
+  return open_own_folder(folder);
 }
 
 namespace {

@@ -55,10 +55,23 @@ extern int32_t notes_font, eortes_font, names_font, ponom_font, eortologio_font,
 bool make_settings_folder();
 bool another_run_holds_settings();
 std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name
-// The settings folder's TMP, where the notes editor keeps its undo files:
-// made (private) when missing, so that a settings folder made before it
-// existed gets one too. false when it is not a folder we can have.
-bool make_settings_tmp_folder();
+// A folder opened to work in, closed with the holder. fd is -1 when it
+// could not be opened; `refused` says that something other than a folder of
+// the user's stands at its name (a symbolic link, to anywhere; a file; a
+// folder another user owns), which is then neither followed nor used.
+struct own_folder {
+  int fd = -1;
+  bool refused = false;
+  own_folder() = default;
+  own_folder(own_folder &&other) noexcept;
+  own_folder &operator=(own_folder &&) = delete;
+  ~own_folder();
+};
+// The settings folder's TMP, where the notes editor keeps its undo files,
+// opened as a folder of the user's (never through a link at its name).
+// With make_when_missing it is made (private) first when nothing stands
+// there, so that a settings folder made before it existed gets one too.
+own_folder open_settings_tmp_folder(bool make_when_missing);
 void load_notes_box();   // NotesBox.dat into inpbox
 // draftnotes.dat, UserToDo.dat and UserFonts.dat, migrating the older files
 // of the home folder. false only when old reminders could not be converted.
@@ -123,19 +136,15 @@ enum write_result {
   write_failed,   // writing, syncing or renaming failed; the old file is whole
   write_refused,   // the path is not a regular file, nor a link to one: left alone
 };
-// What the writer writes, which decides how it takes a symbolic link at
-// the path, which leftovers of killed saves it clears first, and the mode of
-// a file it makes new.
+// What the writer writes, which decides which leftovers of killed saves it
+// clears first, and the mode of a file it makes new.
 enum class write_place {
-  settings,   // a user file: through a link, to the file it names; start-up
-              // clears the settings folder of leftovers by their names; a new
-              // one is private (0600), nobody else's business
-  document,   // the user's document, report or picture: through a link; first
-              // every leftover temporary file in the target's folder is removed;
-              // a new one gets 0666 less the umask, as any editor makes it
-  scratch,   // a file of the program's own (an undo file): a link is a place
-             // it may not use (write_refused); leftovers cleared as for a
-             // document; a new one is private (0600)
+  settings,   // a user file: start-up clears the settings folder of
+              // leftovers by their names; a new one is private (0600),
+              // nobody else's business
+  document,   // the user's document, report or picture: first the target's
+              // folder is cleared of leftovers; a new one gets 0666 less the
+              // umask, as any editor makes it
 };
 // Writes data to path through a synced temporary file that is renamed over
 // it. Through a symbolic link the link's target is written (the temporary
@@ -143,15 +152,23 @@ enum class write_place {
 // linked. The file keeps its own permissions; a new file gets those of its
 // place.
 //
-// The temporary file is "." + the name + ".kalv-XXXXXX" beside the target
-// (the name cut short when that would pass the longest file name), so a
-// name of any length can be saved.
+// The temporary file is "." + the name + ".kalv-tmp-" + six letters or
+// digits (upper or lower case) beside the target, the name cut short when
+// that would pass the longest file name, so a name of any length can be
+// saved. It stays locked until it has been renamed.
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
                               write_place place = write_place::settings);
-// Removes from the folder the temporary files of saves that were killed
-// midway: any ".<name>.kalv-XXXXXX" that is a regular file no save holds.
-// Start-up runs it on the Documents folder it found; a document save on the
-// folder it writes into.
+// A file of the program's own (an undo file) called `name` in a folder
+// opened with open_settings_tmp_folder: written as above, but only over a
+// regular file or nothing (a link, a FIFO, a folder there: write_refused);
+// the folder is first cleared of leftovers; a new one is private (0600).
+write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size);
+// Removes from the folder the temporary files that saves killed midway
+// left, and nothing else: a name of exactly the writer's temporary form,
+// a regular file (a link is not followed) of the user's, that no save holds
+// locked and that has not changed for five minutes. Start-up runs it on the
+// Documents and Pictures folders it found; a document save on the folder it
+// writes into.
 void remove_stale_temporaries(const std::string &folder);
 
 // Test seam: the step at which the next write_file_whole stops, once, as a

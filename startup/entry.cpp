@@ -57,6 +57,7 @@ void prepare() {
   // there is no Documents folder): a save killed midway left its temporary
   // file there.
   remove_stale_temporaries(std::string(user_path) + eggr_str);
+  remove_stale_temporaries(std::string(user_path) + picts_str);   // and where the year table's pictures go
   load_notes_box();
 }
 

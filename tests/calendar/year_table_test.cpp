@@ -864,7 +864,11 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
     save();
     told();
     size_t entries = 0;
-    for (const auto &e : fs::directory_iterator(disk.dir)) entries += e.path() != file;
+    for (const auto &e : fs::directory_iterator(disk.dir))
+      if (e.path() != file) {
+        entries++;
+        th::backdate(e.path());   // the next save comes some minutes later
+      }
     EXPECT_EQ(entries, stop.killed ? 1u : 0u) << "only a kill leaves its temporary file";
   }
   save();

@@ -396,11 +396,13 @@ TEST_F(NotesDocuments, AFifoOrAFolderOfTheDocumentsNameIsNotWrittenOver) {
 }
 
 // The temporary file of a save fits beside a name of 254 bytes; and a save
-// into a folder clears it of what killed saves left there.
+// into a folder clears it of what killed saves left there an hour ago.
 TEST_F(NotesDocuments, A254ByteNameIsSavedAndAKilledSavesLeftoverGoes) {
   live_editor e("long", NL, NT, NR, NB);
   const std::string name(250, 'n');
-  write_file(docs / ".Δεκ.2026.txt.kalv-Q1w2E3", as_bytes("half a report"));
+  const fs::path leftover = docs / ".Δεκ.2026.txt.kalv-tmp-Q1w2E3";
+  write_file(leftover, as_bytes("half a report"));
+  th::backdate(leftover);
   dialogs.answer((docs / name).string());
   EXPECT_TRUE(choose(e, SAVE_AS));
   EXPECT_EQ(file_bytes(docs / (name + ".inp")), inp(codes("long")));

@@ -2,7 +2,9 @@
 // the rotation of five files into the snapshot, Load Snapshot stepping back
 // one edit at a time and then offering the snapshot, a full 60,000-glyph
 // record, records that must not reach the notes (a table and a fuzz loop),
-// writes that fail, and the TMP folder made when missing.
+// writes that fail, places that cannot be used (something planted at an
+// undo file's name, at snapshot.dat's, at TMP's), and the TMP folder made
+// when missing.
 #include <climits>
 #include <random>
 #include <sys/stat.h>
@@ -158,27 +160,52 @@ TEST_F(NotesUndo, AFailedWriteIsNotCounted) {
   EXPECT_EQ(file_bytes(home.undo(3)).size(), 3u + 550);
 }
 
-TEST_F(NotesUndo, ARenameThatFailsKeepsTheSnapshotAndTheChain) {
+// While snapshot.dat cannot take the oldest file (a link, a FIFO, a folder
+// stands there), the oldest state goes instead: the chain keeps its five
+// files however many edits are recorded, what stands there stays, and the
+// user is told once. Once snapshot.dat can be used again the rotation takes
+// it up: the snapshot is the state just before the five.
+TEST_F(NotesUndo, AnUnusableSnapshotStillKeepsFiveUndoFiles) {
   langex = langex_us;
-  live_editor e("abc", NL, NT, NR, NB, 100);
-  std::vector<std::vector<int>> before;
-  auto edit = [&] {
-    before.push_back(codes_of(e.buf.data()));
-    e.key('v', KMOD_LCTRL);
+  const fs::path outside = home.root / "outside.dat";
+  const struct {
+    const char *what;
+    std::function<void(const fs::path &)> plant;
+    fs::file_type type;
+  } kinds[] = {
+      {"a link out of the folder", [&](const fs::path &p) { fs::create_symlink(outside, p); }, fs::file_type::symlink},
+      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a folder", [](const fs::path &p) { fs::create_directories(p / "kept"); }, fs::file_type::directory},
   };
-  // Something that cannot be renamed over stands where the snapshot goes.
-  fs::create_directories(home.snapshot() / "kept");
-  for (int n = 0; n < 6; n++) edit();
-  EXPECT_TRUE(fs::exists(home.snapshot() / "kept")) << "what stood there stays";
-  EXPECT_EQ(home.undo_numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6})) << "no state was lost";
-  EXPECT_EQ(notes_kept.undo_firfile, 1);
+  for (const auto &k : kinds) {
+    SCOPED_TRACE(k.what);
+    notes_reset_for_tests();
+    reports.clear();
+    fs::remove_all(home.tmp());
+    fs::create_directories(home.tmp());
+    settings_home::write(outside, {'u', 's', 'e', 'r'});
+    k.plant(home.snapshot());
+    live_editor e("abc", NL, NT, NR, NB, 100);
+    std::vector<std::vector<int>> before;   // the text before each edit
+    auto edit = [&] {
+      before.push_back(codes_of(e.buf.data()));
+      e.key('v', KMOD_LCTRL);   // a paste writes an undo state first
+    };
+    th::TimeLimit limit(20, "undo files beside an unusable snapshot.dat");
+    for (int n = 0; n < 11; n++) edit();
+    EXPECT_EQ(home.undo_numbers(), (std::vector<int>{7, 8, 9, 10, 11}));
+    for (int n = 7; n <= 11; n++) EXPECT_EQ(record_text(file_bytes(home.undo(n))), before[n - 1]) << n;
+    EXPECT_EQ(notes_kept.undo_firfile, 7);
+    EXPECT_EQ(notes_kept.undo_lasfile, 11);
+    EXPECT_EQ(fs::symlink_status(home.snapshot()).type(), k.type) << "what stood there stays";
+    EXPECT_EQ(file_bytes(outside), (std::vector<unsigned char>{'u', 's', 'e', 'r'}));
+    EXPECT_EQ(reports, std::vector<std::string>{home.snapshot().string()}) << "told once";
 
-  // Once the rename works again the chain catches up: five files, and the
-  // snapshot the state just before them.
-  fs::remove_all(home.snapshot());
-  edit();
-  EXPECT_EQ(home.undo_numbers(), (std::vector<int>{3, 4, 5, 6, 7}));
-  EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[1]);
+    fs::remove_all(home.snapshot());
+    edit();
+    EXPECT_EQ(home.undo_numbers(), (std::vector<int>{8, 9, 10, 11, 12}));
+    EXPECT_EQ(record_text(file_bytes(home.snapshot())), before[6]);
+  }
 }
 
 /*=== undo files that cannot be had ===*/
@@ -201,7 +228,8 @@ std::vector<std::string> leftovers(const settings_home &home) {
 
 // An undo write stopped at any step, by a failing disk or by a kill: the
 // chain does not count it, the older file of that number (left by an
-// earlier chain) stays whole, and a kill's leftover goes at the next write.
+// earlier chain) stays whole, and a kill's leftover, once a few minutes old,
+// goes at the next write.
 TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
   live_editor e("abc", NL, NT, NR, NB, 100);
   const std::vector<unsigned char> older = {'o', 'l', 'd'};
@@ -222,6 +250,7 @@ TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
     EXPECT_EQ(notes_kept.undo_lasfile, 1);
     EXPECT_EQ(file_bytes(home.undo(2)), older);
     EXPECT_EQ(leftovers(home).size(), stop.killed && stop.step != write_step::open ? 1u : 0u);
+    for (const std::string &n : leftovers(home)) th::backdate(home.tmp(n));   // a kill's leftover, later on
     ASSERT_TRUE(write_undo_state(e.s));
     EXPECT_EQ(file_bytes(home.undo(2)).size(), 3u + 550);
     EXPECT_TRUE(leftovers(home).empty());
@@ -259,7 +288,7 @@ TEST_F(NotesUndo, SomethingPlantedAtAnUndoNameIsLeftAloneAndToldOnce) {
       th::TimeLimit limit(20, "undo files beside something planted");
       for (int edit = 1; edit <= 8; edit++) EXPECT_EQ(write_undo_state(e.s), n == 7 || edit < n) << edit;
       EXPECT_EQ(notes_kept.undo_lasfile, n == 7 ? 8 : n - 1);
-      EXPECT_EQ(notes_kept.undo_firfile, 1) << "nothing rotated into a planted snapshot.dat";
+      EXPECT_EQ(notes_kept.undo_firfile, n == 7 ? 4 : 1) << "five kept, nothing rotated into snapshot.dat";
       // Every state back, then the snapshot asked for.
       while (notes_kept.undo != 0) {
         notes_kept.undo = 2;
@@ -273,6 +302,56 @@ TEST_F(NotesUndo, SomethingPlantedAtAnUndoNameIsLeftAloneAndToldOnce) {
       EXPECT_EQ(file_bytes(outside), (std::vector<unsigned char>{'u', 's', 'e', 'r'}));
       EXPECT_EQ(reports, std::vector<std::string>{place.string()}) << "told once";
     }
+  }
+}
+
+// A TMP that is no folder of the user's (a link to a folder elsewhere, to
+// nothing, a file) is a place like a planted undo file: told once, no undo
+// records kept, and nothing there read, written or deleted, not even a file
+// that looks like a leftover of the program's.
+TEST_F(NotesUndo, ATmpThatIsNoFolderOfTheUsersIsLeftAloneAndToldOnce) {
+  const fs::path elsewhere = home.root / "elsewhere", tmp = home.root / ".KALV_SETTINGS/TMP";
+  const std::vector<unsigned char> theirs = record([] {
+    record_fields r;
+    r.text = glyphs("not mine");
+    return r;
+  }());
+  const struct {
+    const char *what;
+    std::function<void()> plant;
+  } kinds[] = {
+      {"a link to a folder elsewhere", [&] { fs::create_symlink(elsewhere, tmp); }},
+      {"a link to nothing", [&] { fs::create_symlink(home.root / "nowhere", tmp); }},
+      {"a file", [&] { settings_home::write(tmp, {1}); }},
+  };
+  for (const auto &k : kinds) {
+    SCOPED_TRACE(k.what);
+    notes_reset_for_tests();
+    reports.clear();
+    fs::remove_all(tmp);
+    fs::remove_all(elsewhere);
+    for (const char *n : {"undo1.dat", "snapshot.dat", ".photos.tar.kalv-tmp-ABC123", ".photos.tar.kalv-ABC123"}) {
+      settings_home::write(elsewhere / n, theirs);
+      th::backdate(elsewhere / n);
+    }
+    const auto what_was_there = fs::last_write_time(elsewhere);
+    k.plant();
+    live_editor e("abc", NL, NT, NR, NB, 100);
+    for (int edit = 1; edit <= 7; edit++) EXPECT_FALSE(write_undo_state(e.s)) << edit;
+    EXPECT_EQ(notes_kept.undo, 0) << "no undo records";
+    EXPECT_EQ(notes_kept.undo_lasfile, 0);
+    EXPECT_FALSE(snapshot_on_disk());
+    notes_kept.undo = 3;   // a Load Snapshot asked for anyway
+    auto buf = my("now", 100);
+    int x1 = NL, y1 = NT, x2 = NR, y2 = NB;
+    uint16_t start = 0;
+    reload_saved_state(buf.data(), 100, &x1, &y1, &x2, &y2, &start);
+    EXPECT_EQ(utf8(buf.data()), "now") << "nothing read through the link";
+    EXPECT_EQ(reports, std::vector<std::string>{tmp.string()}) << "told once";
+    EXPECT_FALSE(fs::exists(home.root / "nowhere"));
+    EXPECT_EQ(fs::last_write_time(elsewhere), what_was_there) << "nothing made or removed there";
+    for (const char *n : {"undo1.dat", "snapshot.dat", ".photos.tar.kalv-tmp-ABC123", ".photos.tar.kalv-ABC123"})
+      EXPECT_EQ(file_bytes(elsewhere / n), theirs) << n;
   }
 }
 

@@ -88,6 +88,8 @@ std::vector<std::string> listing(const fs::path &folder) {
   return names;
 }
 
+constexpr int an_hour = 3600;
+
 mode_t mode_of(const fs::path &p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
@@ -873,34 +875,39 @@ TEST_F(UserFiles, NewFilesArePrivateAndOldOnesKeepTheirPermissions) {
 }
 
 // A killed save leaves its temporary file; start-up removes the program's
-// own leftovers, and nothing else: not a file a save still holds (locked),
-// not a file of the user's that merely looks alike.
+// own leftovers of the settings files, and nothing else: not a file a save
+// still holds (locked), not a file of the user's that merely looks alike.
+// (Every other rule of the clean-up is checked on a folder of documents.)
 TEST_F(UserFiles, StaleTemporaryFilesAreRemovedAtStartUp) {
   fs::path synced = home / "synced";
   fs::create_directories(synced);
   fs::create_directories(settings);
   write_file(synced / "fonts.dat", default_fonts);
   fs::create_symlink(synced / "fonts.dat", settings / "UserFonts.dat");
-  const char *stale[] = {".draftnotes.dat.kalv-Ab12Cd", ".UserToDo.dat.kalv-000000",
-                         ".UserToDo.dat.session-20260101-101010.kalv-XyZ123", ".NotesBox.dat.kalv-q1w2e3"};
-  const char *others[] = {".draftnotes.dat.backup", "draftnotes.dat.kalv-Ab12Cd", ".notes.kalv-Ab12Cd",
-                          ".UserToDo.datx.kalv-Ab12Cd", ".draftnotes.dat.kalv-Ab12C"};
+  const char *stale[] = {".draftnotes.dat.kalv-tmp-Ab12Cd", ".UserToDo.dat.kalv-tmp-000000",
+                         ".UserToDo.dat.session-20260101-101010.kalv-tmp-XyZ123", ".NotesBox.dat.kalv-tmp-q1w2e3"};
+  const char *others[] = {
+      ".draftnotes.dat.backup",         "draftnotes.dat.kalv-tmp-Ab12Cd",
+      ".notes.kalv-tmp-Ab12Cd",         ".UserToDo.datx.kalv-tmp-Ab12Cd",
+      ".draftnotes.dat.kalv-tmp-Ab12C", ".draftnotes.dat.kalv-Ab12Cd"};   // the form of older builds
   for (const char *n : stale) write_file(settings / n, {1});
   for (const char *n : others) write_file(settings / n, {1});
-  write_file(synced / ".fonts.dat.kalv-AAAAAA", {1});   // beside a linked file's target
-  write_file(synced / ".other.kalv-AAAAAA", {1});
+  write_file(synced / ".fonts.dat.kalv-tmp-AAAAAA", {1});   // beside a linked file's target
+  write_file(synced / ".other.kalv-tmp-AAAAAA", {1});
   // A save in progress (another running copy of the program) holds its lock.
-  write_file(settings / ".UserFonts.dat.kalv-HELD00", {1});
-  int held = open((settings / ".UserFonts.dat.kalv-HELD00").c_str(), O_RDONLY);
+  write_file(settings / ".UserFonts.dat.kalv-tmp-HELD00", {1});
+  int held = open((settings / ".UserFonts.dat.kalv-tmp-HELD00").c_str(), O_RDONLY);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
+  for (const auto &e : fs::directory_iterator(settings)) th::backdate(e.path());
+  for (const auto &e : fs::directory_iterator(synced)) th::backdate(e.path());
 
   ASSERT_TRUE(start());
   close(held);
   for (const char *n : stale) EXPECT_FALSE(fs::exists(settings / n)) << n;
   for (const char *n : others) EXPECT_TRUE(fs::exists(settings / n)) << n;
-  EXPECT_TRUE(fs::exists(settings / ".UserFonts.dat.kalv-HELD00"));
-  EXPECT_FALSE(fs::exists(synced / ".fonts.dat.kalv-AAAAAA"));
-  EXPECT_TRUE(fs::exists(synced / ".other.kalv-AAAAAA"));
+  EXPECT_TRUE(fs::exists(settings / ".UserFonts.dat.kalv-tmp-HELD00"));
+  EXPECT_FALSE(fs::exists(synced / ".fonts.dat.kalv-tmp-AAAAAA"));
+  EXPECT_TRUE(fs::exists(synced / ".other.kalv-tmp-AAAAAA"));
 }
 
 /*=== saving ===*/
@@ -1204,8 +1211,8 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
 
 // A save stopped at each step, by a failing disk or by a kill: the old file
 // stays whole and no torn one appears. A failed save takes its temporary
-// file with it; a killed one leaves it, and the next document save into the
-// folder (here of another file) removes it.
+// file with it; a killed one leaves it, and once it is a few minutes old the
+// next document save into the folder (here of another file) removes it.
 TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
   const fs::path docs = home / "Documents", report = docs / "Δεκ.2026.txt", other = docs / "Ιαν.2027.txt";
   fs::create_directories(docs);
@@ -1234,8 +1241,9 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
     const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
     ASSERT_EQ(leftovers.size(), s.left_behind ? 1u : 0u);
     if (s.left_behind) {
-      EXPECT_EQ(fs::path(leftovers[0]).filename().string().rfind(".Δεκ.2026.txt.kalv-", 0), 0u);
+      EXPECT_EQ(fs::path(leftovers[0]).filename().string().rfind(".Δεκ.2026.txt.kalv-tmp-", 0), 0u);
       EXPECT_EQ(fs::file_size(leftovers[0]), s.left_behind);
+      th::backdate(leftovers[0]);
     }
     ASSERT_EQ(write_file_whole(other.string(), "x", 1, write_place::document), write_done);
     EXPECT_EQ(listing(docs), (std::vector<std::string>{"Δεκ.2026.txt", "Ιαν.2027.txt"}));
@@ -1268,75 +1276,167 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
     ASSERT_EQ(leftovers.size(), 1u);
     const std::string temp = fs::path(leftovers[0]).filename().string();
     EXPECT_LE(temp.size(), 255u);
-    const size_t kept = temp.size() - 13;   // "." + the name's first bytes + ".kalv-XXXXXX"
+    const size_t kept = temp.size() - 17;   // "." + the name's first bytes + ".kalv-tmp-" + six letters
     EXPECT_EQ(name.compare(0, kept, temp, 1, kept), 0);
     EXPECT_TRUE(kept == name.size() || (static_cast<unsigned char>(name[kept]) & 0xC0) != 0x80)
         << "no letter cut in two";
+    th::backdate(leftovers[0]);
     ASSERT_EQ(write_file_whole(file.string(), "newest", 6, write_place::document), write_done);
     EXPECT_EQ(listing(docs), std::vector<std::string>{name});
     EXPECT_EQ(read_file(file), as_bytes("newest"));
   }
 }
 
-// The program's own scratch files are replaced only where a regular file
-// (or nothing) stands: a link is not followed out of the folder, and a FIFO
-// or a folder there is left alone.
-TEST_F(UserFiles, AScratchFileIsWrittenOnlyOverARegularFile) {
-  const fs::path tmp = settings / "TMP", outside = home / "outside.txt";
-  fs::create_directories(tmp);
+// The program's own scratch files go only into a TMP that is a folder of
+// the user's, and replace only a regular file (or nothing): a link at TMP's
+// name or at the file's is not followed, a FIFO or a folder there is left
+// alone, and nothing is written or deleted outside.
+TEST_F(UserFiles, AScratchFileIsWrittenOnlyOverARegularFileInAFolderOfTheUsers) {
+  const fs::path tmp = settings / "TMP", outside = home / "outside.txt", elsewhere = home / "elsewhere";
+  fs::create_directories(settings);
   write_file(outside, as_bytes("the user's"));
   struct planted {
     const char *what;
     std::function<void(const fs::path &)> make;
     fs::file_type type;
-  } kinds[] = {
+  };
+  const planted at_the_file[] = {
       {"a link out of the folder", [&](const fs::path &p) { fs::create_symlink(outside, p); }, fs::file_type::symlink},
       {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
       {"a folder", [](const fs::path &p) { fs::create_directory(p); }, fs::file_type::directory},
   };
-  for (const planted &k : kinds) {
+  fs::create_directories(tmp);
+  for (const planted &k : at_the_file) {
     SCOPED_TRACE(k.what);
     const fs::path undo = tmp / "undo1.dat";
     fs::remove_all(undo);
     k.make(undo);
     th::TimeLimit limit(20, "a scratch file over something planted");
-    EXPECT_EQ(write_file_whole(undo.string(), "record", 6, write_place::scratch), write_refused);
+    EXPECT_EQ(write_scratch_file(open_settings_tmp_folder(true), "undo1.dat", "record", 6), write_refused);
     EXPECT_EQ(fs::symlink_status(undo).type(), k.type);
     EXPECT_EQ(read_file(outside), as_bytes("the user's"));
   }
-  fs::remove_all(tmp / "undo1.dat");
-  write_file(tmp / "undo1.dat", as_bytes("older"));
-  EXPECT_EQ(write_file_whole((tmp / "undo1.dat").string(), "record", 6, write_place::scratch), write_done);
+
+  // TMP itself: a link to a folder outside with files there that look like
+  // the program's (an old leftover's name among them), a dangling link, a
+  // file, or a folder of another user's.
+  const bool chown_works = [&] {
+    fs::create_directory(home / "probe");
+    return chown((home / "probe").c_str(), 65534, 65534) == 0;
+  }();
+  const planted at_tmp[] = {
+      {"a link to a folder outside", [&](const fs::path &p) { fs::create_symlink(elsewhere, p); },
+       fs::file_type::symlink},
+      {"a link to nothing", [&](const fs::path &p) { fs::create_symlink(home / "nowhere", p); },
+       fs::file_type::symlink},
+      {"a file", [](const fs::path &p) { write_file(p, {1}); }, fs::file_type::regular},
+      {"another user's folder",
+       [](const fs::path &p) {
+         fs::create_directory(p);
+         ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+       },
+       fs::file_type::directory},
+  };
+  for (const planted &k : at_tmp) {
+    if (std::string(k.what) == "another user's folder" && !chown_works) continue;   // not run as root
+    SCOPED_TRACE(k.what);
+    fs::remove_all(tmp);
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    const char *theirs[] = {"undo1.dat", ".photos.tar.kalv-tmp-ABC123", ".photos.tar.kalv-ABC123"};
+    for (const char *n : theirs) {
+      write_file(elsewhere / n, as_bytes(n));
+      th::backdate(elsewhere / n);
+    }
+    k.make(tmp);
+    const own_folder folder = open_settings_tmp_folder(true);
+    EXPECT_EQ(folder.fd, -1);
+    EXPECT_TRUE(folder.refused);
+    EXPECT_EQ(write_scratch_file(folder, "undo1.dat", "record", 6), write_refused);
+    EXPECT_EQ(fs::symlink_status(tmp).type(), k.type) << "left as it was";
+    EXPECT_EQ(listing(elsewhere),
+              (std::vector<std::string>{".photos.tar.kalv-ABC123", ".photos.tar.kalv-tmp-ABC123", "undo1.dat"}));
+    for (const char *n : theirs) EXPECT_EQ(read_file(elsewhere / n), as_bytes(n)) << n;
+    EXPECT_FALSE(fs::exists(home / "nowhere"));
+  }
+
+  // A TMP of the user's: made private when missing, a record written over
+  // an older one, and a killed write's old leftover cleared first.
+  fs::remove_all(tmp);
+  EXPECT_TRUE(open_settings_tmp_folder(false).fd == -1 && !fs::exists(tmp)) << "made only when asked";
+  ASSERT_EQ(write_scratch_file(open_settings_tmp_folder(true), "undo1.dat", "older", 5), write_done);
+  EXPECT_EQ(mode_of(tmp), 0700u);
+  EXPECT_EQ(mode_of(tmp / "undo1.dat"), 0600u);
+  write_file(tmp / ".undo2.dat.kalv-tmp-Ab12Cd", {1});
+  th::backdate(tmp / ".undo2.dat.kalv-tmp-Ab12Cd");
+  EXPECT_EQ(write_scratch_file(open_settings_tmp_folder(true), "undo1.dat", "record", 6), write_done);
+  EXPECT_EQ(listing(tmp), std::vector<std::string>{"undo1.dat"});
   EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("record"));
 }
 
 // The leftovers of killed saves in a folder of documents are the program's
-// by their form alone: any name, a dot before it and ".kalv-" with six
-// letters or digits after it. What a save still holds, and what is no
-// regular file, stays.
-TEST_F(UserFiles, LeftoversOfAnyNameAreRemovedFromAFolderOfDocuments) {
+// by their exact form: any name, a dot before it and ".kalv-tmp-" with six
+// letters or digits after it; and only a regular file of the user's that no
+// save holds and that has not changed for five minutes goes. Everything
+// else stays, a file of the user's that merely looks alike above all.
+TEST_F(UserFiles, OnlyTheProgramsOwnStaleTemporaryFilesAreRemovedFromAFolder) {
   const fs::path docs = home / "Documents";
   fs::create_directories(docs);
   write_file(home / "outside", as_bytes("x"));
-  const char *stale[] = {".Δεκ.2026.txt.kalv-Q1w2E3", ".notes.inp.kalv-000000", ".x.kalv-abcDEF"};
-  const char *kept[] = {"Δεκ.2026.txt",  "Δεκ.2026.txt.kalv-Q1w2E3", ".kalv-Q1w2E3",
-                        ".x.kalv-Q1w2E", ".x.kalv-Q1w2E3.bak",       ".x.kalv-Q1w2-3"};
-  for (const char *n : stale) write_file(docs / n, {1});
-  for (const char *n : kept) write_file(docs / n, {1});
-  ASSERT_EQ(mkfifo((docs / ".pipe.kalv-AAAAAA").c_str(), 0600), 0);
-  fs::create_directory(docs / ".folder.kalv-AAAAAA");
-  fs::create_symlink(home / "outside", docs / ".link.kalv-AAAAAA");
-  write_file(docs / ".held.kalv-HELD00", {1});
-  const int held = open((docs / ".held.kalv-HELD00").c_str(), O_RDONLY);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  enum class kind { file, link, folder, fifo, held, someone_elses };
+  const struct {
+    const char *name;
+    kind made;
+    int age;   // seconds since it last changed
+    bool removed;
+  } cases[] = {
+      {".Δεκ.2026.txt.kalv-tmp-Q1w2E3", kind::file, an_hour, true},
+      {"._Year_2026.bmp.kalv-tmp-000000", kind::file, an_hour, true},
+      {".x.kalv-tmp-abcDEF", kind::file, 6 * 60, true},
+      {".fresh.kalv-tmp-abcDEF", kind::file, 4 * 60, false},   // a slow save may still be at it
+      {".ahead.kalv-tmp-abcDEF", kind::file, -an_hour, false},   // ahead of the clock
+      {".notes.kalv-backup", kind::file, an_hour, false},   // the user's own copy
+      {".notes.kalv-Ab12Cd", kind::file, an_hour, false},   // the form of older builds
+      {"Δεκ.2026.txt", kind::file, an_hour, false},
+      {"Δεκ.2026.txt.kalv-tmp-Q1w2E3", kind::file, an_hour, false},
+      {".kalv-tmp-Q1w2E3", kind::file, an_hour, false},
+      {".x.kalv-tmp-Q1w2E", kind::file, an_hour, false},
+      {".x.kalv-tmp-Q1w2E3a", kind::file, an_hour, false},
+      {".x.kalv-tmp-Q1w2-3", kind::file, an_hour, false},
+      {".x.kalv-tmp-Q1w2E3.bak", kind::file, an_hour, false},
+      {".x.kalv-tmp-Q1w2λ", kind::file, an_hour, false},   // a Greek letter among the six bytes
+      {".x.kalv_tmp-Q1w2E3", kind::file, an_hour, false},
+      {".link.kalv-tmp-AAAAAA", kind::link, an_hour, false},
+      {".folder.kalv-tmp-AAAAAA", kind::folder, an_hour, false},
+      {".pipe.kalv-tmp-AAAAAA", kind::fifo, an_hour, false},
+      {".held.kalv-tmp-HELD00", kind::held, an_hour, false},   // a save in progress holds its lock
+      {".theirs.kalv-tmp-AAAAAA", kind::someone_elses, an_hour, false},
+  };
+  int held = -1;
+  bool chown_works = true;
+  for (const auto &c : cases) {
+    const fs::path p = docs / c.name;
+    switch (c.made) {
+      case kind::link: fs::create_symlink(home / "outside", p); break;
+      case kind::folder: fs::create_directory(p); break;
+      case kind::fifo: ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); break;
+      default: write_file(p, {1});
+    }
+    if (c.made == kind::held) {
+      held = open(p.c_str(), O_RDONLY);
+      ASSERT_EQ(flock(held, LOCK_EX), 0);
+    }
+    if (c.made == kind::someone_elses) chown_works = chown(p.c_str(), 65534, 65534) == 0;
+    th::backdate(p, c.age);
+  }
   {
     th::TimeLimit limit(20, "clearing a folder with a FIFO in it");
     remove_stale_temporaries(docs.string());
   }
   close(held);
-  for (const char *n : stale) EXPECT_FALSE(fs::exists(docs / n)) << n;
-  for (const char *n : kept) EXPECT_TRUE(fs::exists(docs / n)) << n;
-  for (const char *n : {".pipe.kalv-AAAAAA", ".folder.kalv-AAAAAA", ".link.kalv-AAAAAA", ".held.kalv-HELD00"})
-    EXPECT_TRUE(fs::exists(fs::symlink_status(docs / n))) << n;
+  for (const auto &c : cases) {
+    if (c.made == kind::someone_elses && !chown_works) continue;   // not run as root
+    EXPECT_EQ(fs::exists(fs::symlink_status(docs / c.name)), !c.removed) << c.name;
+  }
   EXPECT_EQ(read_file(home / "outside"), as_bytes("x"));
 }

@@ -136,21 +136,32 @@ check_eq "nothing else in the synced folder" "$(ls -A "$synced" | tr '\n' ' ')" 
 check_eq "new files are private" "$(stat -c %a "$settings/UserFonts.dat")" 600
 rm -rf "$synced"
 
-#=== a killed save's leftovers are removed ===
-# In the settings folder, and in the Documents folder where a report or a
-# document save was killed midway.
+#=== a killed save's leftovers are removed, and nothing else ===
+# In the settings folder, in the Documents folder where a report or a
+# document save was killed midway, and in the Pictures folder where a
+# picture save was: the program's own temporary files an hour old. A file of
+# the user's that looks alike stays, and so does a temporary file of a save
+# that may still be at work (a minute old).
 fresh_settings
-printf '\001' >"$settings/.draftnotes.dat.kalv-Ab12Cd"
-printf '\001' >"$settings/.UserToDo.dat.kalv-000000"
-mkdir -p "$home/Documents"
-printf '\001' >"$home/Documents/.Δεκ.2026.txt.kalv-Q1w2E3"
+printf '\001' >"$settings/.draftnotes.dat.kalv-tmp-Ab12Cd"
+printf '\001' >"$settings/.UserToDo.dat.kalv-tmp-000000"
+mkdir -p "$home/Documents" "$home/Pictures"
+printf '\001' >"$home/Documents/.Δεκ.2026.txt.kalv-tmp-Q1w2E3"
 printf 'mine' >"$home/Documents/Δεκ.2026.txt"
-owned "$home/Documents"
+printf 'a copy of mine' >"$home/Documents/.notes.kalv-backup"
+head -c 3200000 /dev/zero >"$home/Pictures/._Year_2026.bmp.kalv-tmp-Xy12Ab"
+find "$settings" "$home/Documents" "$home/Pictures" -type f -exec touch -d '1 hour ago' {} +
+printf 'half a picture' >"$home/Pictures/._Year_2027.bmp.kalv-tmp-Zz34Cd"
+touch -d '1 minute ago' "$home/Pictures/._Year_2027.bmp.kalv-tmp-Zz34Cd"
+owned "$home/Documents" "$home/Pictures"
 start_and_wait "leftovers"
 answer_and_close "leftovers" 0
 check_eq "leftovers removed" "$(ls -A "$settings" | grep -c kalv- || true)" 0
-check_eq "the report's leftover removed, the report kept" "$(ls -A "$home/Documents")" "Δεκ.2026.txt"
-rm -rf "$home/Documents"
+check_eq "the report's leftover removed, the report and the user's copy kept" \
+  "$(ls -A "$home/Documents" | tr '\n' ' ')" ".notes.kalv-backup Δεκ.2026.txt "
+check_eq "the user's copy whole" "$(cat "$home/Documents/.notes.kalv-backup")" "a copy of mine"
+check_eq "the picture's leftover removed, a fresh one kept" "$(ls -A "$home/Pictures")" "._Year_2027.bmp.kalv-tmp-Zz34Cd"
+rm -rf "$home/Documents" "$home/Pictures"
 
 #=== an unlistable settings folder is said to be unreadable ===
 fresh_settings

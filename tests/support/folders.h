@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +76,15 @@ inline std::vector<unsigned char> file_bytes(const std::filesystem::path &p) {
 inline std::string file_text(const std::filesystem::path &p) {
   const std::vector<unsigned char> b = file_bytes(p);
   return {b.begin(), b.end()};
+}
+
+// Dates the entry (a link itself, not what it names) `seconds` back, as if
+// last written then: a killed save's leftover that the clean-up takes for
+// old after five minutes. A negative count puts it ahead of the clock.
+inline void backdate(const std::filesystem::path &p, int seconds = 3600) {
+  const timespec then[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+  if (utimensat(AT_FDCWD, p.c_str(), then, AT_SYMLINK_NOFOLLOW) != 0)
+    throw std::runtime_error("cannot date back " + p.string());
 }
 
 // A folder on a small file system of the test's own: a tmpfs of `size`
