@@ -208,13 +208,13 @@ TEST_F(UserFiles, NewSettingsFoldersArePrivateAndExistingOnesKeepTheirModes) {
   EXPECT_EQ(mode_of(settings / "TMP"), 0700u);
   EXPECT_EQ(mode_of(settings / "kalvento.lock"), 0600u);
   fs::remove(settings / "TMP");
-  ASSERT_TRUE(make_settings_tmp_folder());
+  ASSERT_GE(open_settings_tmp_folder(true).fd, 0);
   EXPECT_EQ(mode_of(settings / "TMP"), 0700u);
 
   chmod(settings.c_str(), 0755);
   chmod((settings / "TMP").c_str(), 0775);
   ASSERT_TRUE(start());
-  ASSERT_TRUE(make_settings_tmp_folder());
+  ASSERT_GE(open_settings_tmp_folder(true).fd, 0);
   EXPECT_EQ(mode_of(settings), 0755u);
   EXPECT_EQ(mode_of(settings / "TMP"), 0775u);
 }
@@ -240,7 +240,7 @@ TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
       {"a FIFO at the lock's name", planted::fifo, live_run::none},
   };
   const fs::path lock = settings / "kalvento.lock", outside = home / "outside";
-  const char *stale = ".draftnotes.dat.kalv-Ab12Cd";
+  const char *stale = ".draftnotes.dat.kalv-tmp-Ab12Cd";
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(settings);
@@ -251,6 +251,7 @@ TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
       ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
     }
     write_file(settings / stale, {1});   // unlocked: a killed save's, or the live run's own
+    th::backdate(settings / stale);
     // What the other run locked, or what this run must have locked.
     const fs::path locked = c.at_name == planted::link || c.at_name == planted::fifo ? settings : lock;
     const int other = c.other == live_run::none ? -1 : open(locked.c_str(), O_RDONLY);

@@ -122,9 +122,10 @@ what="second ends first"
 if start_first "$what"; then
   # Temporary files of the first run's saves (not locked: as a killed save
   # leaves them), which only the run that holds the folder may clear.
-  printf '\001' >"$settings/.draftnotes.dat.kalv-Ab12Cd"
-  printf '\001' >"$home/Documents/.Δεκ.2026.txt.kalv-Q1w2E3"
-  chown "$tuser:" "$settings/.draftnotes.dat.kalv-Ab12Cd" "$home/Documents/.Δεκ.2026.txt.kalv-Q1w2E3"
+  printf '\001' >"$settings/.draftnotes.dat.kalv-tmp-Ab12Cd"
+  printf '\001' >"$home/Documents/.Δεκ.2026.txt.kalv-tmp-Q1w2E3"
+  chown "$tuser:" "$settings/.draftnotes.dat.kalv-tmp-Ab12Cd" "$home/Documents/.Δεκ.2026.txt.kalv-tmp-Q1w2E3"
+  touch -d '1 hour ago' "$settings/.draftnotes.dat.kalv-tmp-Ab12Cd" "$home/Documents/.Δεκ.2026.txt.kalv-tmp-Q1w2E3"
   before=$(folders_state)
   if start_second "$what"; then
     shot second-start
@@ -158,8 +159,9 @@ if start_first "$what"; then
   kill -9 "$a_pid"
   wait_exit 5; check_eq "$what: killed" "$exit_status" 137
   check_eq "$what: its lock file left behind" "$(test -f "$settings/kalvento.lock" && echo yes)" yes
-  printf '\001' >"$settings/.UserToDo.dat.kalv-000000"
-  chown "$tuser:" "$settings/.UserToDo.dat.kalv-000000"
+  printf '\001' >"$settings/.UserToDo.dat.kalv-tmp-000000"
+  chown "$tuser:" "$settings/.UserToDo.dat.kalv-tmp-000000"
+  touch -d '1 hour ago' "$settings/.UserToDo.dat.kalv-tmp-000000"
   start_program
   wid=$(find_window)
   if [ -z "$wid" ]; then
@@ -167,7 +169,7 @@ if start_first "$what"; then
   else
     settle
     check_eq "$what: no box" "$(box_kind "$wid")" none
-    check_eq "$what: the leftover cleared" "$(test -e "$settings/.UserToDo.dat.kalv-000000" || echo gone)" gone
+    check_eq "$what: the leftover cleared" "$(test -e "$settings/.UserToDo.dat.kalv-tmp-000000" || echo gone)" gone
     close_window "$wid"
   fi
   wait_exit 20; check_eq "$what: exit status" "$exit_status" 0
