@@ -82,32 +82,29 @@ end_table() {
   check_eq "$1: exit status" "$exit_status" 0
 }
 
-# dialog_answers TITLE NAME: waits for the dialog titled TITLE, types NAME
-# into its name field and presses its OK (Alt+O); the program then goes on.
-dialog_answers() {
+# focus_dialog TITLE: waits for the dialog titled TITLE and gives it the
+# keyboard; fails (and returns 1) when none shows.
+focus_dialog() {
   local dialog
   dialog=$("$xprobe" window "$1" "$prog_pid" 20 visible || true)
   if [ -z "$dialog" ]; then
     fail "no dialog titled $1"
     shot "no-dialog"
-    return 0
+    return 1
   fi
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+}
+# dialog_answers TITLE NAME: types NAME into the dialog's name field and
+# presses its OK (Alt+O); the program then goes on.
+dialog_answers() {
+  focus_dialog "$1" || return 0
   xdotool type "$2"
   xdotool key alt+o
 }
-
-# dialog_cancelled TITLE KEY: waits for the dialog titled TITLE and ends it
-# with KEY (Escape, or alt+c for its Cancel button); then the program goes on.
+# dialog_cancelled TITLE KEY: ends the dialog with KEY (Escape, or alt+c for
+# its Cancel button); then the program goes on.
 dialog_cancelled() {
-  local dialog
-  dialog=$("$xprobe" window "$1" "$prog_pid" 20 visible || true)
-  if [ -z "$dialog" ]; then
-    fail "no dialog titled $1"
-    shot "no-dialog"
-    return 0
-  fi
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  focus_dialog "$1" || return 0
   xdotool key "$2"
 }
 # cancel_left_nothing WHAT WINDOW: no box open in WINDOW, and nothing written
