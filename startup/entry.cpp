@@ -4,6 +4,7 @@
 #include "startup/startup.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include "calendar/calendar.h"
 #include "dialogs/dialogs.h"
@@ -57,7 +58,9 @@ void prepare() {
   // there is no Documents folder): a save killed midway left its temporary
   // file there.
   remove_stale_temporaries(std::string(user_path) + eggr_str);
-  remove_stale_temporaries(std::string(user_path) + picts_str);   // and where the year table's pictures go
+  // And where the year table's pictures go, unless that is the same folder
+  // (the home folder, when there is neither).
+  if (strcmp(picts_str, eggr_str) != 0) remove_stale_temporaries(std::string(user_path) + picts_str);
   load_notes_box();
 }
 

@@ -19,8 +19,8 @@ import os
 import re
 import sys
 
-FOLDERS = ('bgi', 'model', 'engine', 'toolkit', 'dialogs', 'lists', 'spare', 'editor', 'reminders',
-           'calendar', 'startup')
+from include_check import FOLDERS   # the program's own folders
+
 GLOSSARY = 'model/README.md'
 
 EXTERN = re.compile(r'^extern\b(?!\s*"C")')

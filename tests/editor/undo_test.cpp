@@ -160,6 +160,22 @@ TEST_F(NotesUndo, AFailedWriteIsNotCounted) {
   EXPECT_EQ(file_bytes(home.undo(3)).size(), 3u + 550);
 }
 
+// What may stand at one of the editor's names in TMP instead of a file of
+// its own: a link to `outside`, a FIFO, a folder.
+struct planted_kind {
+  const char *what;
+  std::function<void(const fs::path &)> plant;
+  fs::file_type type;
+};
+std::vector<planted_kind> planted_kinds(const fs::path &outside) {
+  return {
+      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a link out of the folder", [outside](const fs::path &p) { fs::create_symlink(outside, p); },
+       fs::file_type::symlink},
+      {"a folder", [](const fs::path &p) { fs::create_directories(p / "inside"); }, fs::file_type::directory},
+  };
+}
+
 // While snapshot.dat cannot take the oldest file (a link, a FIFO, a folder
 // stands there), the oldest state goes instead: the chain keeps its five
 // files however many edits are recorded, what stands there stays, and the
@@ -168,15 +184,7 @@ TEST_F(NotesUndo, AFailedWriteIsNotCounted) {
 TEST_F(NotesUndo, AnUnusableSnapshotStillKeepsFiveUndoFiles) {
   langex = langex_us;
   const fs::path outside = home.root / "outside.dat";
-  const struct {
-    const char *what;
-    std::function<void(const fs::path &)> plant;
-    fs::file_type type;
-  } kinds[] = {
-      {"a link out of the folder", [&](const fs::path &p) { fs::create_symlink(outside, p); }, fs::file_type::symlink},
-      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
-      {"a folder", [](const fs::path &p) { fs::create_directories(p / "kept"); }, fs::file_type::directory},
-  };
+  const std::vector<planted_kind> kinds = planted_kinds(outside);
   for (const auto &k : kinds) {
     SCOPED_TRACE(k.what);
     notes_reset_for_tests();
@@ -265,15 +273,7 @@ TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
 TEST_F(NotesUndo, SomethingPlantedAtAnUndoNameIsLeftAloneAndToldOnce) {
   live_editor e("abc", NL, NT, NR, NB, 100);
   const fs::path outside = home.root / "outside.dat";
-  const struct {
-    const char *what;
-    std::function<void(const fs::path &)> plant;
-    fs::file_type type;
-  } kinds[] = {
-      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
-      {"a link out of the folder", [&](const fs::path &p) { fs::create_symlink(outside, p); }, fs::file_type::symlink},
-      {"a folder", [](const fs::path &p) { fs::create_directories(p / "inside"); }, fs::file_type::directory},
-  };
+  const std::vector<planted_kind> kinds = planted_kinds(outside);
   for (const auto &k : kinds) {
     for (int n = 1; n <= 7; n++) {   // 7: snapshot.dat
       const fs::path place = n == 7 ? home.snapshot() : home.undo(n);
