@@ -1,5 +1,6 @@
 // The settings folder and the user's files: the notes-area flag, the notes
-// text, the personal reminders and the eight font choices (user_files.cpp).
+// text, the personal reminders and the eight font choices. The sources of
+// model/ that build them are listed in user_files_internal.h.
 #pragma once
 
 #include <cstddef>
@@ -46,12 +47,13 @@ extern int32_t notes_font, eortes_font, names_font, ponom_font, eortologio_font,
 /*=== start-up ===*/
 // The settings folder (and TMP with a new one, both private: 0700); false,
 // after its console line, when it cannot be made or exists but cannot be
-// read. Takes the lock that keeps a user to one run at a time (the file
-// kalvento.lock in it, held until the process ends); then removes the
-// temporary files that an interrupted save (a killed program) left in it.
-// When another run of the user's holds the lock, nothing is removed, and
-// another_run_holds_settings() tells it: that run's files are its own, and
-// this one must write nothing.
+// read. A folder that another start made meanwhile is found. Takes the
+// lock that keeps a user to one run at a time (on the file kalvento.lock in
+// it and on the folder itself, held until the process ends); then removes
+// the temporary files that an interrupted save (a killed program) left in
+// it. When another run of the user's holds the lock, nothing is removed,
+// and another_run_holds_settings() tells it: that run's files are its own,
+// and this one must write nothing.
 bool make_settings_folder();
 bool another_run_holds_settings();
 std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name
@@ -96,7 +98,10 @@ void load_notes_box();   // NotesBox.dat into inpbox
 // table no longer has is kept whole in UserToDo.dat.unplaced beside
 // UserToDo.dat (added to what that file holds), the user is told which one
 // in a box, once, and UserToDo.dat is saved without it at once. When the
-// side file cannot take it, UserToDo.dat is kept as a damaged one is.
+// side file cannot take it, UserToDo.dat is kept as a damaged one is; when
+// the reminders come from the home folder's older file, no new UserToDo.dat
+// is made then (the old file keeps the record, and the next start tries
+// again), and the session's changes are saved beside its name.
 // Reading needs the Greek letter table.
 bool load_user_files();
 
@@ -107,16 +112,21 @@ bool load_user_files();
 // pers; the eight font choices) through the safe writer below, and reports a
 // failure with message 6 and the path.
 //
-// A file that start-up reported and kept is never written over: what the
-// session holds is saved beside it, in name.session-YYYYMMDD-HHMMSS (one
-// name for the whole session, written again by each later save), and the
-// first such save tells the user where. Until the session changes what it
-// started from, nothing is written. The same happens to a file that can no
-// longer be written in place (it became a folder, its link now dangles).
+// A file is written only when what the program holds differs from what this
+// run last loaded or wrote there: an untouched session writes nothing. It is
+// read first: when another run wrote something else there meanwhile, it is
+// not written over; what the session holds is saved beside it, in
+// name.session-YYYYMMDD-HHMMSS (one name for the whole session, written
+// again by each later save), and the first such save tells the user where
+// (message changed_elsewhere). The same happens to a file that start-up
+// reported and kept (message 6), and to one that can no longer be read or
+// written in place (it became a folder, its link now dangles); a session
+// that changed nothing of its own writes no copy.
 //
 // true when what the program holds is on disk, in the file or beside it.
-// NotesBox.dat has no kept form: the main window writes inpbox with
-// save_notes_box_file when the user switches the notes area.
+// NotesBox.dat has no kept form and is not written at exit: the main window
+// writes inpbox with save_notes_box_file when the user switches the notes
+// area, the user's latest choice.
 bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();

@@ -979,6 +979,9 @@ TEST_F(UserFiles, WriteFailuresAtExitAreReportedAfterEveryFileIsWritten) {
 // made, which the box reports as a file that could not be opened.
 TEST_F(UserFiles, AFolderGoneDuringTheSessionIsReported) {
   ASSERT_TRUE(start());
+  ar_per = 1;   // the notes hold the default text in place of the empty one already
+  memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+  pagkosm_font = 20;
   fs::remove_all(settings);
   finish();
   ASSERT_EQ(boxes.size(), 3u);

@@ -16,10 +16,12 @@ catalogue_row_1="518 97"    # the first catalogue at its first opening: "Άβα"
 results_row_0="102 331"     # three results, by date: Άβα on 2 May first
 feast_calendar_title="200 22"
 
-# The reminders file is written anew (a new file renamed over the old one)
-# by the save at exit: its inode tells whether the save ran.
-reminders_inode() { stat -c %i "$settings/UserToDo.dat" 2>/dev/null || echo none; }
-saved_at_exit() { [ "$(reminders_inode)" != "$inode_at_start" ] && file_bytes "$settings/UserToDo.dat"; }
+# The save at exit writes the notes file anew (a new file renamed over the
+# old one): a first start's empty notes become the default text it shows.
+# The file's inode tells whether the save ran.
+notes_inode() { stat -c %i "$settings/draftnotes.dat" 2>/dev/null || echo none; }
+saved_at_exit() { [ "$(notes_inode)" != "$inode_at_start" ] && file_bytes "$settings/draftnotes.dat"; }
+default_notes="119 139 147 136 142 163 154 136 142 130 14 14 14 255"
 
 start_session() {
   clean_home
@@ -29,7 +31,7 @@ start_session() {
   if [ -z "$wid" ]; then fail "no window"; return 1; fi
   read -r wx wy _ < <(window_geometry "$wid")
   settle
-  inode_at_start=$(reminders_inode)
+  inode_at_start=$(notes_inode)
 }
 
 # A catalogue name to the clipboard, its results, a result's day copied.
@@ -56,7 +58,7 @@ if start_session; then
   close_window "$wid"
   wait_exit 20
   check_eq "closed with a list open: exit status" "$exit_status" 0
-  check_eq "closed with a list open: reminders saved" "$(saved_at_exit)" "0 0"
+  check_eq "closed with a list open: notes saved" "$(saved_at_exit)" "$default_notes"
 fi
 
 # The year table opened from the menu and sent behind the main window by its
@@ -91,7 +93,7 @@ for modal in "feast calendar" "message box" "menu"; do
     close_window "$wid"
     wait_exit 20
     check_eq "the year table open, closed in the $modal: exit status" "$exit_status" 0
-    check_eq "the year table open, closed in the $modal: reminders saved" "$(saved_at_exit)" "0 0"
+    check_eq "the year table open, closed in the $modal: notes saved" "$(saved_at_exit)" "$default_notes"
   fi
 done
 

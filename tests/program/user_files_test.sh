@@ -77,13 +77,16 @@ owned
 start_and_wait "SIGTERM in the exit box"
 settle
 # The folder goes away under the running program: no file can be saved.
+# Only the notes differ from what the run found (the default text it shows
+# for the empty file it made): the untouched reminders and fonts are not
+# written, and give no box.
 mv "$settings" "$home/settings_elsewhere"
 [ -n "$wid" ] && close_window "$wid"
 still_waiting "SIGTERM in the exit box"
 kill -TERM "$prog_pid"
 wait_exit 20; check_eq "SIGTERM in the exit box: exit status" "$exit_status" 0
-check_eq "SIGTERM in the exit box: every failure on the console" \
-  "$(grep -c -F "$settings/" "$work/out" || true)" 3
+check_eq "SIGTERM in the exit box: the notes' failure on the console, and no other" \
+  "$(grep -F "$settings/" "$work/out" || true)" "$settings/draftnotes.dat"
 rm -rf "$home/settings_elsewhere"
 
 #=== damaged files are reported and kept ===

@@ -1,0 +1,100 @@
+// The clean-up of what saves killed midway left: their temporary files,
+// and nothing else. A file is removed only when its name is of exactly the
+// writer's temporary form, it is a regular file of the user's (a link is not
+// followed), no save holds it locked, it has not changed for five minutes,
+// and it is still the same file when it is deleted.
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "model/user_files_internal.h"
+
+namespace user_files {
+
+namespace {
+
+// A leftover is a temporary file nobody has written for this long (seconds):
+// a live save writes its file in one go and holds its lock besides.
+constexpr time_t stale_after = 5 * 60;
+
+// "." + one of `names` (or a copy beside it: the name, a dot, more) +
+// temporary_mark + exactly temporary_letters_count of temporary_letters;
+// with no names, any name at all.
+bool is_our_temporary(const char *entry, const std::vector<std::string> &names) {
+  const size_t len = strlen(entry), tail = strlen(temporary_mark) + temporary_letters_count;
+  if (entry[0] != '.' || len < tail + 2) return false;
+  const char *end = entry + len - tail;
+  if (strncmp(end, temporary_mark, strlen(temporary_mark)) != 0) return false;
+  for (const char *c = end + strlen(temporary_mark); *c; c++)
+    if (!memchr(temporary_letters, *c, sizeof temporary_letters - 1)) return false;
+  if (names.empty()) return true;
+  const std::string middle(entry + 1, end);
+  for (const std::string &name : names) {
+    if (middle.compare(0, name.size(), name) != 0) continue;
+    if (middle.size() == name.size() || middle[name.size()] == '.') return true;
+  }
+  return false;
+}
+
+// A regular file of the user's that has not changed for stale_after seconds
+// (a time ahead of the clock is new).
+bool could_be_left_over(const struct stat &st, time_t now) {
+  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtime <= now - stale_after;
+}
+
+bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+void remove_in(const std::string &folder, const std::vector<std::string> &names) {
+  const own_folder dir = open_folder(folder);
+  if (dir.fd >= 0) remove_stale_temporaries_at(dir.fd, names);
+}
+
+}   // namespace
+
+// A temporary file that a save still holds is locked; one that nobody holds
+// and nobody has written for a while is what a killed program left. The
+// entry is looked at without following a link, opened the same way, and
+// removed only while it is still the file that was looked at and locked.
+void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names) {
+  const int listed = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  DIR *d = listed < 0 ? nullptr : fdopendir(listed);
+  if (!d) {
+    if (listed >= 0) close(listed);
+    return;
+  }
+  rewinddir(d);   // the copy shares its place in the listing with `folder`
+  const time_t now = time(nullptr);
+  while (const dirent *e = readdir(d)) {
+    if (!is_our_temporary(e->d_name, names)) continue;
+    struct stat seen, opened, now_there;
+    if (fstatat(folder, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !could_be_left_over(seen, now)) continue;
+    fd_holder f{openat(folder, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+    if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) continue;
+    if (flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;
+    if (fstatat(folder, e->d_name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) continue;
+    unlinkat(folder, e->d_name, 0);
+  }
+  closedir(d);
+}
+
+// In the settings folder, and beside the target of each user file that is
+// a link (its temporary files are made there).
+void remove_stale_temporary_files(const std::string &folder) {
+  remove_in(folder, std::vector<std::string>(std::begin(user_file_names), std::end(user_file_names)));
+  for (const char *name : user_file_names) {
+    std::string path = folder + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    write_target t = target_of(path);
+    if (t.refused) continue;
+    const std::string target_folder = folder_of(t.path);
+    remove_in(target_folder, {t.path.substr(target_folder.size())});
+  }
+}
+}   // namespace user_files
+
+void remove_stale_temporaries(const std::string &folder) { user_files::remove_in(folder, {}); }

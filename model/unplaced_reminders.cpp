@@ -1,0 +1,75 @@
+// Reminders on a movable feast the table no longer has. They go beside
+// UserToDo.dat into UserToDo.dat.unplaced, a file of the same form (a count,
+// then 150-byte records), each record as the file held it, behind the
+// records it holds already. A record it holds already (a start-up killed
+// before UserToDo.dat was saved without it) is not added again. UserToDo.dat
+// is then saved without them, and the user told of each record added: once.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include "model/text.h"
+#include "model/user_files_internal.h"
+
+namespace user_files {
+
+namespace {
+
+constexpr const char *unplaced_file_name = "UserToDo.dat.unplaced";
+
+}   // namespace
+
+// The box's catalogue text names the file; its own texts are the feast and
+// then the reminder's text, so that the feast is read whole however long the
+// text is (the box cuts what passes its last line). The console has both.
+void tell_unplaced(const bytes &record) {
+  reminder_record r{};
+  memcpy(&r, record.data(), sizeof r);
+  end_text(r.text);
+  end_text(r.feast_name);
+  char text[2 * sizeof r.text + 1], feast[2 * sizeof r.feast_name + 1];   // two UTF-8 bytes a letter
+  mytext_tonorm(r.text, text, sizeof text - 1);
+  mytext_tonorm(r.feast_name, feast, sizeof feast - 1);
+  const std::string quoted = std::string("\"") + text + "\"";
+  printf("%s: the reminder %s on %s, a feast the calendar no longer has, is kept in %s\n",
+         settings_path("UserToDo.dat").c_str(), quoted.c_str(), feast, settings_path(unplaced_file_name).c_str());
+  report_message(msg::reminder_unplaced, feast, quoted.c_str());
+}
+
+bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *> &added) {
+  if (records.empty()) return true;
+  const std::string path = settings_path(unplaced_file_name);
+  const file_content file = read_user_file(path);
+  bytes data = file.state == file_state::read ? file.data : bytes{0, 0};
+  int16_t count = -1;
+  if (data.size() >= 2) memcpy(&count, data.data(), 2);
+  if (file.state == file_state::unusable || count < 0 || data.size() != 2 + count * sizeof(reminder_record)) {
+    box(path, nullptr);
+    return false;
+  }
+  const size_t held = data.size();
+  for (const bytes &r : records) {
+    bool there = false;
+    for (size_t at = 2; at < held && !there; at += sizeof(reminder_record))
+      there = std::equal(r.begin(), r.end(), data.begin() + static_cast<ptrdiff_t>(at));
+    if (there) continue;
+    if (count == INT16_MAX) {   // no count for more
+      added.clear();
+      box(path, nullptr);
+      return false;
+    }
+    data.insert(data.end(), r.begin(), r.end());
+    count++;
+    added.push_back(&r);
+  }
+  if (added.empty()) return true;
+  memcpy(data.data(), &count, 2);
+  if (write_file_whole(path, data.data(), data.size()) != write_done) {
+    added.clear();
+    box(path, check_disk);
+    return false;
+  }
+  return true;
+}
+
+}   // namespace user_files

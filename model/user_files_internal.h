@@ -1,0 +1,200 @@
+// What the user-file sources of model/ share among themselves; nothing
+// outside model/ includes this. Each concern has a file of its own:
+//
+//   user_file_formats.cpp     reading a user file; the notes, reminder and font formats
+//   movable_titles.cpp        every title a movable feast has had, for reminders of older files
+//   safe_writer.cpp           writing a file whole through a synced temporary file
+//   stale_temporaries.cpp     the clean-up of what killed saves left
+//   copies_beside.cpp         copies written beside a user file
+//   unplaced_reminders.cpp    UserToDo.dat.unplaced, reminders on feasts the table lost
+//   settings_folder.cpp       the settings folder and its TMP
+//   run_lock.cpp              one run per user
+//   user_files.cpp            loading the user files at start-up
+//   saving_rule.cpp           when and where a session's file is saved
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+#include "model/program.h"
+#include "model/user_files.h"
+
+namespace user_files {
+
+using bytes = std::vector<unsigned char>;
+
+/*=== texts ===*/
+
+inline constexpr const char *check_disk_console = "Προτείνεται ο έλεγχος του δίσκου..!!";
+inline constexpr const char *check_disk_spaced = "Προτείνεται ο έλεγχος του δίσκου !!";
+inline constexpr const char *check_disk = "Προτείνεται ο έλεγχος του δίσκου!";
+inline constexpr const char *check_disk_latin_o = "Προτείνεται o έλεγχος του δίσκου!";   // Latin o: the exit's write errors
+
+// The files of the settings folder that hold the user's data.
+inline constexpr const char *user_file_names[] = {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"};
+
+/*=== reports (saving_rule.cpp) ===*/
+
+// A box about a file: catalogue message m, the file's path, a second text or
+// none. While the exit step writes, the boxes wait and are shown once every
+// file is written (see save_user_files).
+void report_file(msg m, const std::string &path, const char *second);
+// report_file(msg::file_failed, ...): a file missing or unusable.
+void box(const std::string &path, const char *second);
+// A new file that could not be written: the box with the disk advice, then
+// the console line.
+void report_unwritten(const std::string &path);
+
+/*=== reading a user file (user_file_formats.cpp) ===*/
+
+// A descriptor closed with its holder.
+struct fd_holder {
+  int fd;
+  ~fd_holder();
+};
+
+enum class file_state {
+  missing,   // no entry of that name
+  read,   // a regular file, read whole
+  unusable,   // there, but not a regular file we could read whole
+};
+struct file_content {
+  file_state state = file_state::unusable;
+  bytes data;
+};
+// Opens only a regular file (or a link to one), without blocking: a FIFO in
+// a file's place would block an ordinary open.
+file_content read_user_file(const std::string &path);
+bool has_entry(const std::string &path);   // anything at all at that name, a dangling link too
+
+/*=== the formats (user_file_formats.cpp) ===*/
+
+void set_default_notes();   // "Σημειώσεις..."
+// Reads a notes file into notes_str; true when reading lost something.
+bool read_notes(const bytes &file);
+bytes notes_bytes();   // notes_str as the file holds it
+
+// A text that runs through its whole 70-byte field keeps its first 69
+// glyphs; true when it had to be cut.
+bool end_text(mytext *text);
+
+// What a reminders file gave besides the records now in pers.
+struct reminders_read {
+  bool whole = false;   // the file holds its count's records and nothing else, all of them usable
+  std::vector<bytes> unplaced;   // the records on a feast the table no longer has, each as 150 bytes
+};
+// A count and that many records of record_bytes (150, or 148 for the older
+// file) into pers.
+reminders_read read_reminders(const bytes &file, size_t record_bytes);
+bytes reminder_bytes();   // ar_per and pers as the file holds them
+
+void default_fonts();
+// The eight choices into their variables; false when any was missing or out
+// of range, or the file is longer.
+bool read_fonts(const bytes &file);
+bytes font_bytes();
+
+/*=== movable feasts of older files (movable_titles.cpp) ===*/
+
+// A movable feast's title in glyphs, with its row now (-1: gone).
+struct title_glyphs {
+  int16_t row;
+  mytext glyphs[256];
+};
+std::vector<title_glyphs> movable_title_glyphs();   // converted once for a whole file
+// Puts a record on a movable feast on its feast's row now, found by the
+// title it keeps; a title we never shipped leaves the row as stored. false
+// for a record whose feast the table no longer has.
+bool place_on_feast(reminder_record &r, const std::vector<title_glyphs> &titles);
+
+/*=== the safe writer's parts (safe_writer.cpp) ===*/
+
+// A file is written through the temporary file "." + its name +
+// temporary_mark + temporary_letters_count characters of temporary_letters,
+// drawn at random. The clean-up takes no other name: a user's own
+// ".notes.kalv-backup" is not of that form.
+inline constexpr const char *temporary_mark = ".kalv-tmp-";
+inline constexpr size_t temporary_letters_count = 6;
+inline constexpr char temporary_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Where a write to a path goes: the file itself, or the regular file a
+// symbolic link names; refused for anything else. A new file gets the mode
+// asked for, an existing one keeps its own permissions.
+struct write_target {
+  std::string path;
+  mode_t mode = 0600;
+  bool refused = false;
+};
+write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
+write_result write_to(const write_target &t, const void *data, size_t size, bool clear_leftovers = false);
+std::string folder_of(const std::string &path);   // up to and with its last '/'
+// A folder opened to write into and clear, through links.
+own_folder open_folder(const std::string &path);
+// The folder at path as a folder of the user's (see own_folder).
+own_folder open_own_folder(const std::string &path);
+
+/*=== leftovers of killed saves (stale_temporaries.cpp) ===*/
+
+// Removes from the opened folder what killed saves of the files called one
+// of `names` (or of copies beside them) left; with no names, of any file.
+void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names);
+// The settings folder's, and those beside the target of a user file that is
+// a link.
+void remove_stale_temporary_files(const std::string &settings_folder);
+
+/*=== copies beside a file (copies_beside.cpp) ===*/
+
+// A name beside `path` that is not in use: path + kind + "YYYYMMDD-HHMMSS",
+// with "-2", "-3" ... after it when that is taken.
+std::string free_name_beside(const std::string &path, const char *kind);
+// Writes a copy beside `path`, as private as that file.
+write_result write_beside(const std::string &copy, const std::string &path, const bytes &data);
+// what + the copy's name alone: a box has one line for it.
+std::string beside_text(const char *what, const std::string &copy);
+
+/*=== reminders on feasts the table no longer has (unplaced_reminders.cpp) ===*/
+
+// Adds the records to UserToDo.dat.unplaced; true when every one of them is
+// on disk there, `added` getting those written now. A side file that is not
+// of its form, or cannot be written, is reported and left as it was: false.
+bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *> &added);
+void tell_unplaced(const bytes &record);   // a box, and the console line
+
+/*=== one run per user (run_lock.cpp) ===*/
+
+// Takes the lock of the settings folder for this run; false when another
+// live run of the user's holds it.
+bool lock_settings_folder(const std::string &folder);
+
+/*=== what a session knows of its files (saving_rule.cpp) ===*/
+
+// Why a file is never written by this session: its version goes beside it.
+enum class kept_because {
+  none,
+  unusable,   // start-up could not take it whole, or it stopped being a file we may write
+  changed_elsewhere,   // another run wrote it after this run last loaded or wrote it
+};
+struct session_file {
+  // What the file held when this run last loaded or wrote it: its bytes,
+  // or nothing when there was no file. Unknown (known false) before start-up
+  // has looked at it.
+  bool known = false;
+  std::optional<bytes> on_disk;
+  // What the session held then; it differs from on_disk where start-up
+  // changed what it read (the default notes for an empty file, reminders
+  // moved to their feast's row now). A session that still holds this has
+  // changed nothing of its own.
+  bytes held;
+  kept_because kept = kept_because::none;
+  std::string copy;   // the session's version beside a kept file, once written
+};
+struct session_files {
+  session_file notes, reminders, fonts;
+};
+session_files &session();
+// Start-up found `content` in the file (nullptr: no file), or wrote it there.
+void note_on_disk(session_file &f, const bytes *content);
+
+}   // namespace user_files
