@@ -30,7 +30,8 @@ using bytes = std::vector<unsigned char>;
 inline constexpr const char *check_disk_console = "Προτείνεται ο έλεγχος του δίσκου..!!";
 inline constexpr const char *check_disk_spaced = "Προτείνεται ο έλεγχος του δίσκου !!";
 inline constexpr const char *check_disk = "Προτείνεται ο έλεγχος του δίσκου!";
-inline constexpr const char *check_disk_latin_o = "Προτείνεται o έλεγχος του δίσκου!";   // Latin o: the exit's write errors
+inline constexpr const char *check_disk_latin_o =
+    "Προτείνεται o έλεγχος του δίσκου!";   // Latin o: the exit's write errors
 
 // The files of the settings folder that hold the user's data.
 inline constexpr const char *user_file_names[] = {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"};

@@ -220,10 +220,12 @@ TEST_F(UserFiles, NewSettingsFoldersArePrivateAndExistingOnesKeepTheirModes) {
 }
 
 // One run per user: a start finds the lock of a run that still lives,
-// whatever that run could lock (the lock file, or the folder itself when
-// something else stands at the file's name), and then touches nothing in
-// the folder, not even the other run's temporary files. A lock file that a
-// dead run left blocks nothing, and no link at its name is followed.
+// whatever that run could lock (the lock file and the folder, or the folder
+// alone when something else stood at the file's name), also when the lock
+// file was deleted or replaced since that run locked it, and then touches
+// nothing in the folder, not even the other run's temporary files. A lock
+// file that a dead run left blocks nothing, and no link at its name is
+// followed. A run that starts holds both the file and the folder.
 TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
   enum class planted { nothing, left_file, link, fifo };
   enum class live_run { none, on_file, on_folder };
@@ -238,6 +240,8 @@ TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
       {"a link at the lock's name", planted::link, live_run::none},
       {"a link at the name, a live run holding the folder", planted::link, live_run::on_folder},
       {"a FIFO at the lock's name", planted::fifo, live_run::none},
+      {"a live run holding the folder, its lock file deleted since", planted::nothing, live_run::on_folder},
+      {"a live run holding the folder, a new lock file at the name", planted::left_file, live_run::on_folder},
   };
   const fs::path lock = settings / "kalvento.lock", outside = home / "outside";
   const char *stale = ".draftnotes.dat.kalv-tmp-Ab12Cd";
@@ -252,9 +256,9 @@ TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
     }
     write_file(settings / stale, {1});   // unlocked: a killed save's, or the live run's own
     th::backdate(settings / stale);
-    // What the other run locked, or what this run must have locked.
-    const fs::path locked = c.at_name == planted::link || c.at_name == planted::fifo ? settings : lock;
-    const int other = c.other == live_run::none ? -1 : open(locked.c_str(), O_RDONLY);
+    // What the other run locked.
+    const int other =
+        c.other == live_run::none ? -1 : open((c.other == live_run::on_file ? lock : settings).c_str(), O_RDONLY);
     if (c.other != live_run::none) {
       ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     }
@@ -273,12 +277,58 @@ TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
       close(other);
       continue;
     }
-    // This run holds the lock now: a second open of it is refused, in this
-    // process too.
-    const int again = open(locked.c_str(), O_RDONLY);
-    ASSERT_GE(again, 0);
-    EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);
-    close(again);
+    // This run holds the lock now: a second open of the folder, and of the
+    // lock file where one could be made, is refused, in this process too.
+    std::vector<fs::path> locked = {settings};
+    if (c.at_name == planted::nothing || c.at_name == planted::left_file) locked.push_back(lock);
+    for (const fs::path &p : locked) {
+      const int again = open(p.c_str(), O_RDONLY);
+      ASSERT_GE(again, 0);
+      EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0) << p;
+      close(again);
+    }
+  }
+}
+
+// Two first starts at one moment, with no settings folder yet: the one that
+// finds the folder made by the other after it looked goes on all the same,
+// and meets the other's lock like any second start. Two processes are let go
+// at once, many times over: each finds the folder, one of them holds it.
+TEST_F(UserFiles, TwoFirstStartsAtOneMomentBothFindTheFolder) {
+  for (int round = 0; round < 200; round++) {
+    SCOPED_TRACE(round);
+    fs::remove_all(settings);
+    int go[2], told[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(told), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t starts[2];
+    for (pid_t &pid : starts) {
+      pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(go[1]);
+        close(done[1]);
+        char c;
+        (void)!read(go[0], &c, 1);   // returns once the test closes its end: both at once
+        const bool found = make_settings_folder();
+        const char result = !found ? 'f' : another_run_holds_settings() ? 'h' : 'o';
+        (void)!write(told[1], &result, 1);
+        (void)!read(done[0], &c, 1);   // the lock lives until both have tried it
+        _exit(0);
+      }
+    }
+    close(go[0]);
+    close(go[1]);
+    std::string results(2, ' ');
+    ASSERT_EQ(read(told[0], results.data(), 1), 1);
+    ASSERT_EQ(read(told[0], results.data() + 1, 1), 1);
+    close(done[1]);
+    for (pid_t pid : starts) waitpid(pid, nullptr, 0);
+    for (int fd : {told[0], told[1], done[0]}) close(fd);
+    std::sort(results.begin(), results.end());
+    ASSERT_EQ(results, "ho") << "f: a start that did not find the folder; o: one that holds it; h: one held out";
+    EXPECT_TRUE(fs::is_directory(settings / "TMP"));
   }
 }
 
@@ -563,7 +613,9 @@ TEST_F(UserFiles, RemindersOfEveryNumberingLandOnTheirFeastsDay) {
     } else {
       ASSERT_EQ(boxes.size(), 1u) << "told once, with its text and feast";
       EXPECT_EQ(boxes[0].msg, in_user_language(msg::reminder_unplaced));
-      EXPECT_NE(boxes[0].text1.find("Σάββατο της Τυρινής"), std::string::npos) << boxes[0].text1;
+      // The feast first, whole, then the reminder's text.
+      EXPECT_EQ(boxes[0].text1.rfind("Σάββατο της Τυρινής, ", 0), 0u) << boxes[0].text1;
+      EXPECT_EQ(boxes[0].text2.front(), '"') << boxes[0].text2;
       EXPECT_EQ(read_file(settings / "UserToDo.dat.unplaced"), unplaced) << "the record whole";
       EXPECT_EQ(mode_of(settings / "UserToDo.dat.unplaced"), 0600u);
       EXPECT_NE(console.find((settings / "UserToDo.dat.unplaced").string()), std::string::npos);
@@ -672,6 +724,47 @@ TEST_F(UserFiles, ASideFileThatCannotTakeTheRecordKeepsTheRemindersFile) {
       EXPECT_EQ(read_file(settings / "UserToDo.dat"), pers_bytes()) << "saved without it at once";
     }
   }
+}
+
+// The home folder's older file is read only until the settings folder has
+// a UserToDo.dat. While the side file cannot take a record of it (here a
+// folder stands at its name), no UserToDo.dat is made, so that the record,
+// which only the old file holds, is not lost: the next start tries again.
+// What the session adds meanwhile goes beside the new file's name.
+TEST_F(UserFiles, AnOldRemindersFileStaysToMigrateWhileTheSideFileCannotTakeItsRecord) {
+  ASSERT_TRUE(th::load_letters());
+  const bytes gone = movable_reminder(5, cheesefare_first, 60, 148);
+  const bytes thomas = movable_reminder(26, "Κυριακή του Θωμά", 61, 148);
+  const bytes old = cat({le16(2), gone, thomas});
+  write_file(home / "UserToDo.dat", old);
+  fs::create_directories(settings / "UserToDo.dat.unplaced");
+  for (int session = 0; session < 2; session++) {
+    SCOPED_TRACE(session);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ar_per, 1);
+    EXPECT_EQ(pers[0].movable_row, 27);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text1, (settings / "UserToDo.dat.unplaced").string());
+    EXPECT_FALSE(fs::exists(settings / "UserToDo.dat"));
+    if (session == 1) pers[ar_per++] = pers[0];   // a change: it goes beside the name
+    finish();
+    EXPECT_FALSE(fs::exists(settings / "UserToDo.dat"));
+    EXPECT_EQ(session_copies(settings).size(), static_cast<size_t>(session));
+  }
+  EXPECT_EQ(read_file(home / "UserToDo.dat"), old);
+
+  // The side file's place free again: the record goes there, whole, and the
+  // others to UserToDo.dat.
+  fs::remove(settings / "UserToDo.dat.unplaced");
+  boxes.clear();
+  ASSERT_TRUE(start());
+  ASSERT_EQ(ar_per, 1);
+  EXPECT_EQ(read_file(settings / "UserToDo.dat"), pers_bytes());
+  EXPECT_EQ(read_file(settings / "UserToDo.dat.unplaced"), cat({le16(1), gone, le16(0)}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::reminder_unplaced));
+  EXPECT_EQ(read_file(home / "UserToDo.dat"), old);
 }
 
 TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {
@@ -1018,6 +1111,151 @@ TEST_F(UserFiles, EachFileHasASaveOfItsOwn) {
   EXPECT_TRUE(fs::is_fifo(settings / "NotesBox.dat"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text1, (settings / "NotesBox.dat").string());
+}
+
+// A session writes only what it changed: an untouched one leaves every file
+// as it found it (the same file, not a copy renamed over it), and so gives no
+// box on a disk it may not write.
+TEST_F(UserFiles, AnUntouchedSessionWritesNothing) {
+  th::small_disk disk;
+  snprintf(user_path, sizeof user_path, "%s/", disk.dir.c_str());
+  const fs::path folder = disk.dir / ".KALV_SETTINGS";
+  ASSERT_TRUE(start());
+  ar_per = 1;
+  memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+  finish();   // a first session with a reminder: the notes' default text is written too
+  auto state = [&] {
+    std::string out;
+    for (const char *name : {"draftnotes.dat", "UserToDo.dat", "UserFonts.dat"}) {
+      struct stat st;
+      stat((folder / name).c_str(), &st);
+      const bytes b = read_file(folder / name);
+      out += std::string(name) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_nsec) + " " +
+             std::string(b.begin(), b.end()) + "\n";
+    }
+    return out;
+  };
+  const std::string before = state();
+  for (bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "a read-only disk" : "a disk it may write");
+    if (read_only) {
+      {
+        // This run's lock file is open for writing, which keeps the disk
+        // from being made read-only: the lock moves elsewhere meanwhile.
+        th::home_folder elsewhere("kalv_other", "", th::settings_folder::none);
+        ASSERT_TRUE(make_settings_folder());
+      }
+      if (!disk.read_only()) GTEST_SKIP() << "no read-only folder can be made here";
+    }
+    boxes.clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(boxes.empty());
+    finish();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(console, "");
+    EXPECT_EQ(state(), before);
+    // The windows' saves of an unchanged file write nothing either.
+    EXPECT_TRUE(save_reminders_file());
+    EXPECT_TRUE(save_notes_file());
+    EXPECT_EQ(state(), before);
+  }
+}
+
+// Two runs of one user that meet (no lock could keep them apart) keep each
+// other's saves. Here the other run's save is a file written over one of
+// this session's after start-up read it. A session that changed nothing of
+// that file leaves the other run's version alone; one that changed it saves
+// its own version beside it and says so once; later saves go to that copy.
+// An other run's file that holds just what this session would save is no
+// conflict.
+TEST_F(UserFiles, WhatAnotherRunWroteIsNeverWrittenOver) {
+  struct {
+    const char *name;
+    bytes other;   // what the other run wrote
+    std::function<void(int)> change;   // this session's edit number n
+    std::function<bytes(int)> saved;   // the file for this session after edit n
+    bool (*save)();
+  } cases[] = {
+      {"draftnotes.dat",
+       {50, 51, 255},
+       [](int n) {
+         notes_str[0] = static_cast<mytext>(40 + n);
+         notes_str[1] = 255;
+       },
+       [](int n) {
+         return bytes{static_cast<unsigned char>(40 + n), 255};
+       },
+       save_notes_file},
+      {"UserToDo.dat", cat({le16(1), reminder(0, 0, 1, 1, 2030, 70, 0)}),
+       [](int n) {
+         ar_per = 1;
+         memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, static_cast<mytext>(60 + n), 3).data(), 150);
+       },
+       [](int n) {
+         return cat({le16(1), reminder(0, 0, 9, 5, 2024, static_cast<mytext>(60 + n), 3)});
+       },
+       save_reminders_file},
+      {"UserFonts.dat", cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)}),
+       [](int n) { pagkosm_font = 20 + n; },
+       [](int n) {
+         return cat({le32(18), le32(43), le32(34), le32(16), le32(16), le32(20 + n), le32(16), le32(34)});
+       },
+       save_fonts_file},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = settings / c.name;
+    fs::remove_all(settings);
+    ASSERT_TRUE(start());
+    finish();   // the first start's files, as a session left them
+    const bytes base = read_file(file);
+
+    // Untouched: the other run's file stays, at the window's save and at exit.
+    ASSERT_TRUE(start());
+    write_file(file, c.other);
+    boxes.clear();
+    EXPECT_TRUE(c.save());
+    finish();
+    EXPECT_EQ(read_file(file), c.other);
+    EXPECT_TRUE(session_copies(settings).empty());
+    EXPECT_TRUE(boxes.empty());
+
+    // Changed: this session's version goes beside it, told once.
+    write_file(file, base);
+    ASSERT_TRUE(start());
+    write_file(file, c.other);
+    c.change(1);
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(read_file(file), c.other);
+    std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].rfind(file.string() + ".session-", 0), 0u) << copies[0];
+    EXPECT_EQ(read_file(copies[0]), c.saved(1));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
+    EXPECT_EQ(boxes[0].text1, file.string());
+    EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
+    c.change(2);
+    finish();
+    EXPECT_EQ(read_file(file), c.other);
+    EXPECT_EQ(session_copies(settings), copies);
+    EXPECT_EQ(read_file(copies[0]), c.saved(2));
+    EXPECT_EQ(boxes.size(), 1u);
+    fs::remove(copies[0]);
+
+    // Changed the same way in both: nothing to keep apart, and the file is
+    // this session's to save again.
+    write_file(file, base);
+    ASSERT_TRUE(start());
+    write_file(file, c.saved(3));
+    c.change(3);
+    EXPECT_TRUE(c.save());
+    c.change(4);
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(read_file(file), c.saved(4));
+    EXPECT_TRUE(session_copies(settings).empty());
+    EXPECT_EQ(boxes.size(), 1u);
+  }
 }
 
 TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
