@@ -19,9 +19,9 @@ constexpr const char *unplaced_file_name = "UserToDo.dat.unplaced";
 
 }   // namespace
 
-// The box's catalogue text names the file; its own texts are the feast and
-// then the reminder's text, so that the feast is read whole however long the
-// text is (the box cuts what passes its last line). The console has both.
+// The box's catalogue text names the file; its own text is the feast, then
+// the reminder's text: the box cuts what passes its last line, and the feast
+// is read whole however long the text is. The console has both.
 void tell_unplaced(const bytes &record) {
   reminder_record r{};
   memcpy(&r, record.data(), sizeof r);
@@ -30,10 +30,10 @@ void tell_unplaced(const bytes &record) {
   char text[2 * sizeof r.text + 1], feast[2 * sizeof r.feast_name + 1];   // two UTF-8 bytes a letter
   mytext_tonorm(r.text, text, sizeof text - 1);
   mytext_tonorm(r.feast_name, feast, sizeof feast - 1);
-  const std::string quoted = std::string("\"") + text + "\"";
-  printf("%s: the reminder %s on %s, a feast the calendar no longer has, is kept in %s\n",
-         settings_path("UserToDo.dat").c_str(), quoted.c_str(), feast, settings_path(unplaced_file_name).c_str());
-  report_message(msg::reminder_unplaced, feast, quoted.c_str());
+  const std::string which = feast + std::string(" - \"") + text + "\"";
+  printf("%s: the reminder %s is on a feast the calendar no longer has; it is kept in %s\n",
+         settings_path("UserToDo.dat").c_str(), which.c_str(), settings_path(unplaced_file_name).c_str());
+  report_message(msg::reminder_unplaced, which.c_str(), nullptr);
 }
 
 bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *> &added) {

@@ -613,9 +613,12 @@ TEST_F(UserFiles, RemindersOfEveryNumberingLandOnTheirFeastsDay) {
     } else {
       ASSERT_EQ(boxes.size(), 1u) << "told once, with its text and feast";
       EXPECT_EQ(boxes[0].msg, in_user_language(msg::reminder_unplaced));
-      // The feast first, whole, then the reminder's text.
-      EXPECT_EQ(boxes[0].text1.rfind("Σάββατο της Τυρινής, ", 0), 0u) << boxes[0].text1;
-      EXPECT_EQ(boxes[0].text2.front(), '"') << boxes[0].text2;
+      // The feast first, whole, then the reminder's text, which the box may cut.
+      const stored &gone = *std::find_if(c.records.begin(), c.records.end(),
+                                         [&](const stored &r) { return r.easter_distance == none; });
+      const mytext text[2] = {static_cast<mytext>(50 + (&gone - c.records.data())), MY_END};
+      EXPECT_EQ(boxes[0].text1, std::string(gone.title) + " - \"" + th::utf8(text) + "\"");
+      EXPECT_EQ(boxes[0].text2, "");
       EXPECT_EQ(read_file(settings / "UserToDo.dat.unplaced"), unplaced) << "the record whole";
       EXPECT_EQ(mode_of(settings / "UserToDo.dat.unplaced"), 0600u);
       EXPECT_NE(console.find((settings / "UserToDo.dat.unplaced").string()), std::string::npos);

@@ -171,12 +171,15 @@ if start_session 2025-05-11; then
 fi
 
 # Cheesefare Saturday of the Bright-Tuesday numbering, beside a reminder on
-# its Sunday of the Paralytic (row 29 then and now).
+# its Sunday of the Paralytic (row 29 then and now). The reminder's text is
+# as long as a text may be, 69 glyphs: the box names the feast first, so
+# the feast is read whole however long the text.
+long_text=$(for _ in $(seq 13); do printf '155 156 153 142 0 '; done; echo '155 156 153 142')
 clean_home
 mkdir -p "$settings"
 {
   put_bytes 2 0
-  movable_record 5 22 2 "155 156 153 142" "$cheesefare"
+  movable_record 5 22 2 "$long_text" "$cheesefare"
   movable_record 29 11 5 "147 136 154 150" "$paralytic"
 } >"$settings/UserToDo.dat"
 chown -R "$tuser:" "$settings"
