@@ -614,8 +614,8 @@ TEST_F(UserFiles, RemindersOfEveryNumberingLandOnTheirFeastsDay) {
       ASSERT_EQ(boxes.size(), 1u) << "told once, with its text and feast";
       EXPECT_EQ(boxes[0].msg, in_user_language(msg::reminder_unplaced));
       // The feast first, whole, then the reminder's text, which the box may cut.
-      const stored &gone = *std::find_if(c.records.begin(), c.records.end(),
-                                         [&](const stored &r) { return r.easter_distance == none; });
+      const stored &gone =
+          *std::find_if(c.records.begin(), c.records.end(), [&](const stored &r) { return r.easter_distance == none; });
       const mytext text[2] = {static_cast<mytext>(50 + (&gone - c.records.data())), MY_END};
       EXPECT_EQ(boxes[0].text1, std::string(gone.title) + " - \"" + th::utf8(text) + "\"");
       EXPECT_EQ(boxes[0].text2, "");
