@@ -1,6 +1,7 @@
 // The process entry: the start-up steps in their fixed order, the hand-over
 // to the main calendar window, the saving of the user's files and the one
-// common exit. Every path ends with status 0.
+// common exit. Every path ends with status 0 but a start with no display,
+// which fails (status 1) so that a script or a launcher sees it.
 #include "startup/startup.h"
 
 #include <cstdlib>
@@ -21,8 +22,8 @@ namespace {
 
 /*=== steps before the window ===*/
 
-// Steps 1 and 2: SDL video and a display of at least 1280 x 760. Neither
-// failure has anything to clean up.
+// SDL video on a real display of at least 1280 x 760. No failure has
+// anything of the program's to clean up.
 void start_video() {
   info_p = &info;
   info_p2 = &info_2;
@@ -31,6 +32,14 @@ void start_video() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     printf("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
     exit(0);
+  }
+  if (no_real_display(SDL_GetCurrentVideoDriver(), getenv("SDL_VIDEODRIVER"))) {
+    puts("No display found! Please run the program from a desktop session, or with DISPLAY naming an X display!");
+    puts(
+        "Δεν βρέθηκε οθόνη! Παρακαλώ τρέξτε το πρόγραμμα μέσα από το γραφικό περιβάλλον, "
+        "ή με το DISPLAY να ορίζει μια οθόνη X!");
+    SDL_Quit();
+    exit(1);
   }
   if (SDL_GetCurrentDisplayMode(0, &DM) != 0) DM.w = DM.h = 0;
   Xx = DM.w;
@@ -98,6 +107,16 @@ void load_everything() {
 }   // namespace
 
 /*=== entry and exit ===*/
+
+// With no X display to reach (DISPLAY unset, as over ssh) SDL does not fail:
+// it falls back to a display in memory, whose 1024 x 768 would end the run
+// as a screen too small. A driver named in SDL_VIDEODRIVER was asked for (the
+// headless tests ask for "dummy") and is taken as it is; an empty one names
+// none, as SDL reads it.
+bool no_real_display(const char *driver, const char *asked) {
+  if (asked && *asked) return false;
+  return driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+}
 
 void kalvento_main() {
   install_message_box();

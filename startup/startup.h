@@ -12,6 +12,10 @@
 [[noreturn]] void kalvento_main();
 // The common exit: frees what start-up loaded, shuts SDL down, exits with 0.
 [[noreturn]] void exit_cleanup();
+// Whether SDL's video driver `driver` is one of its displays in memory
+// ("offscreen", "dummy") that `asked`, the value of SDL_VIDEODRIVER (null
+// when unset), did not ask for: then there is no display to show on.
+bool no_real_display(const char *driver, const char *asked);
 
 /*=== environment probes (probes.cpp) ===*/
 // What they find is kept in model/program.h.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up failures: each gives its console line or message box and ends
-# with status 0; a box is answered so that no run hangs. The program runs
+# with status 0, but for a start with no display at all, which fails; a box
+# is answered so that no run hangs. The program runs
 # from a copy of the program folder in the test user's home folder, so that
 # files can be taken away.
 source "$(dirname "$0")/lib.sh"
@@ -35,6 +36,17 @@ fresh_copy
 display=$DISPLAY
 unset DISPLAY
 extra_env=SDL_VIDEODRIVER=x11 expect_console "no display" "$copy/kalvento" "SDL could not initialize! SDL_Error: x11 not available"
+# No X display and no driver asked for (as over ssh): SDL falls back to a
+# display in memory, 1024 x 768, which is no reason to speak of its size.
+start_program "$copy/kalvento"
+wait_exit 20; check_eq "no display at all: exit status" "$exit_status" 1
+check_eq "no display at all: lines" "$(cat "$work/out")" "No display found! Please run the program from a desktop session, or with DISPLAY naming an X display!
+Δεν βρέθηκε οθόνη! Παρακαλώ τρέξτε το πρόγραμμα μέσα από το γραφικό περιβάλλον, ή με το DISPLAY να ορίζει μια οθόνη X!"
+# A display in memory asked for by name is taken, and it is too small.
+for driver in dummy offscreen; do
+  extra_env=SDL_VIDEODRIVER=$driver expect_console "$driver display asked for" "$copy/kalvento" \
+    "Screen Resolution Very Small - Exit "
+done
 export DISPLAY=$display
 
 stop_x

@@ -1,5 +1,6 @@
-// The main window as start-up creates it (its loop is tested with the
-// window, tests/calendar/).
+// Whether start-up has a display to show on, and the main window as it
+// creates it (its loop is tested with the window, tests/calendar/). A start
+// with no display at all is run whole in tests/program/failures_test.sh.
 #include <gtest/gtest.h>
 
 #include "calendar/calendar.h"
@@ -25,6 +26,26 @@ class MainWindow : public testing::Test {
 };
 
 }   // namespace
+
+TEST(StartVideo, DisplayInMemoryCountsAsNoneUnlessAskedFor) {
+  struct {
+    const char *driver, *asked;
+    bool none;
+  } cases[] = {
+      {"offscreen", nullptr, true},   // SDL's fallback with DISPLAY unset
+      {"dummy", nullptr, true},   // the fallback of an SDL built without offscreen
+      {"offscreen", "", true},   // an empty SDL_VIDEODRIVER names no driver
+      {"dummy", "dummy", false},   // the headless tests
+      {"offscreen", "x11,offscreen", false},
+      {"x11", nullptr, false},
+      {"wayland", nullptr, false},
+      {"x11", "x11", false},
+      {nullptr, nullptr, false},   // SDL has no video driver started
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(no_real_display(c.driver, c.asked), c.none)
+        << (c.driver ? c.driver : "(none)") << " asked " << (c.asked ? c.asked : "(unset)");
+}
 
 TEST_F(MainWindow, SizePlaceAndFirstClearFollowTheNotesFlag) {
   struct {
