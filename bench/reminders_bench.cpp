@@ -2,8 +2,9 @@
 // and closed by Escape, sorted by date and by text (rows and date texts
 // built, the order sorted, the search copies folded, the frame, icons,
 // buttons and first page drawn, the closing wipe); the editor opened on a
-// record and closed; and one save of the whole table (the write, its sync
-// and the rename), as every OK and Delete does. Targets: a list opening
+// record and closed; and one save of the whole table after an edit (the
+// check that no other run wrote it, the write, its sync and the rename), as
+// every OK and Delete does. Targets: a list opening
 // under 50 ms, the editor under 30 ms, a save under 50 ms on a local disk.
 // Under SDL's dummy driver unless SDL_VIDEODRIVER names another.
 #include <benchmark/benchmark.h>
@@ -72,14 +73,21 @@ void reminder_editor_opened_and_closed(benchmark::State &state) {
 }
 BENCHMARK(reminder_editor_opened_and_closed)->Unit(benchmark::kMillisecond);
 
+// Each save follows an edit of one reminder's text, in a session that has
+// read the file: the file read again to see that no other run wrote it, then
+// written, synced and renamed.
 void save_of_730_reminders(benchmark::State &state) {
   open_once();
   char dir[] = "/tmp/kalv_reminders_bench.XXXXXX";
   if (!mkdtemp(dir)) abort();
   std::filesystem::create_directory(std::string(dir) + "/.KALV_SETTINGS");
   snprintf(user_path, sizeof user_path, "%s/", dir);
-  for (auto _ : state)
+  user_files_reset_for_tests();   // a new home: no file of an earlier one is known
+  if (!save_reminders_file() || !make_settings_folder() || !load_user_files() || ar_per != max_reminders) abort();
+  for (auto _ : state) {
+    pers[0].text[0] = pers[0].text[0] == 50 ? 51 : 50;
     if (!save_reminders_file()) abort();
+  }
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(save_of_730_reminders)->Unit(benchmark::kMillisecond);

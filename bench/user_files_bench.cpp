@@ -1,8 +1,8 @@
 // Loading the user's data: the two name catalogues of the build folder, the
 // largest catalogue a slot can hold (65,535 bytes, read in one piece), and
 // one start and exit of the user files (730 reminders, 60,000 glyphs of
-// notes) in a folder under /dev/shm, where a sync costs nothing, so that the
-// figure is the program's own work.
+// notes), untouched and edited, in a folder under /dev/shm, where a sync
+// costs nothing, so that the figure is the program's own work.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +71,7 @@ void BM_StartAndExitOfTheUserFiles(benchmark::State &state) {
     return;
   }
   snprintf(user_path, sizeof user_path, "%s/", tmpl);
+  user_files_reset_for_tests();   // a new home: no file of an earlier one is known
   message_box_hook = quiet;
   if (!make_settings_folder()) abort();
   ar_per = max_reminders;
@@ -84,14 +85,22 @@ void BM_StartAndExitOfTheUserFiles(benchmark::State &state) {
   memset(notes_str, 5, notes_max_glyphs);
   notes_str[notes_max_glyphs] = 255;
   save_user_files();
+  const bool edited = state.range(0) != 0;
   for (auto _ : state) {
     load_notes_box();
     if (!load_user_files() || ar_per != max_reminders) abort();
+    if (edited) {   // one glyph of the notes and of a reminder
+      notes_str[0] = notes_str[0] == 5 ? 6 : 5;
+      pers[0].text[0] = pers[0].text[0] == 50 ? 51 : 50;
+    }
     save_user_files();
   }
   std::filesystem::remove_all(tmpl);
 }
-BENCHMARK(BM_StartAndExitOfTheUserFiles);
+// 0: an untouched session, which writes nothing at exit; 1: one that
+// changed the notes and a reminder, whose two files are read again and
+// written.
+BENCHMARK(BM_StartAndExitOfTheUserFiles)->Arg(0)->Arg(1);
 
 }   // namespace
 
