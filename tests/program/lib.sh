@@ -199,6 +199,20 @@ fake_today() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
   fi
 }
+# lock_as_on_nfs: the programs started from now on take their locks as on
+# an NFS home (nfs_flock.c, preloaded): an exclusive flock on a descriptor
+# open for reading alone fails with EBADF, so the settings folder itself
+# cannot be locked. `extra_env=` undoes it. The library goes where the test
+# user can read it.
+lock_as_on_nfs() {
+  cp "$build/tests/nfs_flock.so" "$work/nfs_flock.so"
+  chmod 755 "$work/nfs_flock.so"
+  extra_env="LD_PRELOAD=$work/nfs_flock.so"
+  # The sanitizers' runtime then no longer comes first, which it allows.
+  if sanitized_build; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+  fi
+}
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
 # "hung" after killing a program that did not end in time.
 wait_exit() {
@@ -313,3 +327,125 @@ box_kind() {
 # screen_pixel X Y [X Y ...]: "R G B" of pixels of the X screen, one line each.
 screen_pixel() { "$xprobe" pixel "$@"; }
 file_bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $//'; }
+
+#=== two runs of the test user ===
+# Runs A and B under one X server, in windows of the same title and place
+# (1280 x 760, with the notes area), told apart by their processes.
+# `first` and `second` make one the current ($prog_pid, $wid, which the
+# helpers above use) and raise its window.
+first() { prog_pid=$a_pid wid=$a_wid; xdotool windowraise "$wid"; }
+second() { prog_pid=$b_pid wid=$b_wid; xdotool windowraise "$wid"; }
+
+# Places in the window: the notes area (and a click a little on from it:
+# the motion that ends the notes pane is its own), and the reminder editor,
+# centred at its first opening: its text, the fixed date's choice, its day
+# and month boxes, OK.
+notes_text="600 120"
+notes_click="605 125"
+editor_text="640 225"
+fixed_date="798 283"
+day_box="798 403"
+month_box="798 453"
+editor_ok="1081 562"
+# The notes text a first start shows ("Σημειώσεις..."), as draftnotes.dat
+# holds it.
+default_notes="119 139 147 136 142 163 154 136 142 130 14 14 14 255"
+
+# Every entry of the settings and Documents folders: its inode (a file saved
+# again is a new one), size, mode, times, and the bytes of every file.
+folders_state() {
+  (cd "$home" && find .KALV_SETTINGS Documents -printf '%p %i %s %m %T@ %C@\n' | sort &&
+    find .KALV_SETTINGS Documents -type f -exec md5sum {} + | sort)
+}
+user_files() { for f in draftnotes.dat UserToDo.dat UserFonts.dat; do echo "$f $(file_bytes "$settings/$f")"; done; }
+# fresh_home: no settings folder, and an empty Documents folder.
+fresh_home() {
+  clean_home
+  rm -rf "$home/Documents"
+  mkdir -m 755 "$home/Documents"
+  chown "$tuser:" "$home/Documents"
+}
+# settled_home WHAT: a fresh home in which a run has started and ended
+# untouched. A first start shows the default notes text for the empty notes
+# file it makes, and writes it at its exit; a run after it holds what the
+# files hold.
+settled_home() {
+  fresh_home
+  start_program
+  wid=$(find_window)
+  if [ -n "$wid" ]; then settle; close_window "$wid"; else fail "$1: no window of the run before"; fi
+  wait_exit 20; check_eq "$1: the run before ends" "$exit_status" 0
+}
+
+# start_first WHAT: run A, idle in its main window; sets $wx $wy.
+start_first() {
+  start_program
+  a_pid=$prog_pid
+  a_wid=$(find_window)
+  if [ -z "$a_wid" ]; then fail "$1: no first window"; return 1; fi
+  wid=$a_wid
+  read -r wx wy _ < <(window_geometry "$wid")
+  settle
+}
+# start_second WHAT: run B, the current one once its window is there.
+start_second() {
+  start_program
+  b_pid=$prog_pid
+  b_wid=$(timeout 20 xdotool search --sync --all --pid "$b_pid" --name 'Kalvento v' 2>/dev/null | head -1 || true)
+  if [ -z "$b_wid" ]; then fail "$1: no second window"; return 1; fi
+  second
+  settle
+}
+# end_run WHAT: closes the current run's window; it ends by itself with
+# status 0 (a box at its exit would keep it waiting).
+end_run() {
+  close_window "$wid"
+  wait_exit 20; check_eq "$1: exit status" "$exit_status" 0
+}
+
+# edit_notes KEYS: types KEYS at the start of the current run's notes and
+# closes the notes editor, which saves them.
+edit_notes() {
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  move_to $notes_text
+  # shellcheck disable=SC2086
+  click_at $notes_click
+  xdotool type --delay 40 "$1"
+  xdotool key Escape
+  settle
+}
+# add_gift_reminder: a new reminder in the current run, "δωρα" on 15 December,
+# saved at its OK.
+add_gift_reminder() {
+  menu_entry 12
+  # shellcheck disable=SC2086
+  click_at $editor_text
+  xdotool type --delay 40 'dvra'   # Greek layout: "δωρα"
+  xdotool key Return
+  settle
+  # shellcheck disable=SC2086
+  click_at $fixed_date
+  # shellcheck disable=SC2086
+  click_at $day_box
+  xdotool type --delay 40 '15'
+  xdotool key Return
+  settle
+  # shellcheck disable=SC2086
+  click_at $month_box
+  xdotool type --delay 40 '12'
+  xdotool key Return
+  settle
+  # shellcheck disable=SC2086
+  click_at $editor_ok
+}
+# edit_in_first WHAT: new notes ("αβψ" before the default text) and a new
+# reminder in run A, each on disk at once; sets $edited to the user files.
+edit_in_first() {
+  first
+  edit_notes abc   # Greek layout: "αβψ"
+  add_gift_reminder
+  edited=$(user_files)
+  check_eq "$1: the edited notes on disk" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
+  check_eq "$1: the reminder on disk" "$(file_bytes "$settings/UserToDo.dat" | cut -d' ' -f1-2,7-8)" "1 0 15 12"
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Two runs of one user that no lock keeps apart: on an NFS home (the folder
+# cannot be locked) whose kalvento.lock was deleted under the first run, the
+# second starts beside it. What each run commits is kept all the same:
+# - an untouched run writes nothing, whichever run ends first, and shows
+#   no box;
+# - when both save the notes, the second's save leaves the first's file as
+#   it is and puts its own version beside it, telling the user once, in one
+#   box that names the file and the copy.
+# And an untouched run in a settings folder it may not write to starts and
+# ends without a box, changing nothing.
+# With KALV_SCREENSHOT=PREFIX a picture of the box about the copy is saved.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+start_x
+
+# start_beside WHAT: on a settled home, run A, its lock file deleted, and
+# run B beside it, idle in its main window with no box.
+start_beside() {
+  settled_home "$1"
+  start_first "$1" || return 1
+  rm "$settings/kalvento.lock"
+  start_second "$1" || return 1
+  check_eq "$1: the second run starts, with no box" "$(box_kind "$wid")" none
+}
+session_copies() { find "$settings" -maxdepth 1 -name '*.session-*' -printf '%f\n' | sort; }
+
+#=== an untouched run in a read-only settings folder ===
+what="read-only folder"
+settled_home "$what"
+chmod 555 "$settings"
+before=$(folders_state)
+start_program
+wid=$(find_window)
+if [ -z "$wid" ]; then
+  fail "$what: no window"
+else
+  settle
+  check_eq "$what: no box at start" "$(box_kind "$wid")" none
+  end_run "$what"
+fi
+check_eq "$what: nothing written" "$(folders_state)" "$before"
+chmod 700 "$settings"
+
+lock_as_on_nfs
+
+#=== A commits notes and a reminder, B is untouched ===
+# B started before A's saves: what it holds is older than the files. Ended
+# after them, in either order, it writes nothing over them and nothing
+# beside them.
+for order in "A ends first" "B ends first"; do
+  what="untouched B, $order"
+  if start_beside "$what"; then
+    edit_in_first "$what"
+    if [ "$order" = "A ends first" ]; then
+      first
+      end_run "$what: A"
+      before=$(folders_state)
+      second
+      check_eq "$what: B shows no box" "$(box_kind "$wid")" none
+      end_run "$what: B"
+      check_eq "$what: nothing written by B" "$(folders_state)" "$before"
+    else
+      before=$(folders_state)
+      second
+      check_eq "$what: B shows no box" "$(box_kind "$wid")" none
+      end_run "$what: B"
+      check_eq "$what: nothing written by B" "$(folders_state)" "$before"
+      first
+      end_run "$what: A"
+    fi
+    check_eq "$what: A's notes and reminder" "$(user_files)" "$edited"
+    check_eq "$what: no copy beside" "$(session_copies)" ""
+  fi
+done
+
+#=== both save the notes ===
+what="both edit"
+if start_beside "$what"; then
+  first
+  edit_notes abc   # Greek layout: "αβψ"
+  a_notes="131 133 161 $default_notes"
+  check_eq "$what: A's notes on disk" "$(file_bytes "$settings/draftnotes.dat")" "$a_notes"
+  second
+  edit_notes cba   # "ψβα"
+  check_eq "$what: B is told" "$(box_kind "$wid")" catalogue
+  shot changed-elsewhere
+  check_eq "$what: A's notes left as they were" "$(file_bytes "$settings/draftnotes.dat")" "$a_notes"
+  copy=$(session_copies)
+  check_eq "$what: one copy, named for the session" \
+    "$(grep -cxE 'draftnotes\.dat\.session-[0-9]{8}-[0-9]{6}' <<<"$copy")" 1
+  check_eq "$what: B's notes in the copy" "$(file_bytes "$settings/$copy")" "161 133 131 $default_notes"
+  answer_box "$wid"
+  check_eq "$what: B's box answered" "$(box_kind "$wid")" none
+  first
+  check_eq "$what: A shows no box" "$(box_kind "$wid")" none
+  # Neither shows another box at its exit: each ends by itself.
+  end_run "$what: A"
+  second
+  end_run "$what: B"
+  check_eq "$what: A's notes after both ended" "$(file_bytes "$settings/draftnotes.dat")" "$a_notes"
+  check_eq "$what: still the one copy" "$(session_copies)" "$copy"
+  check_eq "$what: B's notes in the copy after both ended" "$(file_bytes "$settings/$copy")" \
+    "161 133 131 $default_notes"
+fi
+extra_env=
+
+clean_home
+finish
