@@ -54,7 +54,10 @@ bool save_beside(const std::string &path, session_file &f, const bytes &data) {
   printf(changed_elsewhere ? "%s: changed by another run, left as that run wrote it; this session's version is in %s\n"
                            : "%s: kept as it was found at start-up; this session's version is in %s\n",
          path.c_str(), f.copy.c_str());
-  if (first && changed_elsewhere) report_file(msg::changed_elsewhere, path, beside_text("", f.copy).c_str());
+  // The box gives both by their names alone, which its two lines always
+  // hold; a path as long as a line would leave no room for the copy.
+  if (first && changed_elsewhere)
+    report_file(msg::changed_elsewhere, beside_text("", path), beside_text("", f.copy).c_str());
   else if (first) box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", f.copy).c_str());
   return true;
 }

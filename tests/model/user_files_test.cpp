@@ -1236,7 +1236,7 @@ TEST_F(UserFiles, WhatAnotherRunWroteIsNeverWrittenOver) {
     EXPECT_EQ(read_file(copies[0]), c.saved(1));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
-    EXPECT_EQ(boxes[0].text1, file.string());
+    EXPECT_EQ(boxes[0].text1, c.name);
     EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
     c.change(2);
     finish();
