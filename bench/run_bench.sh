@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Time from the command ./scripts/run.sh to the program's window on the
-# screen (its title found on the X server), when there is nothing to install
-# or build: a second run. It runs as the test user of the whole-program tests,
-# under its own Xvfb, in a copy of this checkout in that user's home, so that
-# it touches neither the developer's settings nor their build folder; the
-# first run there builds the copy and is not timed.
+# screen (its title found on the X server): once for a fresh checkout with
+# the packages installed (the configure and the build of the program folder
+# in it), then for second runs, with nothing to install or build. It runs as
+# the test user of the whole-program tests, under its own Xvfb, in a copy of
+# this checkout in that user's home, so that it touches neither the
+# developer's settings nor their build folder. The machine's load is printed
+# before and after: the figures are those of an idle machine only when it
+# was idle.
 # Usage: bench/run_bench.sh [RUNS]   (as root, with build/ built)
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tests/program/lib.sh" "$top/build"
@@ -39,14 +42,19 @@ close_and_wait() {
   wait_exit 30
 }
 
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 clean_home
+start=$(date +%s%N)
 run_script
 wid=$(window_within 900)
+end=$(date +%s%N)
 if [ -z "$wid" ]; then
   echo "the first run showed no window:" >&2
   tail -20 "$work/err" >&2
   exit 1
 fi
+printf 'fresh ./scripts/run.sh to the window: %d.%d s\n' $(((end - start) / 1000000000)) \
+  $(((end - start) / 100000000 % 10))
 close_and_wait "$wid"
 
 times=()
@@ -60,6 +68,7 @@ for _ in $(seq "$runs"); do
   close_and_wait "$wid"
 done
 clean_home
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
   printf "second ./scripts/run.sh to the window: median %d ms, min %d ms, max %d ms (%d runs)\n",
     v[int((NR + 1) / 2)], v[1], v[NR], NR }'

@@ -33,8 +33,7 @@ write_result write_beside(const std::string &copy, const std::string &path, cons
   return write_to(t, data.data(), data.size());
 }
 
-// The box has one line for it, so the copy goes by its name alone (the
-// console has its whole path).
-std::string beside_text(const char *what, const std::string &copy) { return what + copy.substr(copy.rfind('/') + 1); }
+// The console has the whole path.
+std::string beside_text(const char *what, const std::string &file) { return what + file.substr(file.rfind('/') + 1); }
 
 }   // namespace user_files

@@ -30,16 +30,16 @@ using bytes = std::vector<unsigned char>;
 inline constexpr const char *check_disk_console = "Προτείνεται ο έλεγχος του δίσκου..!!";
 inline constexpr const char *check_disk_spaced = "Προτείνεται ο έλεγχος του δίσκου !!";
 inline constexpr const char *check_disk = "Προτείνεται ο έλεγχος του δίσκου!";
-inline constexpr const char *check_disk_latin_o =
-    "Προτείνεται o έλεγχος του δίσκου!";   // Latin o: the exit's write errors
+// With a Latin o: the exit's write errors.
+inline constexpr const char *check_disk_latin_o = "Προτείνεται o έλεγχος του δίσκου!";
 
 // The files of the settings folder that hold the user's data.
 inline constexpr const char *user_file_names[] = {"NotesBox.dat", "draftnotes.dat", "UserToDo.dat", "UserFonts.dat"};
 
 /*=== reports (saving_rule.cpp) ===*/
 
-// A box about a file: catalogue message m, the file's path, a second text or
-// none. While the exit step writes, the boxes wait and are shown once every
+// A box about a file: catalogue message m, the file's path (or its name), a
+// second text or none. While the exit step writes, the boxes wait and are shown once every
 // file is written (see save_user_files).
 void report_file(msg m, const std::string &path, const char *second);
 // report_file(msg::file_failed, ...): a file missing or unusable.
@@ -152,8 +152,9 @@ void remove_stale_temporary_files(const std::string &settings_folder);
 std::string free_name_beside(const std::string &path, const char *kind);
 // Writes a copy beside `path`, as private as that file.
 write_result write_beside(const std::string &copy, const std::string &path, const bytes &data);
-// what + the copy's name alone: a box has one line for it.
-std::string beside_text(const char *what, const std::string &copy);
+// what + the name alone of a file (a copy, or the file it lies beside): a
+// box has one line for it.
+std::string beside_text(const char *what, const std::string &file);
 
 /*=== reminders on feasts the table no longer has (unplaced_reminders.cpp) ===*/
 
