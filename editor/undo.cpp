@@ -171,10 +171,7 @@ record_check read_record(const own_folder &folder, const std::string &name, int 
   bool not_a_file = false;
   const int fd = open_regular(folder, name, &not_a_file);
   if (fd < 0) return not_a_file ? record_check::not_a_file : record_check::missing;
-  struct fd_close {
-    int fd;
-    ~fd_close() { close(fd); }
-  } closer{fd};
+  const fd_holder closer{fd};
   struct stat st;
   if (fstat(fd, &st) != 0) return record_check::cut_short;
   const size_t size = static_cast<size_t>(st.st_size);

@@ -216,7 +216,11 @@ write_result write_scratch_file(const own_folder &folder, const std::string &nam
   return user_files::write_in(folder.fd, name, mode, data, size, true);
 }
 
-/*=== folders ===*/
+/*=== descriptors and folders ===*/
+
+fd_holder::~fd_holder() {
+  if (fd >= 0) close(fd);
+}
 
 own_folder::own_folder(own_folder &&other) noexcept : fd(other.fd), refused(other.refused) { other.fd = -1; }
 

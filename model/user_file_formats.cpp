@@ -37,10 +37,6 @@ bool text_ends(const mytext *text) { return memchr(text, MY_END, 70) != nullptr;
 
 /*=== reading a user file ===*/
 
-fd_holder::~fd_holder() {
-  if (fd >= 0) close(fd);
-}
-
 // A FIFO in a file's place would block an ordinary open, and a device has
 // nothing of ours in it: only a regular file (or a link to one) is opened,
 // without blocking, and checked again once open.

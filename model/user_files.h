@@ -57,6 +57,14 @@ extern int32_t notes_font, eortes_font, names_font, ponom_font, eortologio_font,
 bool make_settings_folder();
 bool another_run_holds_settings();
 std::string settings_path(const char *name);   // user_path + ".KALV_SETTINGS/" + name
+// A descriptor closed with its holder (-1: none).
+struct fd_holder {
+  int fd;
+  explicit fd_holder(int descriptor) : fd(descriptor) {}
+  fd_holder(const fd_holder &) = delete;
+  fd_holder &operator=(const fd_holder &) = delete;
+  ~fd_holder();
+};
 // A folder opened to work in, closed with the holder. fd is -1 when it
 // could not be opened; `refused` says that something other than a folder of
 // the user's stands at its name (a symbolic link, to anywhere; a file; a

@@ -50,12 +50,6 @@ void report_unwritten(const std::string &path);
 
 /*=== reading a user file (user_file_formats.cpp) ===*/
 
-// A descriptor closed with its holder.
-struct fd_holder {
-  int fd;
-  ~fd_holder();
-};
-
 enum class file_state {
   missing,   // no entry of that name
   read,   // a regular file, read whole

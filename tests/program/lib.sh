@@ -371,21 +371,23 @@ fresh_home() {
 # files hold.
 settled_home() {
   fresh_home
-  start_program
-  wid=$(find_window)
-  if [ -n "$wid" ]; then settle; close_window "$wid"; else fail "$1: no window of the run before"; fi
+  if start_alone "$1: the run before"; then close_window "$wid"; fi
   wait_exit 20; check_eq "$1: the run before ends" "$exit_status" 0
 }
 
-# start_first WHAT: run A, idle in its main window; sets $wx $wy.
-start_first() {
+# start_alone WHAT: a run, idle in its main window; sets $wid, $wx and $wy.
+start_alone() {
   start_program
-  a_pid=$prog_pid
-  a_wid=$(find_window)
-  if [ -z "$a_wid" ]; then fail "$1: no first window"; return 1; fi
-  wid=$a_wid
+  wid=$(find_window)
+  if [ -z "$wid" ]; then fail "$1: no window"; return 1; fi
   read -r wx wy _ < <(window_geometry "$wid")
   settle
+}
+# start_first WHAT: run A, started alone.
+start_first() {
+  start_alone "$1" || return 1
+  a_pid=$prog_pid
+  a_wid=$wid
 }
 # start_second WHAT: run B, the current one once its window is there.
 start_second() {

@@ -21,7 +21,6 @@ feast_calendar_title="200 22"
 # The file's inode tells whether the save ran.
 notes_inode() { stat -c %i "$settings/draftnotes.dat" 2>/dev/null || echo none; }
 saved_at_exit() { [ "$(notes_inode)" != "$inode_at_start" ] && file_bytes "$settings/draftnotes.dat"; }
-default_notes="119 139 147 136 142 163 154 136 142 130 14 14 14 255"
 
 start_session() {
   clean_home

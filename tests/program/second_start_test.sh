@@ -86,12 +86,7 @@ if start_first "$what"; then
   printf '\001' >"$settings/.UserToDo.dat.kalv-tmp-000000"
   chown "$tuser:" "$settings/.UserToDo.dat.kalv-tmp-000000"
   touch -d '1 hour ago' "$settings/.UserToDo.dat.kalv-tmp-000000"
-  start_program
-  wid=$(find_window)
-  if [ -z "$wid" ]; then
-    fail "$what: no window"
-  else
-    settle
+  if start_alone "$what"; then
     check_eq "$what: no box" "$(box_kind "$wid")" none
     check_eq "$what: the leftover cleared" "$(test -e "$settings/.UserToDo.dat.kalv-tmp-000000" || echo gone)" gone
     close_window "$wid"

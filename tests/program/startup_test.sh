@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
 
-default_notes="119 139 147 136 142 163 154 136 142 130 14 14 14 255"
 default_fonts="18 0 0 0 43 0 0 0 34 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 34 0 0 0"
 
 # run_session WHAT [BOXES]: starts the program, answers BOXES message boxes,

@@ -30,12 +30,7 @@ what="read-only folder"
 settled_home "$what"
 chmod 555 "$settings"
 before=$(folders_state)
-start_program
-wid=$(find_window)
-if [ -z "$wid" ]; then
-  fail "$what: no window"
-else
-  settle
+if start_alone "$what"; then
   check_eq "$what: no box at start" "$(box_kind "$wid")" none
   end_run "$what"
 fi
