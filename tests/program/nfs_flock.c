@@ -3,21 +3,50 @@
  * with a whole-file fcntl lock, and an exclusive one is a write lock, which
  * needs a descriptor open for writing: on one open for reading alone (as a
  * folder's always is) the call fails with EBADF. Every other call is the
- * real flock's. */
+ * real flock's.
+ *
+ * With NFS_FLOCK_REPLACE_FIRST set, the first file this process locks
+ * exclusively is replaced at its name just before the lock is taken, as a
+ * backup restored at that moment would: the lock then holds a file that no
+ * name reaches any more. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+/* Returns 0 when fd is no regular file, which is then left alone. */
+static int replace_at_its_name(int fd) {
+  char link[64], path[PATH_MAX], fresh[PATH_MAX + 8];
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, path, sizeof path - 1);
+  if (n <= 0) return 1;
+  path[n] = '\0';
+  snprintf(fresh, sizeof fresh, "%s.fresh", path);
+  const int made = open(fresh, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (made < 0) return 1;
+  close(made);
+  if (rename(fresh, path) != 0) unlink(fresh);
+  return 1;
+}
 
 int flock(int fd, int operation) {
   static int (*real_flock)(int, int);
+  static int replaced;
   if (operation & LOCK_EX) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags != -1 && (flags & O_ACCMODE) == O_RDONLY) {
       errno = EBADF;
       return -1;
     }
+    if (!replaced && getenv("NFS_FLOCK_REPLACE_FIRST")) replaced = replace_at_its_name(fd);
   }
   if (!real_flock) real_flock = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
   if (!real_flock) {

@@ -8,7 +8,7 @@
 # left behind, and the next start runs as usual. Either of the run's two
 # locks finds it alone: the folder's when kalvento.lock was deleted or
 # replaced under it, the file's on an NFS home, where the folder cannot be
-# locked.
+# locked, even when the file was replaced just as it was locked.
 # With KALV_SCREENSHOT=PREFIX a picture of the second start's box is saved.
 source "$(dirname "$0")/lib.sh"
 need_test_user
@@ -124,14 +124,33 @@ fi
 
 #=== on an NFS home ===
 # The folder cannot be locked there: the lock file, opened for writing,
-# alone finds the first run.
+# alone finds the first run. The run that holds it clears the leftover of a
+# killed save as on a local disk.
 what="NFS"
 lock_as_on_nfs
 fresh_home
+mkdir -p "$settings"
+printf '\001' >"$settings/.UserToDo.dat.kalv-tmp-000000"
+chown -R "$tuser:" "$settings"
+touch -d '1 hour ago' "$settings/.UserToDo.dat.kalv-tmp-000000"
 if start_first "$what"; then
+  check_eq "$what: the leftover cleared" "$(test -e "$settings/.UserToDo.dat.kalv-tmp-000000" || echo gone)" gone
   before=$(folders_state)
   if told_second "$what"; then end_second "$what"; fi
   check_eq "$what: nothing written by the second start" "$(folders_state)" "$before"
+  end_first "$what"
+fi
+# There the file's lock is all there is: a file replaced just as the first
+# run locks it (the shim does it once, at that run's first lock) must not
+# leave that run holding a file no name reaches, which the next start would
+# not see. The first run takes the file now at the name.
+what="NFS, the lock file replaced as it is locked"
+nfs_env=$extra_env
+fresh_home
+extra_env="$nfs_env NFS_FLOCK_REPLACE_FIRST=1"
+if start_first "$what"; then
+  extra_env=$nfs_env
+  if told_second "$what"; then end_second "$what"; fi
   end_first "$what"
 fi
 extra_env=
