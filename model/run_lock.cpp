@@ -45,15 +45,11 @@ lock_try try_lock(int fd) {
   return error == EWOULDBLOCK ? lock_try::held : lock_try::unusable;
 }
 
-// Only a regular file of that name is used: no link is followed (nothing is
-// made where it points), and a FIFO does not block the open. It is opened
-// for writing too where it may be, as the NFS client's lock needs; for
-// reading alone in a folder or on a disk that is read-only, where a local
-// lock still holds.
+// Only a regular file of that name is used, made when missing: no link is
+// followed (nothing is made where it points), and a FIFO does not block the
+// open.
 int open_lock_file(const std::string &path) {
-  constexpr int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | how, 0600);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = open(path.c_str(), O_RDONLY | how);
+  const int fd = user_files::open_for_lock(AT_FDCWD, path.c_str(), O_CREAT);
   struct stat st;
   if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     close(fd);
@@ -102,6 +98,13 @@ void let_go() {
 }   // namespace
 
 namespace user_files {
+
+int open_for_lock(int folder, const char *name, int flags) {
+  flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd = openat(folder, name, O_RDWR | flags, 0600);
+  if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
+  return openat(folder, name, O_RDONLY | flags, 0600);
+}
 
 // When no lock can be had at all, the run goes on as if it held one, after a
 // console line: a user is never kept from the calendar by a lock, and the

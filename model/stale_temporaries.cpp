@@ -3,7 +3,6 @@
 // writer's temporary form, it is a regular file of the user's (a link is not
 // followed), no save holds it locked, it has not changed for five minutes,
 // and it is still the same file when it is deleted.
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -49,17 +48,6 @@ bool could_be_left_over(const struct stat &st, time_t now) {
 
 bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Opened for writing too where it may be, as the NFS client's lock needs
-// (an exclusive flock there is a write lock); for reading alone where the
-// file or the disk is read-only, where a local lock still holds. Nothing is
-// written to it.
-int open_to_lock(int folder, const char *name) {
-  constexpr int how = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-  const int fd = openat(folder, name, O_RDWR | how);
-  if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
-  return openat(folder, name, O_RDONLY | how);
-}
-
 void remove_in(const std::string &folder, const std::vector<std::string> &names) {
   const own_folder dir = open_folder(folder);
   if (dir.fd >= 0) remove_stale_temporaries_at(dir.fd, names);
@@ -84,7 +72,7 @@ void remove_stale_temporaries_at(int folder, const std::vector<std::string> &nam
     if (!is_our_temporary(e->d_name, names)) continue;
     struct stat seen, opened, now_there;
     if (fstatat(folder, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !could_be_left_over(seen, now)) continue;
-    fd_holder f{open_to_lock(folder, e->d_name)};
+    fd_holder f{open_for_lock(folder, e->d_name)};
     if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) continue;
     if (flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;
     if (fstatat(folder, e->d_name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) continue;

@@ -27,6 +27,14 @@ namespace user_files {
 
 namespace {
 
+// Writes a file that start-up makes or rewrites; once written, it is what
+// this run last wrote there.
+write_result write_noted(session_file &s, const std::string &path, const bytes &data) {
+  const write_result result = write_file_whole(path, data.data(), data.size());
+  if (result == write_done) note_on_disk(s, &data);
+  return result;
+}
+
 /*=== the notes ===*/
 
 // The notes file lost something in reading: the original goes beside it
@@ -64,14 +72,10 @@ void load_notes() {
   if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
   if (old_file.state == file_state::read) {
     if (read_notes(old_file.data)) box(old, nullptr);
-    bytes data = notes_bytes();
-    if (write_file_whole(path, data.data(), data.size()) == write_done) note_on_disk(s, &data);
-    else box(path, check_disk_spaced);
+    if (write_noted(s, path, notes_bytes()) != write_done) box(path, check_disk_spaced);
     return;
   }
-  const bytes empty = {MY_END, MY_END};
-  if (write_file_whole(path, empty.data(), empty.size()) == write_done) note_on_disk(s, &empty);
-  else puts(check_disk_console);
+  if (write_noted(s, path, {MY_END, MY_END}) != write_done) puts(check_disk_console);
   set_default_notes();
 }
 
@@ -94,9 +98,7 @@ void load_reminders_file(const std::string &path, const file_content &file) {
     note_on_disk(s, &file.data);
     if (!got.unplaced.empty()) {
       // Saved without them at once, so that no later start finds them again.
-      bytes data = reminder_bytes();
-      if (write_file_whole(path, data.data(), data.size()) == write_done) note_on_disk(s, &data);
-      else box(path, check_disk);
+      if (write_noted(s, path, reminder_bytes()) != write_done) box(path, check_disk);
     }
   }
   for (const bytes *r : added) tell_unplaced(*r);
@@ -118,14 +120,11 @@ bool migrate_old_reminders(const std::string &path, const std::string &old, cons
     s.kept = kept_because::unusable;
     return true;
   }
-  bytes data = reminder_bytes();
-  write_result result = write_file_whole(path, data.data(), data.size());
+  const write_result result = write_noted(s, path, reminder_bytes());
   for (const bytes *r : added) tell_unplaced(*r);
-  if (result == write_done) {
-    note_on_disk(s, &data);
-  } else if (result == write_failed) {
+  if (result == write_failed) {
     box(path, check_disk);
-  } else {   // no new file: start-up ends unless there was nothing to migrate
+  } else if (result != write_done) {   // no new file: start-up ends unless there was nothing to migrate
     report_unwritten(path);
     return ar_per == 0;
   }
@@ -147,9 +146,7 @@ bool load_reminders() {
   const file_content old_file = read_user_file(old);
   if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
   if (old_file.state == file_state::read) return migrate_old_reminders(path, old, old_file);
-  const bytes zero = {0, 0};
-  if (write_file_whole(path, zero.data(), zero.size()) == write_done) note_on_disk(s, &zero);
-  else report_unwritten(path);
+  if (write_noted(s, path, {0, 0}) != write_done) report_unwritten(path);
   return true;
 }
 
@@ -176,9 +173,7 @@ void load_fonts() {
     return;
   }
   note_on_disk(s, nullptr);
-  bytes data = font_bytes();
-  if (write_file_whole(path, data.data(), data.size()) == write_done) note_on_disk(s, &data);
-  else report_unwritten(path);
+  if (write_noted(s, path, font_bytes()) != write_done) report_unwritten(path);
 }
 
 }   // namespace

@@ -8,7 +8,7 @@
 //   copies_beside.cpp         copies written beside a user file
 //   unplaced_reminders.cpp    UserToDo.dat.unplaced, reminders on feasts the table lost
 //   settings_folder.cpp       the settings folder and its TMP
-//   run_lock.cpp              one run per user
+//   run_lock.cpp              one run per user; opening a file to lock it
 //   user_files.cpp            loading the user files at start-up
 //   saving_rule.cpp           when and where a session's file is saved
 #pragma once
@@ -163,6 +163,13 @@ void tell_unplaced(const bytes &record);   // a box, and the console line
 // Takes the lock of the settings folder for this run; false when another
 // live run of the user's holds it.
 bool lock_settings_folder(const std::string &folder);
+// Opens `name` in the folder (AT_FDCWD: a path) to take an exclusive flock
+// on it, without following a link or blocking on a FIFO: for reading and
+// writing where it may be, as the NFS client's lock needs (a write lock
+// there); for reading alone where the file or the disk is read-only, where a
+// local lock still holds. Nothing is written through it. `flags` adds to
+// that: O_CREAT makes a missing file, private (0600).
+int open_for_lock(int folder, const char *name, int flags = 0);
 
 /*=== what a session knows of its files (saving_rule.cpp) ===*/
 

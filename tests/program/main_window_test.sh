@@ -23,11 +23,7 @@ fonts_names_42="18 0 0 0 43 0 0 0 42 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 3
 quit_by() {
   clean_home
   fake_today "2024-08-15 10:00:00"
-  start_program
-  wid=$(find_window)
-  if [ -z "$wid" ]; then fail "$1: no window"; wait_exit 5; return; fi
-  read -r wx wy _ < <(window_geometry "$wid")
-  settle
+  if ! start_alone "$1"; then wait_exit 5; return; fi
   # shellcheck disable=SC2046
   check_eq "$1: today's cell" "$(screen_pixel $(at $today_cell))" "168 224 0"
 

@@ -25,11 +25,7 @@ saved_at_exit() { [ "$(notes_inode)" != "$inode_at_start" ] && file_bytes "$sett
 start_session() {
   clean_home
   fake_today "2024-08-15 10:00:00"
-  start_program
-  wid=$(find_window)
-  if [ -z "$wid" ]; then fail "no window"; return 1; fi
-  read -r wx wy _ < <(window_geometry "$wid")
-  settle
+  start_alone "the start" || return 1
   inode_at_start=$(notes_inode)
 }
 

@@ -64,11 +64,7 @@ cheesefare="119 132 133 133 131 155 150 0 155 139 130 0 120 156 153 142 148 140 
 # start_session [DAY]: the program started on DAY (10 December 2025 by default).
 start_session() {
   fake_today "${1:-2025-12-10} 10:00:00"
-  start_program
-  wid=$(find_window)
-  if [ -z "$wid" ]; then fail "no window"; return 1; fi
-  read -r wx wy _ < <(window_geometry "$wid")
-  settle
+  start_alone "the start on ${1:-2025-12-10}"
 }
 kill_program() {
   kill -9 "$prog_pid" 2>/dev/null || true
