@@ -15,22 +15,30 @@ std::string time_stamp() {
   return stamp;
 }
 
-}   // namespace
-
-std::string free_name_beside(const std::string &path, const char *kind) {
-  std::string base = path + kind + time_stamp();
-  std::string name = base;
-  for (int n = 2; has_entry(name); n++) name = base + "-" + std::to_string(n);
-  return name;
-}
-
-// Copies beside a file are as private as the file (0600 when it is not a
+// A copy is as private as the file it lies beside (0600 when that is not a
 // regular file).
-write_result write_beside(const std::string &copy, const std::string &path, const bytes &data) {
+write_target copy_target(const std::string &copy, const std::string &path) {
   write_target t{copy};
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) t.mode = st.st_mode & 0777;
-  return write_to(t, data.data(), data.size());
+  return t;
+}
+
+}   // namespace
+
+// The stamp has one-second resolution, so two runs may want one name: the
+// writer's rename claims it only where it is free (write_plan::new_name).
+write_result write_new_copy(const std::string &path, const char *kind, const bytes &data, std::string &copy) {
+  write_plan plan;
+  plan.new_name = &copy;
+  const std::string wanted = path + kind + time_stamp();
+  const write_result result = write_to(copy_target(wanted, path), data.data(), data.size(), plan);
+  if (result != write_done) copy = wanted;
+  return result;
+}
+
+write_result write_beside(const std::string &copy, const std::string &path, const bytes &data) {
+  return write_to(copy_target(copy, path), data.data(), data.size());
 }
 
 // The console has the whole path.

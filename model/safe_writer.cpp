@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "model/user_files_internal.h"
 
 write_fault next_write_fault;
+bool renames_without_noreplace;
 
 namespace user_files {
 
@@ -76,40 +78,142 @@ int make_temporary(int folder, const std::string &stem, std::string &temp) {
   return -1;
 }
 
-// Writes data to `name` in the opened folder through a temporary file beside
-// it, after clearing the folder of leftovers when asked. The temporary file
-// stays locked until it has been renamed, so that no cleaner takes it for
-// the leftover of a killed program (remove_stale_temporaries_at).
-write_result write_in(int folder, const std::string &name, mode_t mode, const void *data, size_t size,
-                      bool clear_leftovers) {
-  if (clear_leftovers) remove_stale_temporaries_at(folder, {});
-  std::string temp;
-  const int fd = folder < 0 || stops_at(write_step::open) ? -1 : make_temporary(folder, temporary_stem(name), temp);
-  if (fd < 0) {
-    next_write_fault = {};
-    return write_no_temporary;
+/*=== one save of a file at a time ===*/
+
+// A save of a user file has one temporary name per file, its marker: stem +
+// save_marker_letters. It is made only where no file has that name
+// (O_EXCL, atomic on local disks and on NFS alike), so two runs never save
+// one file at once, whatever locks the disk refuses. A run that finds it
+// taken waits for that save to end, looking every marker_look_ms, for at
+// most marker_wait_ms; a marker that a killed save left is cleared
+// (clear_left_over) and taken.
+constexpr const char *save_marker_letters = "SAVING";
+constexpr int marker_wait_ms = 3000, marker_look_ms = 5;
+// A live save locks its marker the moment it has made it: an unlocked one
+// older than this (ms) was left by a killed save, where locks work.
+constexpr long dead_marker_ms = 1000;
+
+long ms_since(const timespec &start) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// The marker, locked, made anew when a cleaner took it away before it was
+// locked (see make_temporary); -1 when none can be made, with `busy` when
+// another save held it for the whole wait.
+int take_marker(int folder, const std::string &marker, bool &busy) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    const int fd = openat(folder, marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      flock(fd, LOCK_EX);
+      struct stat st;
+      if (fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+      close(fd);
+    } else if (errno != EEXIST) {
+      return -1;
+    } else if (clear_left_over(folder, marker.c_str(), dead_marker_ms)) {
+      continue;
+    }
+    if (ms_since(start) >= marker_wait_ms) {
+      busy = true;
+      return -1;
+    }
+    const timespec pause{0, marker_look_ms * 1000000L};
+    nanosleep(&pause, nullptr);
   }
-  bool ok = fchmod(fd, mode) == 0;
-  const char *p = static_cast<const char *>(data);
-  size_t left = size;
-  const bool cut = stops_at(write_step::write);
-  if (cut) left /= 2;   // as far as the write got
-  while (ok && left > 0) {
+}
+
+/*=== putting a written file in place ===*/
+
+// A rename that fails with EEXIST where the new name is taken. Where the
+// file system has no such rename (NFS), a hard link, which is made only
+// where no name is, then the temporary name removed; a link that NFS made
+// though its reply was lost reads EEXIST, and is found to be ours. Where
+// the file system has no hard links either (FAT), a look and then a plain
+// rename, with a window between.
+int rename_noreplace(int folder, const char *from, const char *to) {
+  if (!renames_without_noreplace && renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (!renames_without_noreplace && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+  struct stat ours, there;
+  if (linkat(folder, from, folder, to, 0) != 0) {
+    const int error = errno;
+    if (error == EEXIST && fstatat(folder, from, &ours, AT_SYMLINK_NOFOLLOW) == 0 &&
+        fstatat(folder, to, &there, AT_SYMLINK_NOFOLLOW) == 0 && ours.st_dev == there.st_dev &&
+        ours.st_ino == there.st_ino)
+      return unlinkat(folder, from, 0);
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
+      errno = error;
+      return -1;
+    }
+    if (fstatat(folder, to, &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+      errno = EEXIST;
+      return -1;
+    }
+    return renameat(folder, from, folder, to);
+  }
+  return unlinkat(folder, from, 0);
+}
+
+// Renames temp to `name`, or with a new name wanted, to `name` only where
+// nothing has that name, else to the first free one of name-2, name-3 ...,
+// which `name` then holds.
+bool put_in_place(int folder, const std::string &temp, std::string &name, bool new_name) {
+  if (!new_name) return renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  const std::string base = name;
+  for (int n = 2; n < 10000; n++) {
+    if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return true;
+    if (errno != EEXIST) return false;
+    name = base + "-" + std::to_string(n);
+  }
+  return false;
+}
+
+bool write_all(int fd, const char *p, size_t left) {
+  while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
+    if (n <= 0) return false;
     p += n;
     left -= static_cast<size_t>(n);
   }
-  ok = ok && !cut && !stops_at(write_step::sync) && fsync(fd) == 0;
-  ok = ok && !stops_at(write_step::rename) && renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  return true;
+}
+
+// Writes data to `name` in the opened folder through a temporary file beside
+// it (see write_plan). The temporary file stays locked until it has been
+// renamed, so that no cleaner takes it for the leftover of a killed program
+// (clear_left_over).
+write_result write_in(int folder, std::string name, mode_t mode, const void *data, size_t size,
+                      const write_plan &plan) {
+  if (plan.clear_leftovers) remove_stale_temporaries_at(folder, {});
+  std::string temp;
+  bool busy = false;
+  int fd = -1;
+  if (folder >= 0 && !stops_at(write_step::open)) {
+    const std::string stem = temporary_stem(name);
+    if (plan.one_save_at_a_time) fd = take_marker(folder, temp = stem + save_marker_letters, busy);
+    else fd = make_temporary(folder, stem, temp);
+  }
+  if (fd < 0) {
+    next_write_fault = {};
+    return busy ? write_busy : write_no_temporary;
+  }
+  const bool cut = stops_at(write_step::write);
+  bool ok = fchmod(fd, mode) == 0 && write_all(fd, static_cast<const char *>(data), cut ? size / 2 : size) && !cut;
+  ok = ok && !stops_at(write_step::sync) && fsync(fd) == 0;
+  // The last look comes after the sync, the slow step, so that nothing
+  // another save did meanwhile goes unseen.
+  const bool declined = ok && plan.last_look && !(*plan.last_look)();
+  ok = ok && !declined && !stops_at(write_step::rename) && put_in_place(folder, temp, name, plan.new_name != nullptr);
   if (!ok && !next_write_fault.killed) unlinkat(folder, temp.c_str(), 0);
   next_write_fault = {};
   close(fd);   // the data is synced: what close could still report is no news
+  if (declined) return write_declined;
   if (!ok) return write_failed;
+  if (plan.new_name) *plan.new_name = name;
   fsync(folder);   // the rename itself must reach the disk too
   return write_done;
 }
@@ -172,12 +276,17 @@ own_folder open_own_folder(const std::string &path) {
   return f;
 }
 
-// Writes data to t.path (see write_in).
-write_result write_to(const write_target &t, const void *data, size_t size, bool clear_leftovers) {
+// Writes data to t.path (see write_in); a new name taken is a path too.
+write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan) {
   if (t.refused) return write_refused;
   const std::string folder = folder_of(t.path);
   const own_folder dir = open_folder(folder);
-  return write_in(dir.fd, t.path.substr(folder.size()), t.mode, data, size, clear_leftovers);
+  std::string taken;
+  write_plan in_folder = plan;
+  if (plan.new_name) in_folder.new_name = &taken;
+  const write_result result = write_in(dir.fd, t.path.substr(folder.size()), t.mode, data, size, in_folder);
+  if (result == write_done && plan.new_name) *plan.new_name = folder + taken;
+  return result;
 }
 
 }   // namespace user_files
@@ -200,7 +309,10 @@ mode_t new_file_mode(write_place place) {
 
 write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
   const user_files::write_target t = user_files::target_of(path, new_file_mode(place));
-  return user_files::write_to(t, data, size, place == write_place::document);
+  user_files::write_plan plan;
+  plan.clear_leftovers = place == write_place::document;
+  plan.one_save_at_a_time = place == write_place::settings;
+  return user_files::write_to(t, data, size, plan);
 }
 
 write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size) {
@@ -213,7 +325,9 @@ write_result write_scratch_file(const own_folder &folder, const std::string &nam
   } else if (errno != ENOENT) {
     return write_refused;
   }
-  return user_files::write_in(folder.fd, name, mode, data, size, true);
+  user_files::write_plan plan;
+  plan.clear_leftovers = true;
+  return user_files::write_in(folder.fd, name, mode, data, size, plan);
 }
 
 /*=== descriptors and folders ===*/

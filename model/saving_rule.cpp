@@ -3,15 +3,23 @@
 // can be had, a lock file replaced while a run lives); this rule keeps every
 // committed edit of each, at exit and at every save during the run:
 // - A run writes a file only when what it holds differs from what it last
-//   loaded or wrote there: an untouched run writes nothing.
-// - Before it writes, it reads the file again. When another run has written
-//   something else there since, the file stays as that run left it: this
-//   session's version goes beside it, and the user is told once where.
+//   loaded or wrote there: an untouched run writes nothing. Bytes that the
+//   older program left behind a file's end are no difference.
+// - Two runs never save one file at once: a save holds the file's save
+//   marker (see write_file_whole) from the making of its temporary file to
+//   its rename.
+// - Once its data is synced, right before the rename, the save looks at
+//   the file again. When another run has written something else there since
+//   this run last loaded or wrote it, the file stays as that run left it:
+//   this session's version goes beside it, and the user is told once where.
 // - A file that start-up could not take whole, or that stopped being a file
 //   we may write, is kept the same way: never written over.
-// Between that reading and the rename of the write lies no more than the
-// writing of one small file.
+// What is left: a writer that takes no marker (another program, a build of
+// ours from before the markers) that writes the file between that last
+// look and the rename, a window of microseconds, is written over.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include "model/user_files_internal.h"
 
 namespace user_files {
@@ -45,8 +53,9 @@ bool save_beside(const std::string &path, session_file &f, const bytes &data) {
     return true;
   }
   const bool first = f.copy.empty();
-  if (first) f.copy = free_name_beside(path, ".session-");
-  if (write_beside(f.copy, path, data) != write_done) {
+  const write_result written =
+      first ? write_new_copy(path, ".session-", data, f.copy) : write_beside(f.copy, path, data);
+  if (written != write_done) {
     box(f.copy, check_disk);
     if (first) f.copy.clear();
     return false;
@@ -68,28 +77,40 @@ struct saved_file {
   const char *name;
   session_file session_files::*state;
   bytes (*content)();
+  size_t (*end)(const bytes &file);   // the end of the part of a file that its reader takes
   const char *open_text;   // the box's advice when the file could not be made
   const char *write_text;   // ... when writing it failed
 };
 
-// Looks at the file before it is written: what another run wrote there since
-// this run last loaded or wrote it, or something that is no longer a file we
-// can read, is never written over. Returns false when there is nothing to
-// write (the file holds the session's version already).
-bool check_before_writing(const std::string &path, session_file &f, const bytes &data) {
+// Whether the file holds `data`: the part of it that its reader takes does.
+bool holds(const saved_file &file, const bytes &on_disk, const bytes &data) {
+  const size_t end = file.end(on_disk);
+  return end == data.size() && std::equal(data.begin(), data.end(), on_disk.begin());
+}
+
+// The save's last look at the file, right before its rename: what another
+// run wrote there since this run last loaded or wrote it, or something that
+// is no longer a file we can read, is never written over. false leaves the
+// file as it is: it holds the session's version already, or f.kept says
+// why the version goes beside it.
+bool last_look(const saved_file &file, const std::string &path, session_file &f, const bytes &data) {
   const file_content now = read_user_file(path);
   if (now.state == file_state::missing) return true;   // removed: nothing of anyone's is lost by making it anew
-  if (now.state == file_state::read && now.data == data) {
-    f.on_disk = f.held = data;
+  if (now.state == file_state::read && holds(file, now.data, data)) {
+    f.on_disk = now.data;
+    f.held = data;
     return false;
   }
   if (now.state == file_state::unusable) {
     printf("%s: no longer a file that can be read, left as it is\n", path.c_str());
     f.kept = kept_because::unusable;
     f.held.clear();   // whatever the session holds goes beside it: the file holds nothing of it now
-  } else if (!f.on_disk || now.data != *f.on_disk) {
+    return false;
+  }
+  if (!f.on_disk || now.data != *f.on_disk) {
     printf("%s: written by another run since this one read or wrote it, left as it is\n", path.c_str());
     f.kept = kept_because::changed_elsewhere;
+    return false;
   }
   return true;
 }
@@ -98,16 +119,25 @@ bool save_file(const saved_file &file) {
   session_file &f = files.*file.state;
   const std::string path = settings_path(file.name);
   const bytes data = file.content();
-  if (f.kept == kept_because::none && f.known) {
-    if (f.on_disk && data == *f.on_disk) return true;   // as this run last loaded or wrote it
-    if (!check_before_writing(path, f, data)) return true;
-  }
+  const bool looked_after = f.kept == kept_because::none && f.known;   // start-up has seen the file
+  if (looked_after && f.on_disk && holds(file, *f.on_disk, data)) return true;   // as this run last loaded or wrote it
   if (f.kept != kept_because::none) return save_beside(path, f, data);
-  switch (write_file_whole(path, data.data(), data.size())) {
+  const std::function<bool()> look = [&] { return last_look(file, path, f, data); };
+  write_plan plan;
+  plan.one_save_at_a_time = true;
+  if (looked_after) plan.last_look = &look;
+  switch (write_to(target_of(path), data.data(), data.size(), plan)) {
     case write_done:
       f.known = true;
       f.on_disk = f.held = data;
       return true;
+    case write_declined: return f.kept == kept_because::none || save_beside(path, f, data);
+    case write_busy:
+      // Another run's save of the file went on for the whole wait: that run
+      // is changing it.
+      printf("%s: another run was saving it, left as that run writes it\n", path.c_str());
+      f.kept = kept_because::changed_elsewhere;
+      return save_beside(path, f, data);
     case write_refused:
       // It stopped being a file we may write (a folder, a dangling link):
       // left alone from now on, and the session's version goes beside it.
@@ -121,11 +151,14 @@ bool save_file(const saved_file &file) {
   return false;
 }
 
-const saved_file notes_file = {"draftnotes.dat", &session_files::notes, notes_bytes, check_disk_spaced,
-                               check_disk_spaced};
-const saved_file reminders_file = {"UserToDo.dat", &session_files::reminders, reminder_bytes, check_disk_spaced,
-                                   check_disk_latin_o};
-const saved_file fonts_file = {"UserFonts.dat", &session_files::fonts, font_bytes, check_disk, check_disk_latin_o};
+size_t reminders_file_end(const bytes &file) { return reminders_end(file, sizeof(reminder_record)); }
+
+const saved_file notes_file = {"draftnotes.dat", &session_files::notes, notes_bytes,
+                               notes_end,        check_disk_spaced,     check_disk_spaced};
+const saved_file reminders_file = {"UserToDo.dat",     &session_files::reminders, reminder_bytes,
+                                   reminders_file_end, check_disk_spaced,         check_disk_latin_o};
+const saved_file fonts_file = {"UserFonts.dat", &session_files::fonts, font_bytes, fonts_end,
+                               check_disk,      check_disk_latin_o};
 
 }   // namespace
 

@@ -3,6 +3,8 @@
 // writer's temporary form, it is a regular file of the user's (a link is not
 // followed), no save holds it locked, it has not changed for five minutes,
 // and it is still the same file when it is deleted.
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -17,9 +19,9 @@ namespace user_files {
 
 namespace {
 
-// A leftover is a temporary file nobody has written for this long (seconds):
-// a live save writes its file in one go and holds its lock besides.
-constexpr time_t stale_after = 5 * 60;
+// A leftover is a temporary file nobody has written for this long (ms): a
+// live save writes its file in one go and holds its lock besides.
+constexpr long stale_after_ms = 5 * 60 * 1000;
 
 // "." + one of `names` (or a copy beside it: the name, a dot, more) +
 // temporary_mark + exactly temporary_letters_count of temporary_letters;
@@ -40,10 +42,11 @@ bool is_our_temporary(const char *entry, const std::vector<std::string> &names) 
   return false;
 }
 
-// A regular file of the user's that has not changed for stale_after seconds
-// (a time ahead of the clock is new).
-bool could_be_left_over(const struct stat &st, time_t now) {
-  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtime <= now - stale_after;
+// How long ago the file last changed (ms); a time ahead of the clock is new.
+long unchanged_ms(const struct stat &st) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return (now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
 }
 
 bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -59,6 +62,20 @@ void remove_in(const std::string &folder, const std::vector<std::string> &names)
 // and nobody has written for a while is what a killed program left. The
 // entry is looked at without following a link, opened the same way, and
 // removed only while it is still the file that was looked at and locked.
+bool clear_left_over(int folder, const char *name, long unlocked_ms) {
+  struct stat seen, opened, now_there;
+  if (fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != geteuid() ||
+      unchanged_ms(seen) < std::min(unlocked_ms, stale_after_ms))
+    return false;
+  fd_holder f{open_for_lock(folder, name)};
+  if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) return false;
+  const bool locked = flock(f.fd, LOCK_EX | LOCK_NB) == 0;
+  if (!locked && errno == EWOULDBLOCK) return false;   // a live save holds it
+  if (unchanged_ms(opened) < (locked ? unlocked_ms : stale_after_ms)) return false;
+  if (fstatat(folder, name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) return false;
+  return unlinkat(folder, name, 0) == 0;
+}
+
 void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names) {
   const int listed = fcntl(folder, F_DUPFD_CLOEXEC, 0);
   DIR *d = listed < 0 ? nullptr : fdopendir(listed);
@@ -67,17 +84,8 @@ void remove_stale_temporaries_at(int folder, const std::vector<std::string> &nam
     return;
   }
   rewinddir(d);   // the copy shares its place in the listing with `folder`
-  const time_t now = time(nullptr);
-  while (const dirent *e = readdir(d)) {
-    if (!is_our_temporary(e->d_name, names)) continue;
-    struct stat seen, opened, now_there;
-    if (fstatat(folder, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !could_be_left_over(seen, now)) continue;
-    fd_holder f{open_for_lock(folder, e->d_name)};
-    if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) continue;
-    if (flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;
-    if (fstatat(folder, e->d_name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) continue;
-    unlinkat(folder, e->d_name, 0);
-  }
+  while (const dirent *e = readdir(d))
+    if (is_our_temporary(e->d_name, names)) clear_left_over(folder, e->d_name, stale_after_ms);
   closedir(d);
 }
 

@@ -80,26 +80,35 @@ void set_default_notes() { normtext_tomy(default_notes, notes_str); }
 // Kept bytes are glyphs 0..163 and the line break; a 255 from the second
 // byte on ends the text, which holds at most 60,000 glyphs. (A 255 in the
 // first byte is the first half of the empty text's 255 255 and is skipped.)
-// Returns true when reading lost something: a byte without a glyph, bytes
-// behind the ending 255, or glyphs beyond the limit.
-bool read_notes(const bytes &file) {
+// With `out`, the glyphs go there, ended by 255.
+notes_scan scan_notes(const bytes &file, mytext *out) {
   const size_t size = file.size();
+  notes_scan scan;
   size_t i = size > 0 && file[0] == MY_END ? 1 : 0;
   int n = 0;
-  bool lost = false;
   for (; i < size; i++) {
     const unsigned char c = file[i];
     if (c == MY_END) {
       i++;
       break;
     }
-    if (n == notes_max_glyphs) break;
-    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) notes_str[n++] = c;
-    else lost = true;
+    if (n == notes_max_glyphs) {   // glyphs beyond the limit: cut
+      scan.lost = true;
+      break;
+    }
+    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) {
+      if (out) out[n] = c;
+      n++;
+    } else {
+      scan.lost = true;
+    }
   }
-  notes_str[n] = MY_END;
-  return lost || i < size;
+  if (out) out[n] = MY_END;
+  scan.end = i;
+  return scan;
 }
+
+bool read_notes(const bytes &file) { return scan_notes(file, notes_str).lost; }
 
 bytes notes_bytes() {
   int end = 0;
@@ -118,14 +127,15 @@ bool end_text(mytext *text) {
 }
 
 // The file is not whole when it has a short count, a count outside 0..730,
-// a size other than exactly the count's whole records, records that are not
-// sound, or texts without their end. Records on movable feasts go to their
-// feast's row now (place_on_feast); one whose feast is gone is not taken but
-// handed back whole (an older record with its days of notice as 0, as it
-// reads), and the file is still whole. The sound records among the counted
-// ones that the file holds stay in pers either way (a text cut to its field
-// counts as sound); records behind the count are not taken (an older
-// program left deleted ones there).
+// fewer whole records than the count, records that are not sound, or texts
+// without their end. What lies behind the counted records is not read: the
+// older program wrote its files over the old ones without cutting them, so
+// a file that once held more reminders keeps their bytes there. Records on
+// movable feasts go to their feast's row now (place_on_feast); one whose
+// feast is gone is not taken but handed back whole (an older record with its
+// days of notice as 0, as it reads), and the file is still whole. The sound
+// records among the counted ones that the file holds stay in pers either
+// way (a text cut to its field counts as sound).
 reminders_read read_reminders(const bytes &file, size_t record_bytes) {
   reminders_read out;
   ar_per = 0;
@@ -135,7 +145,7 @@ reminders_read read_reminders(const bytes &file, size_t record_bytes) {
   if (count < 0 || count > max_reminders) return out;
   const std::vector<title_glyphs> titles = movable_title_glyphs();
   const size_t held = std::min<size_t>(count, (file.size() - 2) / record_bytes);
-  out.whole = file.size() == 2 + count * record_bytes;
+  out.whole = file.size() >= 2 + count * record_bytes;
   for (size_t i = 0; i < held; i++) {
     const unsigned char *stored = file.data() + 2 + i * record_bytes;
     reminder_record r{};
@@ -167,16 +177,24 @@ bytes reminder_bytes() {
   return out;
 }
 
+size_t reminders_end(const bytes &file, size_t record_bytes) {
+  int16_t count = -1;
+  if (file.size() >= 2) memcpy(&count, file.data(), 2);
+  if (count < 0 || count > max_reminders || file.size() < 2 + count * record_bytes) return file.size();
+  return 2 + count * record_bytes;
+}
+
 /*=== font choices ===*/
 
 void default_fonts() {
   for (const font_choice &c : font_choices) *c.slot = c.fallback;
 }
 
-// Each choice that is missing or out of range keeps its default.
+// Each choice that is missing or out of range keeps its default. Bytes
+// behind the eight choices are not read (see read_reminders).
 bool read_fonts(const bytes &file) {
   default_fonts();
-  bool whole = file.size() == font_file_bytes;
+  bool whole = file.size() >= font_file_bytes;
   for (size_t i = 0; i < 8 && 4 * i + 4 <= file.size(); i++) {
     int32_t v;
     memcpy(&v, file.data() + 4 * i, 4);
@@ -185,6 +203,8 @@ bool read_fonts(const bytes &file) {
   }
   return whole;
 }
+
+size_t fonts_end(const bytes &file) { return std::min(file.size(), font_file_bytes); }
 
 bytes font_bytes() {
   bytes out(font_file_bytes);

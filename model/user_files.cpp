@@ -40,8 +40,8 @@ write_result write_noted(session_file &s, const std::string &path, const bytes &
 // The notes file lost something in reading: the original goes beside it
 // before anything is saved, and the report says where.
 void keep_original_notes(const std::string &path, const bytes &original) {
-  std::string copy = free_name_beside(path, ".orig-");
-  if (write_beside(copy, path, original) != write_done) {
+  std::string copy;
+  if (write_new_copy(path, ".orig-", original, copy) != write_done) {
     session().notes.kept = kept_because::unusable;   // no copy: the file itself stays as it is
     box(path, nullptr);
     return;

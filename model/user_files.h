@@ -89,14 +89,19 @@ void load_notes_box();   // NotesBox.dat into inpbox
 // User files are opened without blocking and must be regular files (through
 // a symbolic link too): a FIFO, a device, a folder, a dangling link or an
 // unreadable file is reported with message 6 and its path and kept as it is.
-// So is a reminders file that is not exactly its count of whole records or
-// holds a record that is not sound (left out of the session), or a font
-// file that is not eight choices in range: the session starts from
-// what could be taken, and the file is never written over (see the saves
-// below). A notes file whose text loses bytes in reading (bytes behind its
-// ending 255, bytes the notes cannot hold, more than 60,000 glyphs) is
-// copied whole beside itself first (draftnotes.dat.orig-YYYYMMDD-HHMMSS) and
-// the report names the copy; the notes file is then saved as usual.
+// Each file is read up to the end its format gives: the notes text to its
+// ending 255, the reminders to their count's records, the font choices to
+// the eighth. What lies behind is ignored, as the older program, which wrote
+// its files without cutting them, left its old bytes there. A reminders file
+// with a short count, a count outside 0..730, fewer whole records than its
+// count or a counted record that is not sound (left out of the session), or
+// a font file shorter than its eight choices or with one out of range, is
+// reported and kept: the session starts from what could be taken, and the
+// file is never written over (see the saves below). A notes file whose text
+// loses bytes in reading (bytes the notes cannot hold, more than 60,000
+// glyphs) is copied whole beside itself first
+// (draftnotes.dat.orig-YYYYMMDD-HHMMSS) and the report names the copy; the
+// notes file is then saved as usual.
 // A reminder text (or feast name) that fills its 70 bytes without its 255
 // gets one in its last byte: the record is used, and the file is reported
 // and kept as a damaged one.
@@ -121,12 +126,13 @@ bool load_user_files();
 // failure with message 6 and the path.
 //
 // A file is written only when what the program holds differs from what this
-// run last loaded or wrote there: an untouched session writes nothing. It is
-// read first: when another run wrote something else there meanwhile, it is
-// not written over; what the session holds is saved beside it, in
-// name.session-YYYYMMDD-HHMMSS (one name for the whole session, written
-// again by each later save), and the first such save tells the user where
-// (message changed_elsewhere). The same happens to a file that start-up
+// run last loaded or wrote there (bytes the older program left behind its
+// end aside): an untouched session writes nothing. No two runs save one file
+// at once, and right before the rename the file is read again: when another
+// run wrote something else there meanwhile, it is not written over; what the
+// session holds is saved beside it, in name.session-YYYYMMDD-HHMMSS (one
+// name for the whole session, written again by each later save), and the
+// first such save tells the user where (message changed_elsewhere). The same happens to a file that start-up
 // reported and kept (message 6), and to one that can no longer be read or
 // written in place (it became a folder, its link now dangles); a session
 // that changed nothing of its own writes no copy.
@@ -153,6 +159,8 @@ enum write_result {
   write_no_temporary,   // no temporary file could be made beside the target
   write_failed,   // writing, syncing or renaming failed; the old file is whole
   write_refused,   // the path is not a regular file, nor a link to one: left alone
+  write_busy,   // another run's save of the user file went on for the whole wait: left alone
+  write_declined,   // the save's last look before the rename left the file as it is
 };
 // What the writer writes, which decides which leftovers of killed saves it
 // clears first, and the mode of a file it makes new.
@@ -173,7 +181,10 @@ enum class write_place {
 // The temporary file is "." + the name + ".kalv-tmp-" + six letters or
 // digits (upper or lower case) beside the target, the name cut short when
 // that would pass the longest file name, so a name of any length can be
-// saved. It stays locked until it has been renamed.
+// saved. It stays locked until it has been renamed. A user file's
+// (write_place::settings) has one fixed name, made only where no file has
+// it: a save of that file by another run is waited for (a few seconds at
+// most, else write_busy), so two runs never save one file at once.
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
                               write_place place = write_place::settings);
 // A file of the program's own (an undo file) called `name` in a folder
@@ -200,3 +211,6 @@ struct write_fault {
   bool killed = false;
 };
 extern write_fault next_write_fault;
+// Test seam: renames as a file system without RENAME_NOREPLACE (NFS) gives
+// them, for the copies written beside a file.
+extern bool renames_without_noreplace;

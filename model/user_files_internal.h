@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,9 +67,25 @@ bool has_entry(const std::string &path);   // anything at all at that name, a da
 
 /*=== the formats (user_file_formats.cpp) ===*/
 
+// Each reader stops at the end its format gives and ignores what lies
+// behind it: the older program opened its files for writing without cutting
+// them, so a file whose new content was shorter than its old one kept the
+// old bytes there. The *_end functions give that end: the part of a file
+// that its reader takes, which a session that changed nothing holds.
+
 void set_default_notes();   // "Σημειώσεις..."
+// A notes file as its reader walks it: `end`, just past the ending 255 (or
+// where reading stopped), and whether bytes before it were lost (bytes
+// without a glyph, glyphs beyond the 60,000). With `out`, the text goes
+// there, ended by 255.
+struct notes_scan {
+  size_t end = 0;
+  bool lost = false;
+};
+notes_scan scan_notes(const bytes &file, mytext *out);
 // Reads a notes file into notes_str; true when reading lost something.
 bool read_notes(const bytes &file);
+inline size_t notes_end(const bytes &file) { return scan_notes(file, nullptr).end; }
 bytes notes_bytes();   // notes_str as the file holds it
 
 // A text that runs through its whole 70-byte field keeps its first 69
@@ -77,18 +94,21 @@ bool end_text(mytext *text);
 
 // What a reminders file gave besides the records now in pers.
 struct reminders_read {
-  bool whole = false;   // the file holds its count's records and nothing else, all of them usable
+  bool whole = false;   // the file holds its count's records, all of them usable
   std::vector<bytes> unplaced;   // the records on a feast the table no longer has, each as 150 bytes
 };
 // A count and that many records of record_bytes (150, or 148 for the older
 // file) into pers.
 reminders_read read_reminders(const bytes &file, size_t record_bytes);
 bytes reminder_bytes();   // ar_per and pers as the file holds them
+// Just past the counted records; the whole file when it does not hold them.
+size_t reminders_end(const bytes &file, size_t record_bytes);
 
 void default_fonts();
 // The eight choices into their variables; false when any was missing or out
-// of range, or the file is longer.
+// of range.
 bool read_fonts(const bytes &file);
+size_t fonts_end(const bytes &file);   // just past the eighth choice
 bytes font_bytes();
 
 /*=== movable feasts of older files (movable_titles.cpp) ===*/
@@ -123,7 +143,19 @@ struct write_target {
   bool refused = false;
 };
 write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
-write_result write_to(const write_target &t, const void *data, size_t size, bool clear_leftovers = false);
+// How a file is written.
+struct write_plan {
+  bool clear_leftovers = false;   // the folder is cleared of what killed saves left first
+  bool one_save_at_a_time = false;   // a user file: its temporary is its save marker (see write_file_whole)
+  // Called once the data is synced, right before the rename: false leaves
+  // the file as it is (write_declined).
+  const std::function<bool()> *last_look = nullptr;
+  // A new file that must replace nothing (a copy beside a file): its name
+  // is claimed by a rename that fails where the name is taken, and the next
+  // of name-2, name-3 ... is tried then. The path taken is written here.
+  std::string *new_name = nullptr;
+};
+write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
 std::string folder_of(const std::string &path);   // up to and with its last '/'
 // A folder opened to write into and clear, through links.
 own_folder open_folder(const std::string &path);
@@ -135,16 +167,25 @@ own_folder open_own_folder(const std::string &path);
 // Removes from the opened folder what killed saves of the files called one
 // of `names` (or of copies beside them) left; with no names, of any file.
 void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names);
+// Removes the temporary file `name` from the folder when a killed save left
+// it: a regular file of the user's that no save holds locked and that has
+// not changed for `unlocked_ms`; where no lock can be had to tell, for five
+// minutes, longer than any live save leaves its file unwritten. true when
+// it was removed.
+bool clear_left_over(int folder, const char *name, long unlocked_ms);
 // The settings folder's, and those beside the target of a user file that is
 // a link.
 void remove_stale_temporary_files(const std::string &settings_folder);
 
 /*=== copies beside a file (copies_beside.cpp) ===*/
 
-// A name beside `path` that is not in use: path + kind + "YYYYMMDD-HHMMSS",
-// with "-2", "-3" ... after it when that is taken.
-std::string free_name_beside(const std::string &path, const char *kind);
-// Writes a copy beside `path`, as private as that file.
+// Copies are as private as the file they lie beside.
+// A new copy beside `path`: path + kind + "YYYYMMDD-HHMMSS", or with "-2",
+// "-3" ... after it where that is taken, claimed by a rename that replaces
+// nothing: two runs that keep copies of one file in one second each keep
+// their own. `copy` gets its path (the name wanted when it failed).
+write_result write_new_copy(const std::string &path, const char *kind, const bytes &data, std::string &copy);
+// Writes a copy of this session's again, at its name.
 write_result write_beside(const std::string &copy, const std::string &path, const bytes &data);
 // what + the name alone of a file (a copy, or the file it lies beside): a
 // box has one line for it.

@@ -438,11 +438,6 @@ TEST_F(UserFiles, DamagedRemindersAreReportedAndNeverOverwritten) {
   } cases[] = {
       {"short count", {7}, 0},
       {"fewer records than the count", cat({le16(3), r1, r2}), 2},
-      // An older program left deleted records behind the count: the counted
-      // ones are the reminders, the file keeps the rest.
-      {"more records than the count", cat({le16(1), r1, r2}), 1},
-      {"a count of 0 before records", cat({le16(0), r1, r2}), 0},
-      {"a stray byte behind the records", cat({le16(2), r1, r2, {9}}), 2},
       {"older 148-byte records in the new file", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 0, 148)}), 0},
       {"count below 0", cat({le16(-1), r1}), 0},
       {"count above 730", cat({le16(731), r1}), 0},
@@ -786,32 +781,28 @@ TEST_F(UserFiles, FontChoicesOutOfRangeFallBackOneByOne) {
   finish();
   EXPECT_EQ(read_file(settings / "UserFonts.dat"), file);
 
-  // A short file, and one with bytes behind the eight choices, are kept too.
-  for (const bytes &odd : {cat({le32(1), le32(2), le32(3)}), cat({default_fonts, {1}})}) {
-    write_file(settings / "UserFonts.dat", odd);
-    boxes.clear();
-    ASSERT_TRUE(start());
-    EXPECT_EQ(boxes.size(), 1u);
-    finish();
-    EXPECT_EQ(read_file(settings / "UserFonts.dat"), odd);
-  }
-  EXPECT_EQ(names_font, 34);
+  // A short file is kept too.
+  const bytes short_file = cat({le32(1), le32(2), le32(3)});
+  write_file(settings / "UserFonts.dat", short_file);
+  boxes.clear();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(boxes.size(), 1u);
+  finish();
+  EXPECT_EQ(read_file(settings / "UserFonts.dat"), short_file);
+  EXPECT_EQ(names_font, 3);
   EXPECT_EQ(ponom_font, 16);
 }
 
 TEST_F(UserFiles, NotesThatLoseBytesInReadingAreKeptBesideBeforeTheFirstSave) {
   bytes long_text(notes_max_glyphs + 1, 5);
-  bytes stray = cat({bytes(100, 7), {255}, bytes(2900, 8), {255}});   // a 255 in the middle
   struct {
     const char *what;
     bytes file;
     size_t glyphs;
   } damaged[] = {
-      {"a stray 255", stray, 100},
       {"bytes the notes cannot hold", {1, 164, 199, 2, 201, 254, 3, 255}, 3},
       {"more than 60,000 glyphs", long_text, notes_max_glyphs},
-      {"60,000 glyphs, 255, and more", cat({bytes(notes_max_glyphs, 5), {255, 6}}), notes_max_glyphs},
-      {"bytes behind the empty text", {255, 255, 41, 42, 255}, 0},
+      {"60,001 glyphs, 255, and old bytes", cat({bytes(notes_max_glyphs + 1, 5), {255, 6}}), notes_max_glyphs},
   };
   fs::path notes = settings / "draftnotes.dat";
   for (auto &c : damaged) {
@@ -840,7 +831,8 @@ TEST_F(UserFiles, NotesThatLoseBytesInReadingAreKeptBesideBeforeTheFirstSave) {
   }
 
   // What loses nothing is no damage: a leading 255, no ending 255, the
-  // empty text, exactly 60,000 glyphs.
+  // empty text, exactly 60,000 glyphs (old bytes behind a text's end: see
+  // BytesBehindAFilesEndAreNoDamage).
   bytes full = cat({bytes(notes_max_glyphs, 5), {255}});
   for (const bytes &sound : {bytes{255, 41, 42, 255}, bytes{7, 8, 9}, bytes{255, 255}, bytes{}, full}) {
     fs::remove_all(settings);
@@ -851,6 +843,123 @@ TEST_F(UserFiles, NotesThatLoseBytesInReadingAreKeptBesideBeforeTheFirstSave) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(files_named(settings, ".orig-").empty());
   }
+}
+
+/*=== what the older program left behind a file's end ===*/
+
+// The older program wrote its files over the old ones without cutting them,
+// so a file whose new content was shorter keeps old bytes behind its end:
+// behind the notes' 255, the counted reminders, the eighth font choice.
+// Such a file is whole: no box and no copy, the session holds what lies
+// before the end, an untouched session leaves the file as it is, and the
+// first save with something to write writes it whole, without the old
+// bytes.
+TEST_F(UserFiles, BytesBehindAFilesEndAreNoDamage) {
+  const bytes r1 = reminder(0, 0, 1, 2, 2020, 50, 1), r2 = reminder(0, 0, 3, 4, 2021, 51, 2);
+  const bytes r2_noticed = reminder(0, 0, 3, 4, 2021, 51, 5);
+  auto notes_hold = [](const bytes &text) { EXPECT_EQ(bytes(notes_str, notes_str + text.size()), text); };
+  auto reminders_hold = [](const std::vector<bytes> &records) {
+    ASSERT_EQ(ar_per, static_cast<int16_t>(records.size()));
+    for (size_t i = 0; i < records.size(); i++)
+      EXPECT_EQ(bytes(reinterpret_cast<const unsigned char *>(&pers[i]),
+                      reinterpret_cast<const unsigned char *>(&pers[i]) + 150),
+                records[i]);
+  };
+  const bytes fonts_6 = cat({le32(18), le32(43), le32(6), le32(16), le32(16), le32(43), le32(16), le32(34)});
+  struct {
+    const char *what, *name;
+    bytes file;
+    std::function<void()> held;   // checks what the session holds
+    std::function<void()> change;
+    bytes saved;   // the file once the change is saved
+    bool (*save)();
+  } cases[] = {
+      {"notes, a glyph deleted",
+       "draftnotes.dat",
+       {41, 42, 255, 43},
+       [&] {
+         notes_hold({41, 42, 255});
+       },
+       [] { notes_str[0] = 44; },
+       {44, 42, 255},
+       save_notes_file},
+      {"notes, all deleted",
+       "draftnotes.dat",
+       cat({{255, 255}, bytes(500, 3), {255}}),
+       [&] { notes_hold({255}); },
+       [] {
+         notes_str[0] = 45;
+         notes_str[1] = 255;
+       },
+       {45, 255},
+       save_notes_file},
+      {"notes of 60,000 glyphs", "draftnotes.dat", cat({bytes(notes_max_glyphs, 5), {255}, bytes(90, 6)}),
+       [&] {
+         notes_hold(cat({bytes(notes_max_glyphs, 5), {255}}));
+       },
+       [] { notes_str[0] = 7; }, cat({{7}, bytes(notes_max_glyphs - 1, 5), {255}}), save_notes_file},
+      {"reminders, one deleted", "UserToDo.dat", cat({le16(1), r1, r2}), [&] { reminders_hold({r1}); },
+       [] { ar_per = 0; }, le16(0), save_reminders_file},
+      {"reminders, all deleted", "UserToDo.dat", cat({le16(0), r1, r2}), [&] { reminders_hold({}); },
+       [&] {
+         ar_per = 1;
+         memcpy(&pers[0], r2.data(), 150);
+       },
+       cat({le16(1), r2}), save_reminders_file},
+      {"reminders, a stray byte behind", "UserToDo.dat", cat({le16(2), r1, r2, {9}}),
+       [&] {
+         reminders_hold({r1, r2});
+       },
+       [] { pers[1].notice_days = 5; }, cat({le16(2), r1, r2_noticed}), save_reminders_file},
+      {"fonts", "UserFonts.dat", cat({fonts_6, le32(99), {1}}), [] { EXPECT_EQ(names_font, 6); },
+       [] { names_font = 7; }, cat({le32(18), le32(43), le32(7), le32(16), le32(16), le32(43), le32(16), le32(34)}),
+       save_fonts_file},
+  };
+  auto no_copies = [&] {
+    EXPECT_TRUE(files_named(settings, ".orig-").empty());
+    EXPECT_TRUE(session_copies(settings).empty());
+  };
+  const fs::path notes_file = settings / "draftnotes.dat", reminders_file = settings / "UserToDo.dat";
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = settings / c.name;
+    fs::remove_all(settings);
+    ASSERT_TRUE(start());
+    finish();   // the first start's files, as a session left them
+    write_file(file, c.file);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    c.held();
+    finish();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(console, "");
+    no_copies();
+    EXPECT_EQ(read_file(file), c.file) << "an untouched session leaves it as it was";
+
+    ASSERT_TRUE(start());
+    c.change();
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(read_file(file), c.saved);
+    EXPECT_TRUE(boxes.empty());
+    no_copies();
+  }
+
+  // The home folder's older files migrate the same way.
+  const bytes old_notes = {41, 42, 255, 43, 44, 255},
+              old_reminders =
+                  cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 0, 148), reminder(0, 0, 3, 4, 2021, 51, 0, 148), {7}});
+  fs::remove_all(settings);
+  write_file(home / "draftnotes.dat", old_notes);
+  write_file(home / "UserToDo.dat", old_reminders);
+  boxes.clear();
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(read_file(notes_file), bytes({41, 42, 255}));
+  EXPECT_EQ(read_file(reminders_file), cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 0)}));
+  EXPECT_EQ(read_file(home / "draftnotes.dat"), old_notes);
+  EXPECT_EQ(read_file(home / "UserToDo.dat"), old_reminders);
+  fs::remove(home / "draftnotes.dat");
+  fs::remove(home / "UserToDo.dat");
 }
 
 TEST_F(UserFiles, UnreadableFilesAreKept) {
@@ -1329,6 +1438,197 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
   }
 }
 
+/*=== two runs saving at one moment ===*/
+
+namespace {
+
+// The time stamp that a copy made `ahead` seconds from now has in its name.
+std::string stamp_in(int ahead) {
+  const time_t then = time(nullptr) + ahead;
+  char stamp[32] = "";
+  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime(&then));
+  return stamp;
+}
+
+// Runs body(k) for k = 0 .. count-1, each in a process forked from this
+// session, all let go at one moment; their exit statuses.
+std::vector<int> at_one_moment(int count, const std::function<int(int)> &body) {
+  int go[2];
+  if (pipe(go) != 0) return {};
+  std::vector<pid_t> runs;
+  for (int k = 0; k < count; k++) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);
+      char c;
+      (void)!read(go[0], &c, 1);   // returns once the test closes its end: all at once
+      _exit(body(k));
+    }
+    runs.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);
+  std::vector<int> statuses;
+  for (pid_t pid : runs) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return statuses;
+}
+
+// The world-day list's font choice (the sixth, pagkosm_font) that a font file holds.
+int world_days_font(const fs::path &file) {
+  const bytes b = read_file(file);
+  return b.size() >= 24 ? b[20] : -1;
+}
+
+}   // namespace
+
+// A copy's name has the second it was made in: runs that keep copies of
+// one file in one second want the same names. Each claims its own with a
+// rename that replaces nothing (where the file system has no such rename,
+// as NFS, a hard link), so no copy is lost.
+TEST_F(UserFiles, CopiesBesideAFileNeverReplaceEachOther) {
+  const fs::path fonts = settings / "UserFonts.dat";
+  const bytes damaged = cat({le32(1), le32(2), le32(3)});   // kept: every session's version goes beside it
+  for (bool as_on_nfs : {false, true}) {
+    SCOPED_TRACE(as_on_nfs ? "renamed as on NFS" : "renamed as on a local disk");
+    renames_without_noreplace = as_on_nfs;
+    fs::remove_all(settings);
+    fs::create_directories(settings);
+    write_file(fonts, damaged);
+    ASSERT_TRUE(start());
+
+    // Names taken already, in this second and the next: the copy takes the next free one.
+    std::vector<std::string> planted;
+    for (int ahead : {0, 1})
+      for (const char *n : {"", "-2"}) planted.push_back(fonts.string() + ".session-" + stamp_in(ahead) + n);
+    for (const std::string &p : planted) write_file(p, {9});
+    pagkosm_font = 20;
+    EXPECT_TRUE(save_fonts_file());
+    for (const std::string &p : planted) EXPECT_EQ(read_file(p), bytes{9}) << p;
+    std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 5u);
+    EXPECT_EQ(
+        std::count_if(copies.begin(), copies.end(), [](const std::string &c) { return world_days_font(c) == 20; }), 1);
+    for (const std::string &c : copies) fs::remove(c);
+
+    // Eight sessions keep their versions beside the file at one moment.
+    ASSERT_TRUE(start());
+    const std::vector<int> saved = at_one_moment(8, [](int k) {
+      pagkosm_font = 20 + k;
+      return save_fonts_file() ? 0 : 1;
+    });
+    EXPECT_EQ(saved, std::vector<int>(8, 0));
+    std::vector<int> kept;
+    for (const std::string &c : session_copies(settings)) kept.push_back(world_days_font(c));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27}));
+    EXPECT_EQ(read_file(fonts), damaged);
+  }
+  renames_without_noreplace = false;
+}
+
+// Two runs that no lock keeps apart save one file at one moment, as at a
+// logout. Their saves never overlap: the second finds the first's version
+// at its last look, right before its rename, and keeps its own beside it,
+// with one box.
+TEST_F(UserFiles, TwoRunsSavingOneFileAtOneMomentKeepBothVersions) {
+  const fs::path fonts = settings / "UserFonts.dat";
+  for (int round = 0; round < 20; round++) {
+    SCOPED_TRACE(round);
+    fs::remove_all(settings);
+    ASSERT_TRUE(start());
+    finish();
+    ASSERT_TRUE(start());   // both runs hold what this session loaded
+    // 0: saved in the file, with no box; 1: beside it, with the one box.
+    const std::vector<int> outcome = at_one_moment(2, [](int k) {
+      pagkosm_font = 20 + k;
+      boxes.clear();
+      if (!save_fonts_file()) return 9;
+      if (boxes.empty()) return 0;
+      return boxes.size() == 1 && boxes[0].msg == in_user_language(msg::changed_elsewhere) ? 1 : 8;
+    });
+    ASSERT_EQ(outcome.size(), 2u);
+    EXPECT_EQ(outcome[0] + outcome[1], 1) << outcome[0] << " " << outcome[1];
+    const int in_file = outcome[0] == 0 ? 0 : 1;
+    EXPECT_EQ(world_days_font(fonts), 20 + in_file);
+    const std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(world_days_font(copies[0]), 21 - in_file);
+  }
+}
+
+// Another run's save of the file under way (its marker made and locked): a
+// save waits for it to end, then finds that run's version at its last look
+// and keeps its own beside it. A marker that a killed save left is cleared
+// and taken; one held past the wait leaves the file to that run.
+TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
+  const fs::path fonts = settings / "UserFonts.dat", marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
+  const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
+  ASSERT_TRUE(start());
+  finish();
+  ASSERT_TRUE(start());
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  const pid_t other_run = fork();
+  ASSERT_GE(other_run, 0);
+  if (other_run == 0) {
+    const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool written = fd >= 0 && flock(fd, LOCK_EX) == 0 && write(fd, other.data(), other.size()) == 32;
+    (void)!write(held[1], "h", 1);
+    usleep(200 * 1000);   // its save takes a while
+    _exit(written && rename(marker.c_str(), fonts.c_str()) == 0 ? 0 : 1);
+  }
+  char c;
+  ASSERT_EQ(read(held[0], &c, 1), 1);
+  close(held[0]);
+  close(held[1]);
+  pagkosm_font = 20;
+  boxes.clear();
+  EXPECT_TRUE(save_fonts_file());
+  int status = -1;
+  waitpid(other_run, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file(fonts), other);
+  std::vector<std::string> copies = session_copies(settings);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(world_days_font(copies[0]), 20);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
+  EXPECT_FALSE(fs::exists(marker));
+  fs::remove(copies[0]);
+
+  // Killed: unlocked, and not written for a few seconds.
+  ASSERT_TRUE(start());
+  write_file(marker, {1, 2});
+  th::backdate(marker, 5);
+  pagkosm_font = 21;
+  boxes.clear();
+  EXPECT_TRUE(save_fonts_file());
+  EXPECT_EQ(world_days_font(fonts), 21);
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_TRUE(session_copies(settings).empty());
+  EXPECT_TRUE(boxes.empty());
+
+  // Held for longer than a save waits.
+  ASSERT_TRUE(start());
+  write_file(marker, {1});
+  const int holder = open(marker.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  pagkosm_font = 22;
+  EXPECT_TRUE(save_fonts_file());
+  close(holder);
+  EXPECT_EQ(world_days_font(fonts), 21);
+  EXPECT_EQ(read_file(marker), bytes{1});
+  copies = session_copies(settings);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(world_days_font(copies[0]), 22);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
+}
+
 /*=== fuzz ===*/
 
 // Mutations of valid files, with a fixed seed. After each start and exit
@@ -1373,7 +1673,8 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     return b;
   };
   // What a sound notes file holds, read by our own rule: a leading 255 is
-  // skipped, then glyphs and line breaks, at most one 255 and nothing after it.
+  // skipped, then glyphs and line breaks up to a 255 or the end; what lies
+  // behind that 255 is not read.
   auto notes_taken_whole = [](const bytes &f, bytes &text) {
     size_t i = !f.empty() && f[0] == 255 ? 1 : 0;
     text.clear();
@@ -1381,14 +1682,13 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
       if (f[i] > 163 && f[i] != 200) return false;
       text.push_back(f[i]);
     }
-    if (text.size() > static_cast<size_t>(notes_max_glyphs)) return false;
-    return i + 1 >= f.size();
+    return text.size() <= static_cast<size_t>(notes_max_glyphs);
   };
   auto reminders_whole = [](const bytes &f) {
     if (f.size() < 2) return false;
     int16_t count;
     memcpy(&count, f.data(), 2);
-    if (count < 0 || count > max_reminders || f.size() != 2 + 150u * count) return false;
+    if (count < 0 || count > max_reminders || f.size() < 2 + 150u * count) return false;
     for (int i = 0; i < count; i++) {
       reminder_record r;
       memcpy(&r, f.data() + 2 + 150 * i, 150);
@@ -1402,7 +1702,7 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     return true;
   };
   auto fonts_whole = [](const bytes &f) {
-    if (f.size() != 32) return false;
+    if (f.size() < 32) return false;
     for (int i = 0; i < 8; i++) {
       int32_t v;
       memcpy(&v, f.data() + 4 * i, 4);
@@ -1430,12 +1730,11 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     ASSERT_TRUE(start());
     finish();
 
-    bytes text;
+    bytes text, saved_text;
     if (notes_taken_whole(notes, text)) {
       EXPECT_FALSE(reported("draftnotes.dat"));
-      text.push_back(255);
-      if (text.size() == 1) text.push_back(255);
-      EXPECT_EQ(read_file(settings / "draftnotes.dat"), text);
+      EXPECT_TRUE(notes_taken_whole(read_file(settings / "draftnotes.dat"), saved_text));
+      EXPECT_EQ(saved_text, text);
     } else {
       EXPECT_TRUE(reported("draftnotes.dat"));
       std::vector<std::string> originals = files_named(settings, ".orig-");

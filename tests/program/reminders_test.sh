@@ -12,7 +12,8 @@
 # days, and a reminder added then is there at the next start. A file of the
 # Bright-Tuesday numbering with a reminder on Cheesefare Saturday, which the
 # calendar no longer has: one box at start, the record kept whole in
-# UserToDo.dat.unplaced, and no box at the next start.
+# UserToDo.dat.unplaced, and no box at the next start. Files with old bytes
+# behind their ends, as the older program left them, load as sound.
 # With KALV_SCREENSHOT=FILE a picture of the main window with the new
 # reminder is saved there (and FILE-mid_pentecost.png of 14 May 2025,
 # FILE-unplaced.png of the start-up box).
@@ -162,6 +163,71 @@ if start_session 2025-05-11; then
   check_eq "the added reminder there" "$(record_bytes $((300 + 8)) 5)" "135 162 153 131 255"
   panel=$(today_panel)
   if grep -qF ">> τυρι" <<<"$panel"; then echo "ok: 11 May shows its reminder"; else fail "11 May: [$panel]"; fi
+  close_window "$wid"
+  wait_exit 20
+fi
+
+# Files the older program left: it wrote over the old files without cutting
+# them, so one deleted reminder, or notes made shorter, leave old bytes
+# behind the end. In the settings folder such files start with no box and
+# no copy beside them; a reminder added is in UserToDo.dat at once, the
+# untouched notes stay as they were, and the next start shows both
+# reminders but not the deleted one. In the home folder's older places they
+# migrate with no box.
+# fixed_record DAY MONTH "TEXT GLYPHS" [legacy]: a reminder on a fixed date
+# of 2025 (legacy: the older program's 148-byte record, with no notice).
+fixed_record() {
+  put_bytes 0 0 0 0 "$1" "$2" 233 7
+  # shellcheck disable=SC2086
+  text_field $3
+  text_field
+  if [ "${4:-}" != legacy ]; then put_bytes 0 0; fi
+}
+# older_files FOLDER [legacy]: a reminders file of one reminder ("μεσο" on
+# 14 December) with a deleted one ("τυρι", the same day) behind its count,
+# and notes "αβψ" with 300 old bytes behind their 255.
+older_files() {
+  { put_bytes 1 0; fixed_record 14 12 "147 136 154 150" "${2:-}"; fixed_record 14 12 "155 156 153 142" "${2:-}"; } \
+    >"$1/UserToDo.dat"
+  { put_bytes 131 133 161 255; head -c 300 /dev/zero | tr '\0' '\007'; } >"$1/draftnotes.dat"
+  chown "$tuser:" "$1/UserToDo.dat" "$1/draftnotes.dat"
+}
+clean_home
+mkdir -p "$settings"
+chown "$tuser:" "$settings"
+older_files "$settings"
+notes_before=$(file_bytes "$settings/draftnotes.dat")
+if start_session; then
+  check_eq "old bytes behind the ends: no box at start" "$(box_kind "$wid")" none
+  add_reminder
+  check_eq "old bytes behind the ends: the new reminder saved at once" "$(record_bytes -2 2)" "2 0"
+  check_eq "old bytes behind the ends: the counted reminder first" "$(record_bytes 8 5)" "147 136 154 150 255"
+  check_eq "old bytes behind the ends: nothing behind the two" "$(stat -c %s "$settings/UserToDo.dat")" 302
+  close_window "$wid"
+  wait_exit 20
+  check_eq "old bytes behind the ends: exit status" "$exit_status" 0
+  check_eq "old bytes behind the ends: the untouched notes as they were" \
+    "$(file_bytes "$settings/draftnotes.dat")" "$notes_before"
+  check_eq "old bytes behind the ends: no copy beside" \
+    "$(find "$settings" -name '*.orig-*' -o -name '*.session-*' | wc -l)" 0
+fi
+if start_session 2025-12-14; then
+  check_eq "old bytes behind the ends, next start: no box" "$(box_kind "$wid")" none
+  panel=$(today_panel)
+  for want in ">> μεσο" ">> δωρα"; do
+    if grep -qF "$want" <<<"$panel"; then echo "ok: 14 December shows $want"; else fail "14 December: no [$want] in [$panel]"; fi
+  done
+  if grep -qF "τυρι" <<<"$panel"; then fail "14 December shows the deleted reminder: [$panel]"; fi
+  close_window "$wid"
+  wait_exit 20
+fi
+clean_home
+older_files "$home" legacy
+if start_session; then
+  check_eq "older places with old bytes: no box" "$(box_kind "$wid")" none
+  check_eq "older places with old bytes: the counted reminder migrated" \
+    "$(record_bytes -2 2) $(record_bytes 8 5) $(stat -c %s "$settings/UserToDo.dat")" "1 0 147 136 154 150 255 152"
+  check_eq "older places with old bytes: the notes migrated" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 255"
   close_window "$wid"
   wait_exit 20
 fi

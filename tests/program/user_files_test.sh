@@ -42,8 +42,8 @@ still_waiting() {
 
 #=== SIGTERM while the start-up damage box is open ===
 fresh_settings
-# A count of 1 before two records: damaged, reported and kept.
-{ printf '\001\000'; record; record; } >"$settings/UserToDo.dat"
+# A count of 3 before two records: damaged, reported and kept.
+{ printf '\003\000'; record; record; } >"$settings/UserToDo.dat"
 owned
 todo=$(file_bytes "$settings/UserToDo.dat")
 start_and_wait "SIGTERM in the start-up box"
@@ -59,7 +59,7 @@ check_eq "SIGTERM in the start-up box: its path on the console" \
 # Told to go during start-up, it does not wait in a box of the save either:
 # here nothing can be saved, since the folder went away meanwhile.
 fresh_settings
-{ printf '\001\000'; record; record; } >"$settings/UserToDo.dat"
+{ printf '\003\000'; record; record; } >"$settings/UserToDo.dat"
 owned
 start_and_wait "SIGTERM in the start-up box, nothing saved"
 still_waiting "SIGTERM in the start-up box, nothing saved"
@@ -90,10 +90,10 @@ rm -rf "$home/settings_elsewhere"
 
 #=== damaged files are reported and kept ===
 fresh_settings
-# Two reminders behind a count of 1: the second is not dropped.
-{ printf '\001\000'; record; record; } >"$settings/UserToDo.dat"
-# A stray 255 after 100 glyphs, 2900 more behind it: 3001 bytes.
-{ head -c 100 /dev/zero | tr '\0' '\007'; printf '\377'; head -c 2900 /dev/zero | tr '\0' '\010'; } \
+# Two reminders behind a count of 3: the two are not dropped.
+{ printf '\003\000'; record; record; } >"$settings/UserToDo.dat"
+# A byte without a glyph after 100 glyphs, 2900 more behind it: 3001 bytes.
+{ head -c 100 /dev/zero | tr '\0' '\007'; printf '\252'; head -c 2900 /dev/zero | tr '\0' '\010'; printf '\377'; } \
   >"$settings/draftnotes.dat"
 owned
 todo=$(file_bytes "$settings/UserToDo.dat")
@@ -104,7 +104,7 @@ answer_and_close "damaged files" 2
 check_eq "damaged reminders kept" "$(file_bytes "$settings/UserToDo.dat")" "$todo"
 orig=$(ls "$settings" | grep '^draftnotes\.dat\.orig-' || true)
 check_eq "original notes kept beside" "$(file_bytes "$settings/$orig")" "$notes"
-check_eq "notes saved as loaded" "$(stat -c %s "$settings/draftnotes.dat")" 101
+check_eq "notes saved as loaded" "$(stat -c %s "$settings/draftnotes.dat")" 3001
 check_eq "damaged files: said on the console" "$(grep -c "kept in $settings/$orig" "$work/out" || true)" 1
 
 #=== FIFOs in place of the files: nothing hangs, nothing is replaced ===
