@@ -2,7 +2,9 @@
 // and nothing else. A file is removed only when its name is of exactly the
 // writer's temporary form, it is a regular file of the user's (a link is not
 // followed), no save holds it locked, it has not changed for five minutes,
-// and it is still the same file when it is deleted.
+// and it is still the same file when it is deleted. Where no lock can be had
+// at all (an NFS home whose server keeps none), the five minutes alone tell:
+// a live save never leaves its file unwritten that long.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

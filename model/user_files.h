@@ -195,7 +195,8 @@ write_result write_scratch_file(const own_folder &folder, const std::string &nam
 // Removes from the folder the temporary files that saves killed midway
 // left, and nothing else: a name of exactly the writer's temporary form,
 // a regular file (a link is not followed) of the user's, that no save holds
-// locked and that has not changed for five minutes. Start-up runs it on the
+// locked and that has not changed for five minutes (where no lock can be
+// had to tell, the five minutes alone). Start-up runs it on the
 // Documents and Pictures folders it found; a document save on the folder it
 // writes into.
 void remove_stale_temporaries(const std::string &folder);

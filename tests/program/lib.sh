@@ -202,7 +202,8 @@ fake_today() {
 # lock_as_on_nfs: the programs started from now on take their locks as on
 # an NFS home (nfs_flock.c, preloaded): an exclusive flock on a descriptor
 # open for reading alone fails with EBADF, so the settings folder itself
-# cannot be locked. `extra_env=` undoes it. The library goes where the test
+# cannot be locked; and a rename that must replace nothing fails with
+# EINVAL, as the client's does. `extra_env=` undoes it. The library goes where the test
 # user can read it.
 lock_as_on_nfs() {
   cp "$build/tests/nfs_flock.so" "$work/nfs_flock.so"
@@ -212,6 +213,13 @@ lock_as_on_nfs() {
   if sanitized_build; then
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
   fi
+}
+# no_lock_anywhere: the programs started from now on find no lock to take,
+# as on an NFS home whose server keeps none: every flock fails (nfs_flock.c
+# with NFS_FLOCK_REFUSE_ALL), so two runs of one user start side by side.
+no_lock_anywhere() {
+  lock_as_on_nfs
+  extra_env="$extra_env NFS_FLOCK_REFUSE_ALL=1"
 }
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
 # "hung" after killing a program that did not end in time.

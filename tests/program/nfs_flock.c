@@ -8,7 +8,14 @@
  * With NFS_FLOCK_REPLACE_FIRST set, the first file this process locks
  * exclusively is replaced at its name just before the lock is taken, as a
  * backup restored at that moment would: the lock then holds a file that no
- * name reaches any more. */
+ * name reaches any more.
+ *
+ * With NFS_FLOCK_REFUSE_ALL set, every flock fails with ENOLCK, as on a home
+ * whose server keeps no locks (mounted "nolock" with no local locks): no
+ * lock keeps two runs of one user apart.
+ *
+ * renameat2 takes no flags, as the client's rename: RENAME_NOREPLACE fails
+ * with EINVAL. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -40,6 +47,10 @@ static int replace_at_its_name(int fd) {
 int flock(int fd, int operation) {
   static int (*real_flock)(int, int);
   static int replaced;
+  if (getenv("NFS_FLOCK_REFUSE_ALL")) {
+    errno = ENOLCK;
+    return -1;
+  }
   if (operation & LOCK_EX) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags != -1 && (flags & O_ACCMODE) == O_RDONLY) {
@@ -54,4 +65,19 @@ int flock(int fd, int operation) {
     return -1;
   }
   return real_flock(fd, operation);
+}
+
+int renameat2(int old_folder, const char *old_name, int new_folder, const char *new_name, unsigned int flags) {
+  static int (*real_renameat2)(int, const char *, int, const char *, unsigned int);
+  if (flags) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (!real_renameat2)
+    real_renameat2 = (int (*)(int, const char *, int, const char *, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+  if (!real_renameat2) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return real_renameat2(old_folder, old_name, new_folder, new_name, flags);
 }

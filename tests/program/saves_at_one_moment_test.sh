@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Two runs of one user that no lock keeps apart (a home where every lock is
+# refused), each holding a change of its own to the same file (the names
+# panel's font, saved at exit), ended by SIGTERM at the same instant, as at
+# a logout. Their saves never overlap: every round keeps both versions, one
+# in UserFonts.dat and the other beside it, and exactly one run shows a
+# box, the one whose version went beside. A save marker that a killed save
+# left long ago is cleared at start, though no lock can tell it is dead.
+# With KALV_SCREENSHOT=PREFIX a picture of the first round's box is saved.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+start_x
+
+rounds=${KALV_ROUNDS:-20}
+# The names panel, and the font chooser's rows (40 pixels apart, the chooser
+# centred) that the two runs pick: listed by name, the fourth is slot 42
+# and the third slot 41.
+names_panel="700 630"
+row_of_a="640 307"
+row_of_b="640 267"
+font_of_a=42
+font_of_b=41
+
+# pick_font ROW: the current run's names font, chosen in the chooser that a
+# right click on the names panel opens.
+pick_font() {
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  # The pointer into the names panel, and on a little: the motion that ends
+  # a pane is the pane's own.
+  # shellcheck disable=SC2086
+  move_to $names_panel
+  # shellcheck disable=SC2046,SC2086
+  click_at $(echo $names_panel | awk '{print $1 + 5, $2 + 5}') 3
+  # shellcheck disable=SC2086
+  click_at $1
+  xdotool key Return
+  settle
+}
+# The names font (the third choice) that a font file holds.
+names_font_in() { od -An -v -tu1 -j 8 -N 1 "$1" | tr -d ' '; }
+session_copies() { find "$settings" -maxdepth 1 -name 'UserFonts.dat.session-*' | sort; }
+
+no_lock_anywhere
+settled_home "the home"
+# The save marker of UserFonts.dat that a save killed an hour ago left: with
+# no lock to tell whether a save holds it, its age alone clears it at start.
+marker="$settings/.UserFonts.dat.kalv-tmp-SAVING"
+printf '\001' >"$marker"
+touch -d '1 hour ago' "$marker"
+chown "$tuser:" "$marker"
+for round in $(seq "$rounds"); do
+  what="round $round"
+  start_first "$what: A" || break
+  start_second "$what: B" || break
+  check_eq "$what: B starts beside A, with no box" "$(box_kind "$wid")" none
+  check_eq "$what: no save marker at start" "$(find "$settings" -name '*.kalv-tmp-*' | wc -l)" 0
+  first
+  pick_font "$row_of_a"
+  second
+  pick_font "$row_of_b"
+  kill -TERM "$a_pid" "$b_pid"
+  # Each either ends or waits on a box of its save.
+  boxes=0 told=
+  for run in A B; do
+    if [ $run = A ]; then prog_pid=$a_pid wid=$a_wid; else prog_pid=$b_pid wid=$b_wid; fi
+    settle
+    if kill -0 "$prog_pid" 2>/dev/null; then
+      xdotool windowraise "$wid"
+      if [ "$(box_kind "$wid")" = catalogue ]; then
+        boxes=$((boxes + 1)) told=$run
+        if [ "$round" = 1 ]; then shot changed-at-exit; fi
+        answer_box "$wid"
+      fi
+    fi
+  done
+  check_eq "$what: one box" "$boxes" 1
+  prog_pid=$a_pid
+  wait_exit 20; check_eq "$what: A's exit status" "$exit_status" 0
+  prog_pid=$b_pid
+  wait_exit 20; check_eq "$what: B's exit status" "$exit_status" 0
+  copies=$(session_copies)
+  check_eq "$what: one copy beside UserFonts.dat" "$(grep -c . <<<"$copies" || true)" 1
+  # The run that was told has its version beside the file, the other's is in it.
+  kept="$(names_font_in "$settings/UserFonts.dat") $(names_font_in "$(head -1 <<<"$copies")")"
+  case "$told" in
+    A) check_eq "$what: B's font in the file, A's beside it" "$kept" "$font_of_b $font_of_a" ;;
+    B) check_eq "$what: A's font in the file, B's beside it" "$kept" "$font_of_a $font_of_b" ;;
+    *) fail "$what: fonts [$kept], and no run was told" ;;
+  esac
+  # The next round starts from the file as it was.
+  rm -f "$settings"/UserFonts.dat.session-*
+  printf '\022\000\000\000\053\000\000\000\042\000\000\000\020\000\000\000\020\000\000\000\053\000\000\000\020\000\000\000\042\000\000\000' \
+    >"$settings/UserFonts.dat"
+  chown "$tuser:" "$settings/UserFonts.dat"
+  check_eq "$what: no save marker left" "$(find "$settings" -name '*.kalv-tmp-*' | wc -l)" 0
+  [ "$failures" -eq 0 ] || break
+done
+extra_env=
+
+clean_home
+finish
