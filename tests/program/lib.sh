@@ -436,13 +436,17 @@ add_gift_reminder() {
   settle
   # shellcheck disable=SC2086
   click_at $fixed_date
+  # The fixed date's tick puts today's day and month in their boxes: each is
+  # emptied before its number is typed.
   # shellcheck disable=SC2086
   click_at $day_box
+  xdotool key End BackSpace BackSpace
   xdotool type --delay 40 '15'
   xdotool key Return
   settle
   # shellcheck disable=SC2086
   click_at $month_box
+  xdotool key End BackSpace BackSpace
   xdotool type --delay 40 '12'
   xdotool key Return
   settle
