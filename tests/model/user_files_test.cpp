@@ -144,6 +144,12 @@ class UserFiles : public testing::Test {
     save_user_files();
     console = testing::internal::GetCapturedStdout();
   }
+  // A settings folder made anew, with the files a first session leaves.
+  void first_session() {
+    fs::remove_all(settings);
+    ASSERT_TRUE(start());
+    finish();
+  }
   std::string console;
 };
 
@@ -923,9 +929,7 @@ TEST_F(UserFiles, BytesBehindAFilesEndAreNoDamage) {
   for (auto &c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = settings / c.name;
-    fs::remove_all(settings);
-    ASSERT_TRUE(start());
-    finish();   // the first start's files, as a session left them
+    first_session();
     write_file(file, c.file);
     boxes.clear();
     ASSERT_TRUE(start());
@@ -1317,9 +1321,7 @@ TEST_F(UserFiles, WhatAnotherRunWroteIsNeverWrittenOver) {
   for (auto &c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = settings / c.name;
-    fs::remove_all(settings);
-    ASSERT_TRUE(start());
-    finish();   // the first start's files, as a session left them
+    first_session();
     const bytes base = read_file(file);
 
     // Untouched: the other run's file stays, at the window's save and at exit.
@@ -1538,9 +1540,7 @@ TEST_F(UserFiles, TwoRunsSavingOneFileAtOneMomentKeepBothVersions) {
   const fs::path fonts = settings / "UserFonts.dat";
   for (int round = 0; round < 20; round++) {
     SCOPED_TRACE(round);
-    fs::remove_all(settings);
-    ASSERT_TRUE(start());
-    finish();
+    first_session();
     ASSERT_TRUE(start());   // both runs hold what this session loaded
     // 0: saved in the file, with no box; 1: beside it, with the one box.
     const std::vector<int> outcome = at_one_moment(2, [](int k) {
@@ -1567,8 +1567,7 @@ TEST_F(UserFiles, TwoRunsSavingOneFileAtOneMomentKeepBothVersions) {
 TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
   const fs::path fonts = settings / "UserFonts.dat", marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
   const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
-  ASSERT_TRUE(start());
-  finish();
+  first_session();
   ASSERT_TRUE(start());
   int held[2];
   ASSERT_EQ(pipe(held), 0);
