@@ -83,9 +83,11 @@ struct saved_file {
 };
 
 // Whether the file holds `data`: the part of it that its reader takes does.
+// (The file is walked to its end only when it is longer: data as a file
+// holds it ends where its reader stops.)
 bool holds(const saved_file &file, const bytes &on_disk, const bytes &data) {
-  const size_t end = file.end(on_disk);
-  return end == data.size() && std::equal(data.begin(), data.end(), on_disk.begin());
+  if (on_disk.size() < data.size() || !std::equal(data.begin(), data.end(), on_disk.begin())) return false;
+  return on_disk.size() == data.size() || file.end(on_disk) == data.size();
 }
 
 // The save's last look at the file, right before its rename: what another
