@@ -68,11 +68,6 @@ file_content read_user_file(const std::string &path) {
   return out;
 }
 
-bool has_entry(const std::string &path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
 /*=== notes text ===*/
 
 void set_default_notes() { normtext_tomy(default_notes, notes_str); }

@@ -132,10 +132,11 @@ bool load_user_files();
 // run wrote something else there meanwhile, it is not written over; what the
 // session holds is saved beside it, in name.session-YYYYMMDD-HHMMSS (one
 // name for the whole session, written again by each later save), and the
-// first such save tells the user where (message changed_elsewhere). The same happens to a file that start-up
-// reported and kept (message 6), and to one that can no longer be read or
-// written in place (it became a folder, its link now dangles); a session
-// that changed nothing of its own writes no copy.
+// first such save tells the user where (message changed_elsewhere). The
+// same happens to a file that start-up reported and kept (message 6), and to
+// one that can no longer be read or written in place (it became a folder,
+// its link now dangles); a session that changed nothing of its own writes
+// no copy.
 //
 // true when what the program holds is on disk, in the file or beside it.
 // NotesBox.dat has no kept form and is not written at exit: the main window

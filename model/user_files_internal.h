@@ -63,7 +63,6 @@ struct file_content {
 // Opens only a regular file (or a link to one), without blocking: a FIFO in
 // a file's place would block an ordinary open.
 file_content read_user_file(const std::string &path);
-bool has_entry(const std::string &path);   // anything at all at that name, a dangling link too
 
 /*=== the formats (user_file_formats.cpp) ===*/
 
