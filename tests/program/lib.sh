@@ -401,7 +401,7 @@ start_first() {
 start_second() {
   start_program
   b_pid=$prog_pid
-  b_wid=$(timeout 20 xdotool search --sync --all --pid "$b_pid" --name 'Kalvento v' 2>/dev/null | head -1 || true)
+  b_wid=$("$xprobe" window 'Kalvento v' "$b_pid" 20 own || true)
   if [ -z "$b_wid" ]; then fail "$1: no second window"; return 1; fi
   second
   settle

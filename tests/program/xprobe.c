@@ -18,11 +18,12 @@
  *     Asks the window to close, as a window manager's close button does:
  *     sends it the WM_DELETE_WINDOW message.
  *
- *   xprobe window NAME PID [SECONDS] [visible]
+ *   xprobe window NAME PID [SECONDS] [visible] [own]
  *     Prints the id of a top-level window whose title holds NAME once there
- *     is one (a shown one with "visible"), woken by the X server's notices
- *     of windows made, shown and titled. Status 0 when found, 1 when
- *     SECONDS (10 by default) pass first, 2 when the program PID ends first.
+ *     is one (a shown one with "visible"; one of the program PID's own, by
+ *     its _NET_WM_PID, with "own"), woken by the X server's notices of
+ *     windows made, shown and titled. Status 0 when found, 1 when SECONDS
+ *     (10 by default) pass first, 2 when the program PID ends first.
  *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
@@ -272,9 +273,26 @@ static int title_holds(Display *d, Window w, const char *name) {
   return found;
 }
 
-/* The first top-level window that matches, or 0. New windows are asked for
- * their title changes, since a window gets its title after it is made. */
-static Window matching_window(Display *d, const char *name, int visible) {
+/* The process that made a window, by its _NET_WM_PID; -1 when unknown. */
+static long window_pid(Display *d, Window w) {
+  Atom net_pid = XInternAtom(d, "_NET_WM_PID", False);
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char *data = NULL;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, net_pid, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+      data) {
+    if (n == 1 && format == 32) pid = (long)*(unsigned long *)data;
+    XFree(data);
+  }
+  return pid;
+}
+
+/* The first top-level window that matches (with own_pid > 0, one of that
+ * process's), or 0. New windows are asked for their title and property
+ * changes, since a window gets its title after it is made. */
+static Window matching_window(Display *d, const char *name, int visible, long own_pid) {
   Window root_back, parent, *kids = NULL, found = 0;
   unsigned int n = 0;
   if (!XQueryTree(d, DefaultRootWindow(d), &root_back, &parent, &kids, &n)) return 0;
@@ -283,6 +301,7 @@ static Window matching_window(Display *d, const char *name, int visible) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, kids[i], &a)) continue;
     if (visible && a.map_state != IsViewable) continue;
+    if (own_pid > 0 && window_pid(d, kids[i]) != own_pid) continue;
     if (title_holds(d, kids[i], name)) found = kids[i];
   }
   if (kids) XFree(kids);
@@ -294,7 +313,12 @@ static int find_window(int argc, char **argv) {
   const char *name = argv[2];
   const long pid = strtol(argv[3], NULL, 10);
   const double seconds = argc > 4 ? atof(argv[4]) : 10;
-  const int visible = argc > 5 && strcmp(argv[5], "visible") == 0;
+  int visible = 0;
+  long own_pid = 0;
+  for (int i = 5; i < argc; i++) {
+    if (strcmp(argv[i], "visible") == 0) visible = 1;
+    if (strcmp(argv[i], "own") == 0) own_pid = pid;
+  }
   const double deadline = now_ms() + seconds * 1e3;
   /* The program's end wakes the wait too, although it is no child of ours. */
   const int program = (int)syscall(SYS_pidfd_open, (pid_t)pid, 0);
@@ -304,7 +328,7 @@ static int find_window(int argc, char **argv) {
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   int status = 1;
   for (;;) {
-    const Window w = matching_window(d, name, visible);
+    const Window w = matching_window(d, name, visible, own_pid);
     if (w) {
       printf("%lu\n", (unsigned long)w);
       status = 0;
@@ -359,6 +383,6 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "waiting") == 0) return waiting(argc, argv);
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] | xprobe close WINDOW |\n"
-          "       xprobe window NAME PID [SECONDS] [visible] | xprobe waiting PID\n");
+          "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID\n");
   return 3;
 }
