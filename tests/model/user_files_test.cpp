@@ -346,6 +346,16 @@ TEST_F(UserFiles, TheLockStaysWithTheRunAndNotWithTheProgramsItStarts) {
   char sleep_name[] = "sleep", seconds[] = "60";
   char *argv[] = {sleep_name, seconds, nullptr};
   ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environ), 0);
+  // posix_spawn returns once the child has given up our memory, which the
+  // kernel does before it closes the child's close-on-exec descriptors: the
+  // child is looked at once it carries its program's name, set after them.
+  const std::string comm = "/proc/" + std::to_string(child) + "/comm";
+  for (int look = 0; look < 2000; look++) {
+    std::ifstream in(comm);
+    std::string name;
+    if (std::getline(in, name) && name == "sleep") break;
+    usleep(1000);
+  }
   {
     // This run's lock moves to another home; the child still lives.
     th::home_folder elsewhere("kalv_other", "", th::settings_folder::none);
