@@ -13,6 +13,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "bgi/graphics.h"
 #include "model/user_files_internal.h"
 
 write_fault next_write_fault;
@@ -84,27 +85,20 @@ int make_temporary(int folder, const std::string &stem, std::string &temp) {
 // save_marker_letters. It is made only where no file has that name
 // (O_EXCL, atomic on local disks and on NFS alike), so two runs never save
 // one file at once, whatever locks the disk refuses. A run that finds it
-// taken waits for that save to end, looking every marker_look_ms, for at
-// most marker_wait_ms; a marker that a killed save left is cleared
-// (clear_left_over) and taken.
+// taken waits for that save to end, looking every marker_look_ms of the
+// program's clock, for at most marker_wait_ms; a marker that a killed save
+// left is cleared (clear_left_over) and taken.
 constexpr const char *save_marker_letters = "SAVING";
-constexpr int marker_wait_ms = 3000, marker_look_ms = 5;
+constexpr Uint32 marker_wait_ms = 3000, marker_look_ms = 5;
 // A live save locks its marker the moment it has made it: an unlocked one
 // older than this (ms) was left by a killed save, where locks work.
 constexpr long dead_marker_ms = 1000;
-
-long ms_since(const timespec &start) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
 
 // The marker, locked, made anew when a cleaner took it away before it was
 // locked (see make_temporary); -1 when none can be made, with `busy` when
 // another save held it for the whole wait.
 int take_marker(int folder, const std::string &marker, bool &busy) {
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  const Uint64 start = bgi_ticks();
   for (;;) {
     const int fd = openat(folder, marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -117,12 +111,11 @@ int take_marker(int folder, const std::string &marker, bool &busy) {
     } else if (clear_left_over(folder, marker.c_str(), dead_marker_ms)) {
       continue;
     }
-    if (ms_since(start) >= marker_wait_ms) {
+    if (bgi_ticks() - start >= marker_wait_ms) {
       busy = true;
       return -1;
     }
-    const timespec pause{0, marker_look_ms * 1000000L};
-    nanosleep(&pause, nullptr);
+    bgi_delay(marker_look_ms);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "bgi/graphics.h"
 #include "model/model.h"
 #include "support/folders.h"
 #include "support/harness.h"
@@ -342,20 +343,24 @@ TEST_F(UserFiles, TwoFirstStartsAtOneMomentBothFindTheFolder) {
 // does not inherit the lock, so the next start is not kept out by it.
 TEST_F(UserFiles, TheLockStaysWithTheRunAndNotWithTheProgramsItStarts) {
   ASSERT_TRUE(start());
-  pid_t child = 0;
-  char sleep_name[] = "sleep", seconds[] = "60";
-  char *argv[] = {sleep_name, seconds, nullptr};
-  ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environ), 0);
   // posix_spawn returns once the child has given up our memory, which the
   // kernel does before it closes the child's close-on-exec descriptors: the
-  // child is looked at once it carries its program's name, set after them.
-  const std::string comm = "/proc/" + std::to_string(child) + "/comm";
-  for (int look = 0; look < 2000; look++) {
-    std::ifstream in(comm);
-    std::string name;
-    if (std::getline(in, name) && name == "sleep") break;
-    usleep(1000);
-  }
+  // child is looked at once its program runs and says so on its output.
+  int said[2];
+  ASSERT_EQ(pipe(said), 0);
+  posix_spawn_file_actions_t to_pipe;
+  posix_spawn_file_actions_init(&to_pipe);
+  posix_spawn_file_actions_adddup2(&to_pipe, said[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&to_pipe, said[0]);
+  pid_t child = 0;
+  char shell[] = "sh", dash_c[] = "-c", script[] = "echo running; exec sleep 60";
+  char *argv[] = {shell, dash_c, script, nullptr};
+  ASSERT_EQ(posix_spawn(&child, "/bin/sh", &to_pipe, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&to_pipe);
+  close(said[1]);
+  char c = 0;
+  EXPECT_EQ(read(said[0], &c, 1), 1);
+  close(said[0]);
   {
     // This run's lock moves to another home; the child still lives.
     th::home_folder elsewhere("kalv_other", "", th::settings_folder::none);
@@ -1573,33 +1578,42 @@ TEST_F(UserFiles, TwoRunsSavingOneFileAtOneMomentKeepBothVersions) {
 // Another run's save of the file under way (its marker made and locked): a
 // save waits for it to end, then finds that run's version at its last look
 // and keeps its own beside it. A marker that a killed save left is cleared
-// and taken; one held past the wait leaves the file to that run.
+// and taken; one held past the wait leaves the file to that run. The wait
+// runs on the test clock; the other run's save is the test's own step.
 TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
   const fs::path fonts = settings / "UserFonts.dat", marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
   const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
+  struct test_clock {
+    test_clock() { bgi_set_test_clock(0); }
+    ~test_clock() {
+      bgi_set_test_source({});
+      bgi_clear_test_clock();
+    }
+  } clock;
   first_session();
   ASSERT_TRUE(start());
-  int held[2];
-  ASSERT_EQ(pipe(held), 0);
-  const pid_t other_run = fork();
-  ASSERT_GE(other_run, 0);
-  if (other_run == 0) {
-    const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    const bool written = fd >= 0 && flock(fd, LOCK_EX) == 0 && write(fd, other.data(), other.size()) == 32;
-    (void)!write(held[1], "h", 1);
-    usleep(200 * 1000);   // its save takes a while
-    _exit(written && rename(marker.c_str(), fonts.c_str()) == 0 ? 0 : 1);
-  }
-  char c;
-  ASSERT_EQ(read(held[0], &c, 1), 1);
-  close(held[0]);
-  close(held[1]);
+  // The other run's save: its marker made, locked and written; it ends
+  // (renamed over the file) while this run's save waits.
+  int other_save = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(other_save, 0);
+  ASSERT_EQ(flock(other_save, LOCK_EX), 0);
+  ASSERT_EQ(write(other_save, other.data(), other.size()), 32);
+  int pauses = 0;
+  bgi_set_test_source([&](bgi_wait_kind kind) {
+    EXPECT_EQ(kind, bgi_wait_kind::pause);
+    if (pauses++ == 0) {
+      EXPECT_EQ(rename(marker.c_str(), fonts.c_str()), 0);
+      close(other_save);
+      other_save = -1;
+    }
+    bgi_advance_test_clock(5);
+  });
   pagkosm_font = 20;
   boxes.clear();
   EXPECT_TRUE(save_fonts_file());
-  int status = -1;
-  waitpid(other_run, &status, 0);
-  EXPECT_EQ(status, 0);
+  bgi_set_test_source({});
+  EXPECT_GE(pauses, 1) << "the save waited";
+  EXPECT_EQ(other_save, -1);
   EXPECT_EQ(read_file(fonts), other);
   std::vector<std::string> copies = session_copies(settings);
   ASSERT_EQ(copies.size(), 1u);
@@ -1621,7 +1635,8 @@ TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
   EXPECT_TRUE(session_copies(settings).empty());
   EXPECT_TRUE(boxes.empty());
 
-  // Held for longer than a save waits.
+  // Held for longer than a save waits: each of its pauses moves the test
+  // clock on.
   ASSERT_TRUE(start());
   write_file(marker, {1});
   const int holder = open(marker.c_str(), O_RDONLY);
