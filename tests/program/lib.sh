@@ -203,8 +203,8 @@ fake_today() {
 # an NFS home (nfs_flock.c, preloaded): an exclusive flock on a descriptor
 # open for reading alone fails with EBADF, so the settings folder itself
 # cannot be locked; and a rename that must replace nothing fails with
-# EINVAL, as the client's does. `extra_env=` undoes it. The library goes where the test
-# user can read it.
+# EINVAL, as the client's does. `extra_env=` undoes it. The library goes
+# where the test user can read it.
 lock_as_on_nfs() {
   cp "$build/tests/nfs_flock.so" "$work/nfs_flock.so"
   chmod 755 "$work/nfs_flock.so"
@@ -303,6 +303,25 @@ menu_entry() {
   click_at $(entry "$1")
 }
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+# pick_names_font ROW: the names panel's font, chosen at ROW ("X Y") of the
+# font chooser that a right click on the panel opens (rows 40 pixels apart,
+# the chooser centred: the fourth row at "640 307").
+names_panel="700 630"
+pick_names_font() {
+  # The pointer into the names panel, and on a little: the motion that ends
+  # a pane (the pointer may start over the feasts panel) is the pane's own.
+  # shellcheck disable=SC2086
+  move_to $names_panel
+  # shellcheck disable=SC2046,SC2086
+  click_at $(echo $names_panel | awk '{print $1 + 5, $2 + 5}') 3
+  # shellcheck disable=SC2086
+  click_at $1
+  xdotool key Return
+  settle
+}
+# session_copies [NAME]: the names of the copies of this session's kind
+# beside NAME (any user file by default) in the settings folder, sorted.
+session_copies() { find "$settings" -maxdepth 1 -name "${1:-*}.session-*" -printf '%f\n' | sort; }
 
 # shot NAME: with KALV_SCREENSHOT=PREFIX set, a picture of the screen saved
 # as PREFIX-NAME.png for a person to look at; nothing otherwise.

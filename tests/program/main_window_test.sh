@@ -9,7 +9,6 @@ need_test_user
 start_x
 
 # Places in the window (1280 x 760, with the notes area).
-names_panel="700 630"
 chooser_row_3="640 307"     # the font chooser's fourth row, the chooser centred
 exit_entry="617 710"        # the menu's last entry, the menu opened above the icon
 today_cell="11 439"         # inside the grid cell of the 15th
@@ -27,16 +26,7 @@ quit_by() {
   # shellcheck disable=SC2046
   check_eq "$1: today's cell" "$(screen_pixel $(at $today_cell))" "168 224 0"
 
-  # The pointer into the names panel, and on a little: the motion that ends
-  # a pane (the pointer may start over the feasts panel) is the pane's own.
-  # shellcheck disable=SC2086
-  move_to $names_panel
-  # shellcheck disable=SC2086
-  click_at $(echo $names_panel | awk '{print $1 + 5, $2 + 5}') 3
-  # shellcheck disable=SC2086
-  click_at $chooser_row_3
-  xdotool key Return
-  settle
+  pick_names_font "$chooser_row_3"
 
   case "$1" in
     close) close_window "$wid" ;;

@@ -12,33 +12,20 @@ need_test_user
 start_x
 
 rounds=${KALV_ROUNDS:-20}
-# The names panel, and the font chooser's rows (40 pixels apart, the chooser
-# centred) that the two runs pick: listed by name, the fourth is slot 42
-# and the third slot 41.
-names_panel="700 630"
+# The font chooser's rows that the two runs pick for the names panel:
+# listed by name, the fourth is slot 42 and the third slot 41.
 row_of_a="640 307"
 row_of_b="640 267"
 font_of_a=42
 font_of_b=41
 
-# pick_font ROW: the current run's names font, chosen in the chooser that a
-# right click on the names panel opens.
+# pick_font ROW: the current run's names font, in its focused window.
 pick_font() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  # The pointer into the names panel, and on a little: the motion that ends
-  # a pane is the pane's own.
-  # shellcheck disable=SC2086
-  move_to $names_panel
-  # shellcheck disable=SC2046,SC2086
-  click_at $(echo $names_panel | awk '{print $1 + 5, $2 + 5}') 3
-  # shellcheck disable=SC2086
-  click_at $1
-  xdotool key Return
-  settle
+  pick_names_font "$1"
 }
 # The names font (the third choice) that a font file holds.
 names_font_in() { od -An -v -tu1 -j 8 -N 1 "$1" | tr -d ' '; }
-session_copies() { find "$settings" -maxdepth 1 -name 'UserFonts.dat.session-*' | sort; }
 
 no_lock_anywhere
 settled_home "the home"
@@ -78,10 +65,10 @@ for round in $(seq "$rounds"); do
   wait_exit 20; check_eq "$what: A's exit status" "$exit_status" 0
   prog_pid=$b_pid
   wait_exit 20; check_eq "$what: B's exit status" "$exit_status" 0
-  copies=$(session_copies)
+  copies=$(session_copies UserFonts.dat)
   check_eq "$what: one copy beside UserFonts.dat" "$(grep -c . <<<"$copies" || true)" 1
   # The run that was told has its version beside the file, the other's is in it.
-  kept="$(names_font_in "$settings/UserFonts.dat") $(names_font_in "$(head -1 <<<"$copies")")"
+  kept="$(names_font_in "$settings/UserFonts.dat") $(names_font_in "$settings/$(head -1 <<<"$copies")")"
   case "$told" in
     A) check_eq "$what: B's font in the file, A's beside it" "$kept" "$font_of_b $font_of_a" ;;
     B) check_eq "$what: A's font in the file, B's beside it" "$kept" "$font_of_a $font_of_b" ;;

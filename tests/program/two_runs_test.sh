@@ -23,7 +23,6 @@ start_beside() {
   start_second "$1" || return 1
   check_eq "$1: the second run starts, with no box" "$(box_kind "$wid")" none
 }
-session_copies() { find "$settings" -maxdepth 1 -name '*.session-*' -printf '%f\n' | sort; }
 
 #=== an untouched run in a read-only settings folder ===
 what="read-only folder"
