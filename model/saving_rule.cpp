@@ -5,21 +5,22 @@
 // - A run writes a file only when what it holds differs from what it last
 //   loaded or wrote there: an untouched run writes nothing. Bytes that the
 //   older program left behind a file's end are no difference.
-// - Two runs never save one file at once: a save holds the file's save
-//   marker (see write_file_whole) from the making of its temporary file to
-//   its rename.
+// - A save holds the file's save marker, which keeps other runs' saves of
+//   it apart (the marker's life, and what remains, is described where it
+//   is declared, in user_files_internal.h).
 // - Once its data is synced, right before the rename, the save looks at
 //   the file again. When another run has written something else there since
 //   this run last loaded or wrote it, the file stays as that run left it:
-//   this session's version goes beside it, and the user is told once where.
+//   this session's version goes beside it, and the user is told where.
 // - A file that start-up could not take whole, or that stopped being a file
 //   we may write, is kept the same way: never written over.
-// What is left: a writer that takes no marker (another program, a build of
-// ours from before the markers) that writes the file between that last
-// look and the rename, a window of microseconds, is written over.
+// - A save that could not hold the marker (another run's save under way for
+//   the whole wait, or a marker taken from it) goes beside the file too, but
+//   only this once: the next save tries the file again.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include "bgi/graphics.h"
 #include "model/user_files_internal.h"
 
 namespace user_files {
@@ -37,38 +38,86 @@ struct held_report {
 // While the exit step writes, reports wait here and are shown once every
 // file is written.
 std::vector<held_report> *held_reports = nullptr;
+// A save made while the program quits (the notes editor closing as the
+// window closes or a SIGTERM ends the run) could show no box: the quit
+// closes each as it opens. Its reports wait here for the exit step, which
+// shows them with its own once the quit has done its work.
+std::vector<held_report> quit_reports;
+// The end of the one wait for other runs' saves that the saves of the exit
+// step share (program clock); 0 outside it.
+uint64_t exit_wait_until = 0;
+// A notes-area choice that is still to be written (NotesBox.dat's marker
+// was held when the user made it).
+bool notes_box_pending = false;
 
 /*=== a session's version beside its file ===*/
 
+// What the console says of a version saved beside its file, and of one that
+// needed no copy.
+struct beside_lines {
+  const char *saved;   // before the copy's path
+  const char *nothing;
+};
+beside_lines lines_for(beside_because why) {
+  switch (why) {
+    case beside_because::changed_elsewhere:
+      return {"changed by another run, left as that run wrote it; this session's version is in ",
+              "not saved, another run changed it and this one has nothing of its own to save"};
+    case beside_because::save_held:
+    case beside_because::marker_blocked:
+      return {"not saved in place this time, the next save tries it again; this session's version is in ",
+              "not saved this time, and this run has nothing of its own to save"};
+    default:
+      return {"kept as it was found at start-up; this session's version is in ",
+              "not saved, the file is kept as it was found at start-up"};
+  }
+}
+
+// The box that tells where the session's version went, and why. It gives
+// the files by their names alone, which its two lines always hold; a path as
+// long as a line would leave no room for the copy.
+void tell_beside(beside_because why, const std::string &path, const std::string &copy, const std::string &obstacle) {
+  const std::string file = beside_text("", path), beside = beside_text("", copy);
+  switch (why) {
+    case beside_because::changed_elsewhere: report_file(msg::changed_elsewhere, file, beside.c_str()); break;
+    case beside_because::save_held: report_file(msg::save_held_elsewhere, file, beside.c_str()); break;
+    case beside_because::marker_blocked:
+      report_file(msg::save_blocked, beside_text("", obstacle), beside.c_str());
+      break;
+    default: box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", copy).c_str());
+  }
+}
+
 // In name.session-YYYYMMDD-HHMMSS: one name for the whole session, written
-// again by each later save; the first such save tells the user where. Until
+// again by each later save; the user is told once for each reason. Until
 // the session holds something other than what it last had in step with the
 // file, nothing is written.
-bool save_beside(const std::string &path, session_file &f, const bytes &data) {
-  const bool changed_elsewhere = f.kept == kept_because::changed_elsewhere;
+bool save_beside(const std::string &path, session_file &f, const bytes &data, beside_because why,
+                 const std::string &obstacle = {}) {
+  const beside_lines lines = lines_for(why);
   if (f.copy.empty() && data == f.held) {
-    printf(changed_elsewhere ? "%s: not saved, another run changed it and this one has nothing of its own to save\n"
-                             : "%s: not saved, the file is kept as it was found at start-up\n",
-           path.c_str());
+    printf("%s: %s\n", path.c_str(), lines.nothing);
     return true;
   }
   const bool first = f.copy.empty();
   const write_result written =
       first ? write_new_copy(path, ".session-", data, f.copy) : write_beside(f.copy, path, data);
   if (written != write_done) {
-    box(f.copy, check_disk);
+    box(first ? path : f.copy, check_disk);   // a copy the user was never told of is no name to give
     if (first) f.copy.clear();
     return false;
   }
-  printf(changed_elsewhere ? "%s: changed by another run, left as that run wrote it; this session's version is in %s\n"
-                           : "%s: kept as it was found at start-up; this session's version is in %s\n",
-         path.c_str(), f.copy.c_str());
-  // The box gives both by their names alone, which its two lines always
-  // hold; a path as long as a line would leave no room for the copy.
-  if (first && changed_elsewhere)
-    report_file(msg::changed_elsewhere, beside_text("", path), beside_text("", f.copy).c_str());
-  else if (first) box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", f.copy).c_str());
+  printf("%s: %s%s\n", path.c_str(), lines.saved, f.copy.c_str());
+  if (why == beside_because::marker_blocked)
+    printf("%s: %s stands where its save marker goes, and is not this run's to remove\n", path.c_str(),
+           obstacle.c_str());
+  if (f.told != why) tell_beside(why, path, f.copy, obstacle);
+  f.told = why;
   return true;
+}
+
+beside_because beside_for(kept_because kept) {
+  return kept == kept_because::changed_elsewhere ? beside_because::changed_elsewhere : beside_because::unusable;
 }
 
 /*=== the saves ===*/
@@ -117,40 +166,73 @@ bool last_look(const saved_file &file, const std::string &path, session_file &f,
   return true;
 }
 
-bool save_file(const saved_file &file) {
+bool save_now(const saved_file &file) {
   session_file &f = files.*file.state;
   const std::string path = settings_path(file.name);
   const bytes data = file.content();
   const bool looked_after = f.kept == kept_because::none && f.known;   // start-up has seen the file
   if (looked_after && f.on_disk && holds(file, *f.on_disk, data)) return true;   // as this run last loaded or wrote it
-  if (f.kept != kept_because::none) return save_beside(path, f, data);
+  if (f.kept != kept_because::none) return save_beside(path, f, data, beside_for(f.kept));
   const std::function<bool()> look = [&] { return last_look(file, path, f, data); };
+  std::string obstacle;
   write_plan plan;
   plan.one_save_at_a_time = true;
+  plan.wait_until = exit_wait_until ? exit_wait_until : bgi_ticks() + save_marker_wait_ms;
+  plan.obstacle = &obstacle;
   if (looked_after) plan.last_look = &look;
   switch (write_to(target_of(path), data.data(), data.size(), plan)) {
     case write_done:
       f.known = true;
       f.on_disk = f.held = data;
       return true;
-    case write_declined: return f.kept == kept_because::none || save_beside(path, f, data);
+    case write_declined: return f.kept == kept_because::none || save_beside(path, f, data, beside_for(f.kept));
     case write_busy:
-      // Another run's save of the file went on for the whole wait: that run
-      // is changing it.
-      printf("%s: another run was saving it, left as that run writes it\n", path.c_str());
-      f.kept = kept_because::changed_elsewhere;
-      return save_beside(path, f, data);
+      // Another run is saving the file, or something we may not clear
+      // stands where its marker goes: this save goes beside it, and the
+      // next one tries the file again.
+      printf(obstacle.empty() ? "%s: another run was saving it at the same moment, left as that run writes it\n"
+                              : "%s: its save marker's place is taken, left as it is\n",
+             path.c_str());
+      return save_beside(path, f, data, obstacle.empty() ? beside_because::save_held : beside_because::marker_blocked,
+                         obstacle);
     case write_refused:
       // It stopped being a file we may write (a folder, a dangling link):
       // left alone from now on, and the session's version goes beside it.
       printf("%s: not a regular file, left as it is\n", path.c_str());
       f.kept = kept_because::unusable;
       f.held.clear();
-      return save_beside(path, f, data);
+      return save_beside(path, f, data, beside_because::unusable);
     case write_no_temporary: box(path, file.open_text); return false;
     case write_failed: box(path, file.write_text); return false;
   }
   return false;
+}
+
+// A save while the program quits keeps its reports for the exit step.
+bool save_file(const saved_file &file) {
+  const bool quitting = !held_reports && bgi_quit_requested();
+  if (quitting) held_reports = &quit_reports;
+  const bool saved = save_now(file);
+  if (quitting) held_reports = nullptr;
+  return saved;
+}
+
+// NotesBox.dat, waiting for another run's save of it until `wait_until`.
+// When that save still holds its marker, the choice is kept for the exit
+// step, which tries again; `busy_line` tells the console.
+bool write_notes_box(uint64_t wait_until, const char *busy_line) {
+  const std::string path = settings_path("NotesBox.dat");
+  write_plan plan;
+  plan.one_save_at_a_time = true;
+  plan.wait_until = wait_until;
+  switch (write_to(target_of(path), &inpbox, 4, plan)) {
+    case write_done: notes_box_pending = false; return true;
+    case write_busy:
+      printf("%s: %s\n", path.c_str(), busy_line);
+      notes_box_pending = true;
+      return true;
+    default: box(path, check_disk); return false;
+  }
 }
 
 size_t reminders_file_end(const bytes &file) { return reminders_end(file, sizeof(reminder_record)); }
@@ -191,25 +273,33 @@ void report_unwritten(const std::string &path) {
 
 /*=== saving ===*/
 
+// No wait for another run's save: the window would freeze meanwhile.
 bool save_notes_box_file() {
-  const std::string path = settings_path("NotesBox.dat");
-  if (write_file_whole(path, &inpbox, 4) == write_done) return true;
-  user_files::box(path, user_files::check_disk);
-  return false;
+  return user_files::write_notes_box(0, "another run is saving it; the notes area's choice is written at exit");
 }
 bool save_notes_file() { return user_files::save_file(user_files::notes_file); }
 bool save_reminders_file() { return user_files::save_file(user_files::reminders_file); }
 bool save_fonts_file() { return user_files::save_file(user_files::fonts_file); }
 
 void save_user_files() {
-  std::vector<user_files::held_report> reports;
+  std::vector<user_files::held_report> reports = std::move(user_files::quit_reports);
+  user_files::quit_reports.clear();
   user_files::held_reports = &reports;
+  user_files::exit_wait_until = bgi_ticks() + user_files::save_marker_wait_ms;
   save_notes_file();
   save_reminders_file();
   save_fonts_file();
+  if (user_files::notes_box_pending)
+    user_files::write_notes_box(user_files::exit_wait_until,
+                                "another run kept saving it; the notes area's choice is not written");
+  user_files::exit_wait_until = 0;
   user_files::held_reports = nullptr;
   fflush(stdout);
   for (const auto &r : reports) user_files::report_file(r.m, r.path, r.second.empty() ? nullptr : r.second.c_str());
 }
 
-void user_files_reset_for_tests() { user_files::session() = {}; }
+void user_files_reset_for_tests() {
+  user_files::session() = {};
+  user_files::quit_reports.clear();
+  user_files::notes_box_pending = false;
+}

@@ -4,8 +4,8 @@
 // followed), no save holds it locked, it has not changed for five minutes,
 // and it is still the same file when it is deleted. Where no lock can be had
 // at all (an NFS home whose server keeps none), the five minutes alone tell:
-// a live save never leaves its file unwritten that long.
-#include <algorithm>
+// a live save never leaves its file unwritten that long. A save marker is
+// judged by the marker's own rule (save_marker.cpp).
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -45,13 +45,28 @@ bool is_our_temporary(const char *entry, const std::vector<std::string> &names) 
 }
 
 // How long ago the file last changed (ms); a time ahead of the clock is new.
-long unchanged_ms(const struct stat &st) {
+long changed_ms_ago(const struct stat &st) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return (now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
 }
 
-bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// A temporary file that a save still holds is locked; one that nobody holds
+// and nobody has written for a while is what a killed program left. The
+// entry is looked at without following a link, opened the same way, and
+// removed only while it is still the file that was looked at and locked.
+void clear_left_over(int folder, const char *name) {
+  struct stat seen, opened, now_there;
+  if (fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != geteuid() ||
+      changed_ms_ago(seen) < stale_after_ms)
+    return;
+  fd_holder f{open_for_lock(folder, name)};
+  if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) return;
+  if (flock(f.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return;   // a live save holds it
+  if (changed_ms_ago(opened) < stale_after_ms) return;
+  if (fstatat(folder, name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) return;
+  unlinkat(folder, name, 0);
+}
 
 void remove_in(const std::string &folder, const std::vector<std::string> &names) {
   const own_folder dir = open_folder(folder);
@@ -59,24 +74,6 @@ void remove_in(const std::string &folder, const std::vector<std::string> &names)
 }
 
 }   // namespace
-
-// A temporary file that a save still holds is locked; one that nobody holds
-// and nobody has written for a while is what a killed program left. The
-// entry is looked at without following a link, opened the same way, and
-// removed only while it is still the file that was looked at and locked.
-bool clear_left_over(int folder, const char *name, long unlocked_ms) {
-  struct stat seen, opened, now_there;
-  if (fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != geteuid() ||
-      unchanged_ms(seen) < std::min(unlocked_ms, stale_after_ms))
-    return false;
-  fd_holder f{open_for_lock(folder, name)};
-  if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) return false;
-  const bool locked = flock(f.fd, LOCK_EX | LOCK_NB) == 0;
-  if (!locked && errno == EWOULDBLOCK) return false;   // a live save holds it
-  if (unchanged_ms(opened) < (locked ? unlocked_ms : stale_after_ms)) return false;
-  if (fstatat(folder, name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) return false;
-  return unlinkat(folder, name, 0) == 0;
-}
 
 void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names) {
   const int listed = fcntl(folder, F_DUPFD_CLOEXEC, 0);
@@ -86,8 +83,11 @@ void remove_stale_temporaries_at(int folder, const std::vector<std::string> &nam
     return;
   }
   rewinddir(d);   // the copy shares its place in the listing with `folder`
-  while (const dirent *e = readdir(d))
-    if (is_our_temporary(e->d_name, names)) clear_left_over(folder, e->d_name, stale_after_ms);
+  while (const dirent *e = readdir(d)) {
+    if (!is_our_temporary(e->d_name, names)) continue;
+    if (is_save_marker(e->d_name)) clear_dead_marker(folder, e->d_name);
+    else clear_left_over(folder, e->d_name);
+  }
   closedir(d);
 }
 

@@ -126,29 +126,38 @@ bool load_user_files();
 // failure with message 6 and the path.
 //
 // A file is written only when what the program holds differs from what this
-// run last loaded or wrote there (bytes the older program left behind its
-// end aside): an untouched session writes nothing. No two runs save one file
-// at once, and right before the rename the file is read again: when another
-// run wrote something else there meanwhile, it is not written over; what the
-// session holds is saved beside it, in name.session-YYYYMMDD-HHMMSS (one
-// name for the whole session, written again by each later save), and the
-// first such save tells the user where (message changed_elsewhere). The
-// same happens to a file that start-up reported and kept (message 6), and to
-// one that can no longer be read or written in place (it became a folder,
-// its link now dangles); a session that changed nothing of its own writes
-// no copy.
+// run last loaded or wrote there (bytes the older program left behind its end
+// aside): an untouched session writes nothing. A save holds the file's save
+// marker (user_files_internal.h), and right before the rename the file is read
+// again: when another run wrote something else there meanwhile, it is not
+// written over; what the session holds is saved beside it, in
+// name.session-YYYYMMDD-HHMMSS (one name for the whole session, written again
+// by each later save), and the user is told where (message changed_elsewhere).
+// The same happens to a file that start-up reported and kept (message 6), and
+// to one that can no longer be read or written in place (it became a folder,
+// its link now dangles); a session that changed nothing of its own writes no
+// copy. A save that found another run's save under way for its whole wait, or
+// had its marker taken, goes beside the file the same way (message
+// save_held_elsewhere; one whose marker's place holds something not this run's
+// to clear: save_blocked, which names it), but the file is not given up: the
+// next save tries it again. The user is told once for each of these reasons. A
+// save made while the program quits (a box would close as it opens) keeps its
+// box for the exit step.
 //
 // true when what the program holds is on disk, in the file or beside it.
 // NotesBox.dat has no kept form and is not written at exit: the main window
 // writes inpbox with save_notes_box_file when the user switches the notes
-// area, the user's latest choice.
+// area, the user's latest choice. That save does not wait for another run's
+// save of the file (the window would freeze): the choice is then kept and
+// written by the exit step.
 bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();
 bool save_fonts_file();
-// The exit step: the three saves above, in this order. Every write is done
-// before any failure is shown, so a box left open (until a quit request
-// closes it) never holds back the files after it.
+// The exit step: the three saves above, in this order, and a notes-area
+// choice still to write. Every write is done before any failure is shown, so
+// a box left open (until a quit request closes it) never holds back the
+// files after it; the saves share one wait for other runs' saves.
 void save_user_files();
 // For the tests, whose sessions follow each other in one process: the next
 // saves start as in a new session that kept no file.
@@ -160,7 +169,8 @@ enum write_result {
   write_no_temporary,   // no temporary file could be made beside the target
   write_failed,   // writing, syncing or renaming failed; the old file is whole
   write_refused,   // the path is not a regular file, nor a link to one: left alone
-  write_busy,   // another run's save of the user file went on for the whole wait: left alone
+  write_busy,   // another run's save of the user file held its marker for the whole wait, or
+                // took it from this save, or the marker's place holds what is not ours to clear: left alone
   write_declined,   // the save's last look before the rename left the file as it is
 };
 // What the writer writes, which decides which leftovers of killed saves it
@@ -182,10 +192,9 @@ enum class write_place {
 // The temporary file is "." + the name + ".kalv-tmp-" + six letters or
 // digits (upper or lower case) beside the target, the name cut short when
 // that would pass the longest file name, so a name of any length can be
-// saved. It stays locked until it has been renamed. A user file's
-// (write_place::settings) has one fixed name, made only where no file has
-// it: a save of that file by another run is waited for (a few seconds at
-// most, else write_busy), so two runs never save one file at once.
+// saved. It stays locked until it has been renamed. A user file's save
+// (write_place::settings) holds the file's save marker: a save of that file
+// by another run is waited for (three seconds at most, else write_busy).
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
                               write_place place = write_place::settings);
 // A file of the program's own (an undo file) called `name` in a folder
@@ -197,22 +206,7 @@ write_result write_scratch_file(const own_folder &folder, const std::string &nam
 // left, and nothing else: a name of exactly the writer's temporary form,
 // a regular file (a link is not followed) of the user's, that no save holds
 // locked and that has not changed for five minutes (where no lock can be
-// had to tell, the five minutes alone). Start-up runs it on the
-// Documents and Pictures folders it found; a document save on the folder it
-// writes into.
+// had to tell, the five minutes alone); a save marker by its own rule.
+// Start-up runs it on the Documents and Pictures folders it found; a
+// document save on the folder it writes into.
 void remove_stale_temporaries(const std::string &folder);
-
-// Test seam: the step at which the next write_file_whole stops, once, as a
-// failing disk would stop it there (no temporary file made: write_no_temporary;
-// after that write_failed, the temporary file removed), or, with `killed`,
-// as a program killed at that moment would leave the disk (the temporary
-// file, unlocked, left behind as far as it got).
-enum class write_step { none, open, write, sync, rename };
-struct write_fault {
-  write_step step = write_step::none;
-  bool killed = false;
-};
-extern write_fault next_write_fault;
-// Test seam: renames as a file system without RENAME_NOREPLACE (NFS) gives
-// them, for the copies written beside a file.
-extern bool renames_without_noreplace;

@@ -3,7 +3,9 @@
 //
 //   user_file_formats.cpp     reading a user file; the notes, reminder and font formats
 //   movable_titles.cpp        every title a movable feast has had, for reminders of older files
+//   temporary_files.cpp       temporary files: their names, making one locked, renames that replace nothing
 //   safe_writer.cpp           writing a file whole through a synced temporary file
+//   save_marker.cpp           the save marker: one save of a user file at a time
 //   stale_temporaries.cpp     the clean-up of what killed saves left
 //   copies_beside.cpp         copies written beside a user file
 //   unplaced_reminders.cpp    UserToDo.dat.unplaced, reminders on feasts the table lost
@@ -18,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include "model/program.h"
 #include "model/user_files.h"
@@ -123,7 +126,7 @@ std::vector<title_glyphs> movable_title_glyphs();   // converted once for a whol
 // for a record whose feast the table no longer has.
 bool place_on_feast(reminder_record &r, const std::vector<title_glyphs> &titles);
 
-/*=== the safe writer's parts (safe_writer.cpp) ===*/
+/*=== temporary files (temporary_files.cpp) ===*/
 
 // A file is written through the temporary file "." + its name +
 // temporary_mark + temporary_letters_count characters of temporary_letters,
@@ -132,6 +135,33 @@ bool place_on_feast(reminder_record &r, const std::vector<title_glyphs> &titles)
 inline constexpr const char *temporary_mark = ".kalv-tmp-";
 inline constexpr size_t temporary_letters_count = 6;
 inline constexpr char temporary_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The temporary name of a file called `name` but its letters: "." + name +
+// temporary_mark, the name cut short (never inside a UTF-8 letter) when
+// the whole would pass the longest name a folder takes.
+std::string temporary_stem(const std::string &name);
+std::string temporary_letters_drawn();
+// A new file `name` in the folder, made only where no file has that name
+// and locked at once (where a lock can be had); -1 with errno when none
+// was made (EEXIST: the name is taken).
+int make_locked(int folder, const char *name);
+// A new locked temporary file stem + letters drawn, named anew where the
+// name is taken; -1 when none can be made. Its name goes to temp.
+int make_temporary(int folder, const std::string &stem, std::string &temp);
+// A rename that fails with EEXIST where `to` is taken. Where the file
+// system has no such rename (NFS), a hard link, which is made only where no
+// name is, then `from` removed; a link that NFS made though its reply was
+// lost reads EEXIST, and is found to be ours. Where the file system has no
+// hard links either (FAT), a look and then a plain rename, with a window
+// between.
+int rename_noreplace(int folder, const char *from, const char *to);
+// Moves what stands at `name` (a file, a link, a folder) to stem + letters
+// drawn, a name of this run's own, in one step; false with errno when it
+// could not be moved (ENOENT: nothing stands there now).
+bool move_to_own_name(int folder, const char *name, const std::string &stem, std::string &own);
+bool same_file(const struct stat &a, const struct stat &b);   // one device, one inode
+
+/*=== the safe writer's parts (safe_writer.cpp) ===*/
 
 // Where a write to a path goes: the file itself, or the regular file a
 // symbolic link names; refused for anything else. A new file gets the mode
@@ -145,7 +175,15 @@ write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
 // How a file is written.
 struct write_plan {
   bool clear_leftovers = false;   // the folder is cleared of what killed saves left first
-  bool one_save_at_a_time = false;   // a user file: its temporary is its save marker (see write_file_whole)
+  // A user file: its save holds the file's save marker, waiting for another
+  // run's save until wait_until of the program's clock (bgi_ticks), or
+  // looking once when that has passed. With write_busy, `obstacle` (when
+  // given) gets the name of what stands at the marker's name and is not
+  // this run's to clear; it stays empty when a live save held the marker
+  // or took it.
+  bool one_save_at_a_time = false;
+  uint64_t wait_until = 0;
+  std::string *obstacle = nullptr;
   // Called once the data is synced, right before the rename: false leaves
   // the file as it is (write_declined).
   const std::function<bool()> *last_look = nullptr;
@@ -161,17 +199,89 @@ own_folder open_folder(const std::string &path);
 // The folder at path as a folder of the user's (see own_folder).
 own_folder open_own_folder(const std::string &path);
 
+/*=== the save marker (save_marker.cpp) ===*/
+
+// Two runs never save one user file at once. A save of a user file holds
+// the file's save marker, "." + its name + temporary_mark +
+// save_marker_letters beside it, from before it writes until after its
+// rename, and a run that finds the marker taken waits for that save to end.
+// This holds on any disk that makes a file only where no name is (local
+// disks, NFS), whether locks can be had there or not, but for what is said
+// under "What remains".
+//
+// Made: the save makes its temporary file under a name of its own
+// (make_temporary), locked where a lock can be had, and gives it the
+// marker's name with a hard link, which is made only where no name is. So a
+// marker is locked from the moment it has its name. Where the disk has no
+// hard links (FAT) the file is made at the marker's name itself and locked
+// a moment later.
+// Held: the save writes and syncs its file, takes the saving rule's last
+// look at the user file, and right before its rename checks that the
+// marker's name still names its own file. Only then is that file, by its
+// own name, renamed over the user file: a save never puts another run's
+// file in place. A save whose marker was taken from it renames nothing, and
+// its version goes beside the file (write_busy).
+// Given up: after the rename, or a save that failed, the marker's name is
+// moved to a name of the save's own and removed there when it is the
+// save's own file; anything else goes back to the name.
+// Found taken: the run looks again every few milliseconds until its wait
+// ends (save_marker_wait_ms; the saves of one exit share one such wait),
+// then its version goes beside the file (write_busy).
+// Dead, and cleared by whoever finds it: a regular file of the user's that
+// no save holds locked (where locks work, an unlocked marker is dead
+// whatever its time says); where no lock can be had, one that has not
+// changed for five minutes, counted from its time when that is past, else
+// from when this run first saw it so; and whatever is no save, as a run
+// makes its marker only as a regular file: a link (removed, never
+// followed), a FIFO, an empty folder. A dead file is claimed first, moved
+// to a name of the clearer's own, and removed only when it is the file
+// judged dead (held open meanwhile): two runs that clear one marker
+// together never remove the live marker one of them made meanwhile.
+// Stuck: a file of another owner (not this run's to judge), or anything
+// that cannot be removed, is left as it is; the save's version goes beside
+// the file at once, and the user is told its name to remove it.
+// What remains: a save that stalls between its check of the marker and its
+// rename (microseconds) while another run judges its marker dead (where no
+// lock can be had: after five minutes; where locks are local to each
+// machine of an NFS home: at once) and makes a whole save of its own
+// meanwhile, writes over that save. And a writer that takes no marker
+// (another program, a build from before the markers) can write the file
+// between a save's last look and its rename.
+inline constexpr const char *save_marker_letters = "SAVING";
+inline constexpr uint64_t save_marker_wait_ms = 3000;
+struct save_marker {
+  int fd = -1;   // the save's own file, locked where a lock can be had
+  std::string own;   // its own name, renamed over the user file (the marker's name on FAT)
+  std::string name;   // the marker's name
+};
+enum class marker_taken {
+  yes,
+  held,   // a live save held it until the wait ended
+  stuck,   // what stands there is not this run's to clear (its name in `obstacle`)
+  failed,   // no file of the save's own could be made
+};
+// Takes the marker of the file whose temporary names begin with `stem`.
+marker_taken take_save_marker(int folder, const std::string &stem, uint64_t wait_until, save_marker &m,
+                              std::string &obstacle);
+// Whether the marker's name still names the save's own file.
+bool marker_still_held(int folder, const save_marker &m);
+// Ends the save's hold (`renamed`: its file is in place now) and closes m.fd.
+void give_up_save_marker(int folder, save_marker &m, bool renamed);
+// What stood at a marker's name, as clear_dead_marker left it.
+enum class marker_look {
+  gone,   // nothing there, or it changed while it was looked at: look again
+  live,   // a save holds it
+  cleared,   // it was no live save, and it is removed
+  stuck,   // not this run's to judge, or it could not be removed
+};
+marker_look clear_dead_marker(int folder, const char *name);
+bool is_save_marker(const char *entry);   // a name that ends in temporary_mark + save_marker_letters
+
 /*=== leftovers of killed saves (stale_temporaries.cpp) ===*/
 
 // Removes from the opened folder what killed saves of the files called one
 // of `names` (or of copies beside them) left; with no names, of any file.
 void remove_stale_temporaries_at(int folder, const std::vector<std::string> &names);
-// Removes the temporary file `name` from the folder when a killed save left
-// it: a regular file of the user's that no save holds locked and that has
-// not changed for `unlocked_ms`; where no lock can be had to tell, for five
-// minutes, longer than any live save leaves its file unwritten. true when
-// it was removed.
-bool clear_left_over(int folder, const char *name, long unlocked_ms);
 // The settings folder's, and those beside the target of a user file that is
 // a link.
 void remove_stale_temporary_files(const std::string &settings_folder);
@@ -219,6 +329,14 @@ enum class kept_because {
   unusable,   // start-up could not take it whole, or it stopped being a file we may write
   changed_elsewhere,   // another run wrote it after this run last loaded or wrote it
 };
+// Why a save's version went beside the file; the user is told once for each.
+enum class beside_because {
+  none,   // nothing told yet
+  unusable,   // as kept_because
+  changed_elsewhere,   // as kept_because
+  save_held,   // another run's save held the marker for the whole wait, or took it: the file is tried again next time
+  marker_blocked,   // the marker's place holds what is not this run's to clear: tried again next time
+};
 struct session_file {
   // What the file held when this run last loaded or wrote it: its bytes,
   // or nothing when there was no file. Unknown (known false) before start-up
@@ -231,7 +349,8 @@ struct session_file {
   // changed nothing of its own.
   bytes held;
   kept_because kept = kept_because::none;
-  std::string copy;   // the session's version beside a kept file, once written
+  std::string copy;   // the session's version beside the file, once written
+  beside_because told = beside_because::none;   // the reason the user was last told of
 };
 struct session_files {
   session_file notes, reminders, fonts;

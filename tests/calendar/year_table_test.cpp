@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "calendar/table_places.h"
 #include "support/folders.h"
 #include "support/processes.h"
+#include "support/stopped_writes.h"
 
 namespace {
 
@@ -823,22 +825,31 @@ TEST_F(YearTable, SavingThroughTheFileDialog) {
   }
 }
 
+/*=== saves stopped part-way ===*/
+
 // The picture is written as every file the program keeps: a save that
 // fails at any step, is killed at it, or meets a full disk leaves the old
-// picture of that name whole, and the user is told with its path. A kill's
-// leftover goes at the next save into the folder.
+// picture of that name whole, and the user of a run that lives on is told
+// with its path. A kill leaves its temporary file as far as it got, which
+// goes at the next save into the folder once it is a few minutes old.
 TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
   th::small_disk disk("8m");   // room for the picture until it is filled
   snprintf(user_path, sizeof user_path, "%s/", disk.dir.c_str());
   picts_str[0] = 0;
   const fs::path file = disk.dir / "_Year_2024.bmp";
+  const size_t size = 54 + 4088 * 803;
   const std::vector<unsigned char> old_picture = {'B', 'M', 'o', 'l', 'd'};
   const spot button = centre(save_button);
-  auto save = [&] {
+  // A click on the save button, with `stop` (when given) held from just
+  // before it to just after it.
+  auto save = [&](const std::function<std::shared_ptr<void>()> &stop = {}) {
     boxes.clear();
+    std::shared_ptr<void> held;
     th::Events s;
     open(s);
-    s.move(button.x, button.y).click(button.x, button.y).quit();
+    s.move(button.x, button.y);
+    if (stop) s.check([&] { held = stop(); });
+    s.click(button.x, button.y).check([&] { held.reset(); }).quit();
     run(s);
     bgi_clear_quit_request();
     if (win_id_2 >= 0 && win_id_2 != main_id) closewindow(win_id_2);
@@ -850,40 +861,47 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].msg_no, in_user_language(msg::file_failed)) << "a file that could not be written";
     EXPECT_EQ(boxes[0].text1, file.string());
-    EXPECT_EQ(th::file_bytes(file), old_picture);
   };
-  const struct {
-    write_step step;
-    bool killed;
-  } stops[] = {{write_step::open, false},   {write_step::write, false}, {write_step::sync, false},
-               {write_step::rename, false}, {write_step::write, true},  {write_step::rename, true}};
-  for (const auto &stop : stops) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(stop.step) << (stop.killed ? " killed" : ""));
-    std::ofstream(file, std::ios::binary).write("BMold", 5);
-    next_write_fault = {stop.step, stop.killed};
-    save();
-    told();
-    size_t entries = 0;
+  // Everything in the folder but the picture.
+  auto others = [&] {
+    std::vector<fs::path> found;
     for (const auto &e : fs::directory_iterator(disk.dir))
-      if (e.path() != file) {
-        entries++;
-        th::backdate(e.path());   // the next save comes some minutes later
-      }
-    EXPECT_EQ(entries, stop.killed ? 1u : 0u) << "only a kill leaves its temporary file";
+      if (e.path() != file) found.push_back(e.path());
+    return found;
+  };
+
+  for (const th::write_stop &stop : th::every_stop(size)) {
+    SCOPED_TRACE(stop.what);
+    std::ofstream(file, std::ios::binary).write("BMold", 5);
+    const auto stopping = [&] { return th::stop_at(stop.step, stop.killed, size); };
+    if (stop.killed) {
+      // The run that saves is a child of this process, and dies in the save.
+      EXPECT_TRUE(th::killed_in_child([&] { save(stopping); })) << "the save ran to its end";
+    } else {
+      save(stopping);
+      told();
+    }
+    EXPECT_EQ(th::file_bytes(file), old_picture);
+    const std::vector<fs::path> left = others();
+    EXPECT_EQ(left.size(), stop.killed ? 1u : 0u) << "only a kill leaves its temporary file";
+    for (const fs::path &p : left) {
+      EXPECT_TRUE(th::names_temporary(p.filename().c_str())) << p;
+      EXPECT_EQ(fs::file_size(p), stop.left) << "as far as the kill let it get";
+      th::backdate(p);   // the next save comes some minutes later
+    }
   }
   save();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text1, "Η εικόνα σώθηκε στο αρχείο :");
-  EXPECT_EQ(th::file_bytes(file).size(), 54u + 4088u * 803u);
-  size_t entries = 0;
-  for (const auto &e : fs::directory_iterator(disk.dir)) entries += e.path() != file;
-  EXPECT_EQ(entries, 0u) << "the killed save's leftover is gone";
+  EXPECT_EQ(th::file_bytes(file).size(), size);
+  EXPECT_TRUE(others().empty()) << "the killed save's leftover is gone";
 
   // A disk too full for the picture.
   std::ofstream(file, std::ios::binary).write("BMold", 5);
   disk.fill();
   save();
   told();
+  EXPECT_EQ(th::file_bytes(file), old_picture);
 }
 
 TEST_F(YearTable, NoMemoryForTheSaveSavesNothing) {

@@ -6,9 +6,11 @@
 // undo file's name, at snapshot.dat's, at TMP's), and the TMP folder made
 // when missing.
 #include <climits>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include "editor_fixture.h"
+#include "support/stopped_writes.h"
 
 namespace {
 
@@ -234,33 +236,39 @@ std::vector<std::string> leftovers(const settings_home &home) {
   return names;
 }
 
+bool stopped_write(th::write_step step, bool killed, size_t size, const std::function<bool()> &write) {
+  const std::shared_ptr<void> stop = th::stop_at(step, killed, size);
+  return write();
+}
+
 // An undo write stopped at any step, by a failing disk or by a kill: the
 // chain does not count it, the older file of that number (left by an
-// earlier chain) stays whole, and a kill's leftover, once a few minutes old,
-// goes at the next write.
+// earlier chain) stays whole, a kill leaves its temporary file as far as it
+// got, and that leftover, once a few minutes old, goes at the next write.
 TEST_F(NotesUndo, AnUndoWriteStoppedAtAnyStepLeavesTheOlderFileWhole) {
   live_editor e("abc", NL, NT, NR, NB, 100);
+  const size_t size = 3 + 550;   // a record of "abc"
   const std::vector<unsigned char> older = {'o', 'l', 'd'};
-  const struct {
-    write_step step;
-    bool killed;
-  } stops[] = {{write_step::open, false},   {write_step::write, false}, {write_step::sync, false},
-               {write_step::rename, false}, {write_step::write, true},  {write_step::sync, true},
-               {write_step::rename, true}};
-  for (const auto &stop : stops) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(stop.step) << (stop.killed ? " killed" : ""));
+
+  const std::function<bool()> write = [&] { return write_undo_state(e.s); };
+  for (const th::write_stop &stop : th::every_stop(size)) {
+    SCOPED_TRACE(stop.what);
     restart_chain();
     fs::remove_all(home.tmp());
     settings_home::write(home.undo(2), older);
     ASSERT_TRUE(write_undo_state(e.s));
-    next_write_fault = {stop.step, stop.killed};
-    EXPECT_FALSE(write_undo_state(e.s));
+    if (stop.killed) EXPECT_TRUE(th::killed_in_child([&] { stopped_write(stop.step, true, size, write); }));
+    else EXPECT_FALSE(stopped_write(stop.step, false, size, write));
     EXPECT_EQ(notes_kept.undo_lasfile, 1);
     EXPECT_EQ(file_bytes(home.undo(2)), older);
-    EXPECT_EQ(leftovers(home).size(), stop.killed && stop.step != write_step::open ? 1u : 0u);
-    for (const std::string &n : leftovers(home)) th::backdate(home.tmp(n));   // a kill's leftover, later on
+    const std::vector<std::string> left = leftovers(home);
+    EXPECT_EQ(left.size(), stop.killed ? 1u : 0u);
+    for (const std::string &n : left) {
+      EXPECT_EQ(file_bytes(home.tmp(n)).size(), stop.left) << "as far as the kill let it get";
+      th::backdate(home.tmp(n));   // a kill's leftover, later on
+    }
     ASSERT_TRUE(write_undo_state(e.s));
-    EXPECT_EQ(file_bytes(home.undo(2)).size(), 3u + 550);
+    EXPECT_EQ(file_bytes(home.undo(2)).size(), size);
     EXPECT_TRUE(leftovers(home).empty());
   }
   EXPECT_TRUE(reports.empty()) << "a failing disk is no unusable place: the question tells";

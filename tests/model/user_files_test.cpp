@@ -12,10 +12,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <spawn.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +25,8 @@
 #include "support/harness.h"
 #include "support/mytext.h"
 #include "support/program_data.h"
+#include "support/stopped_writes.h"
+#include "support/system_calls.h"
 #include "toolkit/toolkit.h"
 
 namespace fs = std::filesystem;
@@ -95,23 +97,6 @@ mode_t mode_of(const fs::path &p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
-
-// Writes fail past `limit` bytes of any file while this lives: a full disk.
-struct file_size_limit {
-  rlimit old{};
-  void (*old_handler)(int);
-  explicit file_size_limit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &old);
-    old_handler = signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead
-    rlimit r = old;
-    r.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~file_size_limit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, old_handler);
-  }
-};
 
 const bytes default_fonts = cat({le32(18), le32(43), le32(34), le32(16), le32(16), le32(43), le32(16), le32(34)});
 
@@ -718,8 +703,8 @@ TEST_F(UserFiles, ASideFileThatCannotTakeTheRecordKeepsTheRemindersFile) {
     const bytes side_before = fs::is_regular_file(side) ? read_file(side) : bytes{};
     boxes.clear();
     {
-      std::unique_ptr<file_size_limit> disk_full;
-      if (c.in_the_way == hurdle::full_disk) disk_full = std::make_unique<file_size_limit>(100);
+      std::unique_ptr<th::file_size_limit> disk_full;
+      if (c.in_the_way == hurdle::full_disk) disk_full = std::make_unique<th::file_size_limit>(100);
       ASSERT_TRUE(start());
     }
     ASSERT_EQ(ar_per, 1);
@@ -1102,6 +1087,7 @@ TEST_F(UserFiles, NewFilesArePrivateAndOldOnesKeepTheirPermissions) {
 // A killed save leaves its temporary file; start-up removes the program's
 // own leftovers of the settings files, and nothing else: not a file a save
 // still holds (locked), not a file of the user's that merely looks alike.
+// A save marker goes by the marker's rule: unlocked, it is dead at once.
 // (Every other rule of the clean-up is checked on a folder of documents.)
 TEST_F(UserFiles, StaleTemporaryFilesAreRemovedAtStartUp) {
   fs::path synced = home / "synced";
@@ -1125,9 +1111,13 @@ TEST_F(UserFiles, StaleTemporaryFilesAreRemovedAtStartUp) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   for (const auto &e : fs::directory_iterator(settings)) th::backdate(e.path());
   for (const auto &e : fs::directory_iterator(synced)) th::backdate(e.path());
+  // A save marker that no save holds is dead whatever its time says.
+  write_file(settings / ".UserToDo.dat.kalv-tmp-SAVING", {1});
+  th::backdate(settings / ".UserToDo.dat.kalv-tmp-SAVING", -an_hour);
 
   ASSERT_TRUE(start());
   close(held);
+  EXPECT_FALSE(fs::exists(settings / ".UserToDo.dat.kalv-tmp-SAVING"));
   for (const char *n : stale) EXPECT_FALSE(fs::exists(settings / n)) << n;
   for (const char *n : others) EXPECT_TRUE(fs::exists(settings / n)) << n;
   EXPECT_TRUE(fs::exists(settings / ".UserFonts.dat.kalv-tmp-HELD00"));
@@ -1175,7 +1165,7 @@ TEST_F(UserFiles, WriteFailuresAtExitAreReportedAfterEveryFileIsWritten) {
     record_box(msg, t1, t2);
   };
   {
-    file_size_limit disk_full(100);
+    th::file_size_limit disk_full(100);
     finish();
   }
   EXPECT_EQ(read_file(settings / "draftnotes.dat"), bytes({255, 255}));   // the old file, whole
@@ -1190,7 +1180,7 @@ TEST_F(UserFiles, WriteFailuresAtExitAreReportedAfterEveryFileIsWritten) {
   memcpy(&pers[0], reminder(2, 0, 9, 5, 2024, 60, 3).data(), 150);
   boxes.clear();
   {
-    file_size_limit disk_full(100);
+    th::file_size_limit disk_full(100);
     finish();
   }
   ASSERT_EQ(boxes.size(), 2u);
@@ -1459,6 +1449,26 @@ TEST_F(UserFiles, SessionChangesToAKeptFileAreSavedBesideIt) {
 
 namespace {
 
+// The program's clock stands still at 0 while this lives, and moves only as
+// the test moves it.
+struct test_clock {
+  test_clock() { bgi_set_test_clock(0); }
+  ~test_clock() {
+    bgi_set_test_source({});
+    bgi_clear_test_clock();
+  }
+  test_clock(const test_clock &) = delete;
+  test_clock &operator=(const test_clock &) = delete;
+};
+// Each pause of a wait moves the test clock on by what it asked for, as the
+// pause would take it; `waited` adds them up.
+void pauses_pass(Uint64 &waited) {
+  bgi_set_test_source([&waited](bgi_wait_kind) {
+    bgi_advance_test_clock(5);
+    waited += 5;
+  });
+}
+
 // The time stamp that a copy made `ahead` seconds from now has in its name.
 std::string stamp_in(int ahead) {
   const time_t then = time(nullptr) + ahead;
@@ -1511,7 +1521,8 @@ TEST_F(UserFiles, CopiesBesideAFileNeverReplaceEachOther) {
   const bytes damaged = cat({le32(1), le32(2), le32(3)});   // kept: every session's version goes beside it
   for (bool as_on_nfs : {false, true}) {
     SCOPED_TRACE(as_on_nfs ? "renamed as on NFS" : "renamed as on a local disk");
-    renames_without_noreplace = as_on_nfs;
+    const th::system_call_scope calls;
+    if (as_on_nfs) th::stand_in.renameat2 = th::no_noreplace;
     fs::remove_all(settings);
     fs::create_directories(settings);
     write_file(fonts, damaged);
@@ -1544,7 +1555,6 @@ TEST_F(UserFiles, CopiesBesideAFileNeverReplaceEachOther) {
     EXPECT_EQ(kept, (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27}));
     EXPECT_EQ(read_file(fonts), damaged);
   }
-  renames_without_noreplace = false;
 }
 
 // Two runs that no lock keeps apart save one file at one moment, as at a
@@ -1577,19 +1587,14 @@ TEST_F(UserFiles, TwoRunsSavingOneFileAtOneMomentKeepBothVersions) {
 
 // Another run's save of the file under way (its marker made and locked): a
 // save waits for it to end, then finds that run's version at its last look
-// and keeps its own beside it. A marker that a killed save left is cleared
-// and taken; one held past the wait leaves the file to that run. The wait
-// runs on the test clock; the other run's save is the test's own step.
+// and keeps its own beside it. A marker that a killed save left (unlocked)
+// is cleared and taken; one held past the wait leaves the file to that run
+// this time. The wait runs on the test clock; the other run's save is the
+// test's own step.
 TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
   const fs::path fonts = settings / "UserFonts.dat", marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
   const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
-  struct test_clock {
-    test_clock() { bgi_set_test_clock(0); }
-    ~test_clock() {
-      bgi_set_test_source({});
-      bgi_clear_test_clock();
-    }
-  } clock;
+  const test_clock clock;
   first_session();
   ASSERT_TRUE(start());
   // The other run's save: its marker made, locked and written; it ends
@@ -1650,7 +1655,450 @@ TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(world_days_font(copies[0]), 22);
   ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_held_elsewhere)) << "nobody changed the file";
+}
+
+/*=== the save marker ===*/
+
+namespace {
+
+// Runs of one user that no lock keeps apart (every flock is refused), their
+// waits on the test clock; `waited` adds up their pauses.
+struct lockless_runs {
+  const test_clock clock;
+  const th::system_call_scope calls;
+  Uint64 waited = 0;
+  lockless_runs() {
+    th::stand_in.flock = th::no_lock_at_all;
+    pauses_pass(waited);
+  }
+  lockless_runs(const lockless_runs &) = delete;
+  lockless_runs &operator=(const lockless_runs &) = delete;
+};
+
+// A one-way signal between two processes forked from the test.
+struct signal_pipe {
+  int fd[2] = {-1, -1};
+  signal_pipe() {
+    if (pipe(fd) != 0) fd[0] = fd[1] = -1;
+  }
+  ~signal_pipe() {
+    close(fd[0]);
+    close(fd[1]);
+  }
+  signal_pipe(const signal_pipe &) = delete;
+  signal_pipe &operator=(const signal_pipe &) = delete;
+  void tell() const { (void)!write(fd[1], "x", 1); }
+  void wait() const {
+    char c;
+    (void)!read(fd[0], &c, 1);
+  }
+};
+
+int exit_status_of(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every sync goes on as usual, but the first, which first runs `meanwhile`:
+// a save that stalls there (a suspend, an NFS server that hangs).
+void stall_in_first_sync(std::function<void()> meanwhile) {
+  th::stand_in.fsync = [meanwhile = std::move(meanwhile), stalled = false](int fd) mutable {
+    if (!stalled) {
+      stalled = true;
+      meanwhile();
+    }
+    return th::real_fsync(fd);
+  };
+}
+
+// What one run's save of the fonts came to: 0 in the file with no box, 1
+// beside it with one box of `told`, else something else.
+int fonts_saved(msg told) {
+  if (!save_fonts_file()) return 9;
+  if (boxes.empty()) return 0;
+  return boxes.size() == 1 && boxes[0].msg == in_user_language(told) ? 1 : 8;
+}
+
+// The other run, B: a process forked from this session that, once `go`
+// tells it, saves the fonts with its own choice `font` for the world-day
+// list, stalling in its first sync until `resume` tells it to go on
+// (`stalled` tells the test it is there). It ends with fonts_saved's
+// answer, as a save that went beside the file tells of another run's save.
+pid_t other_run(int font, const signal_pipe &go, const signal_pipe &stalled, const signal_pipe &resume) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  go.wait();
+  th::stand_in = {};
+  th::stand_in.flock = th::no_lock_at_all;
+  stall_in_first_sync([&] {
+    stalled.tell();
+    resume.wait();
+  });
+  pagkosm_font = font;
+  boxes.clear();
+  _exit(fonts_saved(msg::save_held_elsewhere));
+}
+
+// The names in the folder that are temporary files or markers of saves.
+std::vector<std::string> temporaries(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const std::string &n : listing(folder))
+    if (n.find(".kalv-tmp-") != std::string::npos) names.push_back(n);
+  return names;
+}
+
+}   // namespace
+
+// Two runs that no lock keeps apart. A's save stalls in its sync (a
+// suspend, an NFS server that hangs) until its marker is older than a
+// marker is trusted where no lock tells; B takes it for a killed save's,
+// clears it and saves, and stalls in its own sync in turn. When A goes on,
+// its marker is not its own any more: it puts nothing in place and keeps its
+// version beside the file, with one box. B's version is in the file.
+// Then two runs that clear one dead marker together: the later one's claim
+// takes the live marker that the earlier one made meanwhile, finds it is
+// not the file it judged, and puts it back.
+TEST_F(UserFiles, ASaveNeverPutsAnotherRunsFileInPlace) {
+  const fs::path fonts = settings / "UserFonts.dat", marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
+  lockless_runs runs;
+
+  // A stalls in its sync past the age rule.
+  {
+    first_session();
+    ASSERT_TRUE(start());   // both runs hold what this session loaded
+    const signal_pipe b_go, b_stalled, b_resume;
+    const pid_t b = other_run(21, b_go, b_stalled, b_resume);
+    stall_in_first_sync([&] {
+      th::backdate(marker, 10 * 60);
+      b_go.tell();
+      b_stalled.wait();
+    });
+    pagkosm_font = 20;
+    boxes.clear();
+    const int a = fonts_saved(msg::save_held_elsewhere);
+    b_resume.tell();
+    EXPECT_EQ(a, 1) << "A: beside the file, with its box";
+    EXPECT_EQ(exit_status_of(b), 0) << "B: in the file, with no box";
+    EXPECT_EQ(world_days_font(fonts), 21);
+    const std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(world_days_font(copies[0]), 20);
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+    th::stand_in.fsync = nullptr;
+  }
+
+  // A and B both judge a killed save's marker dead; B clears it first and
+  // takes the name with its own marker before A claims what stands there.
+  {
+    first_session();
+    ASSERT_TRUE(start());
+    write_file(marker, {1});
+    th::backdate(marker, an_hour);
+    const signal_pipe b_go, b_stalled, b_resume;
+    const pid_t b = other_run(21, b_go, b_stalled, b_resume);
+    bool claimed = false;
+    th::stand_in.renameat2 = [&](int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+      if (!claimed && std::string(from).ends_with("SAVING")) {
+        claimed = true;
+        b_go.tell();
+        b_stalled.wait();
+      }
+      return th::real_renameat2(from_folder, from, to_folder, to, flags);
+    };
+    pagkosm_font = 20;
+    boxes.clear();
+    runs.waited = 0;
+    const int a = fonts_saved(msg::save_held_elsewhere);
+    b_resume.tell();
+    EXPECT_TRUE(claimed);
+    EXPECT_EQ(a, 1) << "A: it waited for B's marker, then went beside the file";
+    EXPECT_GE(runs.waited, 3000u);
+    EXPECT_EQ(exit_status_of(b), 0) << "B: its marker was put back, its version in the file";
+    EXPECT_EQ(world_days_font(fonts), 21);
+    const std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(world_days_font(copies[0]), 20);
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+  }
+}
+
+// What may stand at a save marker's name. What is no live save is cleared
+// at once and the save goes on in the file, with no box and no wait;
+// nothing is made or followed through a link. A live save's marker is
+// waited for, then the version goes beside the file with the box that says
+// another run was saving it. What is not this run's to clear (another
+// owner's file, a folder with files in it) is left, and the version goes
+// beside the file at once with a box that names it.
+TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
+  const fs::path marker = settings / ".UserFonts.dat.kalv-tmp-SAVING", outside = home / "outside";
+  enum class outcome { in_file, beside_after_wait, beside_named };
+  const struct {
+    const char *what;
+    std::function<bool()> plant;   // false: not to be made here (not root)
+    outcome expected;
+    bool no_lock = false;
+  } cases[] = {
+      {"an unlocked marker, its time an hour ahead",
+       [&] {
+         write_file(marker, {1});
+         th::backdate(marker, -an_hour);
+         return true;
+       },
+       outcome::in_file},
+      {"a link to a file of the user's",
+       [&] {
+         fs::create_symlink(outside, marker);
+         return true;
+       },
+       outcome::in_file},
+      {"a link to nothing",
+       [&] {
+         fs::create_symlink(home / "nothing", marker);
+         return true;
+       },
+       outcome::in_file},
+      {"an empty folder",
+       [&] {
+         fs::create_directory(marker);
+         return true;
+       },
+       outcome::in_file},
+      {"a FIFO", [&] { return mkfifo(marker.c_str(), 0600) == 0; }, outcome::in_file},
+      {"where no lock can be had, a marker ten minutes old",
+       [&] {
+         write_file(marker, {1});
+         th::backdate(marker, 10 * 60);
+         return true;
+       },
+       outcome::in_file, true},
+      {"a live save's marker",
+       [&] {
+         write_file(marker, {1});
+         return true;
+       },
+       outcome::beside_after_wait},
+      {"where no lock can be had, a marker whose time is an hour ahead",
+       [&] {
+         write_file(marker, {1});
+         th::backdate(marker, -an_hour);
+         return true;
+       },
+       outcome::beside_after_wait, true},
+      {"a folder with a file in it",
+       [&] {
+         fs::create_directory(marker);
+         write_file(marker / "x", {1});
+         return true;
+       },
+       outcome::beside_named},
+      {"another owner's file",
+       [&] {
+         write_file(marker, {1});
+         return chown(marker.c_str(), 65534, 65534) == 0;
+       },
+       outcome::beside_named},
+  };
+  const test_clock clock;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const th::system_call_scope calls;
+    if (c.no_lock) th::stand_in.flock = th::no_lock_at_all;
+    first_session();
+    ASSERT_TRUE(start());
+    write_file(outside, as_bytes("x"));
+    fs::remove_all(marker);
+    if (!c.plant()) continue;
+    // A live save holds its marker locked.
+    const fd_holder live{c.expected == outcome::beside_after_wait && !c.no_lock ? open(marker.c_str(), O_RDONLY) : -1};
+    if (live.fd >= 0) {
+      ASSERT_EQ(flock(live.fd, LOCK_EX), 0);
+    }
+    Uint64 waited = 0;
+    pauses_pass(waited);
+    pagkosm_font = 20;
+    boxes.clear();
+    EXPECT_TRUE(save_fonts_file());
+    bgi_set_test_source({});
+    EXPECT_EQ(read_file(outside), as_bytes("x"));
+    EXPECT_FALSE(fs::exists(home / "nothing"));
+    const std::vector<std::string> copies = session_copies(settings);
+    switch (c.expected) {
+      case outcome::in_file:
+        EXPECT_EQ(world_days_font(settings / "UserFonts.dat"), 20);
+        EXPECT_EQ(waited, 0u);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(copies.empty());
+        EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+        break;
+      case outcome::beside_after_wait:
+      case outcome::beside_named:
+        EXPECT_EQ(world_days_font(settings / "UserFonts.dat"), 43);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(world_days_font(copies[0]), 20);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(marker))) << "left as it was";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
+        if (c.expected == outcome::beside_after_wait) {
+          EXPECT_GE(waited, 3000u);
+          EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_held_elsewhere));
+          EXPECT_EQ(boxes[0].text1, "UserFonts.dat");
+        } else {
+          EXPECT_EQ(waited, 0u) << "nothing to wait for";
+          EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_blocked));
+          EXPECT_EQ(boxes[0].text1, marker.filename().string());
+        }
+        EXPECT_EQ(temporaries(settings), std::vector<std::string>{marker.filename().string()});
+        break;
+    }
+    fs::remove_all(marker);
+    for (const std::string &copy : copies) fs::remove(copy);
+  }
+}
+
+// A save that went beside the file because another run's save held the
+// marker does not give the file up: the next save of it, once the marker
+// is gone, writes the file. Where no lock can be had, a killed save's
+// marker is cleared once this run has seen it unchanged for five minutes,
+// though its time is ahead of the clock. The notes area's switch does not
+// wait for the marker (the window would freeze): the choice is kept and
+// written at exit.
+TEST_F(UserFiles, ASaveThatFoundTheMarkerHeldLeavesTheFileToTheNextSave) {
+  const fs::path todo = settings / "UserToDo.dat", marker = settings / ".UserToDo.dat.kalv-tmp-SAVING";
+  lockless_runs runs;
+  first_session();
+  ASSERT_TRUE(start());
+  write_file(marker, {1});   // a save killed a moment ago, on a clock ahead of this one
+  th::backdate(marker, -60);
+
+  ar_per = 1;
+  memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+  EXPECT_TRUE(save_reminders_file());
+  EXPECT_EQ(read_file(todo), cat({le16(0)}));
+  ASSERT_EQ(session_copies(settings).size(), 1u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_held_elsewhere));
+
+  // Four minutes on, the marker is still trusted; a minute more and it is not.
+  bgi_advance_test_clock(4 * 60 * 1000);
+  ar_per = 2;
+  memcpy(&pers[1], reminder(0, 0, 10, 5, 2024, 61, 3).data(), 150);
+  EXPECT_TRUE(save_reminders_file());
+  EXPECT_EQ(read_file(todo), cat({le16(0)}));
+  bgi_advance_test_clock(60 * 1000);
+  ar_per = 3;
+  memcpy(&pers[2], reminder(0, 0, 11, 5, 2024, 62, 3).data(), 150);
+  EXPECT_TRUE(save_reminders_file());
+  const bytes three = cat({le16(3), reminder(0, 0, 9, 5, 2024, 60, 3), reminder(0, 0, 10, 5, 2024, 61, 3),
+                           reminder(0, 0, 11, 5, 2024, 62, 3)});
+  EXPECT_EQ(read_file(todo), three);
+  EXPECT_FALSE(fs::exists(marker));
+
+  // Held again, then gone: the next save writes the file.
+  write_file(marker, {1});
+  ar_per = 2;
+  EXPECT_TRUE(save_reminders_file());
+  EXPECT_EQ(read_file(todo), three);
+  fs::remove(marker);
+  ar_per = 1;
+  EXPECT_TRUE(save_reminders_file());
+  EXPECT_EQ(read_file(todo), cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}));
+  EXPECT_EQ(boxes.size(), 1u) << "told once that another run was saving it";
+
+  // The notes area switched while NotesBox.dat's marker is held.
+  const fs::path notes_box = settings / "NotesBox.dat", box_marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
+  write_file(box_marker, {1});
+  runs.waited = 0;
+  inpbox = 0;
+  EXPECT_TRUE(save_notes_box_file());
+  EXPECT_EQ(runs.waited, 0u) << "the window does not wait";
+  EXPECT_EQ(read_file(notes_box), le32(1));
+  fs::remove(box_marker);
+  finish();
+  EXPECT_EQ(read_file(notes_box), le32(0));
+  EXPECT_EQ(boxes.size(), 1u);
+  inpbox = 1;
+}
+
+// Markers that live saves hold on all three files: the exit step waits for
+// them once, not once for each file, and each file's version goes beside it.
+TEST_F(UserFiles, TheSavesOfOneExitShareOneWait) {
+  const test_clock clock;
+  first_session();
+  ASSERT_TRUE(start());
+  std::vector<int> held;
+  for (const char *name : {"draftnotes.dat", "UserToDo.dat", "UserFonts.dat"}) {
+    const fs::path marker = settings / ("." + std::string(name) + ".kalv-tmp-SAVING");
+    write_file(marker, {1});
+    held.push_back(open(marker.c_str(), O_RDONLY));
+    ASSERT_EQ(flock(held.back(), LOCK_EX), 0);
+  }
+  notes_str[0] = 40;
+  notes_str[1] = 255;
+  ar_per = 1;
+  memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+  pagkosm_font = 20;
+  Uint64 waited = 0;
+  pauses_pass(waited);
+  finish();
+  EXPECT_GE(waited, 3000u);
+  EXPECT_LT(waited, 3100u);
+  for (int fd : held) close(fd);
+  EXPECT_EQ(session_copies(settings).size(), 3u);
+  EXPECT_EQ(boxes.size(), 3u);
+}
+
+// A save made while the program quits (the notes editor closing as the
+// window closes or a SIGTERM ends the run) finds that another run saved the
+// notes meanwhile. Its box would close as it opened: it is shown by the
+// exit step instead, once, which says nothing more of the same copy.
+TEST_F(UserFiles, AVersionKeptBesideAsTheProgramQuitsIsToldAtExit) {
+  const fs::path notes = settings / "draftnotes.dat";
+  first_session();
+  ASSERT_TRUE(start());
+  write_file(notes, {50, 51, 255});   // the other run's notes
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  while (bgi_pollevent(nullptr)) {   // the quit, and whatever was queued before it
+  }
+  ASSERT_TRUE(bgi_quit_requested());
+  notes_str[0] = 40;
+  notes_str[1] = 255;
+  EXPECT_TRUE(save_notes_file());
+  EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
+  bgi_clear_quit_request();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  finish();
+  const std::vector<std::string> copies = session_copies(settings);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(read_file(copies[0]), (bytes{40, 255}));
+  EXPECT_EQ(read_file(notes), (bytes{50, 51, 255}));
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
+  EXPECT_EQ(boxes[0].text1, "draftnotes.dat");
+  EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
+}
+
+// A file whose folder has become read-only, with a killed save's marker in
+// it: the box names the file, not a copy that could not be made.
+TEST_F(UserFiles, AFileThatCannotBeSavedOnAReadOnlyDiskIsNamed) {
+  th::small_disk disk;
+  write_file(disk.dir / "fonts.dat", default_fonts);
+  fs::create_directories(settings);
+  fs::create_symlink(disk.dir / "fonts.dat", settings / "UserFonts.dat");
+  ASSERT_TRUE(start());
+  write_file(disk.dir / ".fonts.dat.kalv-tmp-SAVING", {1});
+  if (!disk.read_only()) GTEST_SKIP() << "no read-only disk can be made here";
+  pagkosm_font = 20;
+  boxes.clear();
+  EXPECT_FALSE(save_fonts_file());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+  EXPECT_EQ(boxes[0].text1, (settings / "UserFonts.dat").string());
+  EXPECT_EQ(read_file(disk.dir / "fonts.dat"), default_fonts);
 }
 
 /*=== fuzz ===*/
@@ -1785,37 +2233,31 @@ TEST_F(UserFiles, ASaveStoppedAtAnyStepLeavesTheOldFileWhole) {
   const fs::path docs = home / "Documents", report = docs / "Δεκ.2026.txt", other = docs / "Ιαν.2027.txt";
   fs::create_directories(docs);
   const bytes old_text(5000, 'o'), new_text(9000, 'n');
-  struct stop {
-    write_step step;
-    bool killed;
-    write_result result;
-    size_t left_behind;   // bytes of the temporary file a kill leaves
-  };
-  const stop stops[] = {
-      {write_step::open, false, write_no_temporary, 0}, {write_step::write, false, write_failed, 0},
-      {write_step::sync, false, write_failed, 0},       {write_step::rename, false, write_failed, 0},
-      {write_step::write, true, write_failed, 4500},    {write_step::sync, true, write_failed, 9000},
-      {write_step::rename, true, write_failed, 9000},
-  };
-  for (const stop &s : stops) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(s.step) << (s.killed ? " killed" : " failed"));
+  for (const th::write_stop &s : th::every_stop(new_text.size())) {
+    SCOPED_TRACE(s.what);
     fs::remove_all(docs);
     fs::create_directories(docs);
     write_file(report, old_text);
-    next_write_fault = {s.step, s.killed};
-    EXPECT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document), s.result);
-    EXPECT_EQ(next_write_fault.step, write_step::none) << "the seam stops one save";
+    const auto save = [&] {
+      return write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document);
+    };
+    const auto stopped = [&] {
+      const std::shared_ptr<void> stop = th::stop_at(s.step, s.killed, new_text.size());
+      return save();
+    };
+    if (s.killed) EXPECT_TRUE(th::killed_in_child([&] { stopped(); }));
+    else EXPECT_EQ(stopped(), s.step == th::write_step::open ? write_no_temporary : write_failed);
     EXPECT_EQ(read_file(report), old_text);
     const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
-    ASSERT_EQ(leftovers.size(), s.left_behind ? 1u : 0u);
-    if (s.left_behind) {
+    ASSERT_EQ(leftovers.size(), s.killed ? 1u : 0u);
+    if (s.killed) {
       EXPECT_EQ(fs::path(leftovers[0]).filename().string().rfind(".Δεκ.2026.txt.kalv-tmp-", 0), 0u);
-      EXPECT_EQ(fs::file_size(leftovers[0]), s.left_behind);
+      EXPECT_EQ(fs::file_size(leftovers[0]), s.left);
       th::backdate(leftovers[0]);
     }
     ASSERT_EQ(write_file_whole(other.string(), "x", 1, write_place::document), write_done);
     EXPECT_EQ(listing(docs), (std::vector<std::string>{"Δεκ.2026.txt", "Ιαν.2027.txt"}));
-    ASSERT_EQ(write_file_whole(report.string(), new_text.data(), new_text.size(), write_place::document), write_done);
+    ASSERT_EQ(save(), write_done);
     EXPECT_EQ(read_file(report), new_text);
   }
 }
@@ -1838,8 +2280,10 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
     const fs::path file = docs / name;
     ASSERT_EQ(write_file_whole(file.string(), "new", 3, write_place::document), write_done);
     EXPECT_EQ(read_file(file), as_bytes("new"));
-    next_write_fault = {write_step::rename, true};
-    write_file_whole(file.string(), "newer", 5, write_place::document);
+    EXPECT_TRUE(th::killed_in_child([&] {
+      const std::shared_ptr<void> stop = th::stop_at(th::write_step::rename, true, 5);
+      write_file_whole(file.string(), "newer", 5, write_place::document);
+    }));
     const std::vector<std::string> leftovers = files_named(docs, ".kalv-");
     ASSERT_EQ(leftovers.size(), 1u);
     const std::string temp = fs::path(leftovers[0]).filename().string();

@@ -1,0 +1,114 @@
+// Temporary files beside the file a save writes: their names, making one
+// that stays locked while it is written, and the renames that replace
+// nothing.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "model/user_files_internal.h"
+
+namespace user_files {
+
+/*=== names ===*/
+
+std::string temporary_stem(const std::string &name) {
+  const size_t room = NAME_MAX - 1 - strlen(temporary_mark) - temporary_letters_count;
+  size_t keep = std::min(name.size(), room);
+  if (keep < name.size())
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) keep--;
+  return "." + name.substr(0, keep) + temporary_mark;
+}
+
+// Without the kernel's random bytes (early at boot) the clock and the
+// process stand in: a name that is taken only costs another try.
+std::string temporary_letters_drawn() {
+  unsigned char r[temporary_letters_count];
+  if (getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    uint64_t v = static_cast<uint64_t>(t.tv_nsec) ^ static_cast<uint64_t>(t.tv_sec) << 30 ^
+                 static_cast<uint64_t>(getpid()) << 40;
+    for (unsigned char &b : r) {
+      v = v * 6364136223846793005ull + 1442695040888963407ull;
+      b = static_cast<unsigned char>(v >> 56);
+    }
+  }
+  std::string letters;
+  for (unsigned char b : r) letters += temporary_letters[b % (sizeof temporary_letters - 1)];
+  return letters;
+}
+
+/*=== making one ===*/
+
+// The file is locked the moment it is made. A cleaner of another run that
+// took it away between its making and its lock (it looked unlocked) leaves
+// a file without a name: -1 then, with errno EAGAIN, so it is made anew.
+int make_locked(int folder, const char *name) {
+  const int fd = openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  flock(fd, LOCK_EX);   // where no lock can be had, the file's age tells the cleaners instead
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+  close(fd);
+  errno = EAGAIN;
+  return -1;
+}
+
+int make_temporary(int folder, const std::string &stem, std::string &temp) {
+  for (int tries = 0; tries < 100; tries++) {
+    temp = stem + temporary_letters_drawn();
+    const int fd = make_locked(folder, temp.c_str());
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != EAGAIN) return -1;
+  }
+  return -1;
+}
+
+/*=== renames that replace nothing ===*/
+
+int rename_noreplace(int folder, const char *from, const char *to) {
+  if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+  struct stat ours, there;
+  if (linkat(folder, from, folder, to, 0) != 0) {
+    const int error = errno;
+    if (error == EEXIST && fstatat(folder, from, &ours, AT_SYMLINK_NOFOLLOW) == 0 &&
+        fstatat(folder, to, &there, AT_SYMLINK_NOFOLLOW) == 0 && same_file(ours, there))
+      return unlinkat(folder, from, 0);
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
+      errno = error;
+      return -1;
+    }
+    if (fstatat(folder, to, &there, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+      errno = EEXIST;
+      return -1;
+    }
+    return renameat(folder, from, folder, to);
+  }
+  return unlinkat(folder, from, 0);
+}
+
+// The rename must be one step: a link and an unlink by name (NFS) could
+// remove what another run put at `name` between the two. Where the file
+// system refuses RENAME_NOREPLACE, a plain rename to a freshly drawn name,
+// which nobody else's file has as good as surely.
+bool move_to_own_name(int folder, const char *name, const std::string &stem, std::string &own) {
+  for (int tries = 0; tries < 100; tries++) {
+    own = stem + temporary_letters_drawn();
+    if (renameat2(folder, name, folder, own.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    return renameat(folder, name, folder, own.c_str()) == 0;
+  }
+  return false;
+}
+
+bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}   // namespace user_files

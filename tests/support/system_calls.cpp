@@ -1,0 +1,85 @@
+// The executable's definitions of the calls stand in for the C library's:
+// each goes to the test's stand-in when one is set, else to the next
+// definition (the C library's), found once.
+#include "support/system_calls.h"
+
+#include <cerrno>
+#include <csignal>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace th {
+
+system_call_stand_ins stand_in;
+
+namespace {
+
+template <typename F>
+F *next_definition(F *&found, const char *name) {
+  if (!found) found = reinterpret_cast<F *>(dlsym(RTLD_NEXT, name));
+  return found;
+}
+
+}   // namespace
+
+int real_fsync(int fd) {
+  static int (*f)(int);
+  return next_definition(f, "fsync")(fd);
+}
+int real_flock(int fd, int operation) {
+  static int (*f)(int, int);
+  return next_definition(f, "flock")(fd, operation);
+}
+int real_renameat(int from_folder, const char *from, int to_folder, const char *to) {
+  static int (*f)(int, const char *, int, const char *);
+  return next_definition(f, "renameat")(from_folder, from, to_folder, to);
+}
+int real_renameat2(int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+  static int (*f)(int, const char *, int, const char *, unsigned);
+  return next_definition(f, "renameat2")(from_folder, from, to_folder, to, flags);
+}
+int real_linkat(int from_folder, const char *from, int to_folder, const char *to, int flags) {
+  static int (*f)(int, const char *, int, const char *, int);
+  return next_definition(f, "linkat")(from_folder, from, to_folder, to, flags);
+}
+
+int no_lock_at_all(int, int) {
+  errno = ENOLCK;
+  return -1;
+}
+
+int no_noreplace(int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+  if (flags) {
+    errno = EINVAL;
+    return -1;
+  }
+  return real_renameat2(from_folder, from, to_folder, to, flags);
+}
+
+void killed_here() {
+  raise(SIGKILL);
+  _exit(137);
+}
+
+}   // namespace th
+
+extern "C" {
+
+int fsync(int fd) { return th::stand_in.fsync ? th::stand_in.fsync(fd) : th::real_fsync(fd); }
+int flock(int fd, int operation) {
+  return th::stand_in.flock ? th::stand_in.flock(fd, operation) : th::real_flock(fd, operation);
+}
+int renameat(int from_folder, const char *from, int to_folder, const char *to) {
+  return th::stand_in.renameat ? th::stand_in.renameat(from_folder, from, to_folder, to)
+                               : th::real_renameat(from_folder, from, to_folder, to);
+}
+int renameat2(int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+  return th::stand_in.renameat2 ? th::stand_in.renameat2(from_folder, from, to_folder, to, flags)
+                                : th::real_renameat2(from_folder, from, to_folder, to, flags);
+}
+int linkat(int from_folder, const char *from, int to_folder, const char *to, int flags) {
+  return th::stand_in.linkat ? th::stand_in.linkat(from_folder, from, to_folder, to, flags)
+                             : th::real_linkat(from_folder, from, to_folder, to, flags);
+}
+}

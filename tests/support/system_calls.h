@@ -1,0 +1,45 @@
+// Stand-ins for the system calls with which the program puts its files in
+// place: a test executable that uses them takes every call of these
+// functions (the program's and its libraries') and passes it on to the C
+// library, unless a test has put a stand-in of its own in its place: a disk
+// that fails to sync or rename, a program killed at that moment, a file
+// system that refuses RENAME_NOREPLACE or every lock, another run's save
+// done at a chosen moment. The stand-ins live as long as the test's
+// `system_call_scope`.
+#pragma once
+
+#include <functional>
+
+namespace th {
+
+struct system_call_stand_ins {
+  std::function<int(int fd)> fsync;
+  std::function<int(int fd, int operation)> flock;
+  std::function<int(int from_folder, const char *from, int to_folder, const char *to)> renameat;
+  std::function<int(int from_folder, const char *from, int to_folder, const char *to, unsigned flags)> renameat2;
+  std::function<int(int from_folder, const char *from, int to_folder, const char *to, int flags)> linkat;
+};
+extern system_call_stand_ins stand_in;
+
+// The C library's own calls.
+int real_fsync(int fd);
+int real_flock(int fd, int operation);
+int real_renameat(int from_folder, const char *from, int to_folder, const char *to);
+int real_renameat2(int from_folder, const char *from, int to_folder, const char *to, unsigned flags);
+int real_linkat(int from_folder, const char *from, int to_folder, const char *to, int flags);
+
+// Every stand-in set in its scope is gone when the scope ends.
+struct system_call_scope {
+  system_call_scope() = default;
+  ~system_call_scope() { stand_in = {}; }
+  system_call_scope(const system_call_scope &) = delete;
+  system_call_scope &operator=(const system_call_scope &) = delete;
+};
+
+// Stand-ins for the common cases.
+int no_lock_at_all(int fd, int operation);   // flock as where no lock can be had: ENOLCK
+// renameat2 as the NFS client gives it: any flag fails with EINVAL.
+int no_noreplace(int from_folder, const char *from, int to_folder, const char *to, unsigned flags);
+[[noreturn]] void killed_here();   // the process ends at once, by SIGKILL, as a killed program
+
+}   // namespace th
