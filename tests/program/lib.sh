@@ -284,9 +284,11 @@ move_to() {
   settle
 }
 # click_at X Y [BUTTON]: a click there (the left button by default).
+# (xdotool sleeps its --delay, 100 ms by default, after every click, even
+# the last: settle does the waiting.)
 click_at() {
   move_to "$1" "$2"
-  xdotool click "${3:-1}"
+  xdotool click --delay 0 "${3:-1}"
   settle
 }
 # The menu icon at the bottom of the window, and entry K of the menu, which
@@ -336,16 +338,17 @@ use_notes_window() {
 # when a text of the message catalogue stands beside its emblem (its ink,
 # 162 255 105, there), "texts" when only the caller's texts do, "none" when
 # no box is open (its body colour, 21 30 41, missing). The box is 400 x 300,
-# centred in the window.
+# centred in the window, which must be on top: a window over it is read
+# instead.
 box_kind() {
   local w h x y body text
   read -r _ _ w h < <(window_geometry "$1")
   x=$(((w - 400) / 2)) y=$(((h - 300) / 2))
-  body=$(import -window "$1" -crop "1x1+$((x + 20))+$((y + 280))" +repage txt:- 2>/dev/null || true)
-  text=$(import -window "$1" -crop "292x64+$((x + 100))+$((y + 38))" +repage txt:- 2>/dev/null || true)
-  if [[ $body != *"srgb(21,30,41)"* ]]; then
+  body=$("$xprobe" colours "$1" $((x + 20)) $((y + 280)) 1 1 || true)
+  text=$("$xprobe" colours "$1" $((x + 100)) $((y + 38)) 292 64 || true)
+  if [ "$body" != "21 30 41" ]; then
     echo none
-  elif [[ $text == *"srgb(162,255,105)"* ]]; then
+  elif grep -qx '162 255 105' <<<"$text"; then
     echo catalogue
   else
     echo texts
@@ -432,15 +435,21 @@ end_run() {
   wait_exit 20; check_eq "$1: exit status" "$exit_status" 0
 }
 
-# edit_notes KEYS: types KEYS at the start of the current run's notes and
-# closes the notes editor, which saves them.
-edit_notes() {
+# type_notes KEYS: types KEYS at the start of the current run's notes, in
+# the notes editor that a click there opens; the editor stays open.
+type_notes() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   # shellcheck disable=SC2086
   move_to $notes_text
   # shellcheck disable=SC2086
   click_at $notes_click
   xdotool type --delay 40 "$1"
+  settle
+}
+# edit_notes KEYS: types KEYS at the start of the current run's notes and
+# closes the notes editor, which saves them.
+edit_notes() {
+  type_notes "$1"
   xdotool key Escape
   settle
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Two runs of one user that no lock keeps apart (a home where every lock is
-# refused), each holding a change of its own to the same file (the names
-# panel's font, saved at exit), ended by SIGTERM at the same instant, as at
-# a logout. Their saves never overlap: every round keeps both versions, one
-# in UserFonts.dat and the other beside it, and exactly one run shows a
-# box, the one whose version went beside. A save marker that a killed save
-# left long ago is cleared at start, though no lock can tell it is dead.
+# refused), started together, each holding a change of its own to the same
+# file (the names panel's font, saved at exit), ended by SIGTERM at the same
+# instant, as at a logout. Their saves never overlap: every round keeps both
+# versions, one in UserFonts.dat and the other beside it, and exactly one
+# run shows a box, the one whose version went beside. A save marker that a
+# killed save left long ago is cleared at start, though no lock can tell it
+# is dead.
 # With KALV_SCREENSHOT=PREFIX a picture of the first round's box is saved.
 source "$(dirname "$0")/lib.sh"
 need_test_user
@@ -19,6 +20,22 @@ row_of_b="640 267"
 font_of_a=42
 font_of_b=41
 
+# start_both WHAT: runs A and B started at one moment (no lock keeps the
+# second out), each found by its own window, both idle; B is the current one.
+start_both() {
+  start_program
+  a_pid=$prog_pid
+  start_program
+  b_pid=$prog_pid
+  a_wid=$("$xprobe" window 'Kalvento v' "$a_pid" 20 own || true)
+  b_wid=$("$xprobe" window 'Kalvento v' "$b_pid" 20 own || true)
+  if [ -z "$a_wid" ] || [ -z "$b_wid" ]; then fail "$1: a window missing: A [$a_wid], B [$b_wid]"; return 1; fi
+  read -r wx wy _ < <(window_geometry "$a_wid")
+  prog_pid=$a_pid wid=$a_wid
+  settle
+  second
+  settle
+}
 # pick_font ROW: the current run's names font, in its focused window.
 pick_font() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
@@ -37,14 +54,13 @@ touch -d '1 hour ago' "$marker"
 chown "$tuser:" "$marker"
 for round in $(seq "$rounds"); do
   what="round $round"
-  start_first "$what: A" || break
-  start_second "$what: B" || break
+  start_both "$what" || break
   check_eq "$what: B starts beside A, with no box" "$(box_kind "$wid")" none
   check_eq "$what: no save marker at start" "$(find "$settings" -name '*.kalv-tmp-*' | wc -l)" 0
-  first
-  pick_font "$row_of_a"
-  second
   pick_font "$row_of_b"
+  first
+  check_eq "$what: A starts beside B, with no box" "$(box_kind "$wid")" none
+  pick_font "$row_of_a"
   kill -TERM "$a_pid" "$b_pid"
   # Each either ends or waits on a box of its save.
   boxes=0 told=

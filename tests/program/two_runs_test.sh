@@ -6,7 +6,10 @@
 #   no box;
 # - when both save the notes, the second's save leaves the first's file as
 #   it is and puts its own version beside it, telling the user once, in one
-#   box that names the file and the copy.
+#   box that names the file and the copy;
+# - so too when B is ended (SIGTERM, its window closed) with its notes
+#   editor open after A saved the notes: the editor's save as the quit
+#   closes it keeps B's notes beside the file, and B tells once, at its exit.
 # And an untouched run in a settings folder it may not write to starts and
 # ends without a box, changing nothing.
 # With KALV_SCREENSHOT=PREFIX a picture of the box about the copy is saved.
@@ -97,6 +100,45 @@ if start_beside "$what"; then
   check_eq "$what: B's notes in the copy after both ended" "$(file_bytes "$settings/$copy")" \
     "161 133 131 $default_notes"
 fi
+
+#=== B ended with its notes editor open, after A saved the notes ===
+# On a home where no lock can be had at all. B's editor saves as the quit
+# closes it and finds A's notes in the file: B's go beside it, and B tells
+# once, at its exit save, after the quit (the box then keeps it waiting).
+no_lock_anywhere
+for ending in "SIGTERM" "window closed"; do
+  what="B's editor open at a quit by $ending"
+  settled_home "$what"
+  start_first "$what: A" || break
+  start_second "$what: B" || break
+  type_notes cba   # "ψβα", left in B's open editor
+  first
+  edit_notes abc   # "αβψ"
+  a_notes="131 133 161 $default_notes"
+  check_eq "$what: A's notes on disk" "$(file_bytes "$settings/draftnotes.dat")" "$a_notes"
+  second
+  if [ "$ending" = SIGTERM ]; then kill -TERM "$b_pid"; else close_window "$b_wid"; fi
+  # B either ends or waits on a box of its saves, each answered in turn.
+  boxes=0
+  while [ "$boxes" -lt 3 ]; do
+    settle
+    if ! kill -0 "$b_pid" 2>/dev/null || [ "$(box_kind "$wid")" != catalogue ]; then break; fi
+    boxes=$((boxes + 1))
+    answer_box "$wid"
+  done
+  check_eq "$what: B shows one box" "$boxes" 1
+  wait_exit 20; check_eq "$what: B's exit status" "$exit_status" 0
+  check_eq "$what: A's notes left as they were" "$(file_bytes "$settings/draftnotes.dat")" "$a_notes"
+  copy=$(session_copies)
+  check_eq "$what: one copy, of the notes" "$(sed -E 's/[0-9]{8}-[0-9]{6}$/STAMP/' <<<"$copy")" \
+    draftnotes.dat.session-STAMP
+  check_eq "$what: B's notes in the copy" "$(file_bytes "$settings/$copy")" "161 133 131 $default_notes"
+  first
+  check_eq "$what: A shows no box" "$(box_kind "$wid")" none
+  end_run "$what: A"
+  check_eq "$what: A's notes after both ended" "$(file_bytes "$settings/draftnotes.dat")" "$a_notes"
+  check_eq "$what: still the one copy" "$(session_copies)" "$copy"
+done
 extra_env=
 
 clean_home

@@ -14,6 +14,12 @@
  *   xprobe pixel X Y [X Y ...]
  *     Prints "R G B" of each screen pixel, one line each.
  *
+ *   xprobe colours WINDOW X Y WIDTH HEIGHT
+ *     Prints "R G B" of each distinct colour in the rectangle at X Y of the
+ *     window, one line each, in no particular order. A part that another
+ *     window covers reads as that window shows there (nothing keeps what is
+ *     hidden). Status 1 when the window is gone or the rectangle leaves it.
+ *
  *   xprobe close WINDOW
  *     Asks the window to close, as a window manager's close button does:
  *     sends it the WM_DELETE_WINDOW message.
@@ -235,6 +241,39 @@ static int pixels(int argc, char **argv) {
   return 0;
 }
 
+/* One bit for each of the 2^24 colours, set at its first sight. */
+static unsigned char colour_seen[1 << 21];
+
+static int colours(int argc, char **argv) {
+  if (argc != 7) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  const int x = atoi(argv[3]), y = atoi(argv[4]), width = atoi(argv[5]), height = atoi(argv[6]);
+  if (width <= 0 || height <= 0) return 3;
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  XImage *img = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  if (!img) {
+    XCloseDisplay(d);
+    return 1;
+  }
+  const int r_shift = __builtin_ctzl(img->red_mask), g_shift = __builtin_ctzl(img->green_mask),
+            b_shift = __builtin_ctzl(img->blue_mask);
+  for (int j = 0; j < height; j++)
+    for (int i = 0; i < width; i++) {
+      const unsigned long p = XGetPixel(img, i, j);
+      const unsigned r = (unsigned)((p & img->red_mask) >> r_shift), g = (unsigned)((p & img->green_mask) >> g_shift),
+                     b = (unsigned)((p & img->blue_mask) >> b_shift);
+      const unsigned key = (r << 16 | g << 8 | b) & 0xffffffu;
+      const unsigned char bit = (unsigned char)(1u << (key & 7));
+      if (colour_seen[key >> 3] & bit) continue;
+      colour_seen[key >> 3] |= bit;
+      printf("%u %u %u\n", r, g, b);
+    }
+  XDestroyImage(img);
+  XCloseDisplay(d);
+  return 0;
+}
+
 static int close_window(int argc, char **argv) {
   if (argc != 3) return 3;
   const Window w = (Window)strtoul(argv[2], NULL, 0);
@@ -378,11 +417,13 @@ static int waiting(int argc, char **argv) {
 int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "colours") == 0) return colours(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "window") == 0) return find_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "waiting") == 0) return waiting(argc, argv);
   fprintf(stderr,
-          "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] | xprobe close WINDOW |\n"
+          "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
+          "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID\n");
   return 3;
 }
