@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "support/processes.h"
 #include "support/system_calls.h"
 
 namespace th {
@@ -41,15 +40,6 @@ inline int stopped_call(bool killed) {
   return -1;
 }
 
-// A scope in which the process can open one descriptor more: the target's
-// folder opens, the temporary file beside the target cannot. (With none at
-// all the folder itself would not open, which is another failure.)
-struct one_descriptor_left {
-  int spare = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  fd_exhaustion none_more;   // counted while `spare` is held
-  one_descriptor_left() { close(spare); }
-};
-
 // A scope in which no file grows past `bytes`: the write that would pass it
 // fails (EFBIG), a full disk; or, `killed`, with SIGXFSZ at its default the
 // kernel kills the process in it.
@@ -72,13 +62,23 @@ struct file_size_limit {
 };
 
 // What stops a write of `size` bytes at its step while it is held: no
-// temporary file can be made, the disk is full after half the data, or the
+// temporary file can be made (the disk makes no new file there), the disk is full after half the data, or the
 // temporary file's sync or rename fails (or kills the process). Only the
 // temporary file's calls are stopped: the folder's sync and other files'
 // renames go on.
 inline std::shared_ptr<void> stop_at(write_step step, bool killed, size_t size) {
   switch (step) {
-    case write_step::open: return std::make_shared<one_descriptor_left>();
+    case write_step::open: {
+      auto calls = std::make_shared<system_call_scope>();
+      stand_in.openat = [](int folder, const char *name, int flags, mode_t mode) {
+        if ((flags & O_CREAT) && names_temporary(name)) {
+          errno = EROFS;
+          return -1;
+        }
+        return real_openat(folder, name, flags, mode);
+      };
+      return calls;
+    }
     case write_step::write: return std::make_shared<file_size_limit>(size / 2, killed);
     case write_step::sync: {
       auto calls = std::make_shared<system_call_scope>();

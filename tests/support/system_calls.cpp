@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@ F *next_definition(F *&found, const char *name) {
 
 }   // namespace
 
+int real_openat(int folder, const char *name, int flags, mode_t mode) {
+  static int (*f)(int, const char *, int, ...);
+  return next_definition(f, "openat")(folder, name, flags, mode);
+}
 int real_fsync(int fd) {
   static int (*f)(int);
   return next_definition(f, "fsync")(fd);
@@ -66,6 +71,18 @@ void killed_here() {
 
 extern "C" {
 
+// The mode is there only when a file may be made.
+int openat(int folder, const char *name, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list more;
+    va_start(more, flags);
+    mode = va_arg(more, mode_t);
+    va_end(more);
+  }
+  return th::stand_in.openat ? th::stand_in.openat(folder, name, flags, mode)
+                             : th::real_openat(folder, name, flags, mode);
+}
 int fsync(int fd) { return th::stand_in.fsync ? th::stand_in.fsync(fd) : th::real_fsync(fd); }
 int flock(int fd, int operation) {
   return th::stand_in.flock ? th::stand_in.flock(fd, operation) : th::real_flock(fd, operation);

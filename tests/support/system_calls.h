@@ -2,17 +2,19 @@
 // place: a test executable that uses them takes every call of these
 // functions (the program's and its libraries') and passes it on to the C
 // library, unless a test has put a stand-in of its own in its place: a disk
-// that fails to sync or rename, a program killed at that moment, a file
+// that makes no new file, or fails to sync or rename, a program killed at that moment, a file
 // system that refuses RENAME_NOREPLACE or every lock, another run's save
 // done at a chosen moment. The stand-ins live as long as the test's
 // `system_call_scope`.
 #pragma once
 
 #include <functional>
+#include <sys/types.h>
 
 namespace th {
 
 struct system_call_stand_ins {
+  std::function<int(int folder, const char *name, int flags, mode_t mode)> openat;
   std::function<int(int fd)> fsync;
   std::function<int(int fd, int operation)> flock;
   std::function<int(int from_folder, const char *from, int to_folder, const char *to)> renameat;
@@ -22,6 +24,7 @@ struct system_call_stand_ins {
 extern system_call_stand_ins stand_in;
 
 // The C library's own calls.
+int real_openat(int folder, const char *name, int flags, mode_t mode);
 int real_fsync(int fd);
 int real_flock(int fd, int operation);
 int real_renameat(int from_folder, const char *from, int to_folder, const char *to);
