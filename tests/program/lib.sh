@@ -24,17 +24,20 @@ xvfb_pid=
 failures=0
 
 #=== reporting ===
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+failed_checks=""
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); failed_checks+="FAIL: $*"$'\n'; }
 check_eq() {   # what, got, want
   if [ "$2" != "$3" ]; then fail "$1: got [$2], want [$3]"; else echo "ok: $1"; fi
 }
 finish() {
   if [ "$failures" -eq 0 ]; then echo "all checks passed"; exit 0; fi
-  echo "$failures check(s) failed" >&2
   if [ -s "$work/err" ]; then
     echo "--- the error output of the last program run:" >&2
     tail -n 30 "$work/err" >&2
   fi
+  # The failed checks again, last, so that the end of a long log shows them.
+  printf '%s' "$failed_checks" >&2
+  echo "$failures check(s) failed" >&2
   exit 1
 }
 
@@ -244,6 +247,12 @@ wait_exit() {
   fi
   exit_status=0
   wait "$prog_pid" 2>/dev/null || exit_status=$?
+  # A failed end's reasons (a sanitizer's report among them) are shown where
+  # it happens: a later run empties the error output.
+  if [ "$exit_status" != 0 ]; then
+    echo "--- run $prog_pid ended with status $exit_status; the error output so far:" >&2
+    tail -n 60 "$work/err" >&2
+  fi
 }
 # find_window [NAME]: the id of the program's window whose title holds NAME
 # ('Kalvento v' by default), once it is there; empty when the program ends

@@ -2,8 +2,10 @@
 # The main menu as a user meets it under X, on a fixed day (15 August 2024):
 # a name chosen in the first name catalogue goes to the X clipboard and its
 # search to the results, a result to its day, and the day's copy to the
-# clipboard names that day; and the window manager's close while the feast
-# calendar is open ends the program as from the idle window, its files saved.
+# clipboard names that day (a program that asks for the clipboard and
+# quits before the answer leaves the session as it was); and the window
+# manager's close while the feast calendar is open ends the program as from
+# the idle window, its files saved.
 # With the year table's window open beside it (SDL then turns the main
 # window's close into no quit of its own) the close ends the program just
 # the same from the feast calendar, a message box or the menu.
@@ -35,6 +37,11 @@ if start_session; then
   # shellcheck disable=SC2086
   click_at $catalogue_row_1
   check_eq "the catalogue's name on the clipboard" "$(clipboard)" "Άβα"
+  # A program that asks for the clipboard and quits before the answer: the
+  # answer finds no window, and the session goes on.
+  "$xprobe" ask-and-leave
+  settle
+  check_eq "a paste whose asker left: the program goes on" "$(kill -0 "$prog_pid" 2>/dev/null && echo yes)" yes
   # shellcheck disable=SC2086
   click_at $results_row_0
   menu_entry 0

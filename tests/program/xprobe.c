@@ -31,6 +31,11 @@
  *     windows made, shown and titled. Status 0 when found, 1 when SECONDS
  *     (10 by default) pass first, 2 when the program PID ends first.
  *
+ *   xprobe ask-and-leave
+ *     Asks the owner of the CLIPBOARD selection for its text, as a program
+ *     that pastes does, and ends at once: its window is gone before the
+ *     owner can answer.
+ *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
  *     no time limit (no timer of its own is due: nothing will happen until
@@ -414,6 +419,18 @@ static int waiting(int argc, char **argv) {
   return 0;
 }
 
+static int ask_and_leave(int argc, char **argv) {
+  (void)argv;
+  if (argc != 2) return 3;
+  Display *d = open_display();
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False),
+                    XInternAtom(d, "XPROBE_PASTE", False), w, CurrentTime);
+  XDestroyWindow(d, w);
+  XCloseDisplay(d);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
@@ -421,9 +438,11 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "window") == 0) return find_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "waiting") == 0) return waiting(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "ask-and-leave") == 0) return ask_and_leave(argc, argv);
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
-          "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID\n");
+          "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
+          "       xprobe ask-and-leave\n");
   return 3;
 }
