@@ -19,9 +19,6 @@ namespace {
 // How often (ms of the program's clock) a save looks again at a marker that
 // a live save holds.
 constexpr Uint32 marker_look_ms = 5;
-// Where no lock can be had, a marker unchanged for this long (ms) was left
-// by a killed save: a live save never leaves its file unwritten that long.
-constexpr long no_lock_dead_ms = 5 * 60 * 1000;
 // Looks again at once after a marker went or was cleared, at most this many
 // times in a row: a name that changes at every look is held by somebody.
 constexpr int quick_looks = 16;
@@ -55,11 +52,7 @@ long unchanged_ms(const struct stat &st) {
     sightings.push_back({st.st_dev, st.st_ino, st.st_mtim, st.st_size, now});
     s = sightings.end() - 1;
   }
-  const long seen_for = static_cast<long>(now - s->seen);
-  timespec clock{};
-  clock_gettime(CLOCK_REALTIME, &clock);
-  const long by_its_time = (clock.tv_sec - st.st_mtim.tv_sec) * 1000 + (clock.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
-  return std::max(by_its_time, seen_for);
+  return std::max(changed_ms_ago(st), static_cast<long>(now - s->seen));
 }
 
 /*=== judging and clearing ===*/
@@ -71,7 +64,7 @@ long unchanged_ms(const struct stat &st) {
 bool no_save_holds(int fd, const struct stat &st) {
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
   if (errno == EWOULDBLOCK) return false;
-  return unchanged_ms(st) >= no_lock_dead_ms;   // no lock can be had to tell
+  return unchanged_ms(st) >= left_over_after_ms;   // no lock can be had to tell
 }
 
 // Claims the marker judged dead by moving it to a name of this run's own,
@@ -111,12 +104,8 @@ made make_marker(int folder, save_marker &m) {
   if (m.own != m.name) {
     if (linkat(folder, m.own.c_str(), folder, m.name.c_str(), 0) == 0) return made::ours;
     const int error = errno;
-    struct stat ours, there;
-    if (error == EEXIST)   // NFS: a link made though its reply was lost is ours
-      return fstat(m.fd, &ours) == 0 && fstatat(folder, m.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     same_file(ours, there)
-                 ? made::ours
-                 : made::taken;
+    // NFS: a link made though its reply was lost is ours.
+    if (error == EEXIST) return marker_still_held(folder, m) ? made::ours : made::taken;
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return made::failed;
     unlinkat(folder, m.own.c_str(), 0);
     close(m.fd);

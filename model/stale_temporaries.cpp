@@ -8,7 +8,6 @@
 // judged by the marker's own rule (save_marker.cpp).
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
@@ -20,10 +19,6 @@
 namespace user_files {
 
 namespace {
-
-// A leftover is a temporary file nobody has written for this long (ms): a
-// live save writes its file in one go and holds its lock besides.
-constexpr long stale_after_ms = 5 * 60 * 1000;
 
 // "." + one of `names` (or a copy beside it: the name, a dot, more) +
 // temporary_mark + exactly temporary_letters_count of temporary_letters;
@@ -44,13 +39,6 @@ bool is_our_temporary(const char *entry, const std::vector<std::string> &names) 
   return false;
 }
 
-// How long ago the file last changed (ms); a time ahead of the clock is new.
-long changed_ms_ago(const struct stat &st) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return (now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
-}
-
 // A temporary file that a save still holds is locked; one that nobody holds
 // and nobody has written for a while is what a killed program left. The
 // entry is looked at without following a link, opened the same way, and
@@ -58,12 +46,12 @@ long changed_ms_ago(const struct stat &st) {
 void clear_left_over(int folder, const char *name) {
   struct stat seen, opened, now_there;
   if (fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != geteuid() ||
-      changed_ms_ago(seen) < stale_after_ms)
+      changed_ms_ago(seen) < left_over_after_ms)
     return;
   fd_holder f{open_for_lock(folder, name)};
   if (f.fd < 0 || fstat(f.fd, &opened) != 0 || !same_file(seen, opened)) return;
   if (flock(f.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return;   // a live save holds it
-  if (changed_ms_ago(opened) < stale_after_ms) return;
+  if (changed_ms_ago(opened) < left_over_after_ms) return;
   if (fstatat(folder, name, &now_there, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(opened, now_there)) return;
   unlinkat(folder, name, 0);
 }

@@ -111,4 +111,10 @@ bool move_to_own_name(int folder, const char *name, const std::string &stem, std
 
 bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+long changed_ms_ago(const struct stat &st) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return (now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+}
+
 }   // namespace user_files

@@ -160,6 +160,13 @@ int rename_noreplace(int folder, const char *from, const char *to);
 // could not be moved (ENOENT: nothing stands there now).
 bool move_to_own_name(int folder, const char *name, const std::string &stem, std::string &own);
 bool same_file(const struct stat &a, const struct stat &b);   // one device, one inode
+// How long ago the file last changed (ms) by its time; a time ahead of the
+// clock reads as a change to come (below 0).
+long changed_ms_ago(const struct stat &st);
+// A temporary file or a save marker that nobody has written for this long
+// (ms), where no lock can tell, is what a killed save left: a live save
+// writes its file in one go and never leaves it unwritten that long.
+inline constexpr long left_over_after_ms = 5 * 60 * 1000;
 
 /*=== the safe writer's parts (safe_writer.cpp) ===*/
 
