@@ -150,6 +150,11 @@ void bgi_delay(Uint32 ms);
 // the top of its loop as if the request had reached it there.
 bool bgi_quit_requested();
 void bgi_clear_quit_request();   // for tests that deliver a quit and go on
+// SIGTERM, SIGINT and SIGHUP (the terminal the program runs from closed, a
+// logout) are each a quit request under X. So is a lost connection to the X
+// server: from then on nothing is shown, every wait hands out a quit, and
+// this is true (a box says its texts on the console instead).
+bool bgi_display_lost();
 // The window whose close is the program's quit: the main window registers
 // itself by its graphics-library number (-1: none). SDL turns a window's
 // close into SDL_QUIT only while no other window exists, even a hidden one;
@@ -209,6 +214,22 @@ enum bgi_cursor {
   CURSOR_HAND = SDL_SYSTEM_CURSOR_HAND,   // 11
 };
 void bgi_set_cursor(int id);
+
+/*=== the clipboard (clipboard.cpp) ===*/
+// UTF-8 text on the desktop's clipboard: under X the CLIPBOARD selection,
+// served by the library itself; under another driver SDL's clipboard.
+// Copying makes the program the owner until another program copies; 0 on
+// success, -1 when the text is not the clipboard's.
+int bgi_set_clipboard_text(const char *utf8);
+// Whether the clipboard may hold text: it has an owner (asked of the X
+// server alone, not of the owner, which may be slow to answer).
+bool bgi_has_clipboard_text();
+// The clipboard's text (SDL_free it), asked of its owner; "" when it has
+// none or gives none. Its answer is waited for up to BGI_PASTE_WAIT_MS of
+// the clock, or until a quit; the events that come meanwhile stay queued
+// in order. A paste never takes the clipboard from its owner.
+char *bgi_get_clipboard_text();
+constexpr Uint64 BGI_PASTE_WAIT_MS = 10000;
 
 /*=== direct access for tests and benchmarks (input.cpp) ===*/
 const uint32_t *bgi_pixels(int *width, int *height);   // the current window's framebuffer

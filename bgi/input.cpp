@@ -148,6 +148,18 @@ bool take(SDL_Event &e) {
 
 }   // namespace
 
+bool bgi::quit_queued() {
+  if (SDL_HasEvent(SDL_QUIT)) return true;
+  if (!handed.quit_window) return false;
+  std::vector<SDL_Event> windows(
+      static_cast<size_t>(std::max(0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT))));
+  const int n =
+      SDL_PeepEvents(windows.data(), static_cast<int>(windows.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; i++)
+    if (closes_quit_window(windows[static_cast<size_t>(i)])) return true;
+  return false;
+}
+
 bool bgi_quit_requested() { return handed.quit_taken; }
 void bgi_clear_quit_request() { handed.quit_taken = false; }
 void bgi_set_quit_window(int id) {
@@ -181,6 +193,7 @@ bool bgi_own_pointer_only(bool on) {
 }
 
 int bgi_pollevent(SDL_Event *ev) {
+  bgi::take_quit_signals();
   SDL_Event e;
   for (;;) {
     if (SDL_PollEvent(&e)) {
@@ -196,6 +209,7 @@ int bgi_pollevent(SDL_Event *ev) {
 
 int bgi_peekevent(SDL_Event *ev) {
   SDL_PumpEvents();
+  bgi::take_quit_signals();
   SDL_Event e;
   // What a poll would drop goes now, so that the peek shows what it hands out.
   for (;;) {
@@ -224,6 +238,10 @@ int bgi_waitevent(SDL_Event *ev, Uint64 wake_at) {
       test.source(bgi_wait_kind::event);
       continue;
     }
+    if (bgi::display_watched()) {
+      if (!bgi::sleep_for_input(timeout_ms(now, wake_at))) return 0;
+      continue;
+    }
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeout_ms(now, wake_at))) return 0;
     if (!take(e)) continue;
@@ -243,7 +261,18 @@ int bgi_waitinput(Uint64 wake_at) {
   // queues it and updates the keyboard and mouse state at once.
   const int before = queued_count();
   SDL_PumpEvents();
+  bgi::take_quit_signals();
   if (queued_count() > before) return 1;
+  if (bgi::display_watched()) {
+    // Woken by what the program never sees (a reply, an event SDL keeps to
+    // itself), it sleeps again until its limit.
+    for (Uint64 t = now; t < wake_at; t = bgi_ticks()) {
+      if (!bgi::sleep_for_input(timeout_ms(t, wake_at))) return 0;
+      SDL_PumpEvents();
+      if (queued_count() > before) return 1;
+    }
+    return 0;
+  }
   // SDL can only wait by taking an event: the queued ones are set aside,
   // the wait takes the next, and all go back in their order.
   std::vector<SDL_Event> kept;

@@ -30,6 +30,32 @@ void select_window(int id);
 // Forgets the cached cursors; frees them only while SDL video is still up.
 void drop_cursors();
 
+/*=== the X display (x_display.cpp) ===*/
+// Under SDL's X11 driver, the display of a new window is watched from then
+// on: the waits sleep on its connection, quit signals are caught, and the
+// clipboard is served through it. Every window is made no drop target.
+void watch_display(SDL_Window *window);
+void forget_display();   // SDL has quit: its display is gone
+bool display_watched();
+// The display whose lost connection is a quit rather than Xlib's end of the
+// process (x_errors.cpp); nullptr: none.
+void keep_session_on(struct _XDisplay *display);
+// Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
+// came since the last look.
+void take_quit_signals();
+// Sleeps until the watched display has something to read, a quit signal
+// comes, or timeout_ms have passed (-1: no limit); false only at the time
+// limit. A lost display never sleeps: it queues a quit and returns true.
+bool sleep_for_input(int timeout_ms);
+
+// Whether a quit waits in the queue (an SDL_QUIT, or the quit window's
+// close): a wait of the library's own ends on it (input.cpp).
+bool quit_queued();
+
+/*=== the clipboard (clipboard.cpp) ===*/
+// The display the clipboard is served on (nullptr: SDL's own clipboard).
+void attach_clipboard(struct _XDisplay *display);
+
 inline bool inside(int x, int y) {
   return static_cast<unsigned>(x) < static_cast<unsigned>(cur.width) &&
          static_cast<unsigned>(y) < static_cast<unsigned>(cur.height);

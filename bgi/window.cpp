@@ -39,6 +39,7 @@ void forget_everything() {
   for (bgi::window_slot &w : windows) w = bgi::window_slot{};
   bgi::select_window(-1);
   bgi::drop_cursors();
+  bgi::forget_display();
 }
 
 bool start_video() {
@@ -53,6 +54,7 @@ bool start_video() {
 // Copies the framebuffer into the window surface, converting only when the
 // surface is not 32-bit XRGB/ARGB.
 void present(bgi::window_slot &w) {
+  if (bgi_display_lost()) return;   // nothing to show it on
   SDL_Surface *s = SDL_GetWindowSurface(w.sdl);
   if (!s) return;
   int cw = std::min(w.width, s->w), ch = std::min(w.height, s->h);
@@ -97,6 +99,7 @@ int initwindow(int width, int height) {
   Uint32 flags = options.flags < 0 ? static_cast<Uint32>(SDL_WINDOW_SHOWN) : static_cast<Uint32>(options.flags);
   SDL_Window *sdl = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!sdl) return -1;
+  bgi::watch_display(sdl);
   bgi::window_slot &w = windows[id];
   w.sdl = sdl;
   w.width = width;

@@ -1,35 +1,74 @@
-// X errors that only say that the window a reply was meant for has gone.
+// X errors, and the loss of the connection to the X server.
 //
-// SDL answers other programs through their windows: the clipboard's text
-// goes to the window of the program that pastes it (a property written
-// there, then an event sent to it). It also wakes its own event wait by an
-// event sent to the program's window over a second connection, which the X
-// server may read only after the main connection has closed that window at
-// exit. When the window is gone first (the pasting program quit at once),
-// the server answers BadWindow, and Xlib's default handler prints it and
-// ends the process with status 1: in the middle of a session, without the
-// exit save. Such an error has nothing left to do and is dropped; every
-// other goes on to the handler that was in place.
+// Xlib's default handlers end the process with status 1, in the middle of a
+// session and without the exit save. Other programs on the display cause
+// errors in our requests at will: a program that asks for the clipboard and
+// quits before the answer (BadWindow), one that names an atom that is none
+// (BadAtom), a drag source that ends before its types are read. None of
+// them is the program's to die of: every error is dropped, and each kind
+// (an error code with the request that met it) is said once on the console.
 //
-// The handler is put in place as the library is loaded, so before any
-// SDL_Init: SDL's own handler, set as its video starts, passes what it does
-// not handle on to this one, and SDL puts this one back before it closes
-// its connections, where the wake-up's error shows.
+// A lost connection (the X server ended, at a logout) is no error to go on
+// from, but the session still holds what the user did. On the display the
+// program draws on (given by x_display.cpp as it starts to watch it) the
+// loss is noted, Xlib's exit after it is replaced by a return (every later
+// call on the display then returns at once), and the waits hand out a quit:
+// the program saves and ends as at a SIGTERM, with no drawing.
+//
+// Both handlers are put in place as the library is loaded, so before any
+// SDL_Init: SDL's own error handler, set as its video starts, passes what
+// it does not handle on to this one, and SDL puts this one back as it
+// quits.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <bitset>
+#include <cstdio>
+#include "internal.h"
 
 namespace {
 
-XErrorHandler next_handler = nullptr;
+struct kept_display {
+  Display *display = nullptr;   // the display the program draws on
+  bool lost = false;   // its connection broke
+};
+kept_display kept;
 
-int drop_replies_to_gone_windows(Display *display, XErrorEvent *error) {
-  const bool reply = error->request_code == X_SendEvent || error->request_code == X_ChangeProperty;
-  if (error->error_code == BadWindow && reply) return 0;
-  return next_handler ? next_handler(display, error) : 0;
+// The kinds of error said so far: error code * 256 + major request code.
+std::bitset<256 * 256> said;
+
+int say_once_and_go_on(Display *display, XErrorEvent *error) {
+  const size_t kind = static_cast<size_t>(error->error_code) * 256 + error->request_code;
+  if (said.test(kind)) return 0;
+  said.set(kind);
+  // The error's name from Xlib's own table: no request goes to the server.
+  char name[80] = "";
+  XGetErrorText(display, error->error_code, name, sizeof name);
+  fprintf(stderr, "X error %s (request %d.%d) in the program's request, ignored: the session goes on\n", name,
+          error->request_code, error->minor_code);
+  fflush(stderr);
+  return 0;
 }
 
-__attribute__((constructor)) void keep_x_errors_of_gone_windows() {
-  next_handler = XSetErrorHandler(drop_replies_to_gone_windows);
+int connection_lost(Display *display) {
+  if (display == kept.display && kept.lost) return 0;   // said already
+  if (display == kept.display) kept.lost = true;
+  fputs("The connection to the X server is lost: the program saves the session and ends\n", stderr);
+  fflush(stderr);
+  return 0;
+}
+
+void go_on_without(Display *, void *) {}
+
+__attribute__((constructor)) void keep_the_session_through_x_errors() {
+  XSetErrorHandler(say_once_and_go_on);
+  XSetIOErrorHandler(connection_lost);
 }
 
 }   // namespace
+
+void bgi::keep_session_on(Display *display) {
+  kept = {display, false};
+  if (display) XSetIOErrorExitHandler(display, go_on_without, nullptr);
+}
+
+bool bgi_display_lost() { return kept.lost; }

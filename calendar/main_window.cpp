@@ -261,7 +261,7 @@ bool main_window_setup(main_window_state &w) {
   refresh();
 
   reset_pointer(w);
-  SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  w.file_drops.emplace();
 
   // This year's reminder dates start as the stored ones; the first loop top
   // computes them for the shown year.
@@ -355,7 +355,7 @@ void main_window_shutdown(main_window_state &w) {
   chxr = chxr1;
   slxr = slxr1;
   bgi_set_cursor(CURSOR_ARROW);
-  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  w.file_drops.reset();
 }
 
 /*=== lumeta_calendar ===*/

@@ -148,7 +148,7 @@ void field_copy(field_engine &e) {
   // exactly the budget that ends the conversion after its last glyph. A glyph
   // keyed NUL ends the clipboard text there.
   mytext_tonorm(e.text + e.sel_first, buf.get(), bytes);
-  if (SDL_SetClipboardText(reinterpret_cast<const char *>(buf.get())) == 0) {
+  if (bgi_set_clipboard_text(reinterpret_cast<const char *>(buf.get())) == 0) {
     const rgb_triple copied = {std::min(255, slxr.r + 70), std::min(255, slxr.g + 50), std::min(255, slxr.b + 40)};
     field_paint_range(e, e.sel_first, e.sel_last, copied);
   }
@@ -157,8 +157,8 @@ void field_copy(field_engine &e) {
 /*=== paste ===*/
 
 void field_paste(field_engine &e) {
-  if (!SDL_HasClipboardText()) return;
-  char *clip = SDL_GetClipboardText();
+  if (!bgi_has_clipboard_text()) return;
+  char *clip = bgi_get_clipboard_text();
   if (!clip) return;
   if (!*clip || (e.length >= e.maxlen && !e.sel)) {
     SDL_free(clip);

@@ -33,8 +33,11 @@ void wait_opening_release();
 // colour c, as long as the Greek or the English title. No refresh.
 void box_title_lines(int X, int Y, int c);
 
-// The common start of the 400 x 300 boxes (`information`, `alert`). Without
-// a window the caller texts go to standard output; then the entry wait, the
+// The common start of the 400 x 300 boxes (`information`, `alert`) of
+// catalogue message msg_no. Without a window the caller texts go to
+// standard output; with the X display lost (nothing can be shown) the
+// message's text and the caller texts do, and `quit` is set. Then the entry
+// wait, the
 // screen save and the two converted caller texts; without memory for them
 // oom_line goes to standard output. Once a quit has been requested the box
 // is not shown either (`quit` is set, the texts go to standard output): the
@@ -47,7 +50,7 @@ struct box_start {
   uint16_t X = 0, Y = 0;
   bool quit = false;
 };
-bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line);
+bool box_open(box_start &box, int msg_no, const char *text1, const char *text2, const char *oom_line);
 // The common end of those boxes: the closing wipe over the box, the saved
 // screen put back and refreshed, the arrow pointer.
 void box_close(const box_start &box);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "dialogs/dialogs.h"
 #include "dialogs/message_box.h"
 #include "dialogs/modal_loop.h"
@@ -218,9 +219,37 @@ void box_title_lines(int X, int Y, int c) {
   }
 }
 
-bool box_open(box_start &box, const char *text1, const char *text2, const char *oom_line) {
+namespace {
+
+// A box that nothing can show: the catalogue's text, then the caller's, on
+// standard output.
+void box_on_console(int msg_no, const char *text1, const char *text2) {
+  const int start = catalogue_entry(msg_no);
+  if (start >= 0) {
+    std::vector<mytext> entry;
+    for (int j = start; j < sfalma_len; j++) {
+      const auto glyph = static_cast<unsigned char>(sfalma[j]);
+      if (glyph == ENTRY_END || glyph == TEXT_END) break;
+      entry.push_back(glyph == MY_NEWLINE ? static_cast<mytext>(MY_SPACE) : glyph);
+    }
+    entry.push_back(MY_END);
+    std::string line(entry.size() * 2 + 1, '\0');
+    mytext_tonorm(entry.data(), line.data(), static_cast<int>(line.size()) - 1);
+    puts(line.c_str());
+  }
+  print_message(msg_no, text1, text2);
+}
+
+}   // namespace
+
+bool box_open(box_start &box, int msg_no, const char *text1, const char *text2, const char *oom_line) {
   if (!bgi_window()) {   // no window yet: a box would wait forever for events
     print_message(0, text1, text2);
+    return false;
+  }
+  if (bgi_display_lost()) {
+    box.quit = true;
+    box_on_console(msg_no, text1, text2);
     return false;
   }
   wait_opening_release();
@@ -324,7 +353,7 @@ void information(msg m, const char *text1, const char *text2) { information(in_u
 
 void information(int msg_no, const char *text1, const char *text2) {
   box_start box;
-  if (!box_open(box, text1, text2, "Information Function - Out of memory !! ")) return;
+  if (!box_open(box, msg_no, text1, text2, "Information Function - Out of memory !! ")) return;
   const int X = box.X, Y = box.Y;
 
   // The icon loader reports a missing icon through this very box: while the

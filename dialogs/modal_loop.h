@@ -73,12 +73,17 @@ class modal_window {
 };
 
 // File drops are off while a window that has no use for them is open, and
-// on again when it closes.
-struct file_drops_off {
-  file_drops_off() { SDL_EventState(SDL_DROPFILE, SDL_DISABLE); }
-  ~file_drops_off() { SDL_EventState(SDL_DROPFILE, SDL_ENABLE); }
+// as the window found them when it closes. (The graphics library turns every
+// drop off for good as a window opens: the program is no drop target.)
+class file_drops_off {
+ public:
+  file_drops_off() : found_(SDL_EventState(SDL_DROPFILE, SDL_QUERY)) { SDL_EventState(SDL_DROPFILE, SDL_DISABLE); }
+  ~file_drops_off() { SDL_EventState(SDL_DROPFILE, found_); }
   file_drops_off(const file_drops_off &) = delete;
   file_drops_off &operator=(const file_drops_off &) = delete;
+
+ private:
+  Uint8 found_;
 };
 
 /*=== presses (modal_loop.cpp) ===*/

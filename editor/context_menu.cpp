@@ -280,7 +280,7 @@ void copy(context_menu &m) {
 void paste(context_menu &m) {
   notes_session &s = m.s;
   char *clip = nullptr;
-  if (m.state[CELL_PASTE] == 1 || !SDL_HasClipboardText() || !(clip = SDL_GetClipboardText())) {
+  if (m.state[CELL_PASTE] == 1 || !bgi_has_clipboard_text() || !(clip = bgi_get_clipboard_text())) {
     close_menu(m);
     return;
   }
@@ -462,7 +462,7 @@ void menu_cell_states(const notes_session &s, int state[12]) {
   state[CELL_BLOCK_END] = block ? 2 : !(start >= 0 && start < k.cur);
   state[CELL_DELETE_BLOCK] = !block;
   state[CELL_COPY] = !block;
-  state[CELL_PASTE] = !SDL_HasClipboardText() || (full && !block);
+  state[CELL_PASTE] = !bgi_has_clipboard_text() || (full && !block);
   state[CELL_SAVE_TXT] = empty;
   state[CELL_LOAD_SNAPSHOT] = k.undo == 0;
   state[CELL_DELETE_ALL] = empty;

@@ -107,7 +107,7 @@ void copy_block(notes_session &s) {
   // The byte count is exactly the budget that ends the conversion after the
   // block's last glyph; the end mark ends it too and adds nothing.
   mytext_tonorm(s.text + b.first, utf8.get(), bytes);
-  if (SDL_SetClipboardText(reinterpret_cast<const char *>(utf8.get())) != 0) return;
+  if (bgi_set_clipboard_text(reinterpret_cast<const char *>(utf8.get())) != 0) return;
   paint_cells(s, b.first, b.last, s.copied_colour);
 }
 
@@ -170,9 +170,9 @@ void copy_key(notes_session &s) {
 
 void paste_key(notes_session &s) {
   notes_kept_state &k = notes_kept;
-  if (!SDL_HasClipboardText()) return;
+  if (!bgi_has_clipboard_text()) return;
   if (k.ar == s.maxchars && !block_marked()) return;
-  char *clip = SDL_GetClipboardText();
+  char *clip = bgi_get_clipboard_text();
   if (!clip) return;
   if (k.ar == 0 || keep_undo_state(s)) paste_clipboard_text(s, clip);
   SDL_free(clip);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "bgi/graphics.h"
 #include "model/expect.h"
 #include "model/program.h"
 
@@ -211,7 +212,7 @@ int mytext_toclipboard(const mytext *s) {
   int out = 0;
   for (const mytext *p = s; *p != MY_END; p++) out += glyph_utf8(*p, reinterpret_cast<unsigned char *>(buf + out));
   buf[out] = 0;
-  if (SDL_SetClipboardText(buf) != 0) {
+  if (bgi_set_clipboard_text(buf) != 0) {
     report_message(0, keyb_gr ? "Η αντιγραφή στον clipboard απέτυχε!" : "COPY to clipboard failed !", nullptr);
     out = 0;
   }

@@ -734,18 +734,6 @@ void on_key(picker &p) {
 
 /*=== opening and closing ===*/
 
-// File drops are off while the picker is open, and as the caller had them after.
-class file_drops_as_found {
- public:
-  file_drops_as_found() : drop_(SDL_EventState(SDL_DROPFILE, SDL_QUERY)) { SDL_EventState(SDL_DROPFILE, SDL_DISABLE); }
-  ~file_drops_as_found() { SDL_EventState(SDL_DROPFILE, drop_); }
-  file_drops_as_found(const file_drops_as_found &) = delete;
-  file_drops_as_found &operator=(const file_drops_as_found &) = delete;
-
- private:
-  Uint8 drop_;
-};
-
 void draw_panels(const picker &p) {
   setrgbcolor(dbaspro);
   frame(p, {6, 198, 230, 257});
@@ -858,7 +846,7 @@ int mini_calendar(uint16_t *year, int16_t *month, int16_t *day, int16_t *weekday
     information(msg::no_memory, nullptr, nullptr);
     return 0;
   }
-  const file_drops_as_found drops;
+  const file_drops_off drops;
 
   if (mini_calendar_place.xt == 0 && mini_calendar_place.yt == 0)
     mini_calendar_place = {(info.right - info.left - win_right) / 2, (info.bottom - info.top - win_bottom) / 2};

@@ -254,7 +254,7 @@ int run_box(choice_box &b, const char *text1, const char *text2, int cancelled) 
 int choise_alert(const char *text1, const char *text2, int16_t third) {
   const int cancelled = third ? 0 : -1;   // a quit's answer
   if (bgi_quit_requested()) return cancelled;
-  SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  const file_drops_off drops;
   drain_press();
   choice_box b;
   b.third = third != 0;
@@ -262,7 +262,6 @@ int choise_alert(const char *text1, const char *text2, int16_t third) {
   b.y = (info.bottom - info.top - (BOX_H - 1)) / 2;
   const int result = run_box(b, text1, text2, cancelled);
   bgi_set_cursor(CURSOR_ARROW);
-  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   drain_press();
   return result;
 }

@@ -2,6 +2,7 @@
 // which a click marks or unmarks an item and a right click a run of items;
 // accepting hands the marks to the caller.
 #include <algorithm>
+#include "dialogs/modal_loop.h"
 #include "lists/lists.h"
 #include "model/colours.h"
 #include "model/program.h"
@@ -108,7 +109,7 @@ unsigned char *mulbutton_show(const mytext *list, uint16_t list_bytes, uint16_t 
     return nullptr;
   }
   std::fill(mask, mask + s.desc.count, 0);
-  SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  const file_drops_off drops;
 
   marking m{nullptr, mask};
   s.desc.marked = [mask](int d) { return mask[d] != 0; };
@@ -118,7 +119,6 @@ unsigned char *mulbutton_show(const mytext *list, uint16_t list_bytes, uint16_t 
   };
   const int result = list_show(s.desc);
 
-  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   if (result == MARKS_ACCEPTED && std::any_of(mask, mask + s.desc.count, [](unsigned char b) { return b != 0; }))
     return mask;
   free(mask);

@@ -146,7 +146,12 @@ void exit_cleanup() {
   sfalma = nullptr;
   free_font_table();
   dbbut_free();
-  SDL_Quit();
-  restorecrtmode();
+  // With the X server gone there is nothing to close: SDL's goodbye to it
+  // would meet the broken connection again, and Xlib would end the process
+  // with status 1.
+  if (!bgi_display_lost()) {
+    SDL_Quit();
+    restorecrtmode();
+  }
   exit(0);
 }

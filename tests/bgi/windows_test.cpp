@@ -35,6 +35,17 @@ TEST_F(Windows, NewWindowIsCurrentWithAViewportOfItsSize) {
   EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
 }
 
+// The program takes no drops: a window that is a drop target gets drag
+// messages from every drag passing over it. Whatever was on before, a new
+// window turns every drop event off.
+TEST_F(Windows, ANewWindowIsNoDropTarget) {
+  ASSERT_GE(th::open_window(60, 40), 0);
+  for (const Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT}) SDL_EventState(type, SDL_ENABLE);
+  ASSERT_GE(initwindow(30, 20), 0);
+  for (const Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+    EXPECT_EQ(SDL_EventState(type, SDL_QUERY), SDL_DISABLE) << type;
+}
+
 TEST_F(Windows, DrawingGoesToTheCurrentWindowOnly) {
   int main_id = th::open_window(120, 80);
   int second = initwindow(60, 40);

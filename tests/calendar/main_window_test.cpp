@@ -402,7 +402,7 @@ TEST_F(MainWindow, ThreeWaysOutPutTheFontColoursAndPointerBack) {
     EXPECT_EQ(slxr.b, 9);
     EXPECT_EQ(bgi_current_cursor(), CURSOR_ARROW);
     EXPECT_EQ(main_window_now, nullptr);
-    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "drops stay off: no drop target";
     bgi_clear_quit_request();
   }
 }

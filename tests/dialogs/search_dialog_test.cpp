@@ -46,7 +46,7 @@ class SearchTest : public boxfix::BoxTest {
     EXPECT_EQ(rgb(chxr), rgb(4, 5, 6));
     EXPECT_EQ(rgb(slxr), rgb(7, 8, 9));
     EXPECT_EQ(gouv, myfont[3]);
-    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "drops stay off: no drop target";
     reset_events();
     return r;
   }

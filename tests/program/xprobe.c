@@ -36,6 +36,34 @@
  *     that pastes does, and ends at once: its window is gone before the
  *     owner can answer.
  *
+ *   xprobe drag WINDOW [bad-atoms]
+ *     Starts a drag over WINDOW as a drag source of the drag-and-drop
+ *     protocol (Xdnd) does, and ends at once: when the window is a drop
+ *     target (it has XdndAware) it is sent XdndEnter offering more than
+ *     three types, which the target must read from the source's window,
+ *     gone by then (with "bad-atoms": three types that are no atoms).
+ *     Prints "target" when the window was one, "no target" otherwise.
+ *
+ *   xprobe ask TARGET PROPERTY [SECONDS]
+ *     Asks the owner of the CLIPBOARD selection for TARGET into PROPERTY of
+ *     a window of its own, as a program that pastes does; PROPERTY "none"
+ *     names none (an older client), "bogus" a number that is no atom (the
+ *     server takes no such request: it is sent to the owner as an event).
+ *     Prints the answer's property name ("refused" when it names none) and
+ *     on the next line what the property holds: text as it is, atoms by
+ *     their names. Status 1 when no answer came in SECONDS (5 by default).
+ *
+ *   xprobe grow-root-property NAME MEGABYTES
+ *     Appends to the root window's property NAME (UTF8_STRING, 8 bits)
+ *     until it has grown by MEGABYTES, in pieces of a megabyte.
+ *
+ *   xprobe own-clipboard TEXT DELAY_MS
+ *     Owns the CLIPBOARD selection with TEXT, and answers each request
+ *     (TARGETS, UTF8_STRING) DELAY_MS after it comes, as a busy program
+ *     does; never with DELAY_MS -1. Prints "owner" once it owns it,
+ *     "answered" after each answer and "lost" when another program takes
+ *     the selection (then it ends); runs until it is killed.
+ *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
  *     no time limit (no timer of its own is due: nothing will happen until
@@ -431,6 +459,190 @@ static int ask_and_leave(int argc, char **argv) {
   return 0;
 }
 
+static Window gone_source(Display *d) { return XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0); }
+
+static int drag(int argc, char **argv) {
+  if (argc != 3 && argc != 4) return 3;
+  const Window target = (Window)strtoul(argv[2], NULL, 0);
+  const int bad_atoms = argc == 4 && strcmp(argv[3], "bad-atoms") == 0;
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  Atom type;
+  int format;
+  unsigned long n = 0, after;
+  unsigned char *data = NULL;
+  const int aware = XGetWindowProperty(d, target, XInternAtom(d, "XdndAware", False), 0, 1, False, AnyPropertyType,
+                                       &type, &format, &n, &after, &data) == Success &&
+                    type != None;
+  if (data) XFree(data);
+  if (!aware) {
+    puts("no target");
+    XCloseDisplay(d);
+    return 0;
+  }
+  const Window source = gone_source(d);
+  const char *names[] = {"text/uri-list", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
+  Atom types[5];
+  for (int i = 0; i < 5; i++) types[i] = XInternAtom(d, names[i], False);
+  XChangeProperty(d, source, XInternAtom(d, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
+                  (unsigned char *)types, 5);
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = target;
+  e.xclient.message_type = XInternAtom(d, "XdndEnter", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)source;
+  e.xclient.data.l[1] = bad_atoms ? 5L << 24 : 5L << 24 | 1; /* version 5; bit 0: more than three types */
+  for (int i = 0; i < 3; i++) e.xclient.data.l[2 + i] = bad_atoms ? 0x1fffff00L + i : (long)types[i];
+  XSendEvent(d, target, False, NoEventMask, &e);
+  XDestroyWindow(d, source);
+  XCloseDisplay(d);
+  puts("target");
+  return 0;
+}
+
+/* Waits for an event of `type` on the window until deadline; 0 when none came. */
+static int next_event_of(Display *d, int type, Window w, double deadline, XEvent *got) {
+  for (;;) {
+    while (XPending(d)) {
+      XNextEvent(d, got);
+      if (got->type == type && got->xany.window == w) return 1;
+    }
+    const double left = deadline - now_ms();
+    if (left <= 0) return 0;
+    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, (int)left + 1);
+  }
+}
+
+static int ask(int argc, char **argv) {
+  if (argc != 4 && argc != 5) return 3;
+  const double seconds = argc == 5 ? atof(argv[4]) : 5;
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  const Window w = gone_source(d);
+  Atom property = None;
+  if (strcmp(argv[3], "bogus") == 0) property = (Atom)0x1fffff00;
+  else if (strcmp(argv[3], "none") != 0) property = XInternAtom(d, argv[3], False);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False), target = XInternAtom(d, argv[2], False);
+  XEvent e;
+  if (property == None || strcmp(argv[3], "bogus") != 0) {
+    XConvertSelection(d, clipboard, target, property, w, CurrentTime);
+  } else {
+    /* The server refuses such a request from us: it goes to the owner as an
+     * event of our own making. */
+    memset(&e, 0, sizeof e);
+    e.xselectionrequest.type = SelectionRequest;
+    e.xselectionrequest.owner = XGetSelectionOwner(d, clipboard);
+    e.xselectionrequest.requestor = w;
+    e.xselectionrequest.selection = clipboard;
+    e.xselectionrequest.target = target;
+    e.xselectionrequest.property = property;
+    e.xselectionrequest.time = CurrentTime;
+    XSendEvent(d, e.xselectionrequest.owner, False, NoEventMask, &e);
+  }
+  if (!next_event_of(d, SelectionNotify, w, now_ms() + seconds * 1e3, &e)) {
+    puts("no answer");
+    XCloseDisplay(d);
+    return 1;
+  }
+  if (e.xselection.property == None) {
+    puts("refused");
+    XCloseDisplay(d);
+    return 0;
+  }
+  char *name = XGetAtomName(d, e.xselection.property);
+  puts(name ? name : "?");
+  if (name) XFree(name);
+  Atom type;
+  int format;
+  unsigned long n = 0, after;
+  unsigned char *data = NULL;
+  if (XGetWindowProperty(d, w, e.xselection.property, 0, 1 << 24, True, AnyPropertyType, &type, &format, &n, &after,
+                         &data) == Success &&
+      data) {
+    if (type == XA_ATOM && format == 32) {
+      for (unsigned long i = 0; i < n; i++) {
+        char *atom = XGetAtomName(d, ((Atom *)data)[i]);
+        printf("%s%s", i ? " " : "", atom ? atom : "?");
+        if (atom) XFree(atom);
+      }
+      putchar('\n');
+    } else if (format == 8) {
+      printf("%.*s\n", (int)n, (const char *)data);
+    }
+    XFree(data);
+  }
+  XCloseDisplay(d);
+  return 0;
+}
+
+static int grow_root_property(int argc, char **argv) {
+  if (argc != 4) return 3;
+  const int megabytes = atoi(argv[3]);
+  Display *d = open_display();
+  static char piece[1 << 20];
+  memset(piece, 'x', sizeof piece);
+  const Atom name = XInternAtom(d, argv[2], False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  for (int i = 0; i < megabytes; i++)
+    XChangeProperty(d, DefaultRootWindow(d), name, utf8, 8, PropModeAppend, (unsigned char *)piece, sizeof piece);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
+
+static void answer(Display *d, const XSelectionRequestEvent *r, const char *text) {
+  const Atom targets = XInternAtom(d, "TARGETS", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XSelectionEvent a;
+  memset(&a, 0, sizeof a);
+  a.type = SelectionNotify;
+  a.requestor = r->requestor;
+  a.selection = r->selection;
+  a.target = r->target;
+  a.time = r->time;
+  a.property = r->property != None ? r->property : r->target;
+  if (r->target == targets) {
+    const Atom offered[2] = {targets, utf8};
+    XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, 2);
+  } else if (r->target == utf8) {
+    XChangeProperty(d, r->requestor, a.property, utf8, 8, PropModeReplace, (const unsigned char *)text,
+                    (int)strlen(text));
+  } else {
+    a.property = None;
+  }
+  XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
+  XFlush(d);
+}
+
+static int own_clipboard(int argc, char **argv) {
+  if (argc != 4) return 3;
+  const char *text = argv[2];
+  const int delay = atoi(argv[3]);
+  setvbuf(stdout, NULL, _IONBF, 0);
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  const Window w = gone_source(d);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  XSetSelectionOwner(d, clipboard, w, CurrentTime);
+  if (XGetSelectionOwner(d, clipboard) != w) return 1;
+  puts("owner");
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == SelectionClear) {
+      puts("lost");
+      break;
+    }
+    if (e.type != SelectionRequest || delay < 0) continue;
+    pause_ms(delay);
+    answer(d, &e.xselectionrequest, text);
+    puts("answered");
+  }
+  XCloseDisplay(d);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
@@ -439,10 +651,16 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "window") == 0) return find_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "waiting") == 0) return waiting(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "ask-and-leave") == 0) return ask_and_leave(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "drag") == 0) return drag(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "ask") == 0) return ask(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "grow-root-property") == 0) return grow_root_property(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "own-clipboard") == 0) return own_clipboard(argc, argv);
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
-          "       xprobe ask-and-leave\n");
+          "       xprobe ask-and-leave | xprobe drag WINDOW [bad-atoms] |\n"
+          "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
+          "       xprobe own-clipboard TEXT DELAY_MS\n");
   return 3;
 }

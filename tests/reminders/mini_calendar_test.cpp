@@ -217,7 +217,7 @@ TEST_F(MiniCalendar, OpensCentredOnTodayAndClosesLeavingTheScreenAsItWas) {
   EXPECT_EQ(p.text(), "5/3/2025 w4") << "OK on Wednesday 5 March 2025";
   EXPECT_EQ(th::snapshot(), before_);
   EXPECT_EQ(th::queued(), 0) << "the release of the closing click is taken";
-  EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "drops stay off: no drop target";
 }
 
 TEST_F(MiniCalendar, EveryWayOutGivesZerosAndTheQuitStaysRequested) {

@@ -58,7 +58,7 @@ class AlertBoxes : public SpareTest {
     EXPECT_EQ(rgb(bkxr), rgb(1, 2, 3));
     EXPECT_EQ(rgb(chxr), rgb(4, 5, 6));
     EXPECT_EQ(rgb(slxr), rgb(7, 8, 9));
-    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "drops stay off: no drop target";
   }
   void SetUp() override {
     SpareTest::SetUp();

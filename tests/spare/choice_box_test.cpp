@@ -23,7 +23,7 @@ class ChoiceBox : public SpareTest {
   static uint32_t frame2() { return at(X + 12, Y + 290); }
   void expect_put_back() {
     expect_screen_back();
-    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "drops stay off: no drop target";
   }
 };
 

@@ -479,7 +479,7 @@ TEST_F(SpareLists, MarksBelongToItems) {
   s.check([&] { EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "no dropped files while open"; });
   s.key(SDLK_RETURN);
   EXPECT_EQ(marks(s, list, 10), (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
-  EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE) << "drops stay off: no drop target";
 }
 
 TEST_F(SpareLists, RightClicksInReverseAndWhileScrolled) {
@@ -557,7 +557,7 @@ TEST_F(SpareLists, NoMemoryForTheMarks) {
   EXPECT_EQ(marks(s, list, 10), std::vector<int>{});
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].number, in_user_language(msg::no_memory));
-  EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(SDL_EventState(SDL_DROPFILE, SDL_QUERY), SDL_DISABLE);
   expect_put_back();
 }
 

@@ -1,0 +1,134 @@
+// The X display under the event waits: its connection, the quit signals and
+// what ends a session.
+//
+// Under SDL's X11 driver the waits sleep in poll() on the display's
+// connection themselves, never in SDL's own wait. SDL's wait wakes itself
+// by events sent to the program's window over a second connection of its
+// own, which the program cannot reach: when the X server has gone, such a
+// send ends the process in Xlib before anything can be saved. Sleeping here,
+// the program never makes SDL send one. After each sleep the waits pump
+// SDL's events as before.
+//
+// SIGTERM, SIGINT and SIGHUP (the terminal the program was started from
+// closed, a logout) are each a quit: the handler notes the signal and
+// writes a byte to a pipe that the sleep watches as well, so a signal that
+// comes just before the sleep still wakes it. The next wait or poll queues
+// an SDL_QUIT for it. A signal ignored when the program started (nohup)
+// stays ignored.
+//
+// The program takes no drops. A window that SDL marks as a drop target
+// (XdndAware) gets drag messages from every drag passing over it, and SDL
+// reads the drag's types from the source's window: a source that has ended
+// by then, or types that are no atoms, leave SDL going on with values it
+// never got. So no drop event is ever enabled, and no window is a target.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include "internal.h"
+
+namespace {
+
+// The display SDL draws on; nullptr under another driver.
+Display *watched = nullptr;
+
+// The quit signals' pipe: [0] watched by the sleep, [1] written by the handler.
+int signal_pipe[2] = {-1, -1};
+volatile sig_atomic_t quit_signal = 0;
+
+void note_quit_signal(int) {
+  const int saved = errno;
+  quit_signal = 1;
+  if (signal_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(signal_pipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+// The handlers, once for the process: they replace SDL's own for SIGTERM
+// and SIGINT, whose quit is read only as SDL pumps, and so may wait for the
+// next X event when the signal comes between a pump and the sleep.
+void catch_quit_signals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction now = {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction action = {};
+    action.sa_handler = note_quit_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;   // a write or read under way goes on; the sleep's poll still wakes
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+void empty_signal_pipe() {
+  char bytes[64];
+  while (signal_pipe[0] >= 0 && read(signal_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+void queue_quit() {
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+}   // namespace
+
+/*=== watching ===*/
+
+void bgi::watch_display(SDL_Window *window) {
+  for (const Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+    SDL_EventState(type, SDL_DISABLE);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (info.info.x11.display == watched) return;
+  watched = info.info.x11.display;
+  keep_session_on(watched);
+  catch_quit_signals();
+  attach_clipboard(watched);
+}
+
+void bgi::forget_display() {
+  watched = nullptr;
+  keep_session_on(nullptr);
+  attach_clipboard(nullptr);
+}
+
+bool bgi::display_watched() { return watched != nullptr; }
+
+/*=== quit signals and the sleep ===*/
+
+void bgi::take_quit_signals() {
+  if (!quit_signal) return;
+  quit_signal = 0;
+  empty_signal_pipe();
+  queue_quit();
+}
+
+bool bgi::sleep_for_input(int timeout_ms) {
+  take_quit_signals();
+  // A lost connection reads as ready for ever: the waits hand out a quit in
+  // place of sleeping, one at a time.
+  if (bgi_display_lost()) {
+    if (!SDL_HasEvent(SDL_QUIT)) queue_quit();
+    return true;
+  }
+  // What waits to be sent (an answer to the window manager's ping) goes
+  // now; events that Xlib has read already (while it waited for a reply)
+  // are no longer on the connection, and the caller's pump takes them.
+  XFlush(watched);
+  if (XEventsQueued(watched, QueuedAlready) > 0) return true;
+  pollfd watch[2] = {{ConnectionNumber(watched), POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+  const int n = poll(watch, signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+  take_quit_signals();
+  return n != 0;
+}

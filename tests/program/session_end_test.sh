@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The ends of a session that come from outside the program: a hang-up (the
+# terminal it was started from closed, a logout) and the X server's end
+# (many logouts end the server before, or instead of, a SIGTERM to its
+# clients). Each session picks the names font and types notes in the notes
+# editor, which stays open. A hang-up is a quit as SIGTERM is: the editor
+# saves as it closes, the exit step saves the rest, status 0. With the X
+# server gone the program saves the same way, draws nothing, and says its
+# boxes' texts on the console: here UserFonts.dat has become a folder, so
+# the names font goes beside it and the box that says so is printed.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+
+# The fonts listed by name: the fourth row of the chooser is slot 42.
+chooser_row_3="640 307"
+fonts_names_42="18 0 0 0 43 0 0 0 42 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 34 0 0 0"
+
+# edited_session WHAT: a run on a settled home with the names font picked
+# and "αβψ" typed at the start of the notes, the notes editor left open.
+edited_session() {
+  start_x
+  settled_home "$1"
+  start_alone "$1" || return 1
+  pick_names_font "$chooser_row_3"
+  type_notes abc   # Greek layout: "αβψ"
+}
+
+#=== a hang-up ===
+what="hang-up"
+if edited_session "$what"; then
+  kill -HUP "$prog_pid"
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: the notes typed" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
+  check_eq "$what: the names font" "$(file_bytes "$settings/UserFonts.dat")" "$fonts_names_42"
+fi
+stop_x
+
+#=== the X server ends ===
+what="X server ended"
+if edited_session "$what"; then
+  rm "$settings/UserFonts.dat"
+  mkdir "$settings/UserFonts.dat"
+  chown "$tuser:" "$settings/UserFonts.dat"
+  stop_x
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: the notes typed" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
+  copy=$(session_copies UserFonts.dat)
+  check_eq "$what: the names font beside the folder" "$(file_bytes "$settings/$copy" 2>/dev/null)" "$fonts_names_42"
+  check_eq "$what: the loss said once" \
+    "$(grep -c 'connection to the X server is lost' "$work/err" || true)" 1
+  # The box about the copy: the catalogue's text, the file's path and where
+  # its changes went, on standard output.
+  check_eq "$what: the box's path on the console" "$(grep -cx "$settings/UserFonts.dat" "$work/out" || true)" 1
+  check_eq "$what: the box's second text on the console" "$(grep -cx "Αλλαγές: $copy" "$work/out" || true)" 1
+fi
+
+clean_home
+finish
