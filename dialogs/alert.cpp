@@ -95,7 +95,8 @@ struct answer_loop {
 
 int alert(int msg_no, const char *text1, const char *text2) {
   box_start box;
-  if (!box_open(box, msg_no, text1, text2, "Alert Function - Out of memory !! ")) return box.quit ? 2 : 0;   // answer no
+  if (!box_open(box, msg_no, text1, text2, "Alert Function - Out of memory !! "))
+    return box.quit ? 2 : 0;   // answer no
   const int X = box.X, Y = box.Y;
   const int SX = X + 92, SY = Y + 219;
 

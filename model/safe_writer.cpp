@@ -15,11 +15,21 @@ namespace {
 
 /*=== putting a written file in place ===*/
 
-// Renames temp to `name`, or with a new name wanted, to `name` only where
-// nothing has that name, else to the first free one of name-2, name-3 ...,
-// which `name` then holds.
-bool put_in_place(int folder, const std::string &temp, std::string &name, bool new_name) {
-  if (!new_name) return renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+// NFS retries a rename whose reply was lost, and the retry, finding no file
+// at the old name, answers ENOENT though the first was made: the file at
+// `name` is then the one open at fd, the one written.
+bool renamed_all_the_same(int folder, int fd, const std::string &name) {
+  struct stat written, there;
+  return errno == ENOENT && fstat(fd, &written) == 0 &&
+         fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && same_file(written, there);
+}
+
+// Renames temp (open at fd) to `name`, or with a new name wanted, to `name`
+// only where nothing has that name, else to the first free one of name-2,
+// name-3 ..., which `name` then holds.
+bool put_in_place(int folder, int fd, const std::string &temp, std::string &name, bool new_name) {
+  if (!new_name)
+    return renameat(folder, temp.c_str(), folder, name.c_str()) == 0 || renamed_all_the_same(folder, fd, name);
   const std::string base = name;
   for (int n = 2; n < 10000; n++) {
     if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return true;
@@ -55,11 +65,14 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
   int fd = -1;
   if (plan.one_save_at_a_time) {
     std::string obstacle;
-    switch (take_save_marker(folder, stem, plan.wait_until, marker, obstacle)) {
+    const marker_taken taken = take_save_marker(folder, stem, plan.wait_until, marker, obstacle);
+    switch (taken) {
       case marker_taken::yes: break;
       case marker_taken::failed: return write_no_temporary;
       case marker_taken::held:
+      case marker_taken::recent:
       case marker_taken::stuck:
+        if (plan.busy) *plan.busy = taken;
         if (plan.obstacle) *plan.obstacle = obstacle;
         return write_busy;
     }
@@ -74,7 +87,7 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
   // another save did meanwhile goes unseen.
   const bool declined = ok && plan.last_look && !(*plan.last_look)();
   const bool overtaken = ok && !declined && plan.one_save_at_a_time && !marker_still_held(folder, marker);
-  ok = ok && !declined && !overtaken && put_in_place(folder, temp, name, plan.new_name != nullptr);
+  ok = ok && !declined && !overtaken && put_in_place(folder, fd, temp, name, plan.new_name != nullptr);
   if (plan.one_save_at_a_time) {
     give_up_save_marker(folder, marker, ok);
   } else {
@@ -82,7 +95,10 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     close(fd);   // the data is synced: what close could still report is no news
   }
   if (declined) return write_declined;
-  if (overtaken) return write_busy;
+  if (overtaken) {
+    if (plan.busy) *plan.busy = marker_taken::held;
+    return write_busy;
+  }
   if (!ok) return write_failed;
   if (plan.new_name) *plan.new_name = name;
   fsync(folder);   // the rename itself must reach the disk too

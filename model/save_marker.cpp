@@ -57,14 +57,17 @@ long unchanged_ms(const struct stat &st) {
 
 /*=== judging and clearing ===*/
 
-// Whether no live save holds the marker open at fd. A live save's marker is
-// locked from the moment it has its name, so where locks work an unlocked
-// one is dead whatever its time; the lock taken here is held while the
-// marker is cleared, so no other run judges it meanwhile.
-bool no_save_holds(int fd, const struct stat &st) {
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-  if (errno == EWOULDBLOCK) return false;
-  return unchanged_ms(st) >= left_over_after_ms;   // no lock can be had to tell
+// Who holds the marker open at fd. A live save's marker is locked from the
+// moment it has its name, so where locks work an unlocked one is dead
+// whatever its time; the lock taken here is held while the marker is
+// cleared, so no other run judges it meanwhile. Where no lock can be had,
+// only five minutes unchanged tell it dead: until then there is no telling
+// a live save's from a killed one's.
+enum class held_by { nobody, live_save, no_telling };
+held_by holder_of(int fd, const struct stat &st) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return held_by::nobody;
+  if (errno == EWOULDBLOCK) return held_by::live_save;
+  return unchanged_ms(st) >= left_over_after_ms ? held_by::nobody : held_by::no_telling;
 }
 
 // Claims the marker judged dead by moving it to a name of this run's own,
@@ -133,6 +136,12 @@ void remove_own_marker(int folder, const save_marker &m) {
   else rename_noreplace(folder, moved.c_str(), m.name.c_str());
 }
 
+// Whether anything stands at the name (or may: it could not be looked at).
+bool stands_at(int folder, const char *name) {
+  struct stat st;
+  return fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
 void drop(int folder, save_marker &m) {
   if (m.fd < 0) return;
   if (m.own != m.name) unlinkat(folder, m.own.c_str(), 0);
@@ -161,7 +170,13 @@ marker_look clear_dead_marker(int folder, const char *name) {
                                              : openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC)};
   if (held.fd < 0) return errno == ENOENT || errno == ELOOP ? marker_look::gone : marker_look::stuck;
   if (fstat(held.fd, &judged) != 0 || !same_file(seen, judged)) return marker_look::gone;   // changed: look again
-  if (S_ISREG(judged.st_mode) && !no_save_holds(held.fd, judged)) return marker_look::live;
+  if (S_ISREG(judged.st_mode)) {
+    switch (holder_of(held.fd, judged)) {
+      case held_by::live_save: return marker_look::live;
+      case held_by::no_telling: return marker_look::recent;
+      case held_by::nobody: break;
+    }
+  }
   return claim_and_remove(folder, name, judged);
 }
 
@@ -177,16 +192,20 @@ marker_taken take_save_marker(int folder, const std::string &stem, uint64_t unti
       case made::taken: break;
     }
     const marker_look look = clear_dead_marker(folder, m.name.c_str());
-    if (look == marker_look::stuck) {   // nothing this run may clear: waiting would change nothing
+    // Nothing this run may clear: waiting would change nothing. An obstacle
+    // is named only while something stands there (NFS may have removed a
+    // claimed marker though the reply to its unlink was lost).
+    if (look == marker_look::stuck && stands_at(folder, m.name.c_str())) {
       obstacle = m.name;
       drop(folder, m);
       return marker_taken::stuck;
     }
-    if (look != marker_look::live && ++quick < quick_looks) continue;
+    const bool held = look == marker_look::live || look == marker_look::recent;
+    if (!held && ++quick < quick_looks) continue;
     quick = 0;
     if (bgi_ticks() >= until) {
       drop(folder, m);
-      return marker_taken::held;
+      return look == marker_look::recent ? marker_taken::recent : marker_taken::held;
     }
     bgi_delay(marker_look_ms);
   }

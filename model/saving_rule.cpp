@@ -16,7 +16,11 @@
 //   we may write, is kept the same way: never written over.
 // - A save that could not hold the marker (another run's save under way for
 //   the whole wait, or a marker taken from it) goes beside the file too, but
-//   only this once: the next save tries the file again.
+//   only this once: the next save tries the file again. Once a save has
+//   reached the file, the next that goes beside it is told again.
+// - The saves of one quit (the notes editor's as the quit closes it, then
+//   the exit step's) share one wait for other runs' saves, and a file whose
+//   marker could not be had in it is not tried again in that quit.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -43,9 +47,11 @@ std::vector<held_report> *held_reports = nullptr;
 // closes each as it opens. Its reports wait here for the exit step, which
 // shows them with its own once the quit has done its work.
 std::vector<held_report> quit_reports;
-// The end of the one wait for other runs' saves that the saves of the exit
-// step share (program clock); 0 outside it.
-uint64_t exit_wait_until = 0;
+// The end of the one wait for other runs' saves that the saves of one quit
+// share (program clock): set by the first save made once the quit is asked
+// (the notes editor's, closed by it), else by the exit step; 0 outside a
+// quit.
+uint64_t quit_wait_until = 0;
 // A notes-area choice that is still to be written (NotesBox.dat's marker
 // was held when the user made it).
 bool notes_box_pending = false;
@@ -64,6 +70,7 @@ beside_lines lines_for(beside_because why) {
       return {"changed by another run, left as that run wrote it; this session's version is in ",
               "not saved, another run changed it and this one has nothing of its own to save"};
     case beside_because::save_held:
+    case beside_because::marker_recent:
     case beside_because::marker_blocked:
       return {"not saved in place this time, the next save tries it again; this session's version is in ",
               "not saved this time, and this run has nothing of its own to save"};
@@ -81,6 +88,7 @@ void tell_beside(beside_because why, const std::string &path, const std::string 
   switch (why) {
     case beside_because::changed_elsewhere: report_file(msg::changed_elsewhere, file, beside.c_str()); break;
     case beside_because::save_held: report_file(msg::save_held_elsewhere, file, beside.c_str()); break;
+    case beside_because::marker_recent: report_file(msg::save_marker_recent, file, beside.c_str()); break;
     case beside_because::marker_blocked:
       report_file(msg::save_blocked, beside_text("", obstacle), beside.c_str());
       break;
@@ -89,9 +97,10 @@ void tell_beside(beside_because why, const std::string &path, const std::string 
 }
 
 // In name.session-YYYYMMDD-HHMMSS: one name for the whole session, written
-// again by each later save; the user is told once for each reason. Until
-// the session holds something other than what it last had in step with the
-// file, nothing is written.
+// again by each later save. The user is told once for each reason until a
+// save reaches the file: the next that goes beside it then is told again.
+// Until the session holds something other than what it last had in step
+// with the file, nothing is written.
 bool save_beside(const std::string &path, session_file &f, const bytes &data, beside_because why,
                  const std::string &obstacle = {}) {
   const beside_lines lines = lines_for(why);
@@ -118,6 +127,25 @@ bool save_beside(const std::string &path, session_file &f, const bytes &data, be
 
 beside_because beside_for(kept_because kept) {
   return kept == kept_because::changed_elsewhere ? beside_because::changed_elsewhere : beside_because::unusable;
+}
+
+// Why a save that could not hold the file's marker goes beside it, and what
+// the console says of that.
+beside_because beside_for(marker_taken busy) {
+  switch (busy) {
+    case marker_taken::recent: return beside_because::marker_recent;
+    case marker_taken::stuck: return beside_because::marker_blocked;
+    default: return beside_because::save_held;
+  }
+}
+const char *busy_line(beside_because why) {
+  switch (why) {
+    case beside_because::marker_recent:
+      return "its save marker is another run's save or what a killed save left, which no lock here tells apart "
+             "(a killed save's is cleared after five minutes), left as it is";
+    case beside_because::marker_blocked: return "its save marker's place is taken, left as it is";
+    default: return "another run was saving it at the same moment, left as that run writes it";
+  }
 }
 
 /*=== the saves ===*/
@@ -172,29 +200,37 @@ bool save_now(const saved_file &file) {
   const bytes data = file.content();
   const bool looked_after = f.kept == kept_because::none && f.known;   // start-up has seen the file
   if (looked_after && f.on_disk && holds(file, *f.on_disk, data)) return true;   // as this run last loaded or wrote it
+  if (f.beside_at_quit && *f.beside_at_quit == data) return true;   // its marker could not be had in this quit
   if (f.kept != kept_because::none) return save_beside(path, f, data, beside_for(f.kept));
   const std::function<bool()> look = [&] { return last_look(file, path, f, data); };
+  marker_taken busy = marker_taken::held;
   std::string obstacle;
   write_plan plan;
   plan.one_save_at_a_time = true;
-  plan.wait_until = exit_wait_until ? exit_wait_until : bgi_ticks() + save_marker_wait_ms;
+  plan.wait_until = quit_wait_until ? quit_wait_until : bgi_ticks() + save_marker_wait_ms;
+  plan.busy = &busy;
   plan.obstacle = &obstacle;
   if (looked_after) plan.last_look = &look;
   switch (write_to(target_of(path), data.data(), data.size(), plan)) {
     case write_done:
       f.known = true;
       f.on_disk = f.held = data;
+      f.told = beside_because::none;
       return true;
-    case write_declined: return f.kept == kept_because::none || save_beside(path, f, data, beside_for(f.kept));
-    case write_busy:
-      // Another run is saving the file, or something we may not clear
-      // stands where its marker goes: this save goes beside it, and the
-      // next one tries the file again.
-      printf(obstacle.empty() ? "%s: another run was saving it at the same moment, left as that run writes it\n"
-                              : "%s: its save marker's place is taken, left as it is\n",
-             path.c_str());
-      return save_beside(path, f, data, obstacle.empty() ? beside_because::save_held : beside_because::marker_blocked,
-                         obstacle);
+    case write_declined:
+      if (f.kept != kept_because::none) return save_beside(path, f, data, beside_for(f.kept));
+      f.told = beside_because::none;   // the file holds the session's version
+      return true;
+    case write_busy: {
+      // Another run is saving the file (or may be), or something we may not
+      // clear stands where its marker goes: this save goes beside it, and
+      // the next one tries the file again, but for the rest of a quit.
+      const beside_because why = beside_for(busy);
+      printf("%s: %s\n", path.c_str(), busy_line(why));
+      const bool saved = save_beside(path, f, data, why, obstacle);
+      if (saved && quit_wait_until) f.beside_at_quit = data;
+      return saved;
+    }
     case write_refused:
       // It stopped being a file we may write (a folder, a dangling link):
       // left alone from now on, and the session's version goes beside it.
@@ -208,10 +244,12 @@ bool save_now(const saved_file &file) {
   return false;
 }
 
-// A save while the program quits keeps its reports for the exit step.
+// A save while the program quits keeps its reports for the exit step, and
+// starts the quit's one wait.
 bool save_file(const saved_file &file) {
   const bool quitting = !held_reports && bgi_quit_requested();
   if (quitting) held_reports = &quit_reports;
+  if (quitting && !quit_wait_until) quit_wait_until = bgi_ticks() + save_marker_wait_ms;
   const bool saved = save_now(file);
   if (quitting) held_reports = nullptr;
   return saved;
@@ -233,6 +271,12 @@ bool write_notes_box(uint64_t wait_until, const char *busy_line) {
       return true;
     default: box(path, check_disk); return false;
   }
+}
+
+// The quit's saves are done: the next (in a test's next session) wait anew.
+void end_quit() {
+  quit_wait_until = 0;
+  for (session_file *f : {&files.notes, &files.reminders, &files.fonts}) f->beside_at_quit.reset();
 }
 
 size_t reminders_file_end(const bytes &file) { return reminders_end(file, sizeof(reminder_record)); }
@@ -285,14 +329,16 @@ void save_user_files() {
   std::vector<user_files::held_report> reports = std::move(user_files::quit_reports);
   user_files::quit_reports.clear();
   user_files::held_reports = &reports;
-  user_files::exit_wait_until = bgi_ticks() + user_files::save_marker_wait_ms;
+  if (!user_files::quit_wait_until) user_files::quit_wait_until = bgi_ticks() + user_files::save_marker_wait_ms;
   save_notes_file();
   save_reminders_file();
   save_fonts_file();
-  if (user_files::notes_box_pending)
-    user_files::write_notes_box(user_files::exit_wait_until,
-                                "another run kept saving it; the notes area's choice is not written");
-  user_files::exit_wait_until = 0;
+  if (user_files::notes_box_pending) {
+    user_files::write_notes_box(user_files::quit_wait_until,
+                                "its save marker stayed taken; the notes area's choice is not written");
+    if (user_files::notes_box_pending) user_files::report_file(msg::notes_area_unsaved, "NotesBox.dat", nullptr);
+  }
+  user_files::end_quit();
   user_files::held_reports = nullptr;
   fflush(stdout);
   for (const auto &r : reports) user_files::report_file(r.m, r.path, r.second.empty() ? nullptr : r.second.c_str());
@@ -301,5 +347,6 @@ void save_user_files() {
 void user_files_reset_for_tests() {
   user_files::session() = {};
   user_files::quit_reports.clear();
+  user_files::end_quit();
   user_files::notes_box_pending = false;
 }

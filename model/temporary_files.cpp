@@ -72,6 +72,14 @@ int make_temporary(int folder, const std::string &stem, std::string &temp) {
 
 /*=== renames that replace nothing ===*/
 
+namespace {
+
+// Removes `from` once `to` names its file too. NFS may have removed it
+// though the reply was lost: the retry then answers ENOENT.
+int drop_old_name(int folder, const char *from) { return unlinkat(folder, from, 0) == 0 || errno == ENOENT ? 0 : -1; }
+
+}   // namespace
+
 int rename_noreplace(int folder, const char *from, const char *to) {
   if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
@@ -80,7 +88,7 @@ int rename_noreplace(int folder, const char *from, const char *to) {
     const int error = errno;
     if (error == EEXIST && fstatat(folder, from, &ours, AT_SYMLINK_NOFOLLOW) == 0 &&
         fstatat(folder, to, &there, AT_SYMLINK_NOFOLLOW) == 0 && same_file(ours, there))
-      return unlinkat(folder, from, 0);
+      return drop_old_name(folder, from);
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
       errno = error;
       return -1;
@@ -91,7 +99,7 @@ int rename_noreplace(int folder, const char *from, const char *to) {
     }
     return renameat(folder, from, folder, to);
   }
-  return unlinkat(folder, from, 0);
+  return drop_old_name(folder, from);
 }
 
 // The rename must be one step: a link and an unlink by name (NFS) could

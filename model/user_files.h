@@ -138,18 +138,22 @@ bool load_user_files();
 // its link now dangles); a session that changed nothing of its own writes no
 // copy. A save that found another run's save under way for its whole wait, or
 // had its marker taken, goes beside the file the same way (message
-// save_held_elsewhere; one whose marker's place holds something not this run's
-// to clear: save_blocked, which names it), but the file is not given up: the
-// next save tries it again. The user is told once for each of these reasons. A
-// save made while the program quits (a box would close as it opens) keeps its
-// box for the exit step.
+// save_held_elsewhere; where no lock can be had, one that found a marker not
+// five minutes old, another run's save or a killed save's: save_marker_recent;
+// one whose marker's place holds something not this run's to clear:
+// save_blocked, which names it), but the file is not given up: the next save
+// tries it again. The user is told once for each of these reasons, and again
+// once a save has reached the file since. A save made while the program quits
+// (a box would close as it opens) keeps its box for the exit step, and starts
+// the quit's one wait for other runs' saves, which the exit step shares.
 //
 // true when what the program holds is on disk, in the file or beside it.
 // NotesBox.dat has no kept form and is not written at exit: the main window
 // writes inpbox with save_notes_box_file when the user switches the notes
 // area, the user's latest choice. That save does not wait for another run's
 // save of the file (the window would freeze): the choice is then kept and
-// written by the exit step.
+// written by the exit step, which tells the user when it cannot either
+// (message notes_area_unsaved).
 bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();
@@ -157,7 +161,9 @@ bool save_fonts_file();
 // The exit step: the three saves above, in this order, and a notes-area
 // choice still to write. Every write is done before any failure is shown, so
 // a box left open (until a quit request closes it) never holds back the
-// files after it; the saves share one wait for other runs' saves.
+// files after it. The saves of the quit share one wait for other runs' saves
+// (the notes editor's as the quit closed it among them), and a file whose
+// marker could not be had in it is not tried again.
 void save_user_files();
 // For the tests, whose sessions follow each other in one process: the next
 // saves start as in a new session that kept no file.

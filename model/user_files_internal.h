@@ -151,9 +151,9 @@ int make_temporary(int folder, const std::string &stem, std::string &temp);
 // A rename that fails with EEXIST where `to` is taken. Where the file
 // system has no such rename (NFS), a hard link, which is made only where no
 // name is, then `from` removed; a link that NFS made though its reply was
-// lost reads EEXIST, and is found to be ours. Where the file system has no
-// hard links either (FAT), a look and then a plain rename, with a window
-// between.
+// lost reads EEXIST, and is found to be ours, and an unlink whose reply was
+// lost reads ENOENT, and is done. Where the file system has no hard links
+// either (FAT), a look and then a plain rename, with a window between.
 int rename_noreplace(int folder, const char *from, const char *to);
 // Moves what stands at `name` (a file, a link, a folder) to stem + letters
 // drawn, a name of this run's own, in one step; false with errno when it
@@ -179,17 +179,19 @@ struct write_target {
   bool refused = false;
 };
 write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
+enum class marker_taken;   // how a save found its marker (the save marker, below)
 // How a file is written.
 struct write_plan {
   bool clear_leftovers = false;   // the folder is cleared of what killed saves left first
   // A user file: its save holds the file's save marker, waiting for another
   // run's save until wait_until of the program's clock (bgi_ticks), or
-  // looking once when that has passed. With write_busy, `obstacle` (when
-  // given) gets the name of what stands at the marker's name and is not
-  // this run's to clear; it stays empty when a live save held the marker
-  // or took it.
+  // looking once when that has passed. With write_busy, `busy` (when given)
+  // gets why: held (also when another run took the marker from this save),
+  // recent or stuck; and with stuck, `obstacle` (when given) the name of
+  // what stands at the marker's name and is not this run's to clear.
   bool one_save_at_a_time = false;
   uint64_t wait_until = 0;
+  marker_taken *busy = nullptr;
   std::string *obstacle = nullptr;
   // Called once the data is synced, right before the rename: false leaves
   // the file as it is (write_declined).
@@ -227,13 +229,18 @@ own_folder open_own_folder(const std::string &path);
 // marker's name still names its own file. Only then is that file, by its
 // own name, renamed over the user file: a save never puts another run's
 // file in place. A save whose marker was taken from it renames nothing, and
-// its version goes beside the file (write_busy).
+// its version goes beside the file (write_busy). A rename that NFS made
+// though its reply was lost, retried and answered ENOENT, is found made:
+// the user file is then the save's own.
 // Given up: after the rename, or a save that failed, the marker's name is
 // moved to a name of the save's own and removed there when it is the
 // save's own file; anything else goes back to the name.
 // Found taken: the run looks again every few milliseconds until its wait
-// ends (save_marker_wait_ms; the saves of one exit share one such wait),
-// then its version goes beside the file (write_busy).
+// ends (save_marker_wait_ms; the saves of one quit share one such wait),
+// then its version goes beside the file (write_busy). Where no lock can be
+// had, a marker not yet five minutes old is waited for the same way, but
+// nothing tells a live save's from one a killed save left before then:
+// the save says it may be either (marker_taken::recent).
 // Dead, and cleared by whoever finds it: a regular file of the user's that
 // no save holds locked (where locks work, an unlocked marker is dead
 // whatever its time says); where no lock can be had, one that has not
@@ -246,14 +253,19 @@ own_folder open_own_folder(const std::string &path);
 // together never remove the live marker one of them made meanwhile.
 // Stuck: a file of another owner (not this run's to judge), or anything
 // that cannot be removed, is left as it is; the save's version goes beside
-// the file at once, and the user is told its name to remove it.
+// the file at once, and the user is told its name to remove it. The name
+// is looked at once more first: NFS may have removed a claimed marker
+// though the reply to its unlink was lost.
 // What remains: a save that stalls between its check of the marker and its
-// rename (microseconds) while another run judges its marker dead (where no
-// lock can be had: after five minutes; where locks are local to each
-// machine of an NFS home: at once) and makes a whole save of its own
-// meanwhile, writes over that save. And a writer that takes no marker
-// (another program, a build from before the markers) can write the file
-// between a save's last look and its rename.
+// rename while another run judges its marker dead (where no lock can be
+// had: after five minutes; where locks are local to each machine of an NFS
+// home: at once) and makes a whole save of its own meanwhile, writes over
+// that save. On a local disk that is a matter of microseconds; on an NFS
+// home the rename is a round trip to the server, and where locks are local
+// to each machine, a run on another machine that makes a whole save while
+// a save waits for its rename's reply is written over by it. And a writer
+// that takes no marker (another program, a build from before the markers)
+// can write the file between a save's last look and its rename.
 inline constexpr const char *save_marker_letters = "SAVING";
 inline constexpr uint64_t save_marker_wait_ms = 3000;
 struct save_marker {
@@ -263,7 +275,9 @@ struct save_marker {
 };
 enum class marker_taken {
   yes,
-  held,   // a live save held it until the wait ended
+  held,   // a live save held it until the wait ended (or took it from this save: write_plan::busy)
+  recent,   // where no lock can be had, a marker not yet five minutes old stood there until the wait
+            // ended: a live save's, or one a killed save left, which nothing tells apart before then
   stuck,   // what stands there is not this run's to clear (its name in `obstacle`)
   failed,   // no file of the save's own could be made
 };
@@ -277,7 +291,8 @@ void give_up_save_marker(int folder, save_marker &m, bool renamed);
 // What stood at a marker's name, as clear_dead_marker left it.
 enum class marker_look {
   gone,   // nothing there, or it changed while it was looked at: look again
-  live,   // a save holds it
+  live,   // a save holds it locked
+  recent,   // no lock can tell, and it has not stood unchanged for five minutes: left as it is
   cleared,   // it was no live save, and it is removed
   stuck,   // not this run's to judge, or it could not be removed
 };
@@ -336,12 +351,15 @@ enum class kept_because {
   unusable,   // start-up could not take it whole, or it stopped being a file we may write
   changed_elsewhere,   // another run wrote it after this run last loaded or wrote it
 };
-// Why a save's version went beside the file; the user is told once for each.
+// Why a save's version went beside the file; the user is told once for
+// each, and again once a save has reached the file since.
 enum class beside_because {
-  none,   // nothing told yet
+  none,   // nothing told since a save last reached the file
   unusable,   // as kept_because
   changed_elsewhere,   // as kept_because
   save_held,   // another run's save held the marker for the whole wait, or took it: the file is tried again next time
+  marker_recent,   // where no lock can be had, a marker not five minutes old (a live save's or a killed one's) stayed
+                   // for the whole wait: tried again next time
   marker_blocked,   // the marker's place holds what is not this run's to clear: tried again next time
 };
 struct session_file {
@@ -357,7 +375,13 @@ struct session_file {
   bytes held;
   kept_because kept = kept_because::none;
   std::string copy;   // the session's version beside the file, once written
-  beside_because told = beside_because::none;   // the reason the user was last told of
+  // The reason the user was last told of, since a save last reached the
+  // file: a version that goes beside it for the same reason is not told again.
+  beside_because told = beside_because::none;
+  // What went beside the file in this quit because its marker could not be
+  // had (held through the quit's one wait, or its place taken): not tried
+  // again in the quit.
+  std::optional<bytes> beside_at_quit;
 };
 struct session_files {
   session_file notes, reminders, fonts;

@@ -16,6 +16,7 @@
 #include <random>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1111,11 +1112,13 @@ TEST_F(UserFiles, StaleTemporaryFilesAreRemovedAtStartUp) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   for (const auto &e : fs::directory_iterator(settings)) th::backdate(e.path());
   for (const auto &e : fs::directory_iterator(synced)) th::backdate(e.path());
-  // A save marker that no save holds is dead whatever its time says.
+  // A save marker that no save holds is dead whatever its time says. Its
+  // file is missing, and start-up's own save of it would clear the marker
+  // too: the clean-up, which comes first, is looked at alone.
   write_file(settings / ".UserToDo.dat.kalv-tmp-SAVING", {1});
   th::backdate(settings / ".UserToDo.dat.kalv-tmp-SAVING", -an_hour);
 
-  ASSERT_TRUE(start());
+  ASSERT_TRUE(make_settings_folder());
   close(held);
   EXPECT_FALSE(fs::exists(settings / ".UserToDo.dat.kalv-tmp-SAVING"));
   for (const char *n : stale) EXPECT_FALSE(fs::exists(settings / n)) << n;
@@ -1515,14 +1518,32 @@ int world_days_font(const fs::path &file) {
 // A copy's name has the second it was made in: runs that keep copies of
 // one file in one second want the same names. Each claims its own with a
 // rename that replaces nothing (where the file system has no such rename,
-// as NFS, a hard link), so no copy is lost.
+// as NFS, a hard link, and then the unlink of the temporary name), so no
+// copy is lost. Where NFS lost the reply to the link (its retry answers
+// EEXIST) or to the unlink (ENOENT), the change was made all the same: the
+// copy is found to be the save's own, made once, and the save no failure.
 TEST_F(UserFiles, CopiesBesideAFileNeverReplaceEachOther) {
   const fs::path fonts = settings / "UserFonts.dat";
   const bytes damaged = cat({le32(1), le32(2), le32(3)});   // kept: every session's version goes beside it
-  for (bool as_on_nfs : {false, true}) {
-    SCOPED_TRACE(as_on_nfs ? "renamed as on NFS" : "renamed as on a local disk");
+  enum class disk { local, nfs, nfs_replies_lost };
+  for (disk on : {disk::local, disk::nfs, disk::nfs_replies_lost}) {
+    SCOPED_TRACE(on == disk::local ? "renamed as on a local disk"
+                 : on == disk::nfs ? "renamed as on NFS"
+                                   : "renamed as on NFS, the replies to each link and unlink lost");
     const th::system_call_scope calls;
-    if (as_on_nfs) th::stand_in.renameat2 = th::no_noreplace;
+    if (on != disk::local) th::stand_in.renameat2 = th::no_noreplace;
+    if (on == disk::nfs_replies_lost) {
+      th::stand_in.linkat = [](int from_folder, const char *from, int to_folder, const char *to, int flags) {
+        if (th::real_linkat(from_folder, from, to_folder, to, flags) == 0) errno = EEXIST;
+        return -1;
+      };
+      th::stand_in.unlinkat = [](int folder, const char *name, int flags) {
+        const int done = th::real_unlinkat(folder, name, flags);
+        if (done != 0 || !th::names_temporary(name)) return done;
+        errno = ENOENT;
+        return -1;
+      };
+    }
     fs::remove_all(settings);
     fs::create_directories(settings);
     write_file(fonts, damaged);
@@ -1676,22 +1697,33 @@ struct lockless_runs {
   lockless_runs &operator=(const lockless_runs &) = delete;
 };
 
-// A one-way signal between two processes forked from the test.
+// A one-way word between the test and a process forked from it. Once
+// forked, each side keeps only the end it uses, so a wait whose other side
+// has ended or let its end go returns false at once: a failing test fails
+// instead of hanging. A word to a side that has gone is lost, and ends
+// nobody (no SIGPIPE).
 struct signal_pipe {
-  int fd[2] = {-1, -1};
+  int fd[2] = {-1, -1};   // read, write
   signal_pipe() {
-    if (pipe(fd) != 0) fd[0] = fd[1] = -1;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fd) != 0) fd[0] = fd[1] = -1;
   }
-  ~signal_pipe() {
-    close(fd[0]);
-    close(fd[1]);
-  }
+  ~signal_pipe() { let_go(); }
   signal_pipe(const signal_pipe &) = delete;
   signal_pipe &operator=(const signal_pipe &) = delete;
-  void tell() const { (void)!write(fd[1], "x", 1); }
-  void wait() const {
+  void close_end(int end) {
+    if (fd[end] >= 0) close(fd[end]);
+    fd[end] = -1;
+  }
+  void keep_reading() { close_end(1); }
+  void keep_writing() { close_end(0); }
+  void let_go() {
+    close_end(0);
+    close_end(1);
+  }
+  void tell() const { (void)!send(fd[1], "x", 1, MSG_NOSIGNAL); }
+  bool wait() const {
     char c;
-    (void)!read(fd[0], &c, 1);
+    return read(fd[0], &c, 1) == 1;
   }
 };
 
@@ -1721,25 +1753,49 @@ int fonts_saved(msg told) {
   return boxes.size() == 1 && boxes[0].msg == in_user_language(told) ? 1 : 8;
 }
 
-// The other run, B: a process forked from this session that, once `go`
-// tells it, saves the fonts with its own choice `font` for the world-day
-// list, stalling in its first sync until `resume` tells it to go on
-// (`stalled` tells the test it is there). It ends with fonts_saved's
-// answer, as a save that went beside the file tells of another run's save.
-pid_t other_run(int font, const signal_pipe &go, const signal_pipe &stalled, const signal_pipe &resume) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  go.wait();
-  th::stand_in = {};
-  th::stand_in.flock = th::no_lock_at_all;
-  stall_in_first_sync([&] {
-    stalled.tell();
-    resume.wait();
-  });
-  pagkosm_font = font;
-  boxes.clear();
-  _exit(fonts_saved(msg::save_held_elsewhere));
-}
+// The other run, B: a process forked from this session that, once told to
+// `go`, saves the fonts with its own choice `font` for the world-day list,
+// stalling in its first sync (it says it is `stalled` there) until told to
+// `resume`. It ends with fonts_saved's answer, as a save that went beside
+// the file tells of another run's save; 7 when it was never told to go.
+struct other_run {
+  signal_pipe go, stalled, resume;
+  pid_t pid = -1;
+  explicit other_run(int font) : pid(fork()) {
+    if (pid != 0) {
+      go.keep_writing();
+      stalled.keep_reading();
+      resume.keep_writing();
+      return;
+    }
+    go.keep_reading();
+    stalled.keep_writing();
+    resume.keep_reading();
+    if (!go.wait()) _exit(7);
+    th::stand_in = {};
+    th::stand_in.flock = th::no_lock_at_all;
+    stall_in_first_sync([this] {
+      stalled.tell();
+      resume.wait();
+    });
+    pagkosm_font = font;
+    boxes.clear();
+    _exit(fonts_saved(msg::save_held_elsewhere));
+  }
+  other_run(const other_run &) = delete;
+  other_run &operator=(const other_run &) = delete;
+  ~other_run() {
+    if (pid > 0) status();
+  }
+  // Its exit status. The test says nothing more first: a B still waiting
+  // for a word goes on without it, or ends.
+  int status() {
+    for (signal_pipe *p : {&go, &stalled, &resume}) p->let_go();
+    const int ended = exit_status_of(pid);
+    pid = -1;
+    return ended;
+  }
+};
 
 // The names in the folder that are temporary files or markers of saves.
 std::vector<std::string> temporaries(const fs::path &folder) {
@@ -1768,19 +1824,18 @@ TEST_F(UserFiles, ASaveNeverPutsAnotherRunsFileInPlace) {
   {
     first_session();
     ASSERT_TRUE(start());   // both runs hold what this session loaded
-    const signal_pipe b_go, b_stalled, b_resume;
-    const pid_t b = other_run(21, b_go, b_stalled, b_resume);
+    other_run b(21);
     stall_in_first_sync([&] {
       th::backdate(marker, 10 * 60);
-      b_go.tell();
-      b_stalled.wait();
+      b.go.tell();
+      b.stalled.wait();
     });
     pagkosm_font = 20;
     boxes.clear();
     const int a = fonts_saved(msg::save_held_elsewhere);
-    b_resume.tell();
-    EXPECT_EQ(a, 1) << "A: beside the file, with its box";
-    EXPECT_EQ(exit_status_of(b), 0) << "B: in the file, with no box";
+    b.resume.tell();
+    EXPECT_EQ(a, 1) << "A: beside the file, with its box: B took its marker";
+    EXPECT_EQ(b.status(), 0) << "B: in the file, with no box";
     EXPECT_EQ(world_days_font(fonts), 21);
     const std::vector<std::string> copies = session_copies(settings);
     ASSERT_EQ(copies.size(), 1u);
@@ -1796,26 +1851,26 @@ TEST_F(UserFiles, ASaveNeverPutsAnotherRunsFileInPlace) {
     ASSERT_TRUE(start());
     write_file(marker, {1});
     th::backdate(marker, an_hour);
-    const signal_pipe b_go, b_stalled, b_resume;
-    const pid_t b = other_run(21, b_go, b_stalled, b_resume);
+    other_run b(21);
     bool claimed = false;
     th::stand_in.renameat2 = [&](int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
       if (!claimed && std::string(from).ends_with("SAVING")) {
         claimed = true;
-        b_go.tell();
-        b_stalled.wait();
+        b.go.tell();
+        b.stalled.wait();
       }
       return th::real_renameat2(from_folder, from, to_folder, to, flags);
     };
     pagkosm_font = 20;
     boxes.clear();
     runs.waited = 0;
-    const int a = fonts_saved(msg::save_held_elsewhere);
-    b_resume.tell();
+    // B's marker is a live save's, but no lock can tell it from a killed one's.
+    const int a = fonts_saved(msg::save_marker_recent);
+    b.resume.tell();
     EXPECT_TRUE(claimed);
     EXPECT_EQ(a, 1) << "A: it waited for B's marker, then went beside the file";
     EXPECT_GE(runs.waited, 3000u);
-    EXPECT_EQ(exit_status_of(b), 0) << "B: its marker was put back, its version in the file";
+    EXPECT_EQ(b.status(), 0) << "B: its marker was put back, its version in the file";
     EXPECT_EQ(world_days_font(fonts), 21);
     const std::vector<std::string> copies = session_copies(settings);
     ASSERT_EQ(copies.size(), 1u);
@@ -1828,12 +1883,14 @@ TEST_F(UserFiles, ASaveNeverPutsAnotherRunsFileInPlace) {
 // at once and the save goes on in the file, with no box and no wait;
 // nothing is made or followed through a link. A live save's marker is
 // waited for, then the version goes beside the file with the box that says
-// another run was saving it. What is not this run's to clear (another
-// owner's file, a folder with files in it) is left, and the version goes
-// beside the file at once with a box that names it.
+// another run was saving it; where no lock can be had, a marker not yet five
+// minutes old the same way, but the box and the console say it may be a
+// killed save's too. What is not this run's to clear (another owner's file,
+// a folder with files in it) is left, and the version goes beside the file
+// at once with a box that names it.
 TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
   const fs::path marker = settings / ".UserFonts.dat.kalv-tmp-SAVING", outside = home / "outside";
-  enum class outcome { in_file, beside_after_wait, beside_named };
+  enum class outcome { in_file, beside_after_wait, beside_after_wait_unsure, beside_named };
   const struct {
     const char *what;
     std::function<bool()> plant;   // false: not to be made here (not root)
@@ -1879,13 +1936,20 @@ TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
          return true;
        },
        outcome::beside_after_wait},
+      {"where no lock can be had, a marker a minute old",
+       [&] {
+         write_file(marker, {1});
+         th::backdate(marker, 60);
+         return true;
+       },
+       outcome::beside_after_wait_unsure, true},
       {"where no lock can be had, a marker whose time is an hour ahead",
        [&] {
          write_file(marker, {1});
          th::backdate(marker, -an_hour);
          return true;
        },
-       outcome::beside_after_wait, true},
+       outcome::beside_after_wait_unsure, true},
       {"a folder with a file in it",
        [&] {
          fs::create_directory(marker);
@@ -1919,7 +1983,9 @@ TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
     pauses_pass(waited);
     pagkosm_font = 20;
     boxes.clear();
+    testing::internal::CaptureStdout();
     EXPECT_TRUE(save_fonts_file());
+    console = testing::internal::GetCapturedStdout();
     bgi_set_test_source({});
     EXPECT_EQ(read_file(outside), as_bytes("x"));
     EXPECT_FALSE(fs::exists(home / "nothing"));
@@ -1933,6 +1999,7 @@ TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
         EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
         break;
       case outcome::beside_after_wait:
+      case outcome::beside_after_wait_unsure:
       case outcome::beside_named:
         EXPECT_EQ(world_days_font(settings / "UserFonts.dat"), 43);
         ASSERT_EQ(copies.size(), 1u);
@@ -1940,10 +2007,12 @@ TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(marker))) << "left as it was";
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
-        if (c.expected == outcome::beside_after_wait) {
+        if (c.expected != outcome::beside_named) {
+          const bool unsure = c.expected == outcome::beside_after_wait_unsure;
           EXPECT_GE(waited, 3000u);
-          EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_held_elsewhere));
+          EXPECT_EQ(boxes[0].msg, in_user_language(unsure ? msg::save_marker_recent : msg::save_held_elsewhere));
           EXPECT_EQ(boxes[0].text1, "UserFonts.dat");
+          EXPECT_EQ(console.find("killed save") != std::string::npos, unsure) << console;
         } else {
           EXPECT_EQ(waited, 0u) << "nothing to wait for";
           EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_blocked));
@@ -1957,13 +2026,130 @@ TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
   }
 }
 
+// A save's marker is locked from the moment it has its name, on every disk:
+// while the save writes, another run that opens the marker cannot take its
+// lock. Where the disk has no hard links (FAT) the marker is the save's file
+// itself, made at its name and locked a moment later; where NFS made the
+// marker's link though its reply was lost (the retry answers EEXIST), the
+// save finds the link is its own. Each time the save goes on in the file at
+// once, with no box and no wait, and leaves nothing behind.
+TEST_F(UserFiles, ASavesMarkerIsLockedFromTheMomentItHasItsName) {
+  const fs::path marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
+  using link_call = std::function<int(int, const char *, int, const char *, int)>;
+  const struct {
+    const char *what;
+    link_call linkat;
+    size_t names_while_written;   // the marker, and the save's file under a name of its own
+  } cases[] = {
+      {"a local disk", nullptr, 2},
+      {"no hard links (FAT)",
+       [](int, const char *, int, const char *, int) {
+         errno = EPERM;
+         return -1;
+       },
+       1},
+      {"the link's reply lost (NFS)",
+       [](int from_folder, const char *from, int to_folder, const char *to, int flags) {
+         if (th::real_linkat(from_folder, from, to_folder, to, flags) == 0) errno = EEXIST;
+         return -1;
+       },
+       2},
+  };
+  const test_clock clock;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    first_session();
+    ASSERT_TRUE(start());
+    const th::system_call_scope calls;
+    th::stand_in.linkat = c.linkat;
+    std::vector<std::string> while_written;
+    bool locked = false;
+    th::stand_in.fsync = [&](int fd) {
+      if (th::on_temporary(fd) && while_written.empty()) {
+        while_written = temporaries(settings);
+        const fd_holder other{open(marker.c_str(), O_RDONLY)};
+        locked = other.fd >= 0 && flock(other.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      }
+      return th::real_fsync(fd);
+    };
+    Uint64 waited = 0;
+    pauses_pass(waited);
+    pagkosm_font = 20;
+    boxes.clear();
+    EXPECT_TRUE(save_fonts_file());
+    bgi_set_test_source({});
+    EXPECT_TRUE(locked) << "another open of the marker took its lock while the save wrote";
+    EXPECT_EQ(while_written.size(), c.names_while_written);
+    EXPECT_EQ(std::count(while_written.begin(), while_written.end(), marker.filename().string()), 1);
+    EXPECT_EQ(world_days_font(settings / "UserFonts.dat"), 20);
+    EXPECT_EQ(waited, 0u);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(session_copies(settings).empty());
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+  }
+}
+
+// NFS may lose the reply to a change the server made; the client retries,
+// and the retry fails as the change has been made. A rename of the written
+// file over the user file then answers ENOENT: the save finds that the user
+// file is its own, and tells of no failure. The unlink of a dead marker
+// that the save claimed answers ENOENT: nothing stands at the marker's name
+// any more, and the save goes on in the file rather than naming what is
+// gone as in its way.
+TEST_F(UserFiles, AChangeWhoseReplyNfsLostIsFoundMade) {
+  const fs::path marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
+  for (bool lost_unlink : {false, true}) {
+    SCOPED_TRACE(lost_unlink ? "the unlink of a claimed marker" : "the rename over the user file");
+    first_session();
+    ASSERT_TRUE(start());
+    const th::system_call_scope calls;
+    std::string claim;   // the name a dead marker was claimed under
+    bool lost = false;
+    if (lost_unlink) {
+      write_file(marker, {1});   // a killed save's: no save holds it locked
+      th::stand_in.renameat2 = [&](int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+        if (claim.empty() && std::string(from).ends_with("SAVING")) claim = to;
+        return th::real_renameat2(from_folder, from, to_folder, to, flags);
+      };
+      th::stand_in.unlinkat = [&](int folder, const char *name, int flags) {
+        if (th::real_unlinkat(folder, name, flags) != 0) return -1;
+        if (lost || name != claim) return 0;
+        lost = true;
+        errno = ENOENT;
+        return -1;
+      };
+    } else {
+      th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
+        if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
+        if (lost || std::string(to) != "UserFonts.dat") return 0;
+        lost = true;
+        errno = ENOENT;
+        return -1;
+      };
+    }
+    pagkosm_font = 20;
+    boxes.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(save_fonts_file());
+    console = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(lost) << "the reply was lost";
+    EXPECT_EQ(world_days_font(settings / "UserFonts.dat"), 20);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(console, "");
+    EXPECT_TRUE(session_copies(settings).empty());
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+  }
+}
+
 // A save that went beside the file because another run's save held the
 // marker does not give the file up: the next save of it, once the marker
 // is gone, writes the file. Where no lock can be had, a killed save's
 // marker is cleared once this run has seen it unchanged for five minutes,
-// though its time is ahead of the clock. The notes area's switch does not
-// wait for the marker (the window would freeze): the choice is kept and
-// written at exit.
+// though its time is ahead of the clock; until then the box says it may be
+// either. The user is told once while the version keeps going beside the
+// file, and again once a save has reached the file since. The notes area's
+// switch does not wait for the marker (the window would freeze): the
+// choice is kept and written at exit.
 TEST_F(UserFiles, ASaveThatFoundTheMarkerHeldLeavesTheFileToTheNextSave) {
   const fs::path todo = settings / "UserToDo.dat", marker = settings / ".UserToDo.dat.kalv-tmp-SAVING";
   lockless_runs runs;
@@ -1978,7 +2164,7 @@ TEST_F(UserFiles, ASaveThatFoundTheMarkerHeldLeavesTheFileToTheNextSave) {
   EXPECT_EQ(read_file(todo), cat({le16(0)}));
   ASSERT_EQ(session_copies(settings).size(), 1u);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_held_elsewhere));
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::save_marker_recent)) << "no lock tells a live save from a killed one";
 
   // Four minutes on, the marker is still trusted; a minute more and it is not.
   bgi_advance_test_clock(4 * 60 * 1000);
@@ -1986,6 +2172,7 @@ TEST_F(UserFiles, ASaveThatFoundTheMarkerHeldLeavesTheFileToTheNextSave) {
   memcpy(&pers[1], reminder(0, 0, 10, 5, 2024, 61, 3).data(), 150);
   EXPECT_TRUE(save_reminders_file());
   EXPECT_EQ(read_file(todo), cat({le16(0)}));
+  EXPECT_EQ(boxes.size(), 1u) << "no save reached the file since the box: not told again";
   bgi_advance_test_clock(60 * 1000);
   ar_per = 3;
   memcpy(&pers[2], reminder(0, 0, 11, 5, 2024, 62, 3).data(), 150);
@@ -1995,16 +2182,20 @@ TEST_F(UserFiles, ASaveThatFoundTheMarkerHeldLeavesTheFileToTheNextSave) {
   EXPECT_EQ(read_file(todo), three);
   EXPECT_FALSE(fs::exists(marker));
 
-  // Held again, then gone: the next save writes the file.
+  // Held again, after a save reached the file: told again. Then gone: the
+  // next save writes the file.
   write_file(marker, {1});
   ar_per = 2;
   EXPECT_TRUE(save_reminders_file());
   EXPECT_EQ(read_file(todo), three);
+  ASSERT_EQ(boxes.size(), 2u) << "the file lacks this change: the user is told again";
+  EXPECT_EQ(boxes[1].msg, in_user_language(msg::save_marker_recent));
+  EXPECT_EQ(boxes[1].text2, fs::path(session_copies(settings).at(0)).filename().string());
   fs::remove(marker);
   ar_per = 1;
   EXPECT_TRUE(save_reminders_file());
   EXPECT_EQ(read_file(todo), cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}));
-  EXPECT_EQ(boxes.size(), 1u) << "told once that another run was saving it";
+  EXPECT_EQ(boxes.size(), 2u);
 
   // The notes area switched while NotesBox.dat's marker is held.
   const fs::path notes_box = settings / "NotesBox.dat", box_marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
@@ -2017,23 +2208,69 @@ TEST_F(UserFiles, ASaveThatFoundTheMarkerHeldLeavesTheFileToTheNextSave) {
   fs::remove(box_marker);
   finish();
   EXPECT_EQ(read_file(notes_box), le32(0));
-  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes.size(), 2u);
   inpbox = 1;
 }
 
-// Markers that live saves hold on all three files: the exit step waits for
-// them once, not once for each file, and each file's version goes beside it.
+namespace {
+
+// Another run's save of a user file under way: its marker made and locked
+// (the descriptor, to close when that save ends).
+int another_runs_save(const fs::path &settings, const char *name) {
+  const fs::path marker = settings / ("." + std::string(name) + ".kalv-tmp-SAVING");
+  write_file(marker, {1});
+  const int fd = open(marker.c_str(), O_RDONLY);
+  if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A quit asked of the program (the window closed, a SIGTERM), taken as the
+// main window's loop takes it; cleared with the holder, as start-up clears
+// it once the quit has done its work, before the exit step.
+struct quit_asked {
+  quit_asked() {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    while (bgi_pollevent(nullptr)) {   // the quit, and whatever was queued before it
+    }
+  }
+  ~quit_asked() {
+    bgi_clear_quit_request();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  quit_asked(const quit_asked &) = delete;
+  quit_asked &operator=(const quit_asked &) = delete;
+};
+
+size_t times_in(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
+}
+
+}   // namespace
+
+// Markers that live saves hold on all three files and on NotesBox.dat,
+// whose switch the user made meanwhile: the exit step waits for them once,
+// not once for each file; each file's version goes beside it, and the
+// notes area's choice, which has no version beside, is told among the
+// exit's boxes.
 TEST_F(UserFiles, TheSavesOfOneExitShareOneWait) {
   const test_clock clock;
   first_session();
   ASSERT_TRUE(start());
   std::vector<int> held;
-  for (const char *name : {"draftnotes.dat", "UserToDo.dat", "UserFonts.dat"}) {
-    const fs::path marker = settings / ("." + std::string(name) + ".kalv-tmp-SAVING");
-    write_file(marker, {1});
-    held.push_back(open(marker.c_str(), O_RDONLY));
-    ASSERT_EQ(flock(held.back(), LOCK_EX), 0);
+  for (const char *name : {"draftnotes.dat", "UserToDo.dat", "UserFonts.dat", "NotesBox.dat"}) {
+    held.push_back(another_runs_save(settings, name));
+    ASSERT_GE(held.back(), 0);
   }
+  inpbox = 0;
+  EXPECT_TRUE(save_notes_box_file());
   notes_str[0] = 40;
   notes_str[1] = 255;
   ar_per = 1;
@@ -2042,11 +2279,56 @@ TEST_F(UserFiles, TheSavesOfOneExitShareOneWait) {
   Uint64 waited = 0;
   pauses_pass(waited);
   finish();
+  inpbox = 1;
   EXPECT_GE(waited, 3000u);
   EXPECT_LT(waited, 3100u);
   for (int fd : held) close(fd);
   EXPECT_EQ(session_copies(settings).size(), 3u);
-  EXPECT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(read_file(settings / "NotesBox.dat"), le32(1));
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[3].msg, in_user_language(msg::notes_area_unsaved));
+  EXPECT_EQ(boxes[3].text1, "NotesBox.dat");
+}
+
+// The notes editor, open as the program quits, saves the notes as the quit
+// closes it while another run's saves hold the markers of the notes and of
+// the fonts; the exit step follows. The saves of the quit share one wait,
+// which the editor's save starts: the exit step's save of the fonts waits
+// no more, and the notes are not waited for, nor tried, again. The console
+// says once that another run held the notes; both boxes come at exit.
+TEST_F(UserFiles, TheSavesOfOneQuitShareOneWait) {
+  const test_clock clock;
+  first_session();
+  ASSERT_TRUE(start());
+  const int notes_held = another_runs_save(settings, "draftnotes.dat"),
+            fonts_held = another_runs_save(settings, "UserFonts.dat");
+  notes_str[0] = 40;
+  notes_str[1] = 255;
+  pagkosm_font = 20;
+  Uint64 waited = 0;
+  pauses_pass(waited);
+  std::string said;
+  {
+    const quit_asked quit;
+    ASSERT_TRUE(bgi_quit_requested());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(save_notes_file());
+    said = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
+  }
+  EXPECT_GE(waited, 3000u) << "the editor's save waited";
+  finish();
+  said += console;
+  close(notes_held);
+  close(fonts_held);
+  EXPECT_GE(waited, 3000u);
+  EXPECT_LT(waited, 3100u) << "one wait for the whole quit";
+  EXPECT_EQ(times_in(said, "draftnotes.dat: another run was saving it"), 1u) << said;
+  EXPECT_EQ(session_copies(settings).size(), 2u);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text1, "draftnotes.dat");
+  EXPECT_EQ(boxes[1].text1, "UserFonts.dat");
+  for (const box_call &b : boxes) EXPECT_EQ(b.msg, in_user_language(msg::save_held_elsewhere));
 }
 
 // A save made while the program quits (the notes editor closing as the
@@ -2058,19 +2340,14 @@ TEST_F(UserFiles, AVersionKeptBesideAsTheProgramQuitsIsToldAtExit) {
   first_session();
   ASSERT_TRUE(start());
   write_file(notes, {50, 51, 255});   // the other run's notes
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-  while (bgi_pollevent(nullptr)) {   // the quit, and whatever was queued before it
+  {
+    const quit_asked quit;
+    ASSERT_TRUE(bgi_quit_requested());
+    notes_str[0] = 40;
+    notes_str[1] = 255;
+    EXPECT_TRUE(save_notes_file());
+    EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
   }
-  ASSERT_TRUE(bgi_quit_requested());
-  notes_str[0] = 40;
-  notes_str[1] = 255;
-  EXPECT_TRUE(save_notes_file());
-  EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
-  bgi_clear_quit_request();
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
   finish();
   const std::vector<std::string> copies = session_copies(settings);
   ASSERT_EQ(copies.size(), 1u);

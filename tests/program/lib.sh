@@ -188,6 +188,8 @@ start_program() {
 # fake_today "YYYY-MM-DD HH:MM:SS": the programs started from now on see
 # that moment as the present (libfaketime, given as an offset so that their
 # clock runs on from it; the monotonic clock of the event waits stays real).
+# It fakes the times that fstat gives but not those of fstatat, which a dead
+# save marker's claim compares: dead markers are tested on the real clock.
 fake_today() {
   local offset library
   offset=$(( $(date -d "$1" +%s) - $(date +%s) ))

@@ -143,10 +143,14 @@ rm -rf "$synced"
 # document save was killed midway, and in the Pictures folder where a
 # picture save was: the program's own temporary files an hour old. A file of
 # the user's that looks alike stays, and so does a temporary file of a save
-# that may still be at work (a minute old).
+# that may still be at work (a minute old). The save markers killed saves
+# left, an hour and a minute old, no lock held on them, are cleared too:
+# they are claimed and checked on the real clock (libfaketime fakes the
+# times fstat gives but not those of fstatat, and the claim compares them).
 fresh_settings
 printf '\001' >"$settings/.draftnotes.dat.kalv-tmp-Ab12Cd"
 printf '\001' >"$settings/.UserToDo.dat.kalv-tmp-000000"
+printf '\001' >"$settings/.UserFonts.dat.kalv-tmp-SAVING"
 mkdir -p "$home/Documents" "$home/Pictures"
 printf '\001' >"$home/Documents/.Δεκ.2026.txt.kalv-tmp-Q1w2E3"
 printf 'mine' >"$home/Documents/Δεκ.2026.txt"
@@ -155,6 +159,8 @@ head -c 3200000 /dev/zero >"$home/Pictures/._Year_2026.bmp.kalv-tmp-Xy12Ab"
 find "$settings" "$home/Documents" "$home/Pictures" -type f -exec touch -d '1 hour ago' {} +
 printf 'half a picture' >"$home/Pictures/._Year_2027.bmp.kalv-tmp-Zz34Cd"
 touch -d '1 minute ago' "$home/Pictures/._Year_2027.bmp.kalv-tmp-Zz34Cd"
+printf '\001' >"$settings/.draftnotes.dat.kalv-tmp-SAVING"
+touch -d '1 minute ago' "$settings/.draftnotes.dat.kalv-tmp-SAVING"
 owned "$home/Documents" "$home/Pictures"
 start_and_wait "leftovers"
 answer_and_close "leftovers" 0

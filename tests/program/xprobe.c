@@ -7,9 +7,10 @@
  *     reads its events, so the answer comes after every event queued before
  *     the ping), then waits until the program's main thread sleeps in its
  *     event wait and has used no processor time for a while, and pings once
- *     more. With WINDOW gone meanwhile only the idle wait is made. Status 0
- *     when settled, 1 when SECONDS (10 by default) pass first, 2 when the
- *     program has ended.
+ *     more. With WINDOW gone, before a ping or while it waits for the
+ *     answer (the program made its window anew), only the idle wait is
+ *     made. Status 0 when settled, 1 when SECONDS (10 by default) pass
+ *     first, 2 when the program has ended.
  *
  *   xprobe pixel X Y [X Y ...]
  *     Prints "R G B" of each screen pixel, one line each.
@@ -154,9 +155,29 @@ static int look_at(long pid, struct thread_look *look) {
   return 1;
 }
 
+/* Whether the window is there (a window the program has destroyed cannot
+ * be pinged). */
+static int window_exists(Display *d, Window w) {
+  XWindowAttributes a;
+  XSetErrorHandler(ignore_error);
+  return XGetWindowAttributes(d, w, &a) != 0;
+}
+
+/* A client message of `type` to window w, its data zero. */
+static XEvent client_message(Display *d, Window w, const char *type) {
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, type, False);
+  e.xclient.format = 32;
+  return e;
+}
+
 /* Sends the ping and waits for its answer on the root window until
  * deadline: 1 when it came, 0 when the deadline passed, 2 when the program
- * PID has ended meanwhile (a program that is told to quit never answers). */
+ * PID has ended meanwhile (a program that is told to quit never answers),
+ * 3 when the window has gone meanwhile (its ping is never answered). */
 static int ping(Display *d, Window w, long pid, double deadline) {
   Window root = DefaultRootWindow(d);
   Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
@@ -167,12 +188,7 @@ static int ping(Display *d, Window w, long pid, double deadline) {
   /* The answer is recognised by a stamp of our own in the timestamp field. */
   static unsigned long counter;
   const long stamp = (long)((unsigned long)getpid() * 1000u + ++counter);
-  XEvent e;
-  memset(&e, 0, sizeof e);
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = protocols;
-  e.xclient.format = 32;
+  XEvent e = client_message(d, w, "WM_PROTOCOLS");
   e.xclient.data.l[0] = (long)ping_atom;
   e.xclient.data.l[1] = stamp;
   e.xclient.data.l[2] = (long)w;
@@ -186,9 +202,11 @@ static int ping(Display *d, Window w, long pid, double deadline) {
       if (got.type == ClientMessage && got.xclient.message_type == protocols &&
           (Atom)got.xclient.data.l[0] == ping_atom && got.xclient.data.l[1] == stamp)
         return 1;
+      if (got.type == DestroyNotify && got.xdestroywindow.window == w) return 3;
     }
     struct thread_look look;
     if (!look_at(pid, &look)) return 2;
+    if (!window_exists(d, w)) return 3; /* gone before its notice was asked for */
     const double left = deadline - now_ms();
     if (left <= 0) return 0;
     struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
@@ -218,14 +236,6 @@ static int wait_idle(long pid, double deadline) {
   }
 }
 
-/* Whether the window is there (a window the program has destroyed cannot
- * be pinged). */
-static int window_exists(Display *d, Window w) {
-  XWindowAttributes a;
-  XSetErrorHandler(ignore_error);
-  return XGetWindowAttributes(d, w, &a) != 0;
-}
-
 static int settle(int argc, char **argv) {
   if (argc < 4) return 3;
   const Window w = (Window)strtoul(argv[2], NULL, 0);
@@ -235,8 +245,9 @@ static int settle(int argc, char **argv) {
   struct thread_look look;
   if (!look_at(pid, &look)) return 2;
   Display *d = open_display();
-  const int pinged = window_exists(d, w);
-  const int answer = pinged ? ping(d, w, pid, deadline) : 1;
+  int pinged = window_exists(d, w);
+  int answer = pinged ? ping(d, w, pid, deadline) : 1;
+  if (answer == 3) pinged = 0, answer = 1; /* gone meanwhile: the idle wait alone */
   if (answer != 1) {
     XCloseDisplay(d);
     if (answer == 2) return 2;
@@ -311,12 +322,7 @@ static int close_window(int argc, char **argv) {
   if (argc != 3) return 3;
   const Window w = (Window)strtoul(argv[2], NULL, 0);
   Display *d = open_display();
-  XEvent e;
-  memset(&e, 0, sizeof e);
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
+  XEvent e = client_message(d, w, "WM_PROTOCOLS");
   e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, w, False, NoEventMask, &e);
@@ -486,12 +492,7 @@ static int drag(int argc, char **argv) {
   for (int i = 0; i < 5; i++) types[i] = XInternAtom(d, names[i], False);
   XChangeProperty(d, source, XInternAtom(d, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
                   (unsigned char *)types, 5);
-  XEvent e;
-  memset(&e, 0, sizeof e);
-  e.xclient.type = ClientMessage;
-  e.xclient.window = target;
-  e.xclient.message_type = XInternAtom(d, "XdndEnter", False);
-  e.xclient.format = 32;
+  XEvent e = client_message(d, target, "XdndEnter");
   e.xclient.data.l[0] = (long)source;
   e.xclient.data.l[1] = bad_atoms ? 5L << 24 : 5L << 24 | 1; /* version 5; bit 0: more than three types */
   for (int i = 0; i < 3; i++) e.xclient.data.l[2 + i] = bad_atoms ? 0x1fffff00L + i : (long)types[i];

@@ -49,6 +49,11 @@ int real_linkat(int from_folder, const char *from, int to_folder, const char *to
   return next_definition(f, "linkat")(from_folder, from, to_folder, to, flags);
 }
 
+int real_unlinkat(int folder, const char *name, int flags) {
+  static int (*f)(int, const char *, int);
+  return next_definition(f, "unlinkat")(folder, name, flags);
+}
+
 int no_lock_at_all(int, int) {
   errno = ENOLCK;
   return -1;
@@ -98,5 +103,8 @@ int renameat2(int from_folder, const char *from, int to_folder, const char *to, 
 int linkat(int from_folder, const char *from, int to_folder, const char *to, int flags) {
   return th::stand_in.linkat ? th::stand_in.linkat(from_folder, from, to_folder, to, flags)
                              : th::real_linkat(from_folder, from, to_folder, to, flags);
+}
+int unlinkat(int folder, const char *name, int flags) {
+  return th::stand_in.unlinkat ? th::stand_in.unlinkat(folder, name, flags) : th::real_unlinkat(folder, name, flags);
 }
 }

@@ -2,10 +2,11 @@
 // place: a test executable that uses them takes every call of these
 // functions (the program's and its libraries') and passes it on to the C
 // library, unless a test has put a stand-in of its own in its place: a disk
-// that makes no new file, or fails to sync or rename, a program killed at that moment, a file
-// system that refuses RENAME_NOREPLACE or every lock, another run's save
-// done at a chosen moment. The stand-ins live as long as the test's
-// `system_call_scope`.
+// that makes no new file, or fails to sync or rename, a program killed at
+// that moment, a file system that refuses RENAME_NOREPLACE, hard links or
+// every lock, an NFS reply lost after the server made the change, another
+// run's save done at a chosen moment. The stand-ins live as long as the
+// test's `system_call_scope`.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@ struct system_call_stand_ins {
   std::function<int(int from_folder, const char *from, int to_folder, const char *to)> renameat;
   std::function<int(int from_folder, const char *from, int to_folder, const char *to, unsigned flags)> renameat2;
   std::function<int(int from_folder, const char *from, int to_folder, const char *to, int flags)> linkat;
+  std::function<int(int folder, const char *name, int flags)> unlinkat;
 };
 extern system_call_stand_ins stand_in;
 
@@ -30,6 +32,7 @@ int real_flock(int fd, int operation);
 int real_renameat(int from_folder, const char *from, int to_folder, const char *to);
 int real_renameat2(int from_folder, const char *from, int to_folder, const char *to, unsigned flags);
 int real_linkat(int from_folder, const char *from, int to_folder, const char *to, int flags);
+int real_unlinkat(int folder, const char *name, int flags);
 
 // Every stand-in set in its scope is gone when the scope ends.
 struct system_call_scope {
