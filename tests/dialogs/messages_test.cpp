@@ -123,7 +123,10 @@ TEST(GeneratedCatalogue, EveryMessageHasBothLanguagesAndFitsItsBox) {
   ASSERT_NE(sfalma, nullptr);
   const auto *t = reinterpret_cast<const unsigned char *>(sfalma);
   EXPECT_EQ(t[sfalma_len - 1], 255);
-  for (int k = 1; k <= 48; k++) {
+  int entries = 0;
+  while (catalogue_entry(entries + 1) >= 0) entries++;
+  EXPECT_EQ(entries, 62) << "messages 2 to 62, each in Greek and in English";
+  for (int k = 1; k <= entries; k++) {
     SCOPED_TRACE("entry " + std::to_string(k));
     int start = catalogue_entry(k);
     ASSERT_GE(start, 0);
@@ -143,7 +146,7 @@ TEST(GeneratedCatalogue, EveryMessageHasBothLanguagesAndFitsItsBox) {
     }
     EXPECT_LT(line, 8);
     const int m = (k + 1) / 2 * 2;
-    const bool used_number = m <= 16 || m == 24 || m == 30 || m == 32 || m == 34 || m == 48;
+    const bool used_number = m <= 16 || m == 24 || m == 30 || m == 32 || m == 34 || m >= 48;
     if (used_number && k % 2) {
       EXPECT_GT(greek, 0) << "the Greek text of message " << m;
     }
