@@ -131,6 +131,7 @@ what="a paste answered after 2 s"
 if start_notes_window "$what"; then
   start_owner 2000
   xdotool key ctrl+v
+  check_eq "$what: the owner is asked" "$(owner_says 10)" asked
   check_eq "$what: the owner answers" "$(owner_says 10)" answered
   settle
   xdotool key Escape
@@ -144,9 +145,10 @@ what="a paste never answered"
 if start_notes_window "$what"; then
   start_owner -1
   xdotool key ctrl+v
-  # Past the second after which SDL gave up and took the clipboard.
-  sleep 2
-  check_eq "$what: the program goes on waiting" "$(alive)" yes
+  # The program waits for the answer. A quit ends the wait; SDL's wait took
+  # no quit, and gave up after a second by taking the clipboard.
+  check_eq "$what: the owner is asked" "$(owner_says 10)" asked
+  check_eq "$what: the program waits" "$(alive)" yes
   kill -TERM "$prog_pid"
   wait_exit 20
   check_eq "$what: a SIGTERM ends it, exit status" "$exit_status" 0

@@ -62,8 +62,9 @@
  *     Owns the CLIPBOARD selection with TEXT, and answers each request
  *     (TARGETS, UTF8_STRING) DELAY_MS after it comes, as a busy program
  *     does; never with DELAY_MS -1. Prints "owner" once it owns it,
- *     "answered" after each answer and "lost" when another program takes
- *     the selection (then it ends); runs until it is killed.
+ *     "asked" as each request comes, "answered" after each answer and
+ *     "lost" when another program takes the selection (then it ends); runs
+ *     until it is killed.
  *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
@@ -635,7 +636,9 @@ static int own_clipboard(int argc, char **argv) {
       puts("lost");
       break;
     }
-    if (e.type != SelectionRequest || delay < 0) continue;
+    if (e.type != SelectionRequest) continue;
+    puts("asked");
+    if (delay < 0) continue;
     pause_ms(delay);
     answer(d, &e.xselectionrequest, text);
     puts("answered");
