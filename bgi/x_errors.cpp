@@ -20,7 +20,6 @@
 // it does not handle on to this one, and SDL puts this one back as it
 // quits.
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #include <bitset>
 #include <cstdio>
 #include "internal.h"

@@ -37,13 +37,12 @@ void box_title_lines(int X, int Y, int c);
 // catalogue message msg_no. Without a window the caller texts go to
 // standard output; with the X display lost (nothing can be shown) the
 // message's text and the caller texts do, and `quit` is set. Then the entry
-// wait, the
-// screen save and the two converted caller texts; without memory for them
-// oom_line goes to standard output. Once a quit has been requested the box
-// is not shown either (`quit` is set, the texts go to standard output): the
-// program is on its way out, and a box would hold it back. In all these
-// cases the result is false and nothing is drawn. Otherwise X, Y centre the
-// box in `info` and the screen under it is saved.
+// wait, the screen save and the two converted caller texts; without memory
+// for them oom_line goes to standard output. Once a quit has been requested
+// the box is not shown either (`quit` is set, the texts go to standard
+// output): the program is on its way out, and a box would hold it back. In
+// all these cases the result is false and nothing is drawn. Otherwise X, Y
+// centre the box in `info` and the screen under it is saved.
 struct box_start {
   block_ptr save;
   box_text t1, t2;

@@ -59,21 +59,29 @@ bool notes_box_pending = false;
 /*=== a session's version beside its file ===*/
 
 // What the console says of a version saved beside its file, and of one that
-// needed no copy.
+// needed no copy; for a save that could not hold the file's marker, why.
 struct beside_lines {
   const char *saved;   // before the copy's path
   const char *nothing;
+  const char *busy = nullptr;
 };
 beside_lines lines_for(beside_because why) {
+  constexpr const char *next_time_saved =
+      "not saved in place this time, the next save tries it again; this session's version is in ";
+  constexpr const char *next_time_nothing = "not saved this time, and this run has nothing of its own to save";
   switch (why) {
     case beside_because::changed_elsewhere:
       return {"changed by another run, left as that run wrote it; this session's version is in ",
               "not saved, another run changed it and this one has nothing of its own to save"};
     case beside_because::save_held:
+      return {next_time_saved, next_time_nothing,
+              "another run was saving it at the same moment, left as that run writes it"};
     case beside_because::marker_recent:
+      return {next_time_saved, next_time_nothing,
+              "its save marker is another run's save or what a killed save left, which no lock here tells apart "
+              "(a killed save's is cleared after five minutes), left as it is"};
     case beside_because::marker_blocked:
-      return {"not saved in place this time, the next save tries it again; this session's version is in ",
-              "not saved this time, and this run has nothing of its own to save"};
+      return {next_time_saved, next_time_nothing, "its save marker's place is taken, left as it is"};
     default:
       return {"kept as it was found at start-up; this session's version is in ",
               "not saved, the file is kept as it was found at start-up"};
@@ -129,22 +137,12 @@ beside_because beside_for(kept_because kept) {
   return kept == kept_because::changed_elsewhere ? beside_because::changed_elsewhere : beside_because::unusable;
 }
 
-// Why a save that could not hold the file's marker goes beside it, and what
-// the console says of that.
+// Why a save that could not hold the file's marker goes beside it.
 beside_because beside_for(marker_taken busy) {
   switch (busy) {
     case marker_taken::recent: return beside_because::marker_recent;
     case marker_taken::stuck: return beside_because::marker_blocked;
     default: return beside_because::save_held;
-  }
-}
-const char *busy_line(beside_because why) {
-  switch (why) {
-    case beside_because::marker_recent:
-      return "its save marker is another run's save or what a killed save left, which no lock here tells apart "
-             "(a killed save's is cleared after five minutes), left as it is";
-    case beside_because::marker_blocked: return "its save marker's place is taken, left as it is";
-    default: return "another run was saving it at the same moment, left as that run writes it";
   }
 }
 
@@ -226,7 +224,7 @@ bool save_now(const saved_file &file) {
       // clear stands where its marker goes: this save goes beside it, and
       // the next one tries the file again, but for the rest of a quit.
       const beside_because why = beside_for(busy);
-      printf("%s: %s\n", path.c_str(), busy_line(why));
+      printf("%s: %s\n", path.c_str(), lines_for(why).busy);
       const bool saved = save_beside(path, f, data, why, obstacle);
       if (saved && quit_wait_until) f.beside_at_quit = data;
       return saved;
