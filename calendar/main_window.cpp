@@ -261,7 +261,6 @@ bool main_window_setup(main_window_state &w) {
   refresh();
 
   reset_pointer(w);
-  w.file_drops.emplace();
 
   // This year's reminder dates start as the stored ones; the first loop top
   // computes them for the shown year.
@@ -355,7 +354,6 @@ void main_window_shutdown(main_window_state &w) {
   chxr = chxr1;
   slxr = slxr1;
   bgi_set_cursor(CURSOR_ARROW);
-  w.file_drops.reset();
 }
 
 /*=== lumeta_calendar ===*/

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include "bgi/graphics.h"
-#include "dialogs/modal_loop.h"
 #include "engine/engine.h"
 #include "model/memory.h"
 #include "model/types.h"
@@ -195,7 +194,6 @@ struct main_window_state {
   icon_ptr right_arrow, left_arrow, search_icon, menu_icon, info_icon, memo_icon, eye_icon;
   icon_ptr moon[moon_pictures];
   std::optional<font_scope> caller_font;   // gouv as set-up found it, given back at shutdown
-  std::optional<file_drops_off> file_drops;   // off from set-up to shutdown
 };
 
 // A modal window of the main window or of the year table (the menu and what

@@ -72,20 +72,6 @@ class modal_window {
   bool arrow_at_close_;
 };
 
-// File drops are off while a window that has no use for them is open, and
-// as the window found them when it closes. (The graphics library turns every
-// drop off for good as a window opens: the program is no drop target.)
-class file_drops_off {
- public:
-  file_drops_off() : found_(SDL_EventState(SDL_DROPFILE, SDL_QUERY)) { SDL_EventState(SDL_DROPFILE, SDL_DISABLE); }
-  ~file_drops_off() { SDL_EventState(SDL_DROPFILE, found_); }
-  file_drops_off(const file_drops_off &) = delete;
-  file_drops_off &operator=(const file_drops_off &) = delete;
-
- private:
-  Uint8 found_;
-};
-
 /*=== presses (modal_loop.cpp) ===*/
 
 // The pointer as the last motion left it; a left press counts only within

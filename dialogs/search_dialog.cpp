@@ -130,7 +130,6 @@ int input_dbsearch_text(mytext *sample, int16_t search_subject) {
     information(msg::no_memory, nullptr, nullptr);
     return 0;
   }
-  const file_drops_off drops;
   const uint16_t X = static_cast<uint16_t>((info.right - info.left - 499) / 2);
   const uint16_t Y = static_cast<uint16_t>((info.bottom - info.top - 299) / 2);
   window.screen.grab(X, Y);

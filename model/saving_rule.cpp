@@ -242,12 +242,17 @@ bool save_now(const saved_file &file) {
   return false;
 }
 
+// The quit's one wait starts with its first save.
+void start_quit_wait() {
+  if (!quit_wait_until) quit_wait_until = bgi_ticks() + save_marker_wait_ms;
+}
+
 // A save while the program quits keeps its reports for the exit step, and
 // starts the quit's one wait.
 bool save_file(const saved_file &file) {
   const bool quitting = !held_reports && bgi_quit_requested();
   if (quitting) held_reports = &quit_reports;
-  if (quitting && !quit_wait_until) quit_wait_until = bgi_ticks() + save_marker_wait_ms;
+  if (quitting) start_quit_wait();
   const bool saved = save_now(file);
   if (quitting) held_reports = nullptr;
   return saved;
@@ -327,7 +332,7 @@ void save_user_files() {
   std::vector<user_files::held_report> reports = std::move(user_files::quit_reports);
   user_files::quit_reports.clear();
   user_files::held_reports = &reports;
-  if (!user_files::quit_wait_until) user_files::quit_wait_until = bgi_ticks() + user_files::save_marker_wait_ms;
+  user_files::start_quit_wait();
   save_notes_file();
   save_reminders_file();
   save_fonts_file();

@@ -846,7 +846,6 @@ int mini_calendar(uint16_t *year, int16_t *month, int16_t *day, int16_t *weekday
     information(msg::no_memory, nullptr, nullptr);
     return 0;
   }
-  const file_drops_off drops;
 
   if (mini_calendar_place.xt == 0 && mini_calendar_place.yt == 0)
     mini_calendar_place = {(info.right - info.left - win_right) / 2, (info.bottom - info.top - win_bottom) / 2};

@@ -254,7 +254,6 @@ int run_box(choice_box &b, const char *text1, const char *text2, int cancelled) 
 int choise_alert(const char *text1, const char *text2, int16_t third) {
   const int cancelled = third ? 0 : -1;   // a quit's answer
   if (bgi_quit_requested()) return cancelled;
-  const file_drops_off drops;
   drain_press();
   choice_box b;
   b.third = third != 0;

@@ -71,7 +71,6 @@ struct field_box {
 int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
   if (bgi_quit_requested()) return 2;
   modal_window window;
-  const file_drops_off drops;
   drain_press();
   chxr = FIELD_INK, slxr = FIELD_SELECTION;
   if (!window.screen.reserve(BOX_W, BOX_H)) {

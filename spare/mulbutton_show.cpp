@@ -2,7 +2,6 @@
 // which a click marks or unmarks an item and a right click a run of items;
 // accepting hands the marks to the caller.
 #include <algorithm>
-#include "dialogs/modal_loop.h"
 #include "lists/lists.h"
 #include "model/colours.h"
 #include "model/program.h"
@@ -109,7 +108,6 @@ unsigned char *mulbutton_show(const mytext *list, uint16_t list_bytes, uint16_t 
     return nullptr;
   }
   std::fill(mask, mask + s.desc.count, 0);
-  const file_drops_off drops;
 
   marking m{nullptr, mask};
   s.desc.marked = [mask](int d) { return mask[d] != 0; };
