@@ -466,7 +466,8 @@ static int ask_and_leave(int argc, char **argv) {
   return 0;
 }
 
-static Window gone_source(Display *d) { return XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0); }
+/* An unmapped window of our own: a drag's source, a requestor, an owner. */
+static Window own_window(Display *d) { return XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0); }
 
 static int drag(int argc, char **argv) {
   if (argc != 3 && argc != 4) return 3;
@@ -487,7 +488,7 @@ static int drag(int argc, char **argv) {
     XCloseDisplay(d);
     return 0;
   }
-  const Window source = gone_source(d);
+  const Window source = own_window(d);
   const char *names[] = {"text/uri-list", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
   Atom types[5];
   for (int i = 0; i < 5; i++) types[i] = XInternAtom(d, names[i], False);
@@ -523,7 +524,7 @@ static int ask(int argc, char **argv) {
   const double seconds = argc == 5 ? atof(argv[4]) : 5;
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
-  const Window w = gone_source(d);
+  const Window w = own_window(d);
   Atom property = None;
   if (strcmp(argv[3], "bogus") == 0) property = (Atom)0x1fffff00;
   else if (strcmp(argv[3], "none") != 0) property = XInternAtom(d, argv[3], False);
@@ -624,7 +625,7 @@ static int own_clipboard(int argc, char **argv) {
   setvbuf(stdout, NULL, _IONBF, 0);
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
-  const Window w = gone_source(d);
+  const Window w = own_window(d);
   const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
   XSetSelectionOwner(d, clipboard, w, CurrentTime);
   if (XGetSelectionOwner(d, clipboard) != w) return 1;
