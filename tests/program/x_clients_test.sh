@@ -5,6 +5,10 @@
 # - a drag passing over the window, its source gone before its types are
 #   read, or with types that are no atoms: the window is no drop target (not
 #   after a box has come and gone either), so no drag message reaches it;
+#   drag messages sent straight to the window all the same, with types that
+#   are no atoms (in the message, or in the list on the sender's window) or
+#   from a sender's window that does not exist, are dropped unread, and a
+#   SIGTERM then ends the session as usual;
 # - clipboard requests to the program, which owns the clipboard after the
 #   day's copy: an older client that names no property for TARGETS,
 #   UTF8_STRING, TEXT or text/plain gets its answer in the target's
@@ -33,13 +37,18 @@ edited_session() {
   pick_names_font "$chooser_row_3"
   edit_notes abc   # Greek layout: "αβψ"
 }
-# goes_on_and_ends WHAT: the session is still there, and its end saves what
-# the user did.
+# goes_on_and_ends WHAT [sigterm]: the session is still there, and its end
+# (its window closed, or a SIGTERM) saves what the user did.
 goes_on_and_ends() {
   settle
   check_eq "$1: the session goes on" "$(alive)" yes
   if [ "$(alive)" != yes ]; then wait_exit 1; return; fi
-  end_run "$1"
+  if [ "${2:-}" = sigterm ]; then
+    kill -TERM "$prog_pid"
+    wait_exit 20; check_eq "$1: exit status at the SIGTERM" "$exit_status" 0
+  else
+    end_run "$1"
+  fi
   check_eq "$1: the names font saved" "$(file_bytes "$settings/UserFonts.dat")" "$fonts_names_42"
   check_eq "$1: the notes saved" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
 }
@@ -57,6 +66,17 @@ if edited_session "$what"; then
   check_eq "$what: the window is no drop target" "$("$xprobe" drag "$wid")" "no target"
   check_eq "$what, with types that are no atoms: no drop target" "$("$xprobe" drag "$wid" bad-atoms)" "no target"
   goes_on_and_ends "$what"
+fi
+
+# Any client may send drag messages straight to a window, drop target or
+# not; SDL would ask for the names of types that are no atoms and go on
+# with none.
+what="drag messages sent straight to the window"
+if edited_session "$what"; then
+  for form in bad-atoms bad-list no-source; do
+    check_eq "$what: $form, taken" "$("$xprobe" drag "$wid" "$form" straight "$prog_pid" || true)" taken
+  done
+  goes_on_and_ends "$what" sigterm
 fi
 
 what="clipboard requests naming no property"

@@ -37,13 +37,23 @@
  *     that pastes does, and ends at once: its window is gone before the
  *     owner can answer.
  *
- *   xprobe drag WINDOW [bad-atoms]
+ *   xprobe drag WINDOW [FORM [straight PID]]
  *     Starts a drag over WINDOW as a drag source of the drag-and-drop
- *     protocol (Xdnd) does, and ends at once: when the window is a drop
- *     target (it has XdndAware) it is sent XdndEnter offering more than
- *     three types, which the target must read from the source's window,
- *     gone by then (with "bad-atoms": three types that are no atoms).
- *     Prints "target" when the window was one, "no target" otherwise.
+ *     protocol (Xdnd) does: when the window is a drop target (it has
+ *     XdndAware), it is sent XdndEnter in one of these FORMs:
+ *       gone-source (the default): more than three types, which the target
+ *         must read from the source's window, gone by then;
+ *       bad-atoms: three types that are no atoms, in the message;
+ *       bad-list: more than three types, in a list on the source's window
+ *         that holds one that is no atom;
+ *       no-source: more than three types, from a window that is gone
+ *         before the message is sent.
+ *     Prints "target" when the window was one and ends at once, "no target"
+ *     otherwise. With "straight PID" the message goes to the window whether
+ *     or not it is a target, and xprobe waits until the program PID has
+ *     taken it (it answers a ping sent after it; the source's window is kept
+ *     till then): prints "taken", or "ended" (status 2) when the program
+ *     ended or its window went first, "no answer" (status 1) after 20 s.
  *
  *   xprobe ask TARGET PROPERTY [SECONDS]
  *     Asks the owner of the CLIPBOARD selection for TARGET into PROPERTY of
@@ -469,10 +479,18 @@ static int ask_and_leave(int argc, char **argv) {
 /* An unmapped window of our own: a drag's source, a requestor, an owner. */
 static Window own_window(Display *d) { return XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0); }
 
+/* A number that is no atom (the server's atoms are numbered from 1 up). */
+#define NO_ATOM 0x1fffff00L
+
 static int drag(int argc, char **argv) {
-  if (argc != 3 && argc != 4) return 3;
+  if (argc != 3 && argc != 4 && argc != 6) return 3;
   const Window target = (Window)strtoul(argv[2], NULL, 0);
-  const int bad_atoms = argc == 4 && strcmp(argv[3], "bad-atoms") == 0;
+  const char *form = argc > 3 ? argv[3] : "gone-source";
+  const int bad_atoms = strcmp(form, "bad-atoms") == 0, bad_list = strcmp(form, "bad-list") == 0,
+            no_source = strcmp(form, "no-source") == 0;
+  if (!bad_atoms && !bad_list && !no_source && strcmp(form, "gone-source") != 0) return 3;
+  if (argc == 6 && strcmp(argv[4], "straight") != 0) return 3;
+  const long pid = argc == 6 ? strtol(argv[5], NULL, 10) : 0;
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
   Atom type;
@@ -483,7 +501,7 @@ static int drag(int argc, char **argv) {
                                        &type, &format, &n, &after, &data) == Success &&
                     type != None;
   if (data) XFree(data);
-  if (!aware) {
+  if (!aware && !pid) {
     puts("no target");
     XCloseDisplay(d);
     return 0;
@@ -492,17 +510,28 @@ static int drag(int argc, char **argv) {
   const char *names[] = {"text/uri-list", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
   Atom types[5];
   for (int i = 0; i < 5; i++) types[i] = XInternAtom(d, names[i], False);
+  if (bad_list) types[0] = (Atom)NO_ATOM;
   XChangeProperty(d, source, XInternAtom(d, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
                   (unsigned char *)types, 5);
+  if (no_source) {
+    XDestroyWindow(d, source);
+    XSync(d, False);
+  }
   XEvent e = client_message(d, target, "XdndEnter");
   e.xclient.data.l[0] = (long)source;
   e.xclient.data.l[1] = bad_atoms ? 5L << 24 : 5L << 24 | 1; /* version 5; bit 0: more than three types */
-  for (int i = 0; i < 3; i++) e.xclient.data.l[2 + i] = bad_atoms ? 0x1fffff00L + i : (long)types[i];
+  for (int i = 0; i < 3; i++) e.xclient.data.l[2 + i] = bad_atoms ? NO_ATOM + i : (long)types[i];
   XSendEvent(d, target, False, NoEventMask, &e);
-  XDestroyWindow(d, source);
+  if (!bad_list && !no_source) XDestroyWindow(d, source);
+  if (!pid) {
+    XCloseDisplay(d);
+    puts("target");
+    return 0;
+  }
+  const int answer = ping(d, target, pid, now_ms() + 20e3);
   XCloseDisplay(d);
-  puts("target");
-  return 0;
+  puts(answer == 1 ? "taken" : answer == 0 ? "no answer" : "ended");
+  return answer == 1 ? 0 : answer == 0 ? 1 : 2;
 }
 
 /* Waits for an event of `type` on the window until deadline; 0 when none came. */
@@ -664,7 +693,7 @@ int main(int argc, char **argv) {
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
-          "       xprobe ask-and-leave | xprobe drag WINDOW [bad-atoms] |\n"
+          "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
           "       xprobe own-clipboard TEXT DELAY_MS\n");
   return 3;
