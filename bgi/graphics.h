@@ -225,9 +225,10 @@ int bgi_set_clipboard_text(const char *utf8);
 // server alone, not of the owner, which may be slow to answer).
 bool bgi_has_clipboard_text();
 // The clipboard's text (SDL_free it), asked of its owner; "" when it has
-// none or gives none. Its answer is waited for up to BGI_PASTE_WAIT_MS of
-// the clock, or until a quit; the events that come meanwhile stay queued
-// in order. A paste never takes the clipboard from its owner.
+// none or gives none. Its answer, and each piece of a text sent in pieces,
+// is waited for up to BGI_PASTE_WAIT_MS of the clock, or until a quit; the
+// events that come meanwhile stay queued in order. A paste never takes the
+// clipboard from its owner.
 char *bgi_get_clipboard_text();
 constexpr Uint64 BGI_PASTE_WAIT_MS = 10000;
 
@@ -250,3 +251,6 @@ void bgi_set_test_source(std::function<void(bgi_wait_kind)> next);
 void bgi_set_test_clock(Uint64 ms);   // the clock stands at ms until moved
 void bgi_advance_test_clock(Uint64 ms);   // moves a test clock on
 void bgi_clear_test_clock();   // back to SDL's own clock
+// A paste's wait for the owner's next word in place of BGI_PASTE_WAIT_MS
+// (clipboard.cpp): a test's owner that never answers is given up on soon.
+void bgi_set_paste_wait(Uint64 ms);

@@ -40,6 +40,9 @@ bool display_watched();
 // The display whose lost connection is a quit rather than Xlib's end of the
 // process (x_errors.cpp); nullptr: none.
 void keep_session_on(struct _XDisplay *display);
+// Drops every drag-and-drop (Xdnd) message to the display's windows as
+// Xlib reads it, before SDL could handle it (drag_messages.cpp).
+void drop_drag_messages(struct _XDisplay *display);
 // Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
 // came since the last look.
 void take_quit_signals();

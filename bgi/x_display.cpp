@@ -20,7 +20,9 @@
 // (XdndAware) gets drag messages from every drag passing over it, and SDL
 // reads the drag's types from the source's window: a source that has ended
 // by then, or types that are no atoms, leave SDL going on with values it
-// never got. So no drop event is ever enabled, and no window is a target.
+// never got. So no drop event is ever enabled, and no window is a target;
+// and since any client may still send such messages straight to a window,
+// they are dropped as Xlib reads them (drag_messages.cpp).
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <cerrno>
@@ -93,6 +95,7 @@ void bgi::watch_display(SDL_Window *window) {
   if (info.info.x11.display == watched) return;
   watched = info.info.x11.display;
   keep_session_on(watched);
+  drop_drag_messages(watched);
   catch_quit_signals();
   attach_clipboard(watched);
 }

@@ -6,7 +6,9 @@
 // step's save, so that the file on disk is the one the editor wrote. The
 // file dialogs and browsers are looked for under $KALV_TEST_OUTSIDE, a
 // folder of the test's stand-ins (lib.sh, use_outside_programs), not on the
-// machine.
+// machine. $KALV_TEST_PASTE_WAIT_MS sets how long a paste waits for the
+// owner of the clipboard; $KALV_TEST_QUIT_FIRST queues a quit before the
+// window is made, which the editor must still find.
 #include <cstdio>
 #include <cstdlib>
 #include "dialogs/dialogs.h"
@@ -20,6 +22,12 @@ int main() {
   install_message_box();
   set_colour_scheme();
   if (const char *root = getenv("KALV_TEST_OUTSIDE")) probe_root = root;
+  if (const char *wait = getenv("KALV_TEST_PASTE_WAIT_MS")) bgi_set_paste_wait(strtoull(wait, nullptr, 10));
+  if (getenv("KALV_TEST_QUIT_FIRST")) {
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
   probe_outside_tools();
   if (!probe_program_folder()) return 1;
   probe_user_folders();

@@ -5,17 +5,26 @@
 # - a drag passing over the window, its source gone before its types are
 #   read, or with types that are no atoms: the window is no drop target (not
 #   after a box has come and gone either), so no drag message reaches it;
+#   drag messages sent straight to the window all the same, with types that
+#   are no atoms (in the message, or in the list on the sender's window) or
+#   from a sender's window that does not exist, are dropped unread, and a
+#   SIGTERM then ends the session as usual;
 # - clipboard requests to the program, which owns the clipboard after the
 #   day's copy: an older client that names no property for TARGETS,
-#   UTF8_STRING, TEXT or text/plain gets its answer in the target's
-#   property; a property that is no atom is an error in the program's
-#   answer, said once on the console however often it comes; text grown
-#   past what one request carries in the root window's property where SDL
-#   kept copied text changes no answer;
+#   TIMESTAMP, UTF8_STRING, TEXT or text/plain gets its answer in the
+#   target's property; a property that is no atom is an error in the
+#   program's answer, said once on the console however often it comes;
+#   text grown past what one request carries in the root window's property
+#   where SDL kept copied text changes no answer;
 # - pasting (Ctrl+V in the notes editor) from an owner that answers after
 #   two seconds, as a busy office program does: the text is pasted; from
 #   one that never answers: nothing is pasted, the owner keeps the
-#   clipboard, and a SIGTERM ends the wait and the session as usual.
+#   clipboard, and a SIGTERM ends the wait and the session as usual; from
+#   another program that took the clipboard from the program, from an owner
+#   that answers in Latin-1, and from owners that answer or refuse a paste
+#   after it gave up (the notes editor alone, each paste waiting 2 s); from
+#   xclip, which sends a text of 1.1 MB in pieces;
+# - a quit queued before the window is made is not lost.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -33,13 +42,18 @@ edited_session() {
   pick_names_font "$chooser_row_3"
   edit_notes abc   # Greek layout: "αβψ"
 }
-# goes_on_and_ends WHAT: the session is still there, and its end saves what
-# the user did.
+# goes_on_and_ends WHAT [sigterm]: the session is still there, and its end
+# (its window closed, or a SIGTERM) saves what the user did.
 goes_on_and_ends() {
   settle
   check_eq "$1: the session goes on" "$(alive)" yes
   if [ "$(alive)" != yes ]; then wait_exit 1; return; fi
-  end_run "$1"
+  if [ "${2:-}" = sigterm ]; then
+    kill -TERM "$prog_pid"
+    wait_exit 20; check_eq "$1: exit status at the SIGTERM" "$exit_status" 0
+  else
+    end_run "$1"
+  fi
   check_eq "$1: the names font saved" "$(file_bytes "$settings/UserFonts.dat")" "$fonts_names_42"
   check_eq "$1: the notes saved" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
 }
@@ -59,18 +73,31 @@ if edited_session "$what"; then
   goes_on_and_ends "$what"
 fi
 
+# Any client may send drag messages straight to a window, drop target or
+# not; SDL would ask for the names of types that are no atoms and go on
+# with none.
+what="drag messages sent straight to the window"
+if edited_session "$what"; then
+  for form in bad-atoms bad-list no-source; do
+    check_eq "$what: $form, taken" "$("$xprobe" drag "$wid" "$form" straight "$prog_pid" || true)" taken
+  done
+  goes_on_and_ends "$what" sigterm
+fi
+
 what="clipboard requests naming no property"
 if edited_session "$what"; then
   copy_day
-  for target in TARGETS UTF8_STRING TEXT text/plain; do
+  for target in TARGETS TIMESTAMP UTF8_STRING TEXT text/plain; do
     answer=$("$xprobe" ask "$target" none || true)
     check_eq "$what: $target, the answer's property" "$(head -1 <<<"$answer")" "$target"
-    if [ "$target" = TARGETS ]; then
-      check_eq "$what: the targets" "$(sed -n 2p <<<"$answer")" \
-        "TARGETS UTF8_STRING text/plain;charset=utf-8 text/plain TEXT"
-    else
-      check_eq "$what: $target, the day's copy" "$(sed -n 2p <<<"$answer")" "$day"
-    fi
+    case $target in
+      TARGETS)
+        check_eq "$what: the targets" "$(sed -n 2p <<<"$answer")" \
+          "TARGETS TIMESTAMP UTF8_STRING text/plain;charset=utf-8 text/plain TEXT" ;;
+      TIMESTAMP)   # the X server's time of the copy's click
+        check_eq "$what: the time it was copied at" "$(sed -n 2p <<<"$answer" | grep -c '^[1-9][0-9]*$')" 1 ;;
+      *) check_eq "$what: $target, the day's copy" "$(sed -n 2p <<<"$answer")" "$day" ;;
+    esac
   done
   goes_on_and_ends "$what"
 fi
@@ -94,20 +121,30 @@ if edited_session "$what"; then
 fi
 extra_env=
 
-#=== pasting from a slow owner ===
-# start_owner DELAY_MS: xprobe owns the clipboard with "δώρο", answering
-# each request DELAY_MS after it comes (-1: never); its lines are read from
+#=== pasting ===
+# start_owner HOW [TEXT [WINDOW PID]]: xprobe owns the clipboard with TEXT
+# ("δώρο" by default) and answers as HOW says (xprobe own-clipboard: a delay
+# in ms, latin1, refuse-late, answer-late); its lines are read from
 # $owner_fd.
 start_owner() {
   rm -f "$work/owner.fifo"
   mkfifo "$work/owner.fifo"
-  "$xprobe" own-clipboard "δώρο" "$1" >"$work/owner.fifo" 9>&- &
+  "$xprobe" own-clipboard "${2:-δώρο}" "$1" "${@:3}" >"$work/owner.fifo" 9>&- &
   owner_pid=$!
   exec {owner_fd}<"$work/owner.fifo"
   owner_says 10 >/dev/null
 }
-# owner_says SECONDS: the owner's next line, once it comes within SECONDS.
-owner_says() { local line=; read -r -t "$1" -u "$owner_fd" line || true; echo "$line"; }
+# owner_says SECONDS [LINES]: the owner's next line (or LINES lines, on one
+# line), once each comes within SECONDS.
+owner_says() {
+  local line= said=() i
+  for ((i = 0; i < ${2:-1}; i++)); do
+    line=
+    read -r -t "$1" -u "$owner_fd" line || true
+    said+=("$line")
+  done
+  echo "${said[*]}"
+}
 # stop_owner: ends the owner; prints what it said meanwhile.
 stop_owner() {
   kill "$owner_pid" 2>/dev/null || true
@@ -126,6 +163,8 @@ start_notes_window() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   settle
 }
+# notes_at X Y: the pointer there in the notes window.
+notes_at() { xdotool mousemove --window "$wid" "$1" "$2"; settle; }
 
 what="a paste answered after 2 s"
 if start_notes_window "$what"; then
@@ -141,7 +180,10 @@ if start_notes_window "$what"; then
   check_eq "$what: the owner keeps the clipboard" "$(stop_owner)" ""
 fi
 
+# A paste waits as long as it takes (the test's wait is ten minutes); a
+# SIGTERM ends it.
 what="a paste never answered"
+extra_env="KALV_TEST_PASTE_WAIT_MS=600000"
 if start_notes_window "$what"; then
   start_owner -1
   xdotool key ctrl+v
@@ -155,6 +197,91 @@ if start_notes_window "$what"; then
   check_eq "$what: nothing pasted" "$(tail -1 "$work/out")" "Σημειώσεις..."
   check_eq "$what: the owner keeps the clipboard" "$(stop_owner)" ""
 fi
+
+# One run pastes from owners of every kind, each waited for 2 s at most,
+# at the end of the notes:
+# - the notes copied, and the clipboard then taken by another program: its
+#   text, not the program's own copy;
+# - an answer in Latin-1: "café" as it was;
+# - a refusal of the first of two pastes that comes after it gave up: not
+#   the second paste's answer, which comes once the program has taken the
+#   refusal;
+# - an answer to the first of two pastes that comes after it gave up, into
+#   its own property: nothing for the second, which is never answered.
+what="pastes from owners of every kind"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
+if start_notes_window "$what"; then
+  notes_at 7 28
+  xdotool mousedown 1; settle
+  notes_at 300 28
+  xdotool mouseup 1; settle
+  xdotool key ctrl+c Next Left Right   # copied, and the cursor at the end
+  settle
+  start_owner 0 "νέο"
+  xdotool key ctrl+v
+  check_eq "$what: another program's copy asked for" "$(owner_says 10 2)" "asked answered"
+  stop_owner >/dev/null
+  start_owner latin1 "café"
+  xdotool key ctrl+v
+  check_eq "$what: the Latin-1 owner asked" "$(owner_says 10 2)" "asked answered"
+  stop_owner >/dev/null
+  start_owner refuse-late δώρο "$wid" "$prog_pid"
+  xdotool key ctrl+v ctrl+v
+  check_eq "$what: a late refusal, then the second answered" "$(owner_says 10 4)" "asked asked refused answered"
+  stop_owner >/dev/null
+  start_owner answer-late "παλιό"
+  xdotool key ctrl+v ctrl+v
+  check_eq "$what: a late answer, the second held" "$(owner_says 10 3)" "asked asked answered"
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: the last owner keeps the clipboard" "$(stop_owner)" ""
+  # Each paste goes in at the cursor, which stays before it: the last paste
+  # comes first. The notes cannot show é: it comes as in UTF-8, a space for
+  # each of its two bytes (taken as UTF-8, the one Latin-1 byte gave one).
+  check_eq "$what: pasted" "$(tail -1 "$work/out")" "Σημειώσεις...δώροcaf  νέο"
+fi
+extra_env=
+
+# xclip sends a text above a megabyte in pieces; the paste takes them all,
+# and the editor as much of it as the notes' 60,000 glyphs hold, as of a
+# text in one piece.
+what="a paste of 1.1 MB in pieces"
+if start_notes_window "$what"; then
+  printf 'αβγδε %.0s' $(seq 100000) >"$work/large.txt"   # 1,100,000 bytes
+  # It owns the clipboard once it says it waits, and ends when it has
+  # served one request.
+  rm -f "$work/xclip.fifo"
+  mkfifo "$work/xclip.fifo"
+  timeout 60 xclip -quiet -loops 1 -selection clipboard -i "$work/large.txt" 2>"$work/xclip.fifo" 9>&- &
+  xclip_pid=$!
+  exec {xclip_fd}<"$work/xclip.fifo"
+  read -r -t 10 -u "$xclip_fd" _ || true
+  xdotool key ctrl+v
+  xclip_status=0
+  wait "$xclip_pid" || xclip_status=$?
+  exec {xclip_fd}<&-
+  check_eq "$what: xclip has sent it all" "$xclip_status" 0
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  notes=$(tail -1 "$work/out")
+  check_eq "$what: 60,000 glyphs" "$(printf %s "$notes" | LC_ALL=C.UTF-8 wc -m)" 60000
+  # The text's first 59,987 glyphs, then the 13 of the notes.
+  want="$(printf 'αβγδε %.0s' $(seq 9997))αβγδεΣημειώσεις..."
+  check_eq "$what: the text's start before the notes" "$([ "$notes" = "$want" ] && echo yes || echo no)" yes
+fi
+
+# A quit queued before the window is made (as the clipboard is attached to
+# the display) is not lost: the editor closes on it at once.
+what="a quit queued before the window"
+extra_env="KALV_TEST_QUIT_FIRST=1"
+clean_home
+start_program "$program_dir/notes_window"
+wait_exit 20
+check_eq "$what: exit status" "$exit_status" 0
+check_eq "$what: the notes" "$(tail -1 "$work/out")" "Σημειώσεις..."
+extra_env=
 
 clean_home
 finish

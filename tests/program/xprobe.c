@@ -37,13 +37,23 @@
  *     that pastes does, and ends at once: its window is gone before the
  *     owner can answer.
  *
- *   xprobe drag WINDOW [bad-atoms]
+ *   xprobe drag WINDOW [FORM [straight PID]]
  *     Starts a drag over WINDOW as a drag source of the drag-and-drop
- *     protocol (Xdnd) does, and ends at once: when the window is a drop
- *     target (it has XdndAware) it is sent XdndEnter offering more than
- *     three types, which the target must read from the source's window,
- *     gone by then (with "bad-atoms": three types that are no atoms).
- *     Prints "target" when the window was one, "no target" otherwise.
+ *     protocol (Xdnd) does: when the window is a drop target (it has
+ *     XdndAware), it is sent XdndEnter in one of these FORMs:
+ *       gone-source (the default): more than three types, which the target
+ *         must read from the source's window, gone by then;
+ *       bad-atoms: three types that are no atoms, in the message;
+ *       bad-list: more than three types, in a list on the source's window
+ *         that holds one that is no atom;
+ *       no-source: more than three types, from a window that is gone
+ *         before the message is sent.
+ *     Prints "target" when the window was one and ends at once, "no target"
+ *     otherwise. With "straight PID" the message goes to the window whether
+ *     or not it is a target, and xprobe waits until the program PID has
+ *     taken it (it answers a ping sent after it; the source's window is kept
+ *     till then): prints "taken", or "ended" (status 2) when the program
+ *     ended or its window went first, "no answer" (status 1) after 20 s.
  *
  *   xprobe ask TARGET PROPERTY [SECONDS]
  *     Asks the owner of the CLIPBOARD selection for TARGET into PROPERTY of
@@ -52,19 +62,28 @@
  *     server takes no such request: it is sent to the owner as an event).
  *     Prints the answer's property name ("refused" when it names none) and
  *     on the next line what the property holds: text as it is, atoms by
- *     their names. Status 1 when no answer came in SECONDS (5 by default).
+ *     their names, other 32-bit values as numbers. Status 1 when no answer came in SECONDS (5 by default).
  *
  *   xprobe grow-root-property NAME MEGABYTES
  *     Appends to the root window's property NAME (UTF8_STRING, 8 bits)
  *     until it has grown by MEGABYTES, in pieces of a megabyte.
  *
- *   xprobe own-clipboard TEXT DELAY_MS
+ *   xprobe own-clipboard TEXT HOW [WINDOW PID]
  *     Owns the CLIPBOARD selection with TEXT, and answers each request
- *     (TARGETS, UTF8_STRING) DELAY_MS after it comes, as a busy program
- *     does; never with DELAY_MS -1. Prints "owner" once it owns it,
- *     "asked" as each request comes, "answered" after each answer and
- *     "lost" when another program takes the selection (then it ends); runs
- *     until it is killed.
+ *     (TARGETS, UTF8_STRING) as HOW says:
+ *       DELAY_MS: DELAY_MS after it comes, as a busy program does; never
+ *         with -1;
+ *       latin1: at once, in Latin-1 (type STRING), as older programs do;
+ *       refuse-late: holds each request until the next comes, then refuses
+ *         the one held (late: its paste gave up) and answers the new one
+ *         once the program PID has taken the refusal (its WINDOW answered a
+ *         ping sent after it);
+ *       answer-late: holds each request until the next comes, then answers
+ *         the one held (late, into its property) and holds the new one.
+ *     Answers carry their request's time. Prints "owner" once it owns it,
+ *     "asked" as each request comes, "answered" after each answer,
+ *     "refused" after each refusal, and "lost" when another program takes
+ *     the selection (then it ends); runs until it is killed.
  *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
@@ -469,10 +488,18 @@ static int ask_and_leave(int argc, char **argv) {
 /* An unmapped window of our own: a drag's source, a requestor, an owner. */
 static Window own_window(Display *d) { return XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0); }
 
+/* A number that is no atom (the server's atoms are numbered from 1 up). */
+#define NO_ATOM 0x1fffff00L
+
 static int drag(int argc, char **argv) {
-  if (argc != 3 && argc != 4) return 3;
+  if (argc != 3 && argc != 4 && argc != 6) return 3;
   const Window target = (Window)strtoul(argv[2], NULL, 0);
-  const int bad_atoms = argc == 4 && strcmp(argv[3], "bad-atoms") == 0;
+  const char *form = argc > 3 ? argv[3] : "gone-source";
+  const int bad_atoms = strcmp(form, "bad-atoms") == 0, bad_list = strcmp(form, "bad-list") == 0,
+            no_source = strcmp(form, "no-source") == 0;
+  if (!bad_atoms && !bad_list && !no_source && strcmp(form, "gone-source") != 0) return 3;
+  if (argc == 6 && strcmp(argv[4], "straight") != 0) return 3;
+  const long pid = argc == 6 ? strtol(argv[5], NULL, 10) : 0;
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
   Atom type;
@@ -483,7 +510,7 @@ static int drag(int argc, char **argv) {
                                        &type, &format, &n, &after, &data) == Success &&
                     type != None;
   if (data) XFree(data);
-  if (!aware) {
+  if (!aware && !pid) {
     puts("no target");
     XCloseDisplay(d);
     return 0;
@@ -492,17 +519,28 @@ static int drag(int argc, char **argv) {
   const char *names[] = {"text/uri-list", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
   Atom types[5];
   for (int i = 0; i < 5; i++) types[i] = XInternAtom(d, names[i], False);
+  if (bad_list) types[0] = (Atom)NO_ATOM;
   XChangeProperty(d, source, XInternAtom(d, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
                   (unsigned char *)types, 5);
+  if (no_source) {
+    XDestroyWindow(d, source);
+    XSync(d, False);
+  }
   XEvent e = client_message(d, target, "XdndEnter");
   e.xclient.data.l[0] = (long)source;
   e.xclient.data.l[1] = bad_atoms ? 5L << 24 : 5L << 24 | 1; /* version 5; bit 0: more than three types */
-  for (int i = 0; i < 3; i++) e.xclient.data.l[2 + i] = bad_atoms ? 0x1fffff00L + i : (long)types[i];
+  for (int i = 0; i < 3; i++) e.xclient.data.l[2 + i] = bad_atoms ? NO_ATOM + i : (long)types[i];
   XSendEvent(d, target, False, NoEventMask, &e);
-  XDestroyWindow(d, source);
+  if (!bad_list && !no_source) XDestroyWindow(d, source);
+  if (!pid) {
+    XCloseDisplay(d);
+    puts("target");
+    return 0;
+  }
+  const int answer = ping(d, target, pid, now_ms() + 20e3);
   XCloseDisplay(d);
-  puts("target");
-  return 0;
+  puts(answer == 1 ? "taken" : answer == 0 ? "no answer" : "ended");
+  return answer == 1 ? 0 : answer == 0 ? 1 : 2;
 }
 
 /* Waits for an event of `type` on the window until deadline; 0 when none came. */
@@ -574,6 +612,9 @@ static int ask(int argc, char **argv) {
       putchar('\n');
     } else if (format == 8) {
       printf("%.*s\n", (int)n, (const char *)data);
+    } else if (format == 32) {
+      for (unsigned long i = 0; i < n; i++) printf("%s%lu", i ? " " : "", ((unsigned long *)data)[i]);
+      putchar('\n');
     }
     XFree(data);
   }
@@ -595,7 +636,25 @@ static int grow_root_property(int argc, char **argv) {
   return 0;
 }
 
-static void answer(Display *d, const XSelectionRequestEvent *r, const char *text) {
+/* TEXT in Latin-1: the characters of UTF-8 up to U+00FF, the rest left out. */
+static void to_latin1(const char *utf8, char *out) {
+  const unsigned char *in = (const unsigned char *)utf8;
+  while (*in) {
+    if (*in < 0x80) {
+      *out++ = (char)*in++;
+    } else if ((*in & 0xfe) == 0xc2 && (in[1] & 0xc0) == 0x80) {
+      *out++ = (char)((*in & 0x03) << 6 | (in[1] & 0x3f));
+      in += 2;
+    } else {
+      in++;
+    }
+  }
+  *out = 0;
+}
+
+/* Answers request r: TARGETS, or TEXT (of `type`) for UTF8_STRING; any
+ * other target, or a NULL text, is refused. Prints what it did. */
+static void answer(Display *d, const XSelectionRequestEvent *r, const char *text, Atom type) {
   const Atom targets = XInternAtom(d, "TARGETS", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
   XSelectionEvent a;
   memset(&a, 0, sizeof a);
@@ -608,28 +667,43 @@ static void answer(Display *d, const XSelectionRequestEvent *r, const char *text
   if (r->target == targets) {
     const Atom offered[2] = {targets, utf8};
     XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, 2);
-  } else if (r->target == utf8) {
-    XChangeProperty(d, r->requestor, a.property, utf8, 8, PropModeReplace, (const unsigned char *)text,
+  } else if (r->target == utf8 && text) {
+    XChangeProperty(d, r->requestor, a.property, type, 8, PropModeReplace, (const unsigned char *)text,
                     (int)strlen(text));
   } else {
     a.property = None;
   }
   XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
   XFlush(d);
+  puts(a.property != None ? "answered" : "refused");
 }
 
 static int own_clipboard(int argc, char **argv) {
-  if (argc != 4) return 3;
-  const char *text = argv[2];
-  const int delay = atoi(argv[3]);
+  if (argc != 4 && argc != 6) return 3;
+  const char *how = argv[3];
+  const int latin1 = strcmp(how, "latin1") == 0, refuse_late = strcmp(how, "refuse-late") == 0,
+            answer_late = strcmp(how, "answer-late") == 0;
+  const int delay = atoi(how);
+  if (refuse_late != (argc == 6)) return 3;
+  const Window program_window = refuse_late ? (Window)strtoul(argv[4], NULL, 0) : 0;
+  const long pid = refuse_late ? strtol(argv[5], NULL, 10) : 0;
   setvbuf(stdout, NULL, _IONBF, 0);
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
+  char text[4096];
+  snprintf(text, sizeof text, "%s", argv[2]);
+  Atom type = XInternAtom(d, "UTF8_STRING", False);
+  if (latin1) {
+    to_latin1(argv[2], text);
+    type = XA_STRING;
+  }
   const Window w = own_window(d);
   const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
   XSetSelectionOwner(d, clipboard, w, CurrentTime);
   if (XGetSelectionOwner(d, clipboard) != w) return 1;
   puts("owner");
+  XSelectionRequestEvent held;
+  int holding = 0;
   for (;;) {
     XEvent e;
     XNextEvent(d, &e);
@@ -639,10 +713,20 @@ static int own_clipboard(int argc, char **argv) {
     }
     if (e.type != SelectionRequest) continue;
     puts("asked");
-    if (delay < 0) continue;
-    pause_ms(delay);
-    answer(d, &e.xselectionrequest, text);
-    puts("answered");
+    const XSelectionRequestEvent *r = &e.xselectionrequest;
+    if (refuse_late && holding) {
+      answer(d, &held, NULL, type);
+      ping(d, program_window, pid, now_ms() + 20e3);
+      answer(d, r, text, type);
+      holding = 0;
+    } else if (refuse_late || answer_late) {
+      if (holding) answer(d, &held, text, type);
+      held = *r;
+      holding = 1;
+    } else if (delay >= 0) {
+      pause_ms(delay);
+      answer(d, r, text, type);
+    }
   }
   XCloseDisplay(d);
   return 0;
@@ -664,8 +748,8 @@ int main(int argc, char **argv) {
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
-          "       xprobe ask-and-leave | xprobe drag WINDOW [bad-atoms] |\n"
+          "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
-          "       xprobe own-clipboard TEXT DELAY_MS\n");
+          "       xprobe own-clipboard TEXT HOW [WINDOW PID]\n");
   return 3;
 }
