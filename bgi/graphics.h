@@ -155,6 +155,14 @@ void bgi_clear_quit_request();   // for tests that deliver a quit and go on
 // server: from then on nothing is shown, every wait hands out a quit, and
 // this is true (a box says its texts on the console instead).
 bool bgi_display_lost();
+// For a wait of the program's own on something other than events (an
+// outside program it runs): the read end of the quit signals' pipe, readable
+// once a quit signal has come; -1 while the signals are not caught (under
+// another driver, or under X before the first window). Once it is readable,
+// bgi_take_quit_signals queues the quit as the event waits do; it tells
+// whether a quit now waits in the queue (that one, or one queued before).
+int bgi_quit_signal_fd();
+bool bgi_take_quit_signals();
 // The window whose close is the program's quit: the main window registers
 // itself by its graphics-library number (-1: none). SDL turns a window's
 // close into SDL_QUIT only while no other window exists, even a hidden one;

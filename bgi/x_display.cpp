@@ -110,6 +110,13 @@ bool bgi::display_watched() { return watched != nullptr; }
 
 /*=== quit signals and the sleep ===*/
 
+int bgi_quit_signal_fd() { return signal_pipe[0]; }
+
+bool bgi_take_quit_signals() {
+  bgi::take_quit_signals();
+  return bgi::quit_queued();
+}
+
 void bgi::take_quit_signals() {
   if (!quit_signal) return;
   quit_signal = 0;

@@ -252,7 +252,10 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
 // be made. Close the stream with close_pipe.
 FILE *read_pipe(const char *command);
 // Closes a stream of read_pipe and waits for its program: the wait status,
-// or -1 when it is not known.
+// or -1 when it is not known. The start-up probes it serves end by
+// themselves, and run before the first window, while SIGTERM and SIGINT are
+// still SDL's, which keeps them for the first wait to hand out as a quit: no
+// quit is watched here.
 int close_pipe(FILE *stream);
 // Starts path with argv beside our program, not waiting for it (nor leaving
 // a zombie): 1 started, 0 the program could not be run (errno tells why),
@@ -267,9 +270,14 @@ struct program_run {
   std::string output;   // its standard output, at most run_output_limit bytes
   bool output_cut = false;   // more output came than was kept
   std::string errors;   // its standard error (passed on to ours too), at most run_output_limit bytes
+  bool quit = false;   // a quit came: the program was ended as its cancel would, or never started
 };
 // Runs argv[0] with argv and waits for its end, reading both its output and
-// its error output.
+// its error output. The program leads a process group of its own and reads
+// /dev/null. A quit signal while it runs ends it as its cancel would end it,
+// with what it started in its group (SIGTERM, and SIGKILL after a second),
+// and queues the quit for the event waits; with a quit queued already it is
+// not started at all.
 program_run run_program(const char *const argv[]);
 
 /*=== outside programs (outside.cpp) ===*/
@@ -281,7 +289,7 @@ std::vector<std::string> file_dialog_command(bool save, const char *title, const
 // How a file dialog ended.
 enum class dialog_end {
   chosen,   // a path is in the answer
-  cancelled,   // the user chose nothing
+  cancelled,   // the user chose nothing, or a quit ended the dialog
   failed,   // the dialog could not run; reported already (message box)
 };
 // Runs the dialog and waits for it. Chosen: the first output line starting
@@ -290,7 +298,9 @@ enum class dialog_end {
 // wrote on standard error, unless it could not open the display. A dialog
 // that could not be run, ended by a signal, ended with any other status, or
 // ended with 0 and an error written, failed: the message box names the
-// program and its first line of error output.
+// program and its first line of error output. A quit while it runs (see
+// run_program) is a cancel, whatever it answered; the caller's next wait
+// hands the quit out.
 dialog_end fileselector(const std::vector<std::string> &command, char *out, int len);
 // The first text editor installed for the monthly report (its path without
 // probe_root), or nullptr when there is none.

@@ -126,6 +126,7 @@ dialog_end fileselector(const std::vector<std::string> &command, char *out, int 
   argv.push_back(nullptr);
   const program_run run = run_program(argv.data());
   refresh_if_open();   // the dialog may have covered the window
+  if (run.quit) return dialog_end::cancelled;   // the caller's next wait hands the quit out
   if (!run.started) return dialog_end::failed;   // reported with the pipe's words
   std::string path;
   const bool answered = first_path_line(run, path);

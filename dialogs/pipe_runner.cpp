@@ -1,5 +1,6 @@
 // Pipe runner: starts an outside program with an argument list (never
-// through a shell) and hands back a stream on its standard output.
+// through a shell) and hands back a stream on its standard output, or runs
+// it to its end, which a quit signal brings about at once.
 #include "dialogs/dialogs.h"
 
 #include <algorithm>
@@ -79,10 +80,13 @@ child_environment make_child_environment() {
   return env;
 }
 
-// Where a child's standard output and error go; -1: ours.
-struct child_streams {
+// How a child starts: where its standard output and error go (-1: ours),
+// and whether it leads a process group of its own, which a quit ends
+// whole (run_program's programs).
+struct child_setup {
   int out = -1;
   int err = -1;
+  bool own_group = false;
 };
 
 // Makes fd the child's descriptor target (dup2 clears close-on-exec on it).
@@ -92,8 +96,10 @@ void put_on(int fd, int target) {
   close(fd);
 }
 
-// Forks and runs path with argv in the child environment, with its
-// streams where given. This is the one place where outside programs start.
+// Forks and runs path with argv in the child environment, set up as given.
+// This is the one place where outside programs start. A child in a group of
+// its own reads /dev/null: reading our terminal from a group that is not
+// the terminal's would stop it (SIGTTIN), and we would wait for it for ever.
 // Detached, the child only starts the program as a grandchild and ends at
 // once; it is reaped here, and the program, adopted by init, never stays a
 // zombie of ours. A failed exec writes its errno into a close-on-exec pipe,
@@ -101,7 +107,7 @@ void put_on(int fd, int target) {
 // program runs. Result: the child's id (already reaped when detached), or -1
 // with errno set: *not_run tells a program that could not be started (its
 // child reaped) from no pipe or process at all.
-pid_t fork_exec(const char *path, const char *const argv[], child_streams streams, bool detached, bool *not_run) {
+pid_t fork_exec(const char *path, const char *const argv[], child_setup setup, bool detached, bool *not_run) {
   *not_run = false;
   // Made before the fork: the child may only call what is safe there.
   child_environment env = make_child_environment();
@@ -121,8 +127,12 @@ pid_t fork_exec(const char *path, const char *const argv[], child_streams stream
     const pid_t grandchild = detached ? fork() : 0;
     if (grandchild > 0) _exit(0);
     if (grandchild == 0) {
-      put_on(streams.out, STDOUT_FILENO);
-      put_on(streams.err, STDERR_FILENO);
+      put_on(setup.out, STDOUT_FILENO);
+      put_on(setup.err, STDERR_FILENO);
+      if (setup.own_group) {
+        setpgid(0, 0);
+        put_on(open("/dev/null", O_RDONLY), STDIN_FILENO);
+      }
       execve(path, const_cast<char *const *>(argv), env.envp.data());
     }
     int e = errno;
@@ -170,7 +180,7 @@ FILE *open_pipe(const char *const argv[]) {
   }
   // The write end stays open in the child only as its standard output.
   bool not_run = false;
-  pid_t pid = fork_exec(argv[0], argv, {fds[1], -1}, false, &not_run);
+  pid_t pid = fork_exec(argv[0], argv, {.out = fds[1]}, false, &not_run);
   int e = errno;
   close(fds[1]);
   if (pid < 0 && not_run) {
@@ -249,6 +259,9 @@ int close_pipe(FILE *stream) {
 
 namespace {
 
+// How long a program that a quit ends has between SIGTERM and SIGKILL.
+constexpr Uint64 quit_grace_ms = 1000;
+
 // Appends what is waiting on fd to kept (at most limit bytes in all; cut
 // is set when more came); false at the end of the stream.
 bool take_from(int fd, std::string &kept, size_t limit, bool *cut, bool pass_to_stderr) {
@@ -267,10 +280,96 @@ bool take_from(int fd, std::string &kept, size_t limit, bool *cut, bool pass_to_
   return true;
 }
 
+// A running program, watched in one poll: its two streams, its end (a
+// pidfd, readable once it has ended; -1 on a kernel without it, where the
+// streams' ends alone end the reading) and the quit signals' pipe (-1 while
+// they are not caught; never closed here, it is the graphics library's).
+enum watched_kind { watched_out, watched_err, watched_end, watched_quit, watched_count };
+
+struct running_program {
+  pid_t pid;
+  pollfd watched[watched_count];
+  bool errors_cut = false;
+  Uint64 kill_at = 0;   // on the program's clock, once a quit has ended it; 0: none due (or sent)
+
+  bool reading() const { return watched[watched_out].fd >= 0 || watched[watched_err].fd >= 0; }
+  // Takes what waits on stream i into the run; false at its end.
+  bool take(int i, program_run &run) {
+    return i == watched_out ? take_from(watched[i].fd, run.output, run_output_limit, &run.output_cut, false)
+                            : take_from(watched[i].fd, run.errors, run_output_limit, &errors_cut, true);
+  }
+  void stop_reading(int i) {
+    close(watched[i].fd);
+    watched[i].fd = -1;
+  }
+  // The program's group: the program and what it started that stayed in its
+  // group. Signalling it is safe until the program is reaped: the group's id
+  // is the program's own process id, which no other process or group can
+  // take before then, so nothing else of the user's is reached.
+  void signal_group(int sig) const { kill(-pid, sig); }
+  // The poll's limit: none until a quit has started the grace.
+  int poll_limit() const {
+    if (kill_at == 0) return -1;
+    const Uint64 now = bgi_ticks();
+    return now >= kill_at ? 0 : static_cast<int>(kill_at - now);
+  }
+};
+
+// A quit came while the program ran: the quit is queued for the event waits,
+// and the program is ended as its cancel would end it, with what it started
+// in its group: SIGTERM now, SIGKILL if it has not ended by kill_at.
+void end_for_quit(running_program &p, program_run &run) {
+  bgi_take_quit_signals();
+  run.quit = true;
+  p.watched[watched_quit].fd = -1;   // what comes later stays for the event waits
+  p.signal_group(SIGTERM);
+  p.kill_at = bgi_ticks() + quit_grace_ms;
+}
+
+// Reads both streams as they come until the program ends, so that a program
+// that fills one while we wait on the other never blocks. Once it has ended,
+// what is left in them is read and the rest is not waited for: a helper it
+// started in the background (a desktop bus, say) may hold them open. The
+// quit signals are watched through their pipe alone: a signal that comes
+// just before the poll still wakes it.
+void read_until_end(running_program &p, program_run &run) {
+  while (p.reading() || p.watched[watched_end].fd >= 0) {
+    const int n = poll(p.watched, watched_count, p.poll_limit());
+    if (n < 0 && errno != EINTR) break;
+    if (p.kill_at != 0 && (n == 0 || bgi_ticks() >= p.kill_at)) {
+      p.signal_group(SIGKILL);
+      p.kill_at = 0;
+    }
+    if (n <= 0) continue;
+    if (p.watched[watched_quit].revents & POLLIN) end_for_quit(p, run);
+    if (p.watched[watched_end].revents & POLLIN) {
+      for (int i : {watched_out, watched_err}) {
+        if (p.watched[i].fd < 0) continue;
+        fcntl(p.watched[i].fd, F_SETFL, O_NONBLOCK);
+        while (p.take(i, run)) {
+        }
+        p.stop_reading(i);
+      }
+      break;
+    }
+    for (int i : {watched_out, watched_err})
+      if (p.watched[i].fd >= 0 && (p.watched[i].revents & (POLLIN | POLLHUP | POLLERR)) && !p.take(i, run))
+        p.stop_reading(i);
+  }
+  for (int i : {watched_out, watched_err, watched_end})
+    if (p.watched[i].fd >= 0) close(p.watched[i].fd);
+}
+
 }   // namespace
 
 program_run run_program(const char *const argv[]) {
   program_run run;
+  // A quit that waits already (it came as the program was asked for) starts
+  // nothing: the program would only be ended again.
+  if (bgi_take_quit_signals()) {
+    run.quit = true;
+    return run;
+  }
   fflush(stdout);   // our console lines come before anything the program writes
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) {
@@ -286,7 +385,7 @@ program_run run_program(const char *const argv[]) {
     return run;
   }
   bool not_run = false;
-  const pid_t pid = fork_exec(argv[0], argv, {out[1], err[1]}, false, &not_run);
+  const pid_t pid = fork_exec(argv[0], argv, {.out = out[1], .err = err[1], .own_group = true}, false, &not_run);
   const int e = errno;
   close(out[1]);
   close(err[1]);
@@ -305,43 +404,12 @@ program_run run_program(const char *const argv[]) {
     fputs(run.errors.c_str(), stderr);
     return run;
   }
-  // Both streams are read as they come, so that a program that fills one
-  // while we wait on the other never blocks. Once the program has ended,
-  // what is left in them is read and the rest is not waited for: a helper
-  // it started in the background (a desktop bus, say) may hold them open.
-  bool errors_cut = false;
-  // Readable once the program has ended; -1 on a kernel without it (then
-  // the streams' ends alone end the reading).
   const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  pollfd watched[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {ended, POLLIN, 0}};
-  auto take = [&](int i) {
-    return i == 0 ? take_from(watched[0].fd, run.output, run_output_limit, &run.output_cut, false)
-                  : take_from(watched[1].fd, run.errors, run_output_limit, &errors_cut, true);
-  };
-  auto stop_reading = [&](int i) {
-    close(watched[i].fd);
-    watched[i].fd = -1;
-  };
-  while (watched[0].fd >= 0 || watched[1].fd >= 0) {
-    if (poll(watched, 3, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (watched[2].fd >= 0 && (watched[2].revents & POLLIN)) {
-      for (int i = 0; i < 2; i++) {
-        if (watched[i].fd < 0) continue;
-        fcntl(watched[i].fd, F_SETFL, O_NONBLOCK);
-        while (take(i)) {
-        }
-        stop_reading(i);
-      }
-      break;
-    }
-    for (int i = 0; i < 2; i++)
-      if (watched[i].fd >= 0 && (watched[i].revents & (POLLIN | POLLHUP | POLLERR)) && !take(i)) stop_reading(i);
-  }
-  for (pollfd &p : watched)
-    if (p.fd >= 0) close(p.fd);
+  running_program p = {
+      pid, {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {ended, POLLIN, 0}, {bgi_quit_signal_fd(), POLLIN, 0}}};
+  read_until_end(p, run);
+  // What it started that outlived it in its group goes too.
+  if (run.quit) p.signal_group(SIGKILL);
   run.started = true;
   while (waitpid(pid, &run.status, 0) < 0) {
     if (errno != EINTR) {

@@ -172,6 +172,29 @@ TEST(Outside, FileSelectorTellsAChoiceACancelAndAFailure) {
   EXPECT_TRUE(no_children_left());
 }
 
+// A quit that waits already (it came as the dialog was asked for) starts no
+// dialog: nothing is chosen, no box is shown, and the quit stays queued for
+// the caller's next wait.
+TEST(Outside, FileSelectorStartsNoDialogOnceAQuitWaits) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  fake_programs fake;
+  const std::string dialog = fake.logger("/usr/bin/yad", "echo /home/u/a.inp");
+  fsel_code = 1;
+  recorded_boxes recorded;
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  char out[64] = "unchanged";
+  EXPECT_EQ(fileselector({dialog, "--file-selection"}, out, sizeof out), dialog_end::cancelled);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(fake.log(0), args()) << "the dialog never ran";
+  EXPECT_TRUE(SDL_HasEvent(SDL_QUIT));
+  SDL_FlushEvent(SDL_QUIT);
+  fsel_code = 0;
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  EXPECT_TRUE(no_children_left());
+}
+
 TEST(Outside, DefaultPathWithBlanksReachesTheDialogAsOneArgument) {
   fake_programs fake;
   std::string dialog = fake.logger("/usr/bin/zenity", "echo /x");

@@ -86,6 +86,28 @@ TEST(PipeRunner, AHelperLeftHoldingTheStreamsIsNotWaitedFor) {
   EXPECT_EQ(exit_code(run.status), 0);
 }
 
+TEST(PipeRunner, AProgramRunToItsEndLeadsAGroupOfItsOwnAndReadsNothingOfOurs) {
+  // Our standard input for the scope: a pipe with a line in it, as a
+  // terminal would have one. A program in a group of its own that read our
+  // terminal would be stopped; it reads /dev/null instead.
+  int line[2];
+  ASSERT_EQ(pipe(line), 0);
+  ASSERT_EQ(write(line[1], "ours\n", 5), 5);
+  close(line[1]);
+  const int ours = dup(STDIN_FILENO);
+  dup2(line[0], STDIN_FILENO);
+  close(line[0]);
+  const char *argv[] = {"/bin/sh", "-c", "cat; echo $$; cut -d' ' -f5 /proc/$$/stat", nullptr};
+  const program_run run = run_program(argv);
+  dup2(ours, STDIN_FILENO);
+  close(ours);
+  // Its process id, then its group's: the same.
+  const std::string id = run.output.substr(0, run.output.find('\n') + 1);
+  EXPECT_EQ(run.output, id + id);
+  EXPECT_EQ(exit_code(run.status), 0);
+  EXPECT_TRUE(no_children_left());
+}
+
 TEST(PipeRunner, ProgramThatCannotStartIsReported) {
   // As from a shell: the reason on standard error and exit status 127.
   const char *argv[] = {"/no/such/dialog", "--file-selection", nullptr};
