@@ -200,6 +200,7 @@ void bgi::attach_clipboard(Display *display) {
 /*=== the calls ===*/
 
 int bgi_set_clipboard_text(const char *utf8) {
+  const bgi::loss_is_quit going_on;
   if (!clip.display) return SDL_SetClipboardText(utf8);
   if (bgi_display_lost() || !have_window()) return -1;
   clip.copied = utf8 ? utf8 : "";
@@ -210,6 +211,7 @@ int bgi_set_clipboard_text(const char *utf8) {
 }
 
 bool bgi_has_clipboard_text() {
+  const bgi::loss_is_quit going_on;
   if (!clip.display) return SDL_HasClipboardText();
   if (bgi_display_lost()) return false;
   if (clip.owner) return !clip.copied.empty();
@@ -217,6 +219,7 @@ bool bgi_has_clipboard_text() {
 }
 
 char *bgi_get_clipboard_text() {
+  const bgi::loss_is_quit going_on;
   if (!clip.display) return SDL_GetClipboardText();
   if (bgi_display_lost() || !have_window()) return SDL_strdup("");
   if (clip.owner) return SDL_strdup(clip.copied.c_str());

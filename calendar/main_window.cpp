@@ -105,10 +105,10 @@ void activate(uint32_t sdl_id, int bgi_id, const viewporttype &area) {
 }
 void activate_main() { activate(sdlwin1, win_id, info_3); }
 void activate_table() { activate(sdlwin2, win_id_2, info_2); }
-void raise_current() { SDL_RaiseWindow(bgi_window()); }
+void raise_current() { bgi_change_window(bgi_window_change::raise); }
 void show_and_raise_current() {
-  SDL_ShowWindow(bgi_window());
-  SDL_RaiseWindow(bgi_window());
+  bgi_change_window(bgi_window_change::show);
+  bgi_change_window(bgi_window_change::raise);
 }
 
 void main_window_event(main_window_state &w) {
@@ -198,7 +198,7 @@ void two_window_event(main_window_state &w) {
         // the spot, without saving.
         w.table = {};
         setcurrentwindow(win_id_2);
-        SDL_HideWindow(bgi_window());
+        bgi_change_window(bgi_window_change::hide);
         setcurrentwindow(win_id);
         info = info_3;
         pran = sdlwin1;
