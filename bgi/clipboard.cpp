@@ -333,7 +333,7 @@ void filter_x_events() {
 template <class Done>
 bool wait_for(Done done, const Uint64 &heard_at) {
   for (;;) {
-    SDL_PumpEvents();
+    bgi::pump_events();
     if (done()) return true;
     if (bgi::quit_queued()) return false;
     const Uint64 now = bgi_ticks(), until = heard_at + paste_wait_ms;
@@ -399,6 +399,7 @@ void bgi::attach_clipboard(Display *display) {
 /*=== the calls ===*/
 
 int bgi_set_clipboard_text(const char *utf8) {
+  const bgi::loss_is_quit going_on;
   if (!clip.display) return SDL_SetClipboardText(utf8);
   if (bgi_display_lost() || !have_window()) return -1;
   const Time at = time_of_request(CurrentTime);
@@ -410,6 +411,7 @@ int bgi_set_clipboard_text(const char *utf8) {
 }
 
 bool bgi_has_clipboard_text() {
+  const bgi::loss_is_quit going_on;
   if (!clip.display) return SDL_HasClipboardText();
   if (bgi_display_lost()) return false;
   if (clip.owner) return !clip.copied.empty();
@@ -417,6 +419,7 @@ bool bgi_has_clipboard_text() {
 }
 
 char *bgi_get_clipboard_text() {
+  const bgi::loss_is_quit going_on;
   if (!clip.display) return SDL_GetClipboardText();
   if (bgi_display_lost() || !have_window()) return SDL_strdup("");
   if (clip.owner) return SDL_strdup(clip.copied.c_str());

@@ -77,6 +77,13 @@ void closewindow(int id);
 int getcurrentwindow();
 void setcurrentwindow(int id);
 SDL_Window *bgi_window();   // the current window's SDL window (nullptr when none)
+// What the window manager does with the current window: shown, hidden,
+// raised, restored, maximised, or moved to x, y on the screen. Once the
+// connection to the X server is lost each does nothing (SDL would wait for
+// the server's answer for ever), and initwindow fails.
+enum class bgi_window_change { show, hide, raise, restore, maximise };
+void bgi_change_window(bgi_window_change change);
+void bgi_move_window(int x, int y);
 void getviewsettings(viewporttype *vp);   // a new window's viewport is (0, 0, w-1, h-1, 1)
 void sdlbgifast();   // manual refresh: drawing shows only on refresh()
 void refresh();   // presents the current window's framebuffer
@@ -138,7 +145,8 @@ void bgi_newest_of_burst(SDL_Event *ev);
 // Waits until more input has come or the clock reaches wake_at, and takes
 // no event: every event stays queued, in order, for the loop to take later.
 // 1 when input came (the keyboard and mouse state may have changed), 0 at
-// wake_at. For loops that wait on the keyboard or mouse state.
+// wake_at, and at once once the display is lost (no input comes any more;
+// a quit waits queued). For loops that wait on the keyboard or mouse state.
 int bgi_waitinput(Uint64 wake_at);
 // Holds the program for ms milliseconds of the clock; takes no event.
 void bgi_delay(Uint32 ms);
@@ -152,8 +160,9 @@ bool bgi_quit_requested();
 void bgi_clear_quit_request();   // for tests that deliver a quit and go on
 // SIGTERM, SIGINT and SIGHUP (the terminal the program runs from closed, a
 // logout) are each a quit request under X. So is a lost connection to the X
-// server: from then on nothing is shown, every wait hands out a quit, and
-// this is true (a box says its texts on the console instead).
+// server met in a wait or a refresh: from then on nothing is shown, every
+// wait hands out a quit, and this is true (a box says its texts on the
+// console instead).
 bool bgi_display_lost();
 // For a wait of the program's own on something other than events (an
 // outside program it runs): the read end of the quit signals' pipe, readable
@@ -163,6 +172,13 @@ bool bgi_display_lost();
 // whether a quit now waits in the queue (that one, or one queued before).
 int bgi_quit_signal_fd();
 bool bgi_take_quit_signals();
+// Where the program cannot go on from a lost connection (met inside SDL's
+// wait for the server's answer to a window's show or hide, in SDL_Quit, or
+// on SDL's second connection), the library ends the session itself: it
+// calls `end`, which saves what the session holds and ends the process
+// with status 0 (it does not return). With none set (nullptr, the start),
+// there is nothing to save, and the process ends with status 0 at once.
+void bgi_set_session_end(void (*end)());
 // The window whose close is the program's quit: the main window registers
 // itself by its graphics-library number (-1: none). SDL turns a window's
 // close into SDL_QUIT only while no other window exists, even a hidden one;

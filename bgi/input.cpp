@@ -148,6 +148,11 @@ bool take(SDL_Event &e) {
 
 }   // namespace
 
+void bgi::pump_events() {
+  const loss_is_quit going_on;
+  SDL_PumpEvents();
+}
+
 bool bgi::quit_queued() {
   if (SDL_HasEvent(SDL_QUIT)) return true;
   if (!handed.quit_window) return false;
@@ -178,7 +183,7 @@ void bgi_keep_window_events(bool on) {
 
 void bgi_drop_window_events() {
   handed.kept.clear();
-  SDL_PumpEvents();
+  bgi::pump_events();
   // The quit window's close stays queued: it is a quit, not news of a window.
   std::vector<SDL_Event> events;
   take_all(events);
@@ -193,6 +198,7 @@ bool bgi_own_pointer_only(bool on) {
 }
 
 int bgi_pollevent(SDL_Event *ev) {
+  const bgi::loss_is_quit going_on;   // SDL's poll pumps
   bgi::take_quit_signals();
   SDL_Event e;
   for (;;) {
@@ -208,7 +214,7 @@ int bgi_pollevent(SDL_Event *ev) {
 }
 
 int bgi_peekevent(SDL_Event *ev) {
-  SDL_PumpEvents();
+  bgi::pump_events();
   bgi::take_quit_signals();
   SDL_Event e;
   // What a poll would drop goes now, so that the peek shows what it hands out.
@@ -260,15 +266,17 @@ int bgi_waitinput(Uint64 wake_at) {
   // Input the caller has not seen yet may already be on its way: the pump
   // queues it and updates the keyboard and mouse state at once.
   const int before = queued_count();
-  SDL_PumpEvents();
+  bgi::pump_events();
   bgi::take_quit_signals();
   if (queued_count() > before) return 1;
   if (bgi::display_watched()) {
     // Woken by what the program never sees (a reply, an event SDL keeps to
-    // itself), it sleeps again until its limit.
+    // itself), it sleeps again until its limit. A lost display wakes it at
+    // once for ever, and no input comes any more: the quit it has queued
+    // (or one queued before) ends the caller's loop.
     for (Uint64 t = now; t < wake_at; t = bgi_ticks()) {
-      if (!bgi::sleep_for_input(timeout_ms(t, wake_at))) return 0;
-      SDL_PumpEvents();
+      if (!bgi::sleep_for_input(timeout_ms(t, wake_at)) || bgi_display_lost()) return 0;
+      bgi::pump_events();
       if (queued_count() > before) return 1;
     }
     return 0;
@@ -352,6 +360,7 @@ void bgi_clear_test_input() { fake = test_input{}; }
 
 void bgi_set_cursor(int id) {
   if (id < 0 || id >= SDL_NUM_SYSTEM_CURSORS || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  const bgi::loss_is_quit going_on;
   cursor_asked = id;
   if (!cursors.tried[id]) {
     cursors.tried[id] = true;

@@ -43,6 +43,17 @@ void keep_session_on(struct _XDisplay *display);
 // Drops every drag-and-drop (Xdnd) message to the display's windows as
 // Xlib reads it, before SDL could handle it (drag_messages.cpp).
 void drop_drag_messages(struct _XDisplay *display);
+// Held around the library's own calls that reach the X server and never
+// wait there for an event (the waits' pumps and sleep, presenting, the
+// cursor, the clipboard): a lost connection met meanwhile marks the display
+// lost, and Xlib returns to the call, which goes on; the waits then hand out
+// a quit. Met anywhere else, the loss ends the session (x_errors.cpp).
+struct loss_is_quit {
+  loss_is_quit();
+  ~loss_is_quit();
+  loss_is_quit(const loss_is_quit &) = delete;
+  loss_is_quit &operator=(const loss_is_quit &) = delete;
+};
 // Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
 // came since the last look.
 void take_quit_signals();
@@ -54,6 +65,8 @@ bool sleep_for_input(int timeout_ms);
 // Whether a quit waits in the queue (an SDL_QUIT, or the quit window's
 // close): a wait of the library's own ends on it (input.cpp).
 bool quit_queued();
+// SDL's pump of the system's events, where a lost connection is a quit.
+void pump_events();
 
 /*=== the clipboard (clipboard.cpp) ===*/
 // The display the clipboard is served on (nullptr: SDL's own clipboard).

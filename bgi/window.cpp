@@ -55,6 +55,7 @@ bool start_video() {
 // surface is not 32-bit XRGB/ARGB.
 void present(bgi::window_slot &w) {
   if (bgi_display_lost()) return;   // nothing to show it on
+  const bgi::loss_is_quit going_on;
   SDL_Surface *s = SDL_GetWindowSurface(w.sdl);
   if (!s) return;
   int cw = std::min(w.width, s->w), ch = std::min(w.height, s->h);
@@ -89,8 +90,13 @@ void setwinoptions(const char *title, int x, int y, int flags) {
   options.flags = flags;
 }
 
+// SDL waits for the X server's answer as it shows a window (a new one
+// too), hides or destroys it: once the connection is lost that wait would
+// never end, so from then on no window is made, and a closed one is only
+// forgotten. A loss first met inside such a wait ends the session
+// (x_errors.cpp).
 int initwindow(int width, int height) {
-  if (width <= 0 || height <= 0 || !start_video()) return -1;
+  if (width <= 0 || height <= 0 || bgi_display_lost() || !start_video()) return -1;
   int id = 0;
   while (id < bgi::MAX_WINDOWS && windows[id].sdl) id++;
   if (id == bgi::MAX_WINDOWS) return -1;
@@ -112,7 +118,7 @@ int initwindow(int width, int height) {
 
 void closewindow(int id) {
   if (!valid_id(id)) return;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DestroyWindow(windows[id].sdl);
+  if (SDL_WasInit(SDL_INIT_VIDEO) && !bgi_display_lost()) SDL_DestroyWindow(windows[id].sdl);
   windows[id] = bgi::window_slot{};
   if (id != bgi::current_id) return;
   // The lowest still open window becomes current, so drawing never lands in
@@ -120,6 +126,22 @@ void closewindow(int id) {
   int next = 0;
   while (next < bgi::MAX_WINDOWS && !windows[next].sdl) next++;
   bgi::select_window(next < bgi::MAX_WINDOWS ? next : -1);
+}
+
+void bgi_change_window(bgi_window_change change) {
+  SDL_Window *w = bgi_window();
+  if (!w || bgi_display_lost()) return;
+  switch (change) {
+    case bgi_window_change::show: SDL_ShowWindow(w); break;
+    case bgi_window_change::hide: SDL_HideWindow(w); break;
+    case bgi_window_change::raise: SDL_RaiseWindow(w); break;
+    case bgi_window_change::restore: SDL_RestoreWindow(w); break;
+    case bgi_window_change::maximise: SDL_MaximizeWindow(w); break;
+  }
+}
+
+void bgi_move_window(int x, int y) {
+  if (bgi_window() && !bgi_display_lost()) SDL_SetWindowPosition(bgi_window(), x, y);
 }
 
 int getcurrentwindow() { return bgi::current_id; }
@@ -158,7 +180,7 @@ void restorecrtmode() {
 
 int event() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return 0;
-  SDL_PumpEvents();
+  bgi::pump_events();
   static constexpr Uint32 input_ranges[][2] = {
       {SDL_QUIT, SDL_QUIT},
       {SDL_WINDOWEVENT, SDL_WINDOWEVENT},

@@ -125,6 +125,7 @@ void bgi::take_quit_signals() {
 }
 
 bool bgi::sleep_for_input(int timeout_ms) {
+  const loss_is_quit going_on;
   take_quit_signals();
   // A lost connection reads as ready for ever: the waits hand out a quit in
   // place of sleeping, one at a time.

@@ -9,11 +9,24 @@
 // (an error code with the request that met it) is said once on the console.
 //
 // A lost connection (the X server ended, at a logout) is no error to go on
-// from, but the session still holds what the user did. On the display the
-// program draws on (given by x_display.cpp as it starts to watch it) the
-// loss is noted, Xlib's exit after it is replaced by a return (every later
-// call on the display then returns at once), and the waits hand out a quit:
-// the program saves and ends as at a SIGTERM, with no drawing.
+// from, but the session still holds what the user did. Once Xlib has met
+// the loss, every later call on the display returns at once, except Xlib's
+// waits for an event (XIfEvent, XNextEvent, XWindowEvent, XMaskEvent):
+// they loop for ever. SDL waits so for the server's answer as it shows,
+// hides or destroys a window (MapNotify, UnmapNotify), and closes its
+// second connection as it quits with Xlib's own end of the process
+// (status 1). So where the loss is met decides what follows:
+// - inside a call of the library's own that goes on from it (the waits'
+//   pumps and sleep, presenting, the cursor, the clipboard), which holds a
+//   loss_is_quit while it runs: the display is marked lost, Xlib's exit is
+//   replaced by a return, and the waits hand out a quit; the program saves
+//   and ends as at a SIGTERM, with no drawing, and the library calls no SDL
+//   function that could wait on the server from then on;
+// - anywhere else (inside SDL's show, hide, destroy or quit, on SDL's
+//   second connection), where a return would loop or end the process
+//   unsaved: the handler ends the session itself, through the end the
+//   program gave (bgi_set_session_end), which saves what the session holds
+//   and ends the process with status 0.
 //
 // Both handlers are put in place as the library is loaded, so before any
 // SDL_Init: SDL's own error handler, set as its video starts, passes what
@@ -22,6 +35,7 @@
 #include <X11/Xlib.h>
 #include <bitset>
 #include <cstdio>
+#include <cstdlib>
 #include "internal.h"
 
 namespace {
@@ -48,12 +62,33 @@ int say_once_and_go_on(Display *display, XErrorEvent *error) {
   return 0;
 }
 
+// Where the loss is met: inside a loss_is_quit (going_on > 0), and the
+// program's end of the session.
+struct loss_response {
+  int going_on = 0;
+  void (*session_end)() = nullptr;
+};
+loss_response response;
+
+[[noreturn]] void end_session() {
+  // Taken before it runs: a loss met again inside it (on SDL's other
+  // connection) ends the process rather than start a second save.
+  void (*end)() = response.session_end;
+  response.session_end = nullptr;
+  if (end) end();
+  exit(0);
+}
+
 int connection_lost(Display *display) {
-  if (display == kept.display && kept.lost) return 0;   // said already
-  if (display == kept.display) kept.lost = true;
-  fputs("The connection to the X server is lost: the program saves the session and ends\n", stderr);
-  fflush(stderr);
-  return 0;
+  if (!kept.lost) {
+    fputs("The connection to the X server is lost: the program saves the session and ends\n", stderr);
+    fflush(stderr);
+  }
+  // Whichever connection met it, the server is gone: from now on the boxes
+  // say their texts on the console.
+  kept.lost = true;
+  if (display == kept.display && response.going_on > 0) return 0;
+  end_session();
 }
 
 void go_on_without(Display *, void *) {}
@@ -70,4 +105,9 @@ void bgi::keep_session_on(Display *display) {
   if (display) XSetIOErrorExitHandler(display, go_on_without, nullptr);
 }
 
+bgi::loss_is_quit::loss_is_quit() { response.going_on++; }
+bgi::loss_is_quit::~loss_is_quit() { response.going_on--; }
+
 bool bgi_display_lost() { return kept.lost; }
+
+void bgi_set_session_end(void (*end)()) { response.session_end = end; }

@@ -105,10 +105,10 @@ void activate(uint32_t sdl_id, int bgi_id, const viewporttype &area) {
 }
 void activate_main() { activate(sdlwin1, win_id, info_3); }
 void activate_table() { activate(sdlwin2, win_id_2, info_2); }
-void raise_current() { SDL_RaiseWindow(bgi_window()); }
+void raise_current() { bgi_change_window(bgi_window_change::raise); }
 void show_and_raise_current() {
-  SDL_ShowWindow(bgi_window());
-  SDL_RaiseWindow(bgi_window());
+  bgi_change_window(bgi_window_change::show);
+  bgi_change_window(bgi_window_change::raise);
 }
 
 void main_window_event(main_window_state &w) {
@@ -192,13 +192,10 @@ void two_window_event(main_window_state &w) {
         return;
       } else if (table) {
         // The table's window is hidden, not destroyed, and shown again by the
-        // next opening. Under X, SDL may just have sent it a message of its
-        // own over a second connection; destroyed before the server took that
-        // message, the window would draw an X error that ends the program on
-        // the spot, without saving.
+        // next opening.
         w.table = {};
         setcurrentwindow(win_id_2);
-        SDL_HideWindow(bgi_window());
+        bgi_change_window(bgi_window_change::hide);
         setcurrentwindow(win_id);
         info = info_3;
         pran = sdlwin1;

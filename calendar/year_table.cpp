@@ -519,13 +519,13 @@ void bring_main_window(bool maximise_minimised) {
   info = info_3;
   if (win1h || win1m) {
     if (maximise_minimised) {
-      if (win1m) SDL_MaximizeWindow(bgi_window());
-      SDL_RestoreWindow(bgi_window());
+      if (win1m) bgi_change_window(bgi_window_change::maximise);
+      bgi_change_window(bgi_window_change::restore);
     }
-    SDL_ShowWindow(bgi_window());
+    bgi_change_window(bgi_window_change::show);
     win1m = win1h = 0;
   }
-  SDL_RaiseWindow(bgi_window());
+  bgi_change_window(bgi_window_change::raise);
   refresh();
 }
 
@@ -694,8 +694,8 @@ void year_table_show(main_window_state &w) {
       win2h = win2m = 0;
       setcurrentwindow(win_id_2);
       info = info_2;
-      SDL_ShowWindow(bgi_window());
-      SDL_RaiseWindow(bgi_window());
+      bgi_change_window(bgi_window_change::show);
+      bgi_change_window(bgi_window_change::raise);
       pran = sdlwin2;
       refresh();
       bgi_drop_window_events();
@@ -706,13 +706,15 @@ void year_table_show(main_window_state &w) {
     Yyt = (DM.h - table_height) / 2;
     if (w.table_window_made) {   // hidden since the table's last close
       setcurrentwindow(win_id_2);
-      SDL_SetWindowPosition(bgi_window(), Xxt, Yyt);
-      SDL_ShowWindow(bgi_window());
+      bgi_move_window(Xxt, Yyt);
+      bgi_change_window(bgi_window_change::show);
     } else {
       setwinoptions(window_title, Xxt, Yyt, -1);
       const int id = initwindow(table_width, table_height);
       if (id < 0) {
-        calendar_boxes.information(in_user_language(msg::no_memory), nullptr, nullptr);
+        // With the X server gone no window is made, for want of a server,
+        // not of memory: the quit that the loss queued ends the session.
+        if (!bgi_display_lost()) calendar_boxes.information(in_user_language(msg::no_memory), nullptr, nullptr);
         return;
       }
       win_id_2 = id;
@@ -725,7 +727,7 @@ void year_table_show(main_window_state &w) {
     info_3 = main_area;
     info = info_2;
     pran = sdlwin2;
-    SDL_RaiseWindow(bgi_window());
+    bgi_change_window(bgi_window_change::raise);
     win2h = win2m = 0;
   }
   draw_table(w);

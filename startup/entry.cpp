@@ -73,6 +73,18 @@ void prepare() {
   load_notes_box();
 }
 
+/*=== the end that the X server's loss forces ===*/
+
+// The loss of the X server met where the program cannot go on from it
+// (inside SDL's wait for a window's show or hide): the graphics library
+// ends the session here, from inside that wait. Set from the end of
+// start-up, as the session begins to hold what the user does, until the
+// exit step's save.
+[[noreturn]] void save_and_end() {
+  save_user_files();
+  exit(0);
+}
+
 /*=== steps with the window open ===*/
 
 // Steps 12 to 25.
@@ -124,6 +136,7 @@ void kalvento_main() {
   prepare();
   create_main_window();
   load_everything();
+  bgi_set_session_end(save_and_end);
   // A quit asked while a start-up box was open has closed the box: the
   // program goes on to save and exit as it would from the idle window, and
   // no box of the save waits either.
@@ -137,6 +150,10 @@ void kalvento_main() {
     SDL_FlushEvent(SDL_QUIT);
     bgi_clear_quit_request();
   }
+  // A loss of the X server met from here on has nothing left to save: one
+  // met inside this save (a box it shows) comes after every file is
+  // written, and one in the exit's SDL_Quit after the save.
+  bgi_set_session_end(nullptr);
   save_user_files();
   exit_cleanup();
 }
@@ -146,9 +163,10 @@ void exit_cleanup() {
   sfalma = nullptr;
   free_font_table();
   dbbut_free();
-  // With the X server gone there is nothing to close: SDL's goodbye to it
-  // would meet the broken connection again, and Xlib would end the process
-  // with status 1.
+  // With the X server gone there is nothing to close: SDL would wait for
+  // ever for its answer as it destroys the windows. A loss that SDL_Quit
+  // meets first (on either of its connections) ends the process there, with
+  // status 0 (bgi_set_session_end).
   if (!bgi_display_lost()) {
     SDL_Quit();
     restorecrtmode();

@@ -67,9 +67,35 @@ stop_x() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   xvfb_pid=
 }
+# start_proxy WHAT COUNT: the X server's end at a moment of the program's
+# (tests/xproxy): a proxy in front of $DISPLAY that ends every connection
+# once the COUNT-th request of major opcode WHAT has passed it, or with WHAT
+# "leave" once the COUNT-th client that showed a window has closed its
+# connection. Sets proxy_display, the display for the program to use
+# (extra_env="DISPLAY=$proxy_display"), and proxy_pid; the proxy's count
+# goes to $work/proxy_err.
+proxy_pid=
+start_proxy() {
+  local number=
+  rm -f "$work/proxy"
+  mkfifo "$work/proxy"
+  "$build/tests/xproxy" "${DISPLAY#:}" "$1" "$2" >"$work/proxy" 2>"$work/proxy_err" 9>&- &
+  proxy_pid=$!
+  read -r -t 20 number <"$work/proxy" || true
+  if [ -z "$number" ]; then
+    echo "xproxy did not start" >&2
+    exit 1
+  fi
+  proxy_display=":$number"
+}
+stop_proxy() {
+  if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null || true; wait "$proxy_pid" 2>/dev/null || true; fi
+  proxy_pid=
+}
 main_shell=$BASHPID
 cleanup() {
   [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
+  stop_proxy
   stop_x
   rm -rf "$work"
 }
@@ -332,9 +358,31 @@ pick_names_font() {
   xdotool key Return
   settle
 }
+# The fonts listed by name: the fourth row of the chooser is slot 42, and
+# UserFonts.dat with the names panel's font picked there.
+chooser_row_3="640 307"
+fonts_names_42="18 0 0 0 43 0 0 0 42 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 34 0 0 0"
 # session_copies [NAME]: the names of the copies of this session's kind
 # beside NAME (any user file by default) in the settings folder, sorted.
 session_copies() { find "$settings" -maxdepth 1 -name "${1:-*}.session-*" -printf '%f\n' | sort; }
+# fonts_file_a_folder: UserFonts.dat made a folder under the running
+# program: its save goes beside it, with a box that says so.
+fonts_file_a_folder() {
+  rm -f "$settings/UserFonts.dat"
+  mkdir "$settings/UserFonts.dat"
+  chown "$tuser:" "$settings/UserFonts.dat"
+}
+# check_fonts_beside WHAT: after a run that lost its display with the names
+# font picked, the font in the copy beside that folder, and the box about
+# the copy said on standard output: the file's path and where its changes
+# went.
+check_fonts_beside() {
+  local copy
+  copy=$(session_copies UserFonts.dat)
+  check_eq "$1: the names font beside the folder" "$(file_bytes "$settings/$copy" 2>/dev/null)" "$fonts_names_42"
+  check_eq "$1: the box's path on the console" "$(grep -cx "$settings/UserFonts.dat" "$work/out" || true)" 1
+  check_eq "$1: the box's second text on the console" "$(grep -cx "Αλλαγές: $copy" "$work/out" || true)" 1
+}
 
 # shot NAME: with KALV_SCREENSHOT=PREFIX set, a picture of the screen saved
 # as PREFIX-NAME.png for a person to look at; nothing otherwise.
@@ -414,6 +462,18 @@ settled_home() {
   fresh_home
   if start_alone "$1: the run before"; then close_window "$wid"; fi
   wait_exit 20; check_eq "$1: the run before ends" "$exit_status" 0
+}
+
+# check_gone WHAT: after wait_exit, the run ended with status 0 and left
+# nothing behind: no process of the test user's, and the run lock free (the
+# file's and the settings folder's flocks, so that a new start is not
+# refused as already open).
+check_gone() {
+  check_eq "$1: exit status" "$exit_status" 0
+  check_eq "$1: no process left" "$(pgrep -u "$tuser" || true)" ""
+  local lock=held
+  if flock -n "$settings/kalvento.lock" true && flock -n "$settings" true; then lock=free; fi
+  check_eq "$1: the run lock" "$lock" free
 }
 
 # start_alone WHAT: a run, idle in its main window; sets $wid, $wx and $wy.

@@ -11,10 +11,6 @@
 source "$(dirname "$0")/lib.sh"
 need_test_user
 
-# The fonts listed by name: the fourth row of the chooser is slot 42.
-chooser_row_3="640 307"
-fonts_names_42="18 0 0 0 43 0 0 0 42 0 0 0 16 0 0 0 16 0 0 0 43 0 0 0 16 0 0 0 34 0 0 0"
-
 # edited_session WHAT: a run on a settled home with the names font picked
 # and "αβψ" typed at the start of the notes, the notes editor left open.
 edited_session() {
@@ -39,21 +35,14 @@ stop_x
 #=== the X server ends ===
 what="X server ended"
 if edited_session "$what"; then
-  rm "$settings/UserFonts.dat"
-  mkdir "$settings/UserFonts.dat"
-  chown "$tuser:" "$settings/UserFonts.dat"
+  fonts_file_a_folder
   stop_x
   wait_exit 20
   check_eq "$what: exit status" "$exit_status" 0
   check_eq "$what: the notes typed" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
-  copy=$(session_copies UserFonts.dat)
-  check_eq "$what: the names font beside the folder" "$(file_bytes "$settings/$copy" 2>/dev/null)" "$fonts_names_42"
   check_eq "$what: the loss said once" \
     "$(grep -c 'connection to the X server is lost' "$work/err" || true)" 1
-  # The box about the copy: the catalogue's text, the file's path and where
-  # its changes went, on standard output.
-  check_eq "$what: the box's path on the console" "$(grep -cx "$settings/UserFonts.dat" "$work/out" || true)" 1
-  check_eq "$what: the box's second text on the console" "$(grep -cx "Αλλαγές: $copy" "$work/out" || true)" 1
+  check_fonts_beside "$what"
 fi
 
 clean_home
