@@ -2141,6 +2141,49 @@ TEST_F(UserFiles, AChangeWhoseReplyNfsLostIsFoundMade) {
   }
 }
 
+// A rename answered ENOENT is found made only where the file at the name is
+// the save's own. Here it is another run's: its save put its file there
+// after this save's rename was made and the reply to it lost. This save is
+// no success, and that run's file stays; the session's version is not taken
+// for what the file holds, so the exit step finds the other run's file and
+// keeps this version beside it.
+TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceIsNoSave) {
+  const fs::path fonts = settings / "UserFonts.dat", others = settings / "another run's save";
+  const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
+  first_session();
+  ASSERT_TRUE(start());
+  {
+    const th::system_call_scope calls;
+    bool lost = false;
+    th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
+      if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
+      if (lost || std::string(to) != "UserFonts.dat") return 0;
+      lost = true;
+      write_file(others, other);
+      th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, fonts.c_str());
+      errno = ENOENT;
+      return -1;
+    };
+    pagkosm_font = 20;
+    boxes.clear();
+    EXPECT_FALSE(save_fonts_file());
+    EXPECT_TRUE(lost) << "the reply was lost";
+  }
+  EXPECT_EQ(read_file(fonts), other);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+  EXPECT_EQ(boxes[0].text1, fonts.string());
+  EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+
+  finish();
+  EXPECT_EQ(read_file(fonts), other);
+  const std::vector<std::string> copies = session_copies(settings);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(world_days_font(copies[0]), 20);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].msg, in_user_language(msg::changed_elsewhere));
+}
+
 // A save that went beside the file because another run's save held the
 // marker does not give the file up: the next save of it, once the marker
 // is gone, writes the file. Where no lock can be had, a killed save's
