@@ -18,6 +18,9 @@
 //   the whole wait, or a marker taken from it) goes beside the file too, but
 //   only this once: the next save tries the file again. Once a save has
 //   reached the file, the next that goes beside it is told again.
+// - A file that does not open for writing (the user made it read-only) is
+//   not replaced: the save fails with its box, as on a full disk, and the
+//   session keeps its version for the next save.
 // - The saves of one quit (the notes editor's as the quit closes it, then
 //   the exit step's) share one wait for other runs' saves, and a file whose
 //   marker could not be had in it is not tried again in that quit.
@@ -153,7 +156,7 @@ struct saved_file {
   session_file session_files::*state;
   bytes (*content)();
   size_t (*end)(const bytes &file);   // the end of the part of a file that its reader takes
-  const char *open_text;   // the box's advice when the file could not be made
+  const char *open_text;   // the box's advice when the file could not be made or opened for writing
   const char *write_text;   // ... when writing it failed
 };
 
@@ -236,7 +239,8 @@ bool save_now(const saved_file &file) {
       f.kept = kept_because::unusable;
       f.held.clear();
       return save_beside(path, f, data, beside_because::unusable);
-    case write_no_temporary: box(path, file.open_text); return false;
+    case write_no_temporary:
+    case write_read_only: box(path, file.open_text); return false;
     case write_failed: box(path, file.write_text); return false;
   }
   return false;

@@ -2421,6 +2421,100 @@ TEST_F(UserFiles, AFileThatCannotBeSavedOnAReadOnlyDiskIsNamed) {
   EXPECT_EQ(read_file(disk.dir / "fonts.dat"), default_fonts);
 }
 
+namespace {
+
+// openat as the kernel answers a user who is not root (the tests may run as
+// root, whom a file's mode does not stop): a file without its owner's write
+// permission does not open for writing.
+int as_an_ordinary_user(int folder, const char *name, int flags, mode_t mode) {
+  struct stat st;
+  if ((flags & O_ACCMODE) != O_RDONLY && fstatat(folder, name, &st, 0) == 0 && !(st.st_mode & S_IWUSR)) {
+    errno = EACCES;
+    return -1;
+  }
+  return th::real_openat(folder, name, flags, mode);
+}
+
+constexpr fs::perms read_only_perms = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+}   // namespace
+
+// A file the user made read-only is not replaced: its save fails as a save
+// on a full disk does, with the box of a file that does not open, and the
+// file keeps its bytes and its mode. The session keeps its version, as any
+// failed save keeps it: the exit step tries again, and once the file may be
+// written, the next save writes it. A document (a report, a picture, the
+// notes saved as a document) is left the same way, and its caller says that
+// it could not be written.
+TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
+  bytes fonts = default_fonts;
+  fonts[20] = 20;
+  const struct {
+    const char *name;
+    std::function<void()> change;
+    bytes saved;
+    bool (*save)();
+    const char *advice;
+  } cases[] = {
+      {"draftnotes.dat",
+       [] {
+         notes_str[0] = 41;
+         notes_str[1] = 255;
+       },
+       {41, 255},
+       save_notes_file,
+       "Προτείνεται ο έλεγχος του δίσκου !!"},
+      {"UserToDo.dat",
+       [] {
+         ar_per = 1;
+         memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+       },
+       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file, "Προτείνεται ο έλεγχος του δίσκου !!"},
+      {"UserFonts.dat", [] { pagkosm_font = 20; }, fonts, save_fonts_file, "Προτείνεται ο έλεγχος του δίσκου!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = settings / c.name;
+    first_session();
+    const bytes before = read_file(file);
+    ASSERT_TRUE(start());
+    fs::permissions(file, read_only_perms);
+    c.change();
+    boxes.clear();
+    {
+      const th::system_call_scope calls;
+      th::stand_in.openat = as_an_ordinary_user;
+      EXPECT_FALSE(c.save());
+      finish();
+    }
+    EXPECT_EQ(read_file(file), before);
+    EXPECT_EQ(mode_of(file), 0444u);
+    ASSERT_EQ(boxes.size(), 2u) << "the window's save and the exit step's";
+    for (const box_call &b : boxes) {
+      EXPECT_EQ(b.msg, in_user_language(msg::file_failed));
+      EXPECT_EQ(b.text1, file.string());
+      EXPECT_EQ(b.text2, c.advice);
+    }
+    EXPECT_TRUE(session_copies(settings).empty());
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(read_file(file), c.saved);
+    EXPECT_EQ(boxes.size(), 2u);
+  }
+
+  const fs::path report = home / "Φεβ.2024.txt";
+  write_file(report, as_bytes("the older report"));
+  fs::permissions(report, read_only_perms);
+  const th::system_call_scope calls;
+  th::stand_in.openat = as_an_ordinary_user;
+  EXPECT_EQ(write_file_whole(report.string(), "a new one", 9, write_place::document), write_read_only);
+  EXPECT_EQ(read_file(report), as_bytes("the older report"));
+  EXPECT_EQ(mode_of(report), 0444u);
+  EXPECT_EQ(temporaries(home), std::vector<std::string>{});
+}
+
 /*=== fuzz ===*/
 
 // Mutations of valid files, with a fixed seed. After each start and exit
