@@ -154,8 +154,10 @@ bool load_user_files();
 // writes inpbox with save_notes_box_file when the user switches the notes
 // area, the user's latest choice. That save does not wait for another run's
 // save of the file (the window would freeze): the choice is then kept and
-// written by the exit step, which tells the user when it cannot either
-// (message notes_area_unsaved).
+// written by the exit step, which tells the user when it cannot either:
+// message notes_area_unsaved when the marker stayed held,
+// notes_area_blocked (naming it) when what stands at the marker's name is
+// not this run's to clear, and the disk's box alone when the write failed.
 bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();

@@ -2515,6 +2515,92 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(temporaries(home), std::vector<std::string>{});
 }
 
+// The notes area's choice that its switch could not write (its marker was
+// held) and that the exit step cannot write either is told once, and for
+// what it is: a marker held to the end of the wait (a live save's; where no
+// lock can be had, one not five minutes old) by the box that says another
+// run was saving the file or a killed save left its marker; what stands at
+// the marker's name and is not this run's to clear by a box that names it
+// to be removed; a failure of the disk by the disk's box alone.
+TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
+  const test_clock clock;
+  const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
+  int live = -1;   // a live save's marker, held through the switch
+  const auto live_save = [&] { live = another_runs_save(settings, "NotesBox.dat"); };
+  const auto save_ends = [&] {
+    close(live);
+    live = -1;
+    fs::remove(marker);
+  };
+  const struct {
+    const char *what;
+    std::function<void()> at_switch, at_exit;   // what the switch meets, then the exit step
+    msg told;
+    std::string text1, text2;
+    bool no_lock = false;
+  } cases[] = {
+      {"a live save's marker", live_save, [] {}, msg::notes_area_unsaved, "NotesBox.dat", ""},
+      {"where no lock can be had, a marker a minute old",
+       [&] {
+         write_file(marker, {1});
+         th::backdate(marker, 60);
+       },
+       [] {}, msg::notes_area_unsaved, "NotesBox.dat", "", true},
+      {"a folder with a file in it at the marker's name",
+       [&] {
+         fs::create_directory(marker);
+         write_file(marker / "x", {1});
+       },
+       [] {}, msg::notes_area_blocked, marker.filename().string(), ""},
+      {"the file made read-only", live_save,
+       [&] {
+         save_ends();
+         fs::permissions(notes_box, read_only_perms);
+         th::stand_in.openat = as_an_ordinary_user;
+       },
+       msg::file_failed, notes_box.string(), "Προτείνεται ο έλεγχος του δίσκου!"},
+      {"its rename failing", live_save,
+       [&] {
+         save_ends();
+         th::stand_in.renameat = [](int from_folder, const char *from, int to_folder, const char *to) {
+           return th::names_temporary(from) ? th::stopped_call(false)
+                                            : th::real_renameat(from_folder, from, to_folder, to);
+         };
+       },
+       msg::file_failed, notes_box.string(), "Προτείνεται ο έλεγχος του δίσκου!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    first_session();
+    ASSERT_TRUE(start());
+    {
+      const th::system_call_scope calls;
+      if (c.no_lock) th::stand_in.flock = th::no_lock_at_all;
+      Uint64 waited = 0;
+      pauses_pass(waited);
+      c.at_switch();
+      inpbox = 0;
+      boxes.clear();
+      EXPECT_TRUE(save_notes_box_file()) << "kept for the exit step";
+      c.at_exit();
+      finish();
+      bgi_set_test_source({});
+    }
+    inpbox = 1;
+    if (live >= 0) save_ends();
+    EXPECT_EQ(read_file(notes_box), le32(1));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg, in_user_language(c.told));
+    EXPECT_EQ(boxes[0].text1, c.text1);
+    EXPECT_EQ(boxes[0].text2, c.text2);
+    if (c.told == msg::notes_area_blocked) {
+      EXPECT_EQ(times_in(console, marker.string() + " stands where its save marker goes"), 1u) << console;
+    }
+    fs::permissions(notes_box, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(marker);
+  }
+}
+
 /*=== fuzz ===*/
 
 // Mutations of valid files, with a fixed seed. After each start and exit
