@@ -105,6 +105,20 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
   return write_done;
 }
 
+/*=== where a write goes ===*/
+
+// Whether the file at path opens for writing, as writing it in place would
+// open it: a file the user made read-only (or one on a read-only disk) is
+// no file to replace. The open itself answers, for root as for anyone,
+// where a look at the mode would refuse root what root may do. A file gone
+// meanwhile is made anew.
+bool opens_for_writing(const std::string &path) {
+  const int fd = openat(AT_FDCWD, path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  close(fd);
+  return true;
+}
+
 }   // namespace
 
 write_target target_of(const std::string &path, mode_t new_file_mode) {
@@ -129,6 +143,7 @@ write_target target_of(const std::string &path, mode_t new_file_mode) {
   }
   t.refused = !S_ISREG(st.st_mode);
   t.mode = st.st_mode & 0777;
+  t.read_only = !t.refused && !opens_for_writing(t.path);
   return t;
 }
 
@@ -166,6 +181,7 @@ own_folder open_own_folder(const std::string &path) {
 // Writes data to t.path (see write_in); a new name taken, and an obstacle, are paths too.
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan) {
   if (t.refused) return write_refused;
+  if (t.read_only) return write_read_only;
   const std::string folder = folder_of(t.path);
   const own_folder dir = open_folder(folder);
   std::string taken;

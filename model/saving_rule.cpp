@@ -18,6 +18,9 @@
 //   the whole wait, or a marker taken from it) goes beside the file too, but
 //   only this once: the next save tries the file again. Once a save has
 //   reached the file, the next that goes beside it is told again.
+// - A file that does not open for writing (the user made it read-only) is
+//   not replaced: the save fails with its box, as on a full disk, and the
+//   session keeps its version for the next save.
 // - The saves of one quit (the notes editor's as the quit closes it, then
 //   the exit step's) share one wait for other runs' saves, and a file whose
 //   marker could not be had in it is not tried again in that quit.
@@ -104,6 +107,12 @@ void tell_beside(beside_because why, const std::string &path, const std::string 
   }
 }
 
+// The console names in full what stands at a marker's name and is not this
+// run's to clear: the box has room for its name alone.
+void say_obstacle(const std::string &path, const std::string &obstacle) {
+  printf("%s: %s stands where its save marker goes, and is not this run's to remove\n", path.c_str(), obstacle.c_str());
+}
+
 // In name.session-YYYYMMDD-HHMMSS: one name for the whole session, written
 // again by each later save. The user is told once for each reason until a
 // save reaches the file: the next that goes beside it then is told again.
@@ -125,9 +134,7 @@ bool save_beside(const std::string &path, session_file &f, const bytes &data, be
     return false;
   }
   printf("%s: %s%s\n", path.c_str(), lines.saved, f.copy.c_str());
-  if (why == beside_because::marker_blocked)
-    printf("%s: %s stands where its save marker goes, and is not this run's to remove\n", path.c_str(),
-           obstacle.c_str());
+  if (why == beside_because::marker_blocked) say_obstacle(path, obstacle);
   if (f.told != why) tell_beside(why, path, f.copy, obstacle);
   f.told = why;
   return true;
@@ -153,7 +160,7 @@ struct saved_file {
   session_file session_files::*state;
   bytes (*content)();
   size_t (*end)(const bytes &file);   // the end of the part of a file that its reader takes
-  const char *open_text;   // the box's advice when the file could not be made
+  const char *open_text;   // the box's advice when the file could not be made or opened for writing
   const char *write_text;   // ... when writing it failed
 };
 
@@ -236,7 +243,8 @@ bool save_now(const saved_file &file) {
       f.kept = kept_because::unusable;
       f.held.clear();
       return save_beside(path, f, data, beside_because::unusable);
-    case write_no_temporary: box(path, file.open_text); return false;
+    case write_no_temporary:
+    case write_read_only: box(path, file.open_text); return false;
     case write_failed: box(path, file.write_text); return false;
   }
   return false;
@@ -259,21 +267,34 @@ bool save_file(const saved_file &file) {
 }
 
 // NotesBox.dat, waiting for another run's save of it until `wait_until`.
-// When that save still holds its marker, the choice is kept for the exit
-// step, which tries again; `busy_line` tells the console.
-bool write_notes_box(uint64_t wait_until, const char *busy_line) {
+// When its marker cannot be had, the choice is kept for the exit step,
+// which tries again (`at_exit`: this is that try) and then tells the user
+// why it stays unwritten: a save held the marker, or what stands at the
+// marker's name must be removed. A failure of the disk is told by the
+// disk's box alone.
+bool write_notes_box(uint64_t wait_until, bool at_exit) {
   const std::string path = settings_path("NotesBox.dat");
+  marker_taken busy = marker_taken::held;
+  std::string obstacle;
   write_plan plan;
   plan.one_save_at_a_time = true;
   plan.wait_until = wait_until;
+  plan.busy = &busy;
+  plan.obstacle = &obstacle;
   switch (write_to(target_of(path), &inpbox, 4, plan)) {
     case write_done: notes_box_pending = false; return true;
-    case write_busy:
-      printf("%s: %s\n", path.c_str(), busy_line);
-      notes_box_pending = true;
-      return true;
+    case write_busy: break;
     default: box(path, check_disk); return false;
   }
+  notes_box_pending = true;
+  const beside_because why = beside_for(busy);
+  printf("%s: %s; the notes area's choice is %s\n", path.c_str(), lines_for(why).busy,
+         at_exit ? "not written" : "written at exit");
+  if (why == beside_because::marker_blocked) say_obstacle(path, obstacle);
+  if (!at_exit) return true;
+  if (why == beside_because::marker_blocked) report_file(msg::notes_area_blocked, beside_text("", obstacle), nullptr);
+  else report_file(msg::notes_area_unsaved, "NotesBox.dat", nullptr);
+  return false;
 }
 
 // The quit's saves are done: the next (in a test's next session) wait anew.
@@ -321,9 +342,7 @@ void report_unwritten(const std::string &path) {
 /*=== saving ===*/
 
 // No wait for another run's save: the window would freeze meanwhile.
-bool save_notes_box_file() {
-  return user_files::write_notes_box(0, "another run is saving it; the notes area's choice is written at exit");
-}
+bool save_notes_box_file() { return user_files::write_notes_box(0, false); }
 bool save_notes_file() { return user_files::save_file(user_files::notes_file); }
 bool save_reminders_file() { return user_files::save_file(user_files::reminders_file); }
 bool save_fonts_file() { return user_files::save_file(user_files::fonts_file); }
@@ -336,11 +355,7 @@ void save_user_files() {
   save_notes_file();
   save_reminders_file();
   save_fonts_file();
-  if (user_files::notes_box_pending) {
-    user_files::write_notes_box(user_files::quit_wait_until,
-                                "its save marker stayed taken; the notes area's choice is not written");
-    if (user_files::notes_box_pending) user_files::report_file(msg::notes_area_unsaved, "NotesBox.dat", nullptr);
-  }
+  if (user_files::notes_box_pending) user_files::write_notes_box(user_files::quit_wait_until, true);
   user_files::end_quit();
   user_files::held_reports = nullptr;
   fflush(stdout);

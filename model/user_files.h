@@ -123,7 +123,9 @@ bool load_user_files();
 // they go (the reminder windows after every commit, the notes editor when
 // it closes). Each writes what the program holds now (notes_str; ar_per and
 // pers; the eight font choices) through the safe writer below, and reports a
-// failure with message 6 and the path.
+// failure with message 6 and the path. A file that does not open for writing
+// (the user made it read-only) is such a failure: it is left as it is, and
+// the next save tries it again with what the session holds then.
 //
 // A file is written only when what the program holds differs from what this
 // run last loaded or wrote there (bytes the older program left behind its end
@@ -152,8 +154,10 @@ bool load_user_files();
 // writes inpbox with save_notes_box_file when the user switches the notes
 // area, the user's latest choice. That save does not wait for another run's
 // save of the file (the window would freeze): the choice is then kept and
-// written by the exit step, which tells the user when it cannot either
-// (message notes_area_unsaved).
+// written by the exit step, which tells the user when it cannot either:
+// message notes_area_unsaved when the marker stayed held,
+// notes_area_blocked (naming it) when what stands at the marker's name is
+// not this run's to clear, and the disk's box alone when the write failed.
 bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();
@@ -175,6 +179,7 @@ enum write_result {
   write_no_temporary,   // no temporary file could be made beside the target
   write_failed,   // writing, syncing or renaming failed; the old file is whole
   write_refused,   // the path is not a regular file, nor a link to one: left alone
+  write_read_only,   // the file does not open for writing (made read-only, a read-only disk): left alone
   write_busy,   // another run's save of the user file held its marker for the whole wait, or
                 // took it from this save, or the marker's place holds what is not ours to clear: left alone
   write_declined,   // the save's last look before the rename left the file as it is
@@ -193,7 +198,8 @@ enum class write_place {
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
 // linked. The file keeps its own permissions; a new file gets those of its
-// place.
+// place. A file that does not open for writing (one the user made
+// read-only, one on a read-only disk) is left as it is: write_read_only.
 //
 // The temporary file is "." + the name + ".kalv-tmp-" + six letters or
 // digits (upper or lower case) beside the target, the name cut short when
@@ -204,9 +210,10 @@ enum class write_place {
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
                               write_place place = write_place::settings);
 // A file of the program's own (an undo file) called `name` in a folder
-// opened with open_settings_tmp_folder: written as above, but only over a
-// regular file or nothing (a link, a FIFO, a folder there: write_refused);
-// the folder is first cleared of leftovers; a new one is private (0600).
+// opened with open_settings_tmp_folder: written through a synced temporary
+// file as above, but only over a regular file or nothing (a link, a FIFO, a
+// folder there: write_refused); the folder is first cleared of leftovers; a
+// new one is private (0600).
 write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size);
 // Removes from the folder the temporary files that saves killed midway
 // left, and nothing else: a name of exactly the writer's temporary form,

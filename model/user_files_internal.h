@@ -172,11 +172,13 @@ inline constexpr long left_over_after_ms = 5 * 60 * 1000;
 
 // Where a write to a path goes: the file itself, or the regular file a
 // symbolic link names; refused for anything else. A new file gets the mode
-// asked for, an existing one keeps its own permissions.
+// asked for, an existing one keeps its own permissions; one that does not
+// open for writing (read_only) is not replaced.
 struct write_target {
   std::string path;
   mode_t mode = 0600;
   bool refused = false;
+  bool read_only = false;
 };
 write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
 enum class marker_taken;   // how a save found its marker (the save marker, below)

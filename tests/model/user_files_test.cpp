@@ -2141,6 +2141,49 @@ TEST_F(UserFiles, AChangeWhoseReplyNfsLostIsFoundMade) {
   }
 }
 
+// A rename answered ENOENT is found made only where the file at the name is
+// the save's own. Here it is another run's: its save put its file there
+// after this save's rename was made and the reply to it lost. This save is
+// no success, and that run's file stays; the session's version is not taken
+// for what the file holds, so the exit step finds the other run's file and
+// keeps this version beside it.
+TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceIsNoSave) {
+  const fs::path fonts = settings / "UserFonts.dat", others = settings / "another run's save";
+  const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
+  first_session();
+  ASSERT_TRUE(start());
+  {
+    const th::system_call_scope calls;
+    bool lost = false;
+    th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
+      if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
+      if (lost || std::string(to) != "UserFonts.dat") return 0;
+      lost = true;
+      write_file(others, other);
+      th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, fonts.c_str());
+      errno = ENOENT;
+      return -1;
+    };
+    pagkosm_font = 20;
+    boxes.clear();
+    EXPECT_FALSE(save_fonts_file());
+    EXPECT_TRUE(lost) << "the reply was lost";
+  }
+  EXPECT_EQ(read_file(fonts), other);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+  EXPECT_EQ(boxes[0].text1, fonts.string());
+  EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+
+  finish();
+  EXPECT_EQ(read_file(fonts), other);
+  const std::vector<std::string> copies = session_copies(settings);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(world_days_font(copies[0]), 20);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].msg, in_user_language(msg::changed_elsewhere));
+}
+
 // A save that went beside the file because another run's save held the
 // marker does not give the file up: the next save of it, once the marker
 // is gone, writes the file. Where no lock can be had, a killed save's
@@ -2376,6 +2419,186 @@ TEST_F(UserFiles, AFileThatCannotBeSavedOnAReadOnlyDiskIsNamed) {
   EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
   EXPECT_EQ(boxes[0].text1, (settings / "UserFonts.dat").string());
   EXPECT_EQ(read_file(disk.dir / "fonts.dat"), default_fonts);
+}
+
+namespace {
+
+// openat as the kernel answers a user who is not root (the tests may run as
+// root, whom a file's mode does not stop): a file without its owner's write
+// permission does not open for writing.
+int as_an_ordinary_user(int folder, const char *name, int flags, mode_t mode) {
+  struct stat st;
+  if ((flags & O_ACCMODE) != O_RDONLY && fstatat(folder, name, &st, 0) == 0 && !(st.st_mode & S_IWUSR)) {
+    errno = EACCES;
+    return -1;
+  }
+  return th::real_openat(folder, name, flags, mode);
+}
+
+constexpr fs::perms read_only_perms = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+}   // namespace
+
+// A file the user made read-only is not replaced: its save fails as a save
+// on a full disk does, with the box of a file that does not open, and the
+// file keeps its bytes and its mode. The session keeps its version, as any
+// failed save keeps it: the exit step tries again, and once the file may be
+// written, the next save writes it. A document (a report, a picture, the
+// notes saved as a document) is left the same way, and its caller says that
+// it could not be written.
+TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
+  bytes fonts = default_fonts;
+  fonts[20] = 20;
+  const struct {
+    const char *name;
+    std::function<void()> change;
+    bytes saved;
+    bool (*save)();
+    const char *advice;
+  } cases[] = {
+      {"draftnotes.dat",
+       [] {
+         notes_str[0] = 41;
+         notes_str[1] = 255;
+       },
+       {41, 255},
+       save_notes_file,
+       "Προτείνεται ο έλεγχος του δίσκου !!"},
+      {"UserToDo.dat",
+       [] {
+         ar_per = 1;
+         memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+       },
+       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file, "Προτείνεται ο έλεγχος του δίσκου !!"},
+      {"UserFonts.dat", [] { pagkosm_font = 20; }, fonts, save_fonts_file, "Προτείνεται ο έλεγχος του δίσκου!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = settings / c.name;
+    first_session();
+    const bytes before = read_file(file);
+    ASSERT_TRUE(start());
+    fs::permissions(file, read_only_perms);
+    c.change();
+    boxes.clear();
+    {
+      const th::system_call_scope calls;
+      th::stand_in.openat = as_an_ordinary_user;
+      EXPECT_FALSE(c.save());
+      finish();
+    }
+    EXPECT_EQ(read_file(file), before);
+    EXPECT_EQ(mode_of(file), 0444u);
+    ASSERT_EQ(boxes.size(), 2u) << "the window's save and the exit step's";
+    for (const box_call &b : boxes) {
+      EXPECT_EQ(b.msg, in_user_language(msg::file_failed));
+      EXPECT_EQ(b.text1, file.string());
+      EXPECT_EQ(b.text2, c.advice);
+    }
+    EXPECT_TRUE(session_copies(settings).empty());
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(read_file(file), c.saved);
+    EXPECT_EQ(boxes.size(), 2u);
+  }
+
+  const fs::path report = home / "Φεβ.2024.txt";
+  write_file(report, as_bytes("the older report"));
+  fs::permissions(report, read_only_perms);
+  const th::system_call_scope calls;
+  th::stand_in.openat = as_an_ordinary_user;
+  EXPECT_EQ(write_file_whole(report.string(), "a new one", 9, write_place::document), write_read_only);
+  EXPECT_EQ(read_file(report), as_bytes("the older report"));
+  EXPECT_EQ(mode_of(report), 0444u);
+  EXPECT_EQ(temporaries(home), std::vector<std::string>{});
+}
+
+// The notes area's choice that its switch could not write (its marker was
+// held) and that the exit step cannot write either is told once, and for
+// what it is: a marker held to the end of the wait (a live save's; where no
+// lock can be had, one not five minutes old) by the box that says another
+// run was saving the file or a killed save left its marker; what stands at
+// the marker's name and is not this run's to clear by a box that names it
+// to be removed; a failure of the disk by the disk's box alone.
+TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
+  const test_clock clock;
+  const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
+  int live = -1;   // a live save's marker, held through the switch
+  const auto live_save = [&] { live = another_runs_save(settings, "NotesBox.dat"); };
+  const auto save_ends = [&] {
+    close(live);
+    live = -1;
+    fs::remove(marker);
+  };
+  const struct {
+    const char *what;
+    std::function<void()> at_switch, at_exit;   // what the switch meets, then the exit step
+    msg told;
+    std::string text1, text2;
+    bool no_lock = false;
+  } cases[] = {
+      {"a live save's marker", live_save, [] {}, msg::notes_area_unsaved, "NotesBox.dat", ""},
+      {"where no lock can be had, a marker a minute old",
+       [&] {
+         write_file(marker, {1});
+         th::backdate(marker, 60);
+       },
+       [] {}, msg::notes_area_unsaved, "NotesBox.dat", "", true},
+      {"a folder with a file in it at the marker's name",
+       [&] {
+         fs::create_directory(marker);
+         write_file(marker / "x", {1});
+       },
+       [] {}, msg::notes_area_blocked, marker.filename().string(), ""},
+      {"the file made read-only", live_save,
+       [&] {
+         save_ends();
+         fs::permissions(notes_box, read_only_perms);
+         th::stand_in.openat = as_an_ordinary_user;
+       },
+       msg::file_failed, notes_box.string(), "Προτείνεται ο έλεγχος του δίσκου!"},
+      {"its rename failing", live_save,
+       [&] {
+         save_ends();
+         th::stand_in.renameat = [](int from_folder, const char *from, int to_folder, const char *to) {
+           return th::names_temporary(from) ? th::stopped_call(false)
+                                            : th::real_renameat(from_folder, from, to_folder, to);
+         };
+       },
+       msg::file_failed, notes_box.string(), "Προτείνεται ο έλεγχος του δίσκου!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    first_session();
+    ASSERT_TRUE(start());
+    {
+      const th::system_call_scope calls;
+      if (c.no_lock) th::stand_in.flock = th::no_lock_at_all;
+      Uint64 waited = 0;
+      pauses_pass(waited);
+      c.at_switch();
+      inpbox = 0;
+      boxes.clear();
+      EXPECT_TRUE(save_notes_box_file()) << "kept for the exit step";
+      c.at_exit();
+      finish();
+      bgi_set_test_source({});
+    }
+    inpbox = 1;
+    if (live >= 0) save_ends();
+    EXPECT_EQ(read_file(notes_box), le32(1));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg, in_user_language(c.told));
+    EXPECT_EQ(boxes[0].text1, c.text1);
+    EXPECT_EQ(boxes[0].text2, c.text2);
+    if (c.told == msg::notes_area_blocked) {
+      EXPECT_EQ(times_in(console, marker.string() + " stands where its save marker goes"), 1u) << console;
+    }
+    fs::permissions(notes_box, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(marker);
+  }
 }
 
 /*=== fuzz ===*/

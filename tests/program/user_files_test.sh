@@ -88,6 +88,29 @@ check_eq "SIGTERM in the exit box: the notes' failure on the console, and no oth
   "$(grep -F "$settings/" "$work/out" || true)" "$settings/draftnotes.dat"
 rm -rf "$home/settings_elsewhere"
 
+#=== a file the user made read-only is left as it is ===
+# The font choices, made read-only: the names font picked in the font
+# chooser (its fourth row, slot 42) gives the exit's save something to
+# write, but the file does not open for writing (the test user is no root).
+# Its box names it, the file keeps its bytes and its mode, and a SIGTERM
+# closes the box.
+fresh_settings
+for b in $default_fonts; do printf "\\$(printf %03o "$b")"; done >"$settings/UserFonts.dat"
+owned
+chmod 444 "$settings/UserFonts.dat"
+if start_alone "read-only fonts"; then
+  pick_names_font "640 307"
+  close_window "$wid"
+fi
+still_waiting "read-only fonts"
+kill -TERM "$prog_pid" 2>/dev/null || true
+wait_exit 20; check_eq "read-only fonts: exit status" "$exit_status" 0
+check_eq "read-only fonts: the file as it was" "$(file_bytes "$settings/UserFonts.dat")" "$default_fonts"
+check_eq "read-only fonts: its mode kept" "$(stat -c %a "$settings/UserFonts.dat")" 444
+check_eq "read-only fonts: its box, on the console at the quit" \
+  "$(grep -A1 -xF "$settings/UserFonts.dat" "$work/out" || true)" \
+  "$settings/UserFonts.dat"$'\n'"Προτείνεται ο έλεγχος του δίσκου!"
+
 #=== damaged files are reported and kept ===
 fresh_settings
 # Two reminders behind a count of 3: the two are not dropped.
