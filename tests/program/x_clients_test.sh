@@ -124,7 +124,7 @@ extra_env=
 #=== pasting ===
 # start_owner HOW [TEXT [WINDOW PID]]: xprobe owns the clipboard with TEXT
 # ("δώρο" by default) and answers as HOW says (xprobe own-clipboard: a delay
-# in ms, latin1, refuse-late, answer-late); its lines are read from
+# in ms, latin1, refuse-late, answer-late, halfway); its lines are read from
 # $owner_fd.
 start_owner() {
   rm -f "$work/owner.fifo"
@@ -206,6 +206,9 @@ fi
 # - a refusal of the first of two pastes that comes after it gave up: not
 #   the second paste's answer, which comes once the program has taken the
 #   refusal;
+# - two pastes of a text in pieces whose owner stops after the first piece:
+#   nothing, and the second asks the owner again once the first gave up: the
+#   owner kept the clipboard;
 # - an answer to the first of two pastes that comes after it gave up, into
 #   its own property: nothing for the second, which is never answered.
 what="pastes from owners of every kind"
@@ -228,6 +231,10 @@ if start_notes_window "$what"; then
   start_owner refuse-late δώρο "$wid" "$prog_pid"
   xdotool key ctrl+v ctrl+v
   check_eq "$what: a late refusal, then the second answered" "$(owner_says 10 4)" "asked asked refused answered"
+  stop_owner >/dev/null
+  start_owner halfway "μισό"
+  xdotool key ctrl+v ctrl+v
+  check_eq "$what: texts in pieces stopped halfway" "$(owner_says 10 6)" "asked answered piece asked answered piece"
   stop_owner >/dev/null
   start_owner answer-late "παλιό"
   xdotool key ctrl+v ctrl+v

@@ -79,11 +79,15 @@
  *         once the program PID has taken the refusal (its WINDOW answered a
  *         ping sent after it);
  *       answer-late: holds each request until the next comes, then answers
- *         the one held (late, into its property) and holds the new one.
+ *         the one held (late, into its property) and holds the new one;
+ *       halfway: answers a text request in pieces (INCR), as owners of
+ *         large texts do, and stops halfway: it sends the first piece once
+ *         the requestor has taken the INCR property, and no more.
  *     Answers carry their request's time. Prints "owner" once it owns it,
  *     "asked" as each request comes, "answered" after each answer,
- *     "refused" after each refusal, and "lost" when another program takes
- *     the selection (then it ends); runs until it is killed.
+ *     "refused" after each refusal, "piece" after a piece of an answer in
+ *     pieces, and "lost" when another program takes the selection (then it
+ *     ends); runs until it is killed.
  *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
@@ -652,10 +656,9 @@ static void to_latin1(const char *utf8, char *out) {
   *out = 0;
 }
 
-/* Answers request r: TARGETS, or TEXT (of `type`) for UTF8_STRING; any
- * other target, or a NULL text, is refused. Prints what it did. */
-static void answer(Display *d, const XSelectionRequestEvent *r, const char *text, Atom type) {
-  const Atom targets = XInternAtom(d, "TARGETS", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+/* The notice of an answer to request r, in the property it names (in the
+ * target's for a requestor that names none). */
+static XSelectionEvent notice_for(const XSelectionRequestEvent *r) {
   XSelectionEvent a;
   memset(&a, 0, sizeof a);
   a.type = SelectionNotify;
@@ -664,6 +667,14 @@ static void answer(Display *d, const XSelectionRequestEvent *r, const char *text
   a.target = r->target;
   a.time = r->time;
   a.property = r->property != None ? r->property : r->target;
+  return a;
+}
+
+/* Answers request r: TARGETS, or TEXT (of `type`) for UTF8_STRING; any
+ * other target, or a NULL text, is refused. Prints what it did. */
+static void answer(Display *d, const XSelectionRequestEvent *r, const char *text, Atom type) {
+  const Atom targets = XInternAtom(d, "TARGETS", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XSelectionEvent a = notice_for(r);
   if (r->target == targets) {
     const Atom offered[2] = {targets, utf8};
     XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, 2);
@@ -678,11 +689,50 @@ static void answer(Display *d, const XSelectionRequestEvent *r, const char *text
   puts(a.property != None ? "answered" : "refused");
 }
 
+/* Whether e tells that the property PROPERTY of WINDOW was deleted. */
+static Bool deleted(Display *d, XEvent *e, XPointer arg) {
+  (void)d;
+  const XPropertyEvent *wanted = (const XPropertyEvent *)arg;
+  return e->type == PropertyNotify && e->xproperty.window == wanted->window && e->xproperty.atom == wanted->atom &&
+         e->xproperty.state == PropertyDelete;
+}
+
+/* Answers the text request r in pieces (INCR) and stops after the first:
+ * the answer announces twice TEXT's size, and TEXT goes as the one piece
+ * once the requestor has deleted the INCR property (within 10 s). Other
+ * events stay queued. */
+static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const char *text) {
+  const Atom incr = XInternAtom(d, "INCR", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XSelectionEvent a = notice_for(r);
+  XSelectInput(d, r->requestor, PropertyChangeMask);
+  const long size = 2 * (long)strlen(text);
+  XChangeProperty(d, r->requestor, a.property, incr, 32, PropModeReplace, (const unsigned char *)&size, 1);
+  XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
+  XFlush(d);
+  puts("answered");
+  XPropertyEvent wanted;
+  memset(&wanted, 0, sizeof wanted);
+  wanted.window = r->requestor;
+  wanted.atom = a.property;
+  const double deadline = now_ms() + 10e3;
+  XEvent e;
+  while (!XCheckIfEvent(d, &e, deleted, (XPointer)&wanted)) {
+    const double left = deadline - now_ms();
+    if (left <= 0) return;
+    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, (int)left + 1);
+  }
+  XChangeProperty(d, r->requestor, a.property, utf8, 8, PropModeReplace, (const unsigned char *)text,
+                  (int)strlen(text));
+  XFlush(d);
+  puts("piece");
+}
+
 static int own_clipboard(int argc, char **argv) {
   if (argc != 4 && argc != 6) return 3;
   const char *how = argv[3];
   const int latin1 = strcmp(how, "latin1") == 0, refuse_late = strcmp(how, "refuse-late") == 0,
-            answer_late = strcmp(how, "answer-late") == 0;
+            answer_late = strcmp(how, "answer-late") == 0, halfway = strcmp(how, "halfway") == 0;
   const int delay = atoi(how);
   if (refuse_late != (argc == 6)) return 3;
   const Window program_window = refuse_late ? (Window)strtoul(argv[4], NULL, 0) : 0;
@@ -723,6 +773,8 @@ static int own_clipboard(int argc, char **argv) {
       if (holding) answer(d, &held, text, type);
       held = *r;
       holding = 1;
+    } else if (halfway && r->target == XInternAtom(d, "UTF8_STRING", False)) {
+      answer_halfway(d, r, text);
     } else if (delay >= 0) {
       pause_ms(delay);
       answer(d, r, text, type);
