@@ -3,8 +3,10 @@
 // can be had, a lock file replaced while a run lives); this rule keeps every
 // committed edit of each, at exit and at every save during the run:
 // - A run writes a file only when what it holds differs from what it last
-//   loaded or wrote there: an untouched run writes nothing. Bytes that the
-//   older program left behind a file's end are no difference.
+//   loaded or wrote there, as the file's reader takes it: an untouched run
+//   writes nothing. Bytes that the older program left behind a file's end
+//   are no difference, nor notes without their ending 255, nor the empty
+//   notes as one 255 or none.
 // - A save holds the file's save marker, which keeps other runs' saves of
 //   it apart (the marker's life, and what remains, is described where it
 //   is declared, in user_files_internal.h).
@@ -24,7 +26,6 @@
 // - The saves of one quit (the notes editor's as the quit closes it, then
 //   the exit step's) share one wait for other runs' saves, and a file whose
 //   marker could not be had in it is not tried again in that quit.
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include "bgi/graphics.h"
@@ -159,18 +160,12 @@ struct saved_file {
   const char *name;
   session_file session_files::*state;
   bytes (*content)();
-  size_t (*end)(const bytes &file);   // the end of the part of a file that its reader takes
+  // Whether a file holds content() as its reader takes it (bytes behind
+  // its end, another form of the same text, are no difference).
+  bool (*holds)(const bytes &file, const bytes &data);
   const char *open_text;   // the box's advice when the file could not be made or opened for writing
   const char *write_text;   // ... when writing it failed
 };
-
-// Whether the file holds `data`: the part of it that its reader takes does.
-// (The file is walked to its end only when it is longer: data as a file
-// holds it ends where its reader stops.)
-bool holds(const saved_file &file, const bytes &on_disk, const bytes &data) {
-  if (on_disk.size() < data.size() || !std::equal(data.begin(), data.end(), on_disk.begin())) return false;
-  return on_disk.size() == data.size() || file.end(on_disk) == data.size();
-}
 
 // The save's last look at the file, right before its rename: what another
 // run wrote there since this run last loaded or wrote it, or something that
@@ -180,7 +175,7 @@ bool holds(const saved_file &file, const bytes &on_disk, const bytes &data) {
 bool last_look(const saved_file &file, const std::string &path, session_file &f, const bytes &data) {
   const file_content now = read_user_file(path);
   if (now.state == file_state::missing) return true;   // removed: nothing of anyone's is lost by making it anew
-  if (now.state == file_state::read && holds(file, now.data, data)) {
+  if (now.state == file_state::read && file.holds(now.data, data)) {
     f.on_disk = now.data;
     f.held = data;
     return false;
@@ -204,7 +199,7 @@ bool save_now(const saved_file &file) {
   const std::string path = settings_path(file.name);
   const bytes data = file.content();
   const bool looked_after = f.kept == kept_because::none && f.known;   // start-up has seen the file
-  if (looked_after && f.on_disk && holds(file, *f.on_disk, data)) return true;   // as this run last loaded or wrote it
+  if (looked_after && f.on_disk && file.holds(*f.on_disk, data)) return true;   // as this run last loaded or wrote it
   if (f.beside_at_quit && *f.beside_at_quit == data) return true;   // its marker could not be had in this quit
   if (f.kept != kept_because::none) return save_beside(path, f, data, beside_for(f.kept));
   const std::function<bool()> look = [&] { return last_look(file, path, f, data); };
@@ -303,13 +298,11 @@ void end_quit() {
   for (session_file *f : {&files.notes, &files.reminders, &files.fonts}) f->beside_at_quit.reset();
 }
 
-size_t reminders_file_end(const bytes &file) { return reminders_end(file, sizeof(reminder_record)); }
-
 const saved_file notes_file = {"draftnotes.dat", &session_files::notes, notes_bytes,
-                               notes_end,        check_disk_spaced,     check_disk_spaced};
-const saved_file reminders_file = {"UserToDo.dat",     &session_files::reminders, reminder_bytes,
-                                   reminders_file_end, check_disk_spaced,         check_disk_latin_o};
-const saved_file fonts_file = {"UserFonts.dat", &session_files::fonts, font_bytes, fonts_end,
+                               notes_file_holds, check_disk_spaced,     check_disk_spaced};
+const saved_file reminders_file = {"UserToDo.dat",       &session_files::reminders, reminder_bytes,
+                                   reminders_file_holds, check_disk_spaced,         check_disk_latin_o};
+const saved_file fonts_file = {"UserFonts.dat", &session_files::fonts, font_bytes, fonts_file_holds,
                                check_disk,      check_disk_latin_o};
 
 }   // namespace

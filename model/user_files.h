@@ -128,9 +128,11 @@ bool load_user_files();
 // the next save tries it again with what the session holds then.
 //
 // A file is written only when what the program holds differs from what this
-// run last loaded or wrote there (bytes the older program left behind its end
-// aside): an untouched session writes nothing. A save holds the file's save
-// marker (user_files_internal.h), and right before the rename the file is read
+// run last loaded or wrote there, as its reader takes it (bytes the older
+// program left behind its end, a notes text without its ending 255, the
+// empty text as one 255 or none are no difference): an untouched session
+// writes nothing. A save holds the file's save marker
+// (user_files_internal.h), and right before the rename the file is read
 // again: when another run wrote something else there meanwhile, it is not
 // written over; what the session holds is saved beside it, in
 // name.session-YYYYMMDD-HHMMSS (one name for the whole session, written again

@@ -72,23 +72,19 @@ file_content read_user_file(const std::string &path);
 // Each reader stops at the end its format gives and ignores what lies
 // behind it: the older program opened its files for writing without cutting
 // them, so a file whose new content was shorter than its old one kept the
-// old bytes there. The *_end functions give that end: the part of a file
-// that its reader takes, which a session that changed nothing holds.
+// old bytes there. The *_file_holds functions say whether a file holds what
+// a session holds (data, as the *_bytes functions form it) as its reader
+// takes it: a session that holds that has nothing to write there.
 
 void set_default_notes();   // "Σημειώσεις..."
-// A notes file as its reader walks it: `end`, just past the ending 255 (or
-// where reading stopped), and whether bytes before it were lost (bytes
-// without a glyph, glyphs beyond the 60,000). With `out`, the text goes
-// there, ended by 255.
-struct notes_scan {
-  size_t end = 0;
-  bool lost = false;
-};
-notes_scan scan_notes(const bytes &file, mytext *out);
-// Reads a notes file into notes_str; true when reading lost something.
+// Reads a notes file into notes_str; true when reading lost something
+// (bytes without a glyph, glyphs beyond the 60,000).
 bool read_notes(const bytes &file);
-inline size_t notes_end(const bytes &file) { return scan_notes(file, nullptr).end; }
 bytes notes_bytes();   // notes_str as the file holds it
+// Reading the file gives the text and loses nothing: the empty text is in a
+// file of 255 255, of one 255 or of nothing, a text in one without its
+// ending 255 too.
+bool notes_file_holds(const bytes &file, const bytes &data);
 
 // A text that runs through its whole 70-byte field keeps its first 69
 // glyphs; true when it had to be cut.
@@ -103,15 +99,15 @@ struct reminders_read {
 // file) into pers.
 reminders_read read_reminders(const bytes &file, size_t record_bytes);
 bytes reminder_bytes();   // ar_per and pers as the file holds them
-// Just past the counted records; the whole file when it does not hold them.
-size_t reminders_end(const bytes &file, size_t record_bytes);
+// The count and its records, whatever lies behind them.
+bool reminders_file_holds(const bytes &file, const bytes &data);
 
 void default_fonts();
 // The eight choices into their variables; false when any was missing or out
 // of range.
 bool read_fonts(const bytes &file);
-size_t fonts_end(const bytes &file);   // just past the eighth choice
 bytes font_bytes();
+bool fonts_file_holds(const bytes &file, const bytes &data);   // the eight choices, whatever lies behind them
 
 /*=== movable feasts of older files (movable_titles.cpp) ===*/
 

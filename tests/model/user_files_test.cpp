@@ -399,6 +399,41 @@ TEST_F(UserFiles, NotesWrittenExactlyWithoutOldBytesBehind) {
   EXPECT_EQ(saved.back(), 255);
 }
 
+// Notes in another form of the text their reader takes (without their
+// ending 255, the empty text as one 255 or as nothing, a leading 255) hold
+// what the session holds: an untouched session leaves the file as it is.
+// The first save with something to write writes it in the program's form.
+TEST_F(UserFiles, NotesInAnotherFormOfTheirTextAreLeftAsTheyAre) {
+  const fs::path notes = settings / "draftnotes.dat";
+  const struct {
+    const char *what;
+    bytes file;
+  } cases[] = {
+      {"without the ending 255", {41, 42}},
+      {"the empty text as nothing", {}},
+      {"the empty text as one 255", {255}},
+      {"a leading 255", {255, 41, 42, 255}},
+      {"a leading 255 and no ending one", {255, 41, 42}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    first_session();
+    write_file(notes, c.file);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    finish();
+    EXPECT_EQ(read_file(notes), c.file);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(console, "");
+
+    ASSERT_TRUE(start());
+    notes_str[0] = 44;
+    notes_str[1] = 255;
+    EXPECT_TRUE(save_notes_file());
+    EXPECT_EQ(read_file(notes), bytes({44, 255}));
+  }
+}
+
 /*=== migration from the home folder ===*/
 
 TEST_F(UserFiles, OldFilesAreCopiedAndLeftAlone) {
@@ -2603,10 +2638,10 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
 
 /*=== fuzz ===*/
 
-// Mutations of valid files, with a fixed seed. After each start and exit
-// every file either holds exactly what the program took from it (checked
-// against a reading of the file of our own), or was reported and is kept:
-// unchanged in place, or (the notes) whole in a copy beside it.
+// Mutations of valid files, with a fixed seed. After each start and an
+// untouched exit every file either was taken whole (checked against a
+// reading of the file of our own) and is left as it was, or was reported and
+// is kept: unchanged in place, or (the notes) whole in a copy beside it.
 TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
   std::mt19937 rng(20240611);
   auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
@@ -2702,11 +2737,10 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     ASSERT_TRUE(start());
     finish();
 
-    bytes text, saved_text;
+    bytes text;
     if (notes_taken_whole(notes, text)) {
       EXPECT_FALSE(reported("draftnotes.dat"));
-      EXPECT_TRUE(notes_taken_whole(read_file(settings / "draftnotes.dat"), saved_text));
-      EXPECT_EQ(saved_text, text);
+      EXPECT_EQ(read_file(settings / "draftnotes.dat"), notes);   // untouched: as it was
     } else {
       EXPECT_TRUE(reported("draftnotes.dat"));
       std::vector<std::string> originals = files_named(settings, ".orig-");
