@@ -15,28 +15,30 @@ namespace {
 
 /*=== putting a written file in place ===*/
 
-// NFS retries a rename whose reply was lost, and the retry, finding no file
-// at the old name, answers ENOENT though the first was made: the file at
-// `name` is then the one open at fd, the one written.
-bool renamed_all_the_same(int folder, int fd, const std::string &name) {
-  struct stat written, there;
-  return errno == ENOENT && fstat(fd, &written) == 0 &&
-         fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && same_file(written, there);
-}
-
 // Renames temp (open at fd) to `name`, or with a new name wanted, to `name`
 // only where nothing has that name, else to the first free one of name-2,
 // name-3 ..., which `name` then holds.
-bool put_in_place(int folder, int fd, const std::string &temp, std::string &name, bool new_name) {
-  if (!new_name)
-    return renameat(folder, temp.c_str(), folder, name.c_str()) == 0 || renamed_all_the_same(folder, fd, name);
+//
+// NFS retries a rename whose reply was lost, and the retry, finding no file
+// at the old name, answers ENOENT though the first was made: when the file
+// at `name` is then the one open at fd, it is in place. When another file
+// stands there, another run's save came right after this one's: that file
+// stays, the conflict it is (write_replaced).
+write_result put_in_place(int folder, int fd, const std::string &temp, std::string &name, bool new_name) {
+  if (!new_name) {
+    if (renameat(folder, temp.c_str(), folder, name.c_str()) == 0) return write_done;
+    struct stat written, there;
+    if (errno != ENOENT || fstat(fd, &written) != 0 || fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+      return write_failed;
+    return same_file(written, there) ? write_done : write_replaced;
+  }
   const std::string base = name;
   for (int n = 2; n < 10000; n++) {
-    if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return true;
-    if (errno != EEXIST) return false;
+    if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return write_done;
+    if (errno != EEXIST) return write_failed;
     name = base + "-" + std::to_string(n);
   }
-  return false;
+  return write_failed;
 }
 
 bool write_all(int fd, const char *p, size_t left) {
@@ -82,16 +84,18 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     fd = make_temporary(folder, stem, temp);
     if (fd < 0) return write_no_temporary;
   }
-  bool ok = fchmod(fd, mode) == 0 && write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
+  const bool ok = fchmod(fd, mode) == 0 && write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
   // The last look comes after the sync, the slow step, so that nothing
   // another save did meanwhile goes unseen.
   const bool declined = ok && plan.last_look && !(*plan.last_look)();
   const bool overtaken = ok && !declined && plan.one_save_at_a_time && !marker_still_held(folder, marker);
-  ok = ok && !declined && !overtaken && put_in_place(folder, fd, temp, name, plan.new_name != nullptr);
+  const write_result placed =
+      ok && !declined && !overtaken ? put_in_place(folder, fd, temp, name, plan.new_name != nullptr) : write_failed;
+  const bool renamed = placed == write_done || placed == write_replaced;
   if (plan.one_save_at_a_time) {
-    give_up_save_marker(folder, marker, ok);
+    give_up_save_marker(folder, marker, renamed);
   } else {
-    if (!ok) unlinkat(folder, temp.c_str(), 0);
+    if (!renamed) unlinkat(folder, temp.c_str(), 0);
     close(fd);   // the data is synced: what close could still report is no news
   }
   if (declined) return write_declined;
@@ -99,7 +103,7 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     if (plan.busy) *plan.busy = marker_taken::held;
     return write_busy;
   }
-  if (!ok) return write_failed;
+  if (placed != write_done) return placed;
   if (plan.new_name) *plan.new_name = name;
   fsync(folder);   // the rename itself must reach the disk too
   return write_done;

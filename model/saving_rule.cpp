@@ -20,6 +20,9 @@
 //   the whole wait, or a marker taken from it) goes beside the file too, but
 //   only this once: the next save tries the file again. Once a save has
 //   reached the file, the next that goes beside it is told again.
+// - A rename that NFS answered ENOENT (its reply lost) while another run's
+//   file stands at the name is what it is: another run wrote the file after
+//   this one, and the session's version goes beside it.
 // - A file that does not open for writing (the user made it read-only) is
 //   not replaced: the save fails with its box, as on a full disk, and the
 //   session keeps its version for the next save.
@@ -238,6 +241,12 @@ bool save_now(const saved_file &file) {
       f.kept = kept_because::unusable;
       f.held.clear();
       return save_beside(path, f, data, beside_because::unusable);
+    case write_replaced:
+      // Another run's save put its file in place right after this one's
+      // rename: it stays, as at the last look.
+      printf("%s: written by another run right after this one wrote it, left as it is\n", path.c_str());
+      f.kept = kept_because::changed_elsewhere;
+      return save_beside(path, f, data, beside_because::changed_elsewhere);
     case write_no_temporary:
     case write_read_only: box(path, file.open_text); return false;
     case write_failed: box(path, file.write_text); return false;
@@ -265,8 +274,10 @@ bool save_file(const saved_file &file) {
 // When its marker cannot be had, the choice is kept for the exit step,
 // which tries again (`at_exit`: this is that try) and then tells the user
 // why it stays unwritten: a save held the marker, or what stands at the
-// marker's name must be removed. A failure of the disk is told by the
-// disk's box alone.
+// marker's name must be removed. So it is when another run's save put its
+// file in place right after this one's (a rename NFS answered ENOENT): a
+// save at the same moment. A failure of the disk is told by the disk's box
+// alone.
 bool write_notes_box(uint64_t wait_until, bool at_exit) {
   const std::string path = settings_path("NotesBox.dat");
   marker_taken busy = marker_taken::held;
@@ -278,7 +289,8 @@ bool write_notes_box(uint64_t wait_until, bool at_exit) {
   plan.obstacle = &obstacle;
   switch (write_to(target_of(path), &inpbox, 4, plan)) {
     case write_done: notes_box_pending = false; return true;
-    case write_busy: break;
+    case write_busy:
+    case write_replaced: break;
     default: box(path, check_disk); return false;
   }
   notes_box_pending = true;

@@ -137,6 +137,8 @@ bool load_user_files();
 // written over; what the session holds is saved beside it, in
 // name.session-YYYYMMDD-HHMMSS (one name for the whole session, written again
 // by each later save), and the user is told where (message changed_elsewhere).
+// So it is when another run's file stands at the name right after the rename
+// (NFS answered it ENOENT, its reply lost, and another run saved meanwhile).
 // The same happens to a file that start-up reported and kept (message 6), and
 // to one that can no longer be read or written in place (it became a folder,
 // its link now dangles); a session that changed nothing of its own writes no
@@ -185,6 +187,8 @@ enum write_result {
   write_busy,   // another run's save of the user file held its marker for the whole wait, or
                 // took it from this save, or the marker's place holds what is not ours to clear: left alone
   write_declined,   // the save's last look before the rename left the file as it is
+  write_replaced,   // the rename was made, but another file stands at the name now (a rename
+                    // that NFS made though its reply was lost, another run's save after it)
 };
 // What the writer writes, which decides which leftovers of killed saves it
 // clears first, and the mode of a file it makes new.

@@ -229,7 +229,8 @@ own_folder open_own_folder(const std::string &path);
 // file in place. A save whose marker was taken from it renames nothing, and
 // its version goes beside the file (write_busy). A rename that NFS made
 // though its reply was lost, retried and answered ENOENT, is found made:
-// the user file is then the save's own.
+// the user file is then the save's own; where another file stands there,
+// another run's save came right after, and it stays (write_replaced).
 // Given up: after the rename, or a save that failed, the marker's name is
 // moved to a name of the save's own and removed there when it is the
 // save's own file; anything else goes back to the name.

@@ -2178,45 +2178,67 @@ TEST_F(UserFiles, AChangeWhoseReplyNfsLostIsFoundMade) {
 
 // A rename answered ENOENT is found made only where the file at the name is
 // the save's own. Here it is another run's: its save put its file there
-// after this save's rename was made and the reply to it lost. This save is
-// no success, and that run's file stays; the session's version is not taken
-// for what the file holds, so the exit step finds the other run's file and
-// keeps this version beside it.
-TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceIsNoSave) {
-  const fs::path fonts = settings / "UserFonts.dat", others = settings / "another run's save";
-  const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
-  first_session();
-  ASSERT_TRUE(start());
-  {
-    const th::system_call_scope calls;
-    bool lost = false;
-    th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
-      if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
-      if (lost || std::string(to) != "UserFonts.dat") return 0;
-      lost = true;
-      write_file(others, other);
-      th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, fonts.c_str());
-      errno = ENOENT;
-      return -1;
-    };
-    pagkosm_font = 20;
+// after this save's rename was made and the reply to it lost. That run's
+// file stays, and the session's version goes beside it, as beside any file
+// another run wrote, with the box that says so: at exit too, which has no
+// next save.
+TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceKeepsBoth) {
+  bytes fonts = default_fonts;
+  fonts[20] = 20;
+  const struct {
+    const char *name;
+    bytes other;   // what the other run's save put in place
+    std::function<void()> change;
+    bytes saved;
+  } cases[] = {
+      {"draftnotes.dat",
+       {50, 51, 255},
+       [] {
+         notes_str[0] = 41;
+         notes_str[1] = 255;
+       },
+       {41, 255}},
+      {"UserToDo.dat", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 1)}),
+       [] {
+         ar_per = 1;
+         memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+       },
+       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)})},
+      {"UserFonts.dat", cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)}),
+       [] { pagkosm_font = 20; }, fonts},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = settings / c.name, others = settings / "another run's save";
+    first_session();
+    ASSERT_TRUE(start());
+    c.change();
     boxes.clear();
-    EXPECT_FALSE(save_fonts_file());
-    EXPECT_TRUE(lost) << "the reply was lost";
+    {
+      const th::system_call_scope calls;
+      bool lost = false;
+      th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
+        if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
+        if (lost || std::string(to) != c.name) return 0;
+        lost = true;
+        write_file(others, c.other);
+        th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, file.c_str());
+        errno = ENOENT;
+        return -1;
+      };
+      finish();
+      EXPECT_TRUE(lost) << "the reply was lost";
+    }
+    EXPECT_EQ(read_file(file), c.other);
+    const std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), c.saved);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
+    EXPECT_EQ(boxes[0].text1, c.name);
+    EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
   }
-  EXPECT_EQ(read_file(fonts), other);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
-  EXPECT_EQ(boxes[0].text1, fonts.string());
-  EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
-
-  finish();
-  EXPECT_EQ(read_file(fonts), other);
-  const std::vector<std::string> copies = session_copies(settings);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(world_days_font(copies[0]), 20);
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].msg, in_user_language(msg::changed_elsewhere));
 }
 
 // A save that went beside the file because another run's save held the
