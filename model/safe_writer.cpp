@@ -41,6 +41,36 @@ write_result put_in_place(int folder, int fd, const std::string &temp, std::stri
   return write_failed;
 }
 
+/*=== what stands at the name ===*/
+
+// Whether the file at `name` may be replaced, as the write goes ahead, and
+// the mode it keeps (`mode`, a new file's, is left for a file that is not
+// there). Only a regular file is replaced. One that does not open for
+// writing, as writing it in place would open it, is left as it is: the
+// user made it read-only, or it is on a read-only disk. The open itself
+// answers, for root as for anyone, where a look at the mode would refuse
+// root what root may do. An open refused for another reason (too many open
+// files, no memory) says nothing of the file: write_not_opened.
+write_result take_place(int folder, const std::string &name, mode_t &mode) {
+  struct stat st;
+  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? write_done : write_refused;
+  if (!S_ISREG(st.st_mode)) return write_refused;
+  const int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    mode = st.st_mode & 0777;
+    return write_done;
+  }
+  switch (errno) {
+    case ENOENT: return write_done;   // gone meanwhile: made anew
+    case ELOOP: return write_refused;   // a link now
+    case EACCES:
+    case EPERM:
+    case EROFS: return write_read_only;
+    default: return write_not_opened;
+  }
+}
+
 bool write_all(int fd, const char *p, size_t left) {
   while (left > 0) {
     ssize_t n = write(fd, p, left);
@@ -84,7 +114,13 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     fd = make_temporary(folder, stem, temp);
     if (fd < 0) return write_no_temporary;
   }
-  const bool ok = fchmod(fd, mode) == 0 && write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
+  // What stands at the name is looked at now that the save goes ahead, not
+  // before it waited for another run's: a file made read-only meanwhile is
+  // not replaced, and a mode changed meanwhile is the one it keeps. (A new
+  // name replaces nothing.)
+  const write_result there = plan.new_name ? write_done : take_place(folder, name, mode);
+  const bool ok = there == write_done && fchmod(fd, mode) == 0 &&
+                  write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
   // The last look comes after the sync, the slow step, so that nothing
   // another save did meanwhile goes unseen.
   const bool declined = ok && plan.last_look && !(*plan.last_look)();
@@ -98,6 +134,7 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     if (!renamed) unlinkat(folder, temp.c_str(), 0);
     close(fd);   // the data is synced: what close could still report is no news
   }
+  if (there != write_done) return there;
   if (declined) return write_declined;
   if (overtaken) {
     if (plan.busy) *plan.busy = marker_taken::held;
@@ -109,21 +146,9 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
   return write_done;
 }
 
-/*=== where a write goes ===*/
-
-// Whether the file at path opens for writing, as writing it in place would
-// open it: a file the user made read-only (or one on a read-only disk) is
-// no file to replace. The open itself answers, for root as for anyone,
-// where a look at the mode would refuse root what root may do. A file gone
-// meanwhile is made anew.
-bool opens_for_writing(const std::string &path) {
-  const int fd = openat(AT_FDCWD, path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  close(fd);
-  return true;
-}
-
 }   // namespace
+
+/*=== where a write goes ===*/
 
 write_target target_of(const std::string &path, mode_t new_file_mode) {
   write_target t{path, new_file_mode};
@@ -146,8 +171,6 @@ write_target target_of(const std::string &path, mode_t new_file_mode) {
     }
   }
   t.refused = !S_ISREG(st.st_mode);
-  t.mode = st.st_mode & 0777;
-  t.read_only = !t.refused && !opens_for_writing(t.path);
   return t;
 }
 
@@ -185,7 +208,6 @@ own_folder open_own_folder(const std::string &path) {
 // Writes data to t.path (see write_in); a new name taken, and an obstacle, are paths too.
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan) {
   if (t.refused) return write_refused;
-  if (t.read_only) return write_read_only;
   const std::string folder = folder_of(t.path);
   const own_folder dir = open_folder(folder);
   std::string taken;
@@ -226,17 +248,9 @@ write_result write_file_whole(const std::string &path, const void *data, size_t 
 
 write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size) {
   if (folder.fd < 0) return folder.refused ? write_refused : write_no_temporary;
-  struct stat st;
-  mode_t mode = 0600;
-  if (fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (!S_ISREG(st.st_mode)) return write_refused;
-    mode = st.st_mode & 0777;
-  } else if (errno != ENOENT) {
-    return write_refused;
-  }
   user_files::write_plan plan;
   plan.clear_leftovers = true;
-  return user_files::write_in(folder.fd, name, mode, data, size, plan);
+  return user_files::write_in(folder.fd, name, 0600, data, size, plan);
 }
 
 /*=== descriptors and folders ===*/

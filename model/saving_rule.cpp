@@ -20,12 +20,13 @@
 //   the whole wait, or a marker taken from it) goes beside the file too, but
 //   only this once: the next save tries the file again. Once a save has
 //   reached the file, the next that goes beside it is told again.
+// - A file that does not open for writing (the user made it read-only, a
+//   read-only disk) is not replaced: its save goes beside it, with a box
+//   that says it is read-only, and the next save tries the file again. So
+//   the exit's save, which has no next one, loses nothing either.
 // - A rename that NFS answered ENOENT (its reply lost) while another run's
 //   file stands at the name is what it is: another run wrote the file after
 //   this one, and the session's version goes beside it.
-// - A file that does not open for writing (the user made it read-only) is
-//   not replaced: the save fails with its box, as on a full disk, and the
-//   session keeps its version for the next save.
 // - The saves of one quit (the notes editor's as the quit closes it, then
 //   the exit step's) share one wait for other runs' saves, and a file whose
 //   marker could not be had in it is not tried again in that quit.
@@ -89,6 +90,9 @@ beside_lines lines_for(beside_because why) {
               "(a killed save's is cleared after five minutes), left as it is"};
     case beside_because::marker_blocked:
       return {next_time_saved, next_time_nothing, "its save marker's place is taken, left as it is"};
+    case beside_because::read_only:
+      return {"read-only, left as it is; the next save tries it again; this session's version is in ",
+              "read-only, left as it is; this run has nothing of its own to save"};
     default:
       return {"kept as it was found at start-up; this session's version is in ",
               "not saved, the file is kept as it was found at start-up"};
@@ -107,6 +111,7 @@ void tell_beside(beside_because why, const std::string &path, const std::string 
     case beside_because::marker_blocked:
       report_file(msg::save_blocked, beside_text("", obstacle), beside.c_str());
       break;
+    case beside_because::read_only: report_file(msg::file_read_only, file, beside.c_str()); break;
     default: box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", copy).c_str());
   }
 }
@@ -247,8 +252,11 @@ bool save_now(const saved_file &file) {
       printf("%s: written by another run right after this one wrote it, left as it is\n", path.c_str());
       f.kept = kept_because::changed_elsewhere;
       return save_beside(path, f, data, beside_because::changed_elsewhere);
+    case write_read_only:
+      // Left as it is, but not given up: the user may make it writable.
+      return save_beside(path, f, data, beside_because::read_only);
     case write_no_temporary:
-    case write_read_only: box(path, file.open_text); return false;
+    case write_not_opened: box(path, file.open_text); return false;
     case write_failed: box(path, file.write_text); return false;
   }
   return false;
@@ -276,8 +284,9 @@ bool save_file(const saved_file &file) {
 // why it stays unwritten: a save held the marker, or what stands at the
 // marker's name must be removed. So it is when another run's save put its
 // file in place right after this one's (a rename NFS answered ENOENT): a
-// save at the same moment. A failure of the disk is told by the disk's box
-// alone.
+// save at the same moment. A file that does not open for writing is told
+// at once, by the box that says it is read-only, and not tried again; a
+// failure of the disk by the disk's box alone.
 bool write_notes_box(uint64_t wait_until, bool at_exit) {
   const std::string path = settings_path("NotesBox.dat");
   marker_taken busy = marker_taken::held;
@@ -291,6 +300,11 @@ bool write_notes_box(uint64_t wait_until, bool at_exit) {
     case write_done: notes_box_pending = false; return true;
     case write_busy:
     case write_replaced: break;
+    case write_read_only:
+      notes_box_pending = false;
+      printf("%s: read-only, left as it is; the notes area's choice is not written\n", path.c_str());
+      report_file(msg::notes_area_read_only, "NotesBox.dat", nullptr);
+      return false;
     default: box(path, check_disk); return false;
   }
   notes_box_pending = true;

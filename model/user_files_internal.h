@@ -167,14 +167,13 @@ inline constexpr long left_over_after_ms = 5 * 60 * 1000;
 /*=== the safe writer's parts (safe_writer.cpp) ===*/
 
 // Where a write to a path goes: the file itself, or the regular file a
-// symbolic link names; refused for anything else. A new file gets the mode
-// asked for, an existing one keeps its own permissions; one that does not
-// open for writing (read_only) is not replaced.
+// symbolic link names; refused for anything else. A new file gets `mode`;
+// an existing one keeps its own permissions, and one that does not open for
+// writing is not replaced (both taken as the write goes ahead).
 struct write_target {
   std::string path;
   mode_t mode = 0600;
   bool refused = false;
-  bool read_only = false;
 };
 write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
 enum class marker_taken;   // how a save found its marker (the save marker, below)
@@ -360,6 +359,7 @@ enum class beside_because {
   marker_recent,   // where no lock can be had, a marker not five minutes old (a live save's or a killed one's) stayed
                    // for the whole wait: tried again next time
   marker_blocked,   // the marker's place holds what is not this run's to clear: tried again next time
+  read_only,   // the file does not open for writing: tried again next time
 };
 struct session_file {
   // What the file held when this run last loaded or wrote it: its bytes,

@@ -1548,6 +1548,23 @@ int world_days_font(const fs::path &file) {
   return b.size() >= 24 ? b[20] : -1;
 }
 
+// Saves the font choices with the world-day list's font 20, the save's
+// waits on the test clock: `meanwhile` runs at its first pause (another
+// run's save held the marker). How many pauses it took.
+int save_fonts_waiting(const std::function<void()> &meanwhile) {
+  int pauses = 0;
+  bgi_set_test_source([&](bgi_wait_kind kind) {
+    EXPECT_EQ(kind, bgi_wait_kind::pause);
+    if (pauses++ == 0) meanwhile();
+    bgi_advance_test_clock(5);
+  });
+  pagkosm_font = 20;
+  boxes.clear();
+  EXPECT_TRUE(save_fonts_file());
+  bgi_set_test_source({});
+  return pauses;
+}
+
 }   // namespace
 
 // A copy's name has the second it was made in: runs that keep copies of
@@ -1659,20 +1676,11 @@ TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
   ASSERT_GE(other_save, 0);
   ASSERT_EQ(flock(other_save, LOCK_EX), 0);
   ASSERT_EQ(write(other_save, other.data(), other.size()), 32);
-  int pauses = 0;
-  bgi_set_test_source([&](bgi_wait_kind kind) {
-    EXPECT_EQ(kind, bgi_wait_kind::pause);
-    if (pauses++ == 0) {
-      EXPECT_EQ(rename(marker.c_str(), fonts.c_str()), 0);
-      close(other_save);
-      other_save = -1;
-    }
-    bgi_advance_test_clock(5);
+  const int pauses = save_fonts_waiting([&] {
+    EXPECT_EQ(rename(marker.c_str(), fonts.c_str()), 0);
+    close(other_save);
+    other_save = -1;
   });
-  pagkosm_font = 20;
-  boxes.clear();
-  EXPECT_TRUE(save_fonts_file());
-  bgi_set_test_source({});
   EXPECT_GE(pauses, 1) << "the save waited";
   EXPECT_EQ(other_save, -1);
   EXPECT_EQ(read_file(fonts), other);
@@ -2496,13 +2504,14 @@ constexpr fs::perms read_only_perms = fs::perms::owner_read | fs::perms::group_r
 
 }   // namespace
 
-// A file the user made read-only is not replaced: its save fails as a save
-// on a full disk does, with the box of a file that does not open, and the
-// file keeps its bytes and its mode. The session keeps its version, as any
-// failed save keeps it: the exit step tries again, and once the file may be
-// written, the next save writes it. A document (a report, a picture, the
-// notes saved as a document) is left the same way, and its caller says that
-// it could not be written.
+// A file the user made read-only is not replaced: it keeps its bytes and
+// its mode. The session's version goes beside it, as beside a file another
+// run wrote, and the box says that the file is read-only: at exit too, which
+// has no next save. The next save tries the file again, and writes it once
+// it may. The notes area's choice has no copy: its box says that its file
+// is read-only. A document (a report, a picture, the notes saved as a
+// document) is left the same way, and its caller says that it could not be
+// written.
 TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
   bytes fonts = default_fonts;
   fonts[20] = 20;
@@ -2511,7 +2520,6 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
     std::function<void()> change;
     bytes saved;
     bool (*save)();
-    const char *advice;
   } cases[] = {
       {"draftnotes.dat",
        [] {
@@ -2519,15 +2527,14 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
          notes_str[1] = 255;
        },
        {41, 255},
-       save_notes_file,
-       "Προτείνεται ο έλεγχος του δίσκου !!"},
+       save_notes_file},
       {"UserToDo.dat",
        [] {
          ar_per = 1;
          memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
        },
-       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file, "Προτείνεται ο έλεγχος του δίσκου !!"},
-      {"UserFonts.dat", [] { pagkosm_font = 20; }, fonts, save_fonts_file, "Προτείνεται ο έλεγχος του δίσκου!"},
+       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file},
+      {"UserFonts.dat", [] { pagkosm_font = 20; }, fonts, save_fonts_file},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -2541,25 +2548,46 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
     {
       const th::system_call_scope calls;
       th::stand_in.openat = as_an_ordinary_user;
-      EXPECT_FALSE(c.save());
       finish();
+      EXPECT_NE(console.find(file.string() + ": read-only, left as it is"), std::string::npos) << console;
+      EXPECT_TRUE(c.save()) << "on disk, beside the file";
     }
     EXPECT_EQ(read_file(file), before);
     EXPECT_EQ(mode_of(file), 0444u);
-    ASSERT_EQ(boxes.size(), 2u) << "the window's save and the exit step's";
-    for (const box_call &b : boxes) {
-      EXPECT_EQ(b.msg, in_user_language(msg::file_failed));
-      EXPECT_EQ(b.text1, file.string());
-      EXPECT_EQ(b.text2, c.advice);
-    }
-    EXPECT_TRUE(session_copies(settings).empty());
+    const std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), c.saved);
+    EXPECT_EQ(mode_of(copies[0]), 0644u) << "as private as the file, and the user's to write";
+    ASSERT_EQ(boxes.size(), 1u) << "told once";
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_read_only));
+    EXPECT_EQ(boxes[0].text1, c.name);
+    EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
     EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
 
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(c.save());
     EXPECT_EQ(read_file(file), c.saved);
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.size(), 1u);
   }
+
+  const fs::path notes_box = settings / "NotesBox.dat";
+  first_session();
+  ASSERT_TRUE(start());
+  fs::permissions(notes_box, read_only_perms);
+  inpbox = 0;
+  boxes.clear();
+  {
+    const th::system_call_scope calls;
+    th::stand_in.openat = as_an_ordinary_user;
+    EXPECT_FALSE(save_notes_box_file());
+    finish();
+  }
+  inpbox = 1;
+  EXPECT_EQ(read_file(notes_box), le32(1));
+  EXPECT_EQ(mode_of(notes_box), 0444u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::notes_area_read_only));
+  EXPECT_EQ(boxes[0].text1, "NotesBox.dat");
 
   const fs::path report = home / "Φεβ.2024.txt";
   write_file(report, as_bytes("the older report"));
@@ -2572,13 +2600,103 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(temporaries(home), std::vector<std::string>{});
 }
 
+// A file's mode, and whether it opens for writing, are taken when its save
+// goes ahead, not before the save waits for another run's save of it: what
+// the user made of it meanwhile holds, where the rename would undo it.
+TEST_F(UserFiles, AModeChangedWhileTheSaveWaitsIsKept) {
+  const fs::path fonts = settings / "UserFonts.dat", marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
+  const test_clock clock;
+  const struct {
+    const char *what;
+    fs::perms perms;
+    mode_t mode;
+    bool written;
+  } cases[] = {
+      {"made read-only", read_only_perms, 0444, false},
+      {"made readable by the group", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, 0640,
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    first_session();
+    ASSERT_TRUE(start());
+    int other_save = another_runs_save(settings, "UserFonts.dat");
+    ASSERT_GE(other_save, 0);
+    {
+      const th::system_call_scope calls;
+      th::stand_in.openat = as_an_ordinary_user;
+      // While the save waits, the user changes the file's mode, and the
+      // other run's save ends, leaving the file as it was.
+      const int pauses = save_fonts_waiting([&] {
+        fs::permissions(fonts, c.perms);
+        close(other_save);
+        fs::remove(marker);
+      });
+      EXPECT_GE(pauses, 1) << "the save waited";
+    }
+    EXPECT_EQ(mode_of(fonts), c.mode);
+    const std::vector<std::string> copies = session_copies(settings);
+    if (c.written) {
+      EXPECT_EQ(world_days_font(fonts), 20);
+      EXPECT_TRUE(copies.empty());
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(read_file(fonts), default_fonts);
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(world_days_font(copies[0]), 20);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_read_only));
+    }
+    fs::permissions(fonts, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+// An open for writing refused for another reason than the file's
+// permissions (too many open files) says nothing of the file: the save
+// fails as on a full disk, with the box of a file that does not open, and
+// the session keeps its version for the next save. Nothing is called
+// read-only, and nothing goes beside the file.
+TEST_F(UserFiles, AnOpenRefusedForAnotherReasonIsNoReadOnlyFile) {
+  const fs::path fonts = settings / "UserFonts.dat";
+  first_session();
+  ASSERT_TRUE(start());
+  pagkosm_font = 20;
+  boxes.clear();
+  {
+    const th::system_call_scope calls;
+    th::stand_in.openat = [](int folder, const char *name, int flags, mode_t mode) {
+      if ((flags & O_ACCMODE) != O_RDONLY && !(flags & O_CREAT) && std::string(name).ends_with("UserFonts.dat")) {
+        errno = EMFILE;
+        return -1;
+      }
+      return th::real_openat(folder, name, flags, mode);
+    };
+    EXPECT_EQ(write_file_whole(fonts.string(), "x", 1), write_not_opened);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(save_fonts_file());
+    console = testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(read_file(fonts), default_fonts);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+  EXPECT_EQ(boxes[0].text1, fonts.string());
+  EXPECT_EQ(boxes[0].text2, "Προτείνεται ο έλεγχος του δίσκου!");
+  EXPECT_EQ(console.find("read-only"), std::string::npos) << console;
+  EXPECT_TRUE(session_copies(settings).empty());
+  EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+
+  EXPECT_TRUE(save_fonts_file());
+  EXPECT_EQ(world_days_font(fonts), 20);
+}
+
 // The notes area's choice that its switch could not write (its marker was
 // held) and that the exit step cannot write either is told once, and for
 // what it is: a marker held to the end of the wait (a live save's; where no
 // lock can be had, one not five minutes old) by the box that says another
 // run was saving the file or a killed save left its marker; what stands at
 // the marker's name and is not this run's to clear by a box that names it
-// to be removed; a failure of the disk by the disk's box alone.
+// to be removed; a file made read-only by the box that says so; a failure
+// of the disk by the disk's box alone.
 TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
   const test_clock clock;
   const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
@@ -2615,7 +2733,7 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
          fs::permissions(notes_box, read_only_perms);
          th::stand_in.openat = as_an_ordinary_user;
        },
-       msg::file_failed, notes_box.string(), "Προτείνεται ο έλεγχος του δίσκου!"},
+       msg::notes_area_read_only, "NotesBox.dat", ""},
       {"its rename failing", live_save,
        [&] {
          save_ends();
