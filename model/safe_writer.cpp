@@ -50,11 +50,16 @@ write_result put_in_place(int folder, int fd, const std::string &temp, std::stri
 // user made it read-only, or it is on a read-only disk. The open itself
 // answers, for root as for anyone, where a look at the mode would refuse
 // root what root may do. An open refused for another reason (too many open
-// files, no memory) says nothing of the file: write_not_opened.
-write_result take_place(int folder, const std::string &name, mode_t &mode) {
+// files, no memory) says nothing of the file: write_not_opened. A scratch
+// file of the program's own is replaced whatever its mode.
+write_result take_place(int folder, const std::string &name, mode_t &mode, bool scratch) {
   struct stat st;
   if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? write_done : write_refused;
   if (!S_ISREG(st.st_mode)) return write_refused;
+  if (scratch) {
+    mode = st.st_mode & 0777;
+    return write_done;
+  }
   const int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     close(fd);
@@ -118,7 +123,7 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
   // before it waited for another run's: a file made read-only meanwhile is
   // not replaced, and a mode changed meanwhile is the one it keeps. (A new
   // name replaces nothing.)
-  const write_result there = plan.new_name ? write_done : take_place(folder, name, mode);
+  const write_result there = plan.new_name ? write_done : take_place(folder, name, mode, plan.scratch);
   const bool ok = there == write_done && fchmod(fd, mode) == 0 &&
                   write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
   // The last look comes after the sync, the slow step, so that nothing
@@ -250,6 +255,7 @@ write_result write_scratch_file(const own_folder &folder, const std::string &nam
   if (folder.fd < 0) return folder.refused ? write_refused : write_no_temporary;
   user_files::write_plan plan;
   plan.clear_leftovers = true;
+  plan.scratch = true;
   return user_files::write_in(folder.fd, name, 0600, data, size, plan);
 }
 

@@ -197,6 +197,9 @@ struct write_plan {
   // is claimed by a rename that fails where the name is taken, and the next
   // of name-2, name-3 ... is tried then. The path taken is written here.
   std::string *new_name = nullptr;
+  // One of the program's own scratch files (the notes editor's undo
+  // states): replaced whatever its mode, as it is the program's to write.
+  bool scratch = false;
 };
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
 std::string folder_of(const std::string &path);   // up to and with its last '/'

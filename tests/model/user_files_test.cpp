@@ -3058,6 +3058,15 @@ TEST_F(UserFiles, AScratchFileIsWrittenOnlyOverARegularFileInAFolderOfTheUsers) 
   EXPECT_EQ(write_scratch_file(open_settings_tmp_folder(true), "undo1.dat", "record", 6), write_done);
   EXPECT_EQ(listing(tmp), std::vector<std::string>{"undo1.dat"});
   EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("record"));
+
+  // A scratch file is the program's own: one made read-only is still
+  // replaced, and keeps its mode.
+  fs::permissions(tmp / "undo1.dat", read_only_perms);
+  th::stand_in.openat = as_an_ordinary_user;
+  EXPECT_EQ(write_scratch_file(open_settings_tmp_folder(true), "undo1.dat", "newer", 5), write_done);
+  th::stand_in.openat = nullptr;
+  EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("newer"));
+  EXPECT_EQ(mode_of(tmp / "undo1.dat"), 0444u);
 }
 
 // The leftovers of killed saves in a folder of documents are the program's
