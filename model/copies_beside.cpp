@@ -16,11 +16,12 @@ std::string time_stamp() {
 }
 
 // A copy is as private as the file it lies beside (0600 when that is not a
-// regular file).
+// regular file), but the user may always write it: a session's version goes
+// there again at each later save, also beside a file made read-only.
 write_target copy_target(const std::string &copy, const std::string &path) {
   write_target t{copy};
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) t.mode = st.st_mode & 0777;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) t.mode = (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
   return t;
 }
 

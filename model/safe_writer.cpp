@@ -15,28 +15,65 @@ namespace {
 
 /*=== putting a written file in place ===*/
 
-// NFS retries a rename whose reply was lost, and the retry, finding no file
-// at the old name, answers ENOENT though the first was made: the file at
-// `name` is then the one open at fd, the one written.
-bool renamed_all_the_same(int folder, int fd, const std::string &name) {
-  struct stat written, there;
-  return errno == ENOENT && fstat(fd, &written) == 0 &&
-         fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && same_file(written, there);
-}
-
 // Renames temp (open at fd) to `name`, or with a new name wanted, to `name`
 // only where nothing has that name, else to the first free one of name-2,
 // name-3 ..., which `name` then holds.
-bool put_in_place(int folder, int fd, const std::string &temp, std::string &name, bool new_name) {
-  if (!new_name)
-    return renameat(folder, temp.c_str(), folder, name.c_str()) == 0 || renamed_all_the_same(folder, fd, name);
+//
+// NFS retries a rename whose reply was lost, and the retry, finding no file
+// at the old name, answers ENOENT though the first was made: when the file
+// at `name` is then the one open at fd, it is in place. When another file
+// stands there, another run's save came right after this one's: that file
+// stays, the conflict it is (write_replaced).
+write_result put_in_place(int folder, int fd, const std::string &temp, std::string &name, bool new_name) {
+  if (!new_name) {
+    if (renameat(folder, temp.c_str(), folder, name.c_str()) == 0) return write_done;
+    struct stat written, there;
+    if (errno != ENOENT || fstat(fd, &written) != 0 || fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+      return write_failed;
+    return same_file(written, there) ? write_done : write_replaced;
+  }
   const std::string base = name;
   for (int n = 2; n < 10000; n++) {
-    if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return true;
-    if (errno != EEXIST) return false;
+    if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return write_done;
+    if (errno != EEXIST) return write_failed;
     name = base + "-" + std::to_string(n);
   }
-  return false;
+  return write_failed;
+}
+
+/*=== what stands at the name ===*/
+
+// Whether the file at `name` may be replaced, as the write goes ahead, and
+// the mode it keeps (`mode`, a new file's, is left for a file that is not
+// there). Only a regular file is replaced. One that does not open for
+// writing, as writing it in place would open it, is left as it is: the
+// user made it read-only, or it is on a read-only disk. The open itself
+// answers, for root as for anyone, where a look at the mode would refuse
+// root what root may do. An open refused for another reason (too many open
+// files, no memory) says nothing of the file: write_not_opened. A scratch
+// file of the program's own is replaced whatever its mode.
+write_result take_place(int folder, const std::string &name, mode_t &mode, bool scratch) {
+  struct stat st;
+  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? write_done : write_refused;
+  if (!S_ISREG(st.st_mode)) return write_refused;
+  if (scratch) {
+    mode = st.st_mode & 0777;
+    return write_done;
+  }
+  const int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    mode = st.st_mode & 0777;
+    return write_done;
+  }
+  switch (errno) {
+    case ENOENT: return write_done;   // gone meanwhile: made anew
+    case ELOOP: return write_refused;   // a link now
+    case EACCES:
+    case EPERM:
+    case EROFS: return write_read_only;
+    default: return write_not_opened;
+  }
 }
 
 bool write_all(int fd, const char *p, size_t left) {
@@ -82,44 +119,41 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     fd = make_temporary(folder, stem, temp);
     if (fd < 0) return write_no_temporary;
   }
-  bool ok = fchmod(fd, mode) == 0 && write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
+  // What stands at the name is looked at now that the save goes ahead, not
+  // before it waited for another run's: a file made read-only meanwhile is
+  // not replaced, and a mode changed meanwhile is the one it keeps. (A new
+  // name replaces nothing.)
+  const write_result there = plan.new_name ? write_done : take_place(folder, name, mode, plan.scratch);
+  const bool ok = there == write_done && fchmod(fd, mode) == 0 &&
+                  write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
   // The last look comes after the sync, the slow step, so that nothing
   // another save did meanwhile goes unseen.
   const bool declined = ok && plan.last_look && !(*plan.last_look)();
   const bool overtaken = ok && !declined && plan.one_save_at_a_time && !marker_still_held(folder, marker);
-  ok = ok && !declined && !overtaken && put_in_place(folder, fd, temp, name, plan.new_name != nullptr);
+  const write_result placed =
+      ok && !declined && !overtaken ? put_in_place(folder, fd, temp, name, plan.new_name != nullptr) : write_failed;
+  const bool renamed = placed == write_done || placed == write_replaced;
   if (plan.one_save_at_a_time) {
-    give_up_save_marker(folder, marker, ok);
+    give_up_save_marker(folder, marker, renamed);
   } else {
-    if (!ok) unlinkat(folder, temp.c_str(), 0);
+    if (!renamed) unlinkat(folder, temp.c_str(), 0);
     close(fd);   // the data is synced: what close could still report is no news
   }
+  if (there != write_done) return there;
   if (declined) return write_declined;
   if (overtaken) {
     if (plan.busy) *plan.busy = marker_taken::held;
     return write_busy;
   }
-  if (!ok) return write_failed;
+  if (placed != write_done) return placed;
   if (plan.new_name) *plan.new_name = name;
   fsync(folder);   // the rename itself must reach the disk too
   return write_done;
 }
 
-/*=== where a write goes ===*/
-
-// Whether the file at path opens for writing, as writing it in place would
-// open it: a file the user made read-only (or one on a read-only disk) is
-// no file to replace. The open itself answers, for root as for anyone,
-// where a look at the mode would refuse root what root may do. A file gone
-// meanwhile is made anew.
-bool opens_for_writing(const std::string &path) {
-  const int fd = openat(AT_FDCWD, path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  close(fd);
-  return true;
-}
-
 }   // namespace
+
+/*=== where a write goes ===*/
 
 write_target target_of(const std::string &path, mode_t new_file_mode) {
   write_target t{path, new_file_mode};
@@ -142,8 +176,6 @@ write_target target_of(const std::string &path, mode_t new_file_mode) {
     }
   }
   t.refused = !S_ISREG(st.st_mode);
-  t.mode = st.st_mode & 0777;
-  t.read_only = !t.refused && !opens_for_writing(t.path);
   return t;
 }
 
@@ -181,7 +213,6 @@ own_folder open_own_folder(const std::string &path) {
 // Writes data to t.path (see write_in); a new name taken, and an obstacle, are paths too.
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan) {
   if (t.refused) return write_refused;
-  if (t.read_only) return write_read_only;
   const std::string folder = folder_of(t.path);
   const own_folder dir = open_folder(folder);
   std::string taken;
@@ -222,17 +253,10 @@ write_result write_file_whole(const std::string &path, const void *data, size_t 
 
 write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size) {
   if (folder.fd < 0) return folder.refused ? write_refused : write_no_temporary;
-  struct stat st;
-  mode_t mode = 0600;
-  if (fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (!S_ISREG(st.st_mode)) return write_refused;
-    mode = st.st_mode & 0777;
-  } else if (errno != ENOENT) {
-    return write_refused;
-  }
   user_files::write_plan plan;
   plan.clear_leftovers = true;
-  return user_files::write_in(folder.fd, name, mode, data, size, plan);
+  plan.scratch = true;
+  return user_files::write_in(folder.fd, name, 0600, data, size, plan);
 }
 
 /*=== descriptors and folders ===*/

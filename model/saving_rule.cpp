@@ -3,8 +3,10 @@
 // can be had, a lock file replaced while a run lives); this rule keeps every
 // committed edit of each, at exit and at every save during the run:
 // - A run writes a file only when what it holds differs from what it last
-//   loaded or wrote there: an untouched run writes nothing. Bytes that the
-//   older program left behind a file's end are no difference.
+//   loaded or wrote there, as the file's reader takes it: an untouched run
+//   writes nothing. Bytes that the older program left behind a file's end
+//   are no difference, nor notes without their ending 255, nor the empty
+//   notes as one 255 or none.
 // - A save holds the file's save marker, which keeps other runs' saves of
 //   it apart (the marker's life, and what remains, is described where it
 //   is declared, in user_files_internal.h).
@@ -18,13 +20,16 @@
 //   the whole wait, or a marker taken from it) goes beside the file too, but
 //   only this once: the next save tries the file again. Once a save has
 //   reached the file, the next that goes beside it is told again.
-// - A file that does not open for writing (the user made it read-only) is
-//   not replaced: the save fails with its box, as on a full disk, and the
-//   session keeps its version for the next save.
+// - A file that does not open for writing (the user made it read-only, a
+//   read-only disk) is not replaced: its save goes beside it, with a box
+//   that says it is read-only, and the next save tries the file again. So
+//   the exit's save, which has no next one, loses nothing either.
+// - A rename that NFS answered ENOENT (its reply lost) while another run's
+//   file stands at the name is what it is: another run wrote the file after
+//   this one, and the session's version goes beside it.
 // - The saves of one quit (the notes editor's as the quit closes it, then
 //   the exit step's) share one wait for other runs' saves, and a file whose
 //   marker could not be had in it is not tried again in that quit.
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include "bgi/graphics.h"
@@ -85,6 +90,9 @@ beside_lines lines_for(beside_because why) {
               "(a killed save's is cleared after five minutes), left as it is"};
     case beside_because::marker_blocked:
       return {next_time_saved, next_time_nothing, "its save marker's place is taken, left as it is"};
+    case beside_because::read_only:
+      return {"read-only, left as it is; the next save tries it again; this session's version is in ",
+              "read-only, left as it is; this run has nothing of its own to save"};
     default:
       return {"kept as it was found at start-up; this session's version is in ",
               "not saved, the file is kept as it was found at start-up"};
@@ -103,6 +111,7 @@ void tell_beside(beside_because why, const std::string &path, const std::string 
     case beside_because::marker_blocked:
       report_file(msg::save_blocked, beside_text("", obstacle), beside.c_str());
       break;
+    case beside_because::read_only: report_file(msg::file_read_only, file, beside.c_str()); break;
     default: box(path, beside_text(keyb_gr ? "Αλλαγές: " : "Changes: ", copy).c_str());
   }
 }
@@ -159,18 +168,12 @@ struct saved_file {
   const char *name;
   session_file session_files::*state;
   bytes (*content)();
-  size_t (*end)(const bytes &file);   // the end of the part of a file that its reader takes
+  // Whether a file holds content() as its reader takes it (bytes behind
+  // its end, another form of the same text, are no difference).
+  bool (*holds)(const bytes &file, const bytes &data);
   const char *open_text;   // the box's advice when the file could not be made or opened for writing
   const char *write_text;   // ... when writing it failed
 };
-
-// Whether the file holds `data`: the part of it that its reader takes does.
-// (The file is walked to its end only when it is longer: data as a file
-// holds it ends where its reader stops.)
-bool holds(const saved_file &file, const bytes &on_disk, const bytes &data) {
-  if (on_disk.size() < data.size() || !std::equal(data.begin(), data.end(), on_disk.begin())) return false;
-  return on_disk.size() == data.size() || file.end(on_disk) == data.size();
-}
 
 // The save's last look at the file, right before its rename: what another
 // run wrote there since this run last loaded or wrote it, or something that
@@ -180,7 +183,7 @@ bool holds(const saved_file &file, const bytes &on_disk, const bytes &data) {
 bool last_look(const saved_file &file, const std::string &path, session_file &f, const bytes &data) {
   const file_content now = read_user_file(path);
   if (now.state == file_state::missing) return true;   // removed: nothing of anyone's is lost by making it anew
-  if (now.state == file_state::read && holds(file, now.data, data)) {
+  if (now.state == file_state::read && file.holds(now.data, data)) {
     f.on_disk = now.data;
     f.held = data;
     return false;
@@ -204,7 +207,7 @@ bool save_now(const saved_file &file) {
   const std::string path = settings_path(file.name);
   const bytes data = file.content();
   const bool looked_after = f.kept == kept_because::none && f.known;   // start-up has seen the file
-  if (looked_after && f.on_disk && holds(file, *f.on_disk, data)) return true;   // as this run last loaded or wrote it
+  if (looked_after && f.on_disk && file.holds(*f.on_disk, data)) return true;   // as this run last loaded or wrote it
   if (f.beside_at_quit && *f.beside_at_quit == data) return true;   // its marker could not be had in this quit
   if (f.kept != kept_because::none) return save_beside(path, f, data, beside_for(f.kept));
   const std::function<bool()> look = [&] { return last_look(file, path, f, data); };
@@ -243,8 +246,17 @@ bool save_now(const saved_file &file) {
       f.kept = kept_because::unusable;
       f.held.clear();
       return save_beside(path, f, data, beside_because::unusable);
+    case write_replaced:
+      // Another run's save put its file in place right after this one's
+      // rename: it stays, as at the last look.
+      printf("%s: written by another run right after this one wrote it, left as it is\n", path.c_str());
+      f.kept = kept_because::changed_elsewhere;
+      return save_beside(path, f, data, beside_because::changed_elsewhere);
+    case write_read_only:
+      // Left as it is, but not given up: the user may make it writable.
+      return save_beside(path, f, data, beside_because::read_only);
     case write_no_temporary:
-    case write_read_only: box(path, file.open_text); return false;
+    case write_not_opened: box(path, file.open_text); return false;
     case write_failed: box(path, file.write_text); return false;
   }
   return false;
@@ -270,8 +282,11 @@ bool save_file(const saved_file &file) {
 // When its marker cannot be had, the choice is kept for the exit step,
 // which tries again (`at_exit`: this is that try) and then tells the user
 // why it stays unwritten: a save held the marker, or what stands at the
-// marker's name must be removed. A failure of the disk is told by the
-// disk's box alone.
+// marker's name must be removed. So it is when another run's save put its
+// file in place right after this one's (a rename NFS answered ENOENT): a
+// save at the same moment. A file that does not open for writing is told
+// at once, by the box that says it is read-only, and not tried again; a
+// failure of the disk by the disk's box alone.
 bool write_notes_box(uint64_t wait_until, bool at_exit) {
   const std::string path = settings_path("NotesBox.dat");
   marker_taken busy = marker_taken::held;
@@ -283,7 +298,13 @@ bool write_notes_box(uint64_t wait_until, bool at_exit) {
   plan.obstacle = &obstacle;
   switch (write_to(target_of(path), &inpbox, 4, plan)) {
     case write_done: notes_box_pending = false; return true;
-    case write_busy: break;
+    case write_busy:
+    case write_replaced: break;
+    case write_read_only:
+      notes_box_pending = false;
+      printf("%s: read-only, left as it is; the notes area's choice is not written\n", path.c_str());
+      report_file(msg::notes_area_read_only, "NotesBox.dat", nullptr);
+      return false;
     default: box(path, check_disk); return false;
   }
   notes_box_pending = true;
@@ -303,13 +324,11 @@ void end_quit() {
   for (session_file *f : {&files.notes, &files.reminders, &files.fonts}) f->beside_at_quit.reset();
 }
 
-size_t reminders_file_end(const bytes &file) { return reminders_end(file, sizeof(reminder_record)); }
-
 const saved_file notes_file = {"draftnotes.dat", &session_files::notes, notes_bytes,
-                               notes_end,        check_disk_spaced,     check_disk_spaced};
-const saved_file reminders_file = {"UserToDo.dat",     &session_files::reminders, reminder_bytes,
-                                   reminders_file_end, check_disk_spaced,         check_disk_latin_o};
-const saved_file fonts_file = {"UserFonts.dat", &session_files::fonts, font_bytes, fonts_end,
+                               notes_file_holds, check_disk_spaced,     check_disk_spaced};
+const saved_file reminders_file = {"UserToDo.dat",       &session_files::reminders, reminder_bytes,
+                                   reminders_file_holds, check_disk_spaced,         check_disk_latin_o};
+const saved_file fonts_file = {"UserFonts.dat", &session_files::fonts, font_bytes, fonts_file_holds,
                                check_disk,      check_disk_latin_o};
 
 }   // namespace

@@ -33,6 +33,37 @@ constexpr size_t font_file_bytes = sizeof font_choices / sizeof font_choices[0] 
 
 bool text_ends(const mytext *text) { return memchr(text, MY_END, 70) != nullptr; }
 
+// Whether data is the part of the file up to `end`, where its reader stops.
+bool holds_up_to(const bytes &file, const bytes &data, size_t end) {
+  return end == data.size() && std::equal(data.begin(), data.end(), file.begin());
+}
+
+/*=== notes text ===*/
+
+// Kept bytes are glyphs 0..163 and the line break; a 255 from the second
+// byte on ends the text, which holds at most 60,000 glyphs. (A 255 in the
+// first byte is the first half of the empty text's 255 255 and is skipped.)
+// The glyphs go to `out`, ended by 255; true when bytes before the text's
+// end were lost.
+bool scan_notes(const bytes &file, mytext *out) {
+  const size_t size = file.size();
+  bool lost = false;
+  size_t i = size > 0 && file[0] == MY_END ? 1 : 0;
+  int n = 0;
+  for (; i < size; i++) {
+    const unsigned char c = file[i];
+    if (c == MY_END) break;
+    if (n == notes_max_glyphs) {   // glyphs beyond the limit: cut
+      lost = true;
+      break;
+    }
+    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) out[n++] = c;
+    else lost = true;
+  }
+  out[n] = MY_END;
+  return lost;
+}
+
 }   // namespace
 
 /*=== reading a user file ===*/
@@ -72,38 +103,7 @@ file_content read_user_file(const std::string &path) {
 
 void set_default_notes() { normtext_tomy(default_notes, notes_str); }
 
-// Kept bytes are glyphs 0..163 and the line break; a 255 from the second
-// byte on ends the text, which holds at most 60,000 glyphs. (A 255 in the
-// first byte is the first half of the empty text's 255 255 and is skipped.)
-// With `out`, the glyphs go there, ended by 255.
-notes_scan scan_notes(const bytes &file, mytext *out) {
-  const size_t size = file.size();
-  notes_scan scan;
-  size_t i = size > 0 && file[0] == MY_END ? 1 : 0;
-  int n = 0;
-  for (; i < size; i++) {
-    const unsigned char c = file[i];
-    if (c == MY_END) {
-      i++;
-      break;
-    }
-    if (n == notes_max_glyphs) {   // glyphs beyond the limit: cut
-      scan.lost = true;
-      break;
-    }
-    if (c <= MY_GREEK_LAST || c == MY_NEWLINE) {
-      if (out) out[n] = c;
-      n++;
-    } else {
-      scan.lost = true;
-    }
-  }
-  if (out) out[n] = MY_END;
-  scan.end = i;
-  return scan;
-}
-
-bool read_notes(const bytes &file) { return scan_notes(file, notes_str).lost; }
+bool read_notes(const bytes &file) { return scan_notes(file, notes_str); }
 
 bytes notes_bytes() {
   int end = 0;
@@ -111,6 +111,15 @@ bytes notes_bytes() {
   notes_str[end] = MY_END;
   if (end == 0) return {MY_END, MY_END};
   return bytes(notes_str, notes_str + end + 1);
+}
+
+// The text as reading the file gives it, in the form notes_bytes writes.
+bool notes_file_holds(const bytes &file, const bytes &data) {
+  bytes text(std::min<size_t>(file.size(), notes_max_glyphs) + 1);
+  if (scan_notes(file, text.data())) return false;
+  text.resize(static_cast<size_t>(std::find(text.begin(), text.end(), MY_END) - text.begin()) + 1);
+  if (text.size() == 1) text.insert(text.begin(), MY_END);   // the empty text: 255 255
+  return text == data;
 }
 
 /*=== reminders ===*/
@@ -172,11 +181,13 @@ bytes reminder_bytes() {
   return out;
 }
 
-size_t reminders_end(const bytes &file, size_t record_bytes) {
+bool reminders_file_holds(const bytes &file, const bytes &data) {
   int16_t count = -1;
   if (file.size() >= 2) memcpy(&count, file.data(), 2);
-  if (count < 0 || count > max_reminders || file.size() < 2 + count * record_bytes) return file.size();
-  return 2 + count * record_bytes;
+  size_t end = file.size();   // a file that does not hold its count's records is taken whole
+  if (count >= 0 && count <= max_reminders && file.size() >= 2 + count * sizeof(reminder_record))
+    end = 2 + count * sizeof(reminder_record);
+  return holds_up_to(file, data, end);
 }
 
 /*=== font choices ===*/
@@ -199,7 +210,9 @@ bool read_fonts(const bytes &file) {
   return whole;
 }
 
-size_t fonts_end(const bytes &file) { return std::min(file.size(), font_file_bytes); }
+bool fonts_file_holds(const bytes &file, const bytes &data) {
+  return holds_up_to(file, data, std::min(file.size(), font_file_bytes));
+}
 
 bytes font_bytes() {
   bytes out(font_file_bytes);

@@ -123,18 +123,20 @@ bool load_user_files();
 // they go (the reminder windows after every commit, the notes editor when
 // it closes). Each writes what the program holds now (notes_str; ar_per and
 // pers; the eight font choices) through the safe writer below, and reports a
-// failure with message 6 and the path. A file that does not open for writing
-// (the user made it read-only) is such a failure: it is left as it is, and
-// the next save tries it again with what the session holds then.
+// failure with message 6 and the path.
 //
 // A file is written only when what the program holds differs from what this
-// run last loaded or wrote there (bytes the older program left behind its end
-// aside): an untouched session writes nothing. A save holds the file's save
-// marker (user_files_internal.h), and right before the rename the file is read
+// run last loaded or wrote there, as its reader takes it (bytes the older
+// program left behind its end, a notes text without its ending 255, the
+// empty text as one 255 or none are no difference): an untouched session
+// writes nothing. A save holds the file's save marker
+// (user_files_internal.h), and right before the rename the file is read
 // again: when another run wrote something else there meanwhile, it is not
 // written over; what the session holds is saved beside it, in
 // name.session-YYYYMMDD-HHMMSS (one name for the whole session, written again
 // by each later save), and the user is told where (message changed_elsewhere).
+// So it is when another run's file stands at the name right after the rename
+// (NFS answered it ENOENT, its reply lost, and another run saved meanwhile).
 // The same happens to a file that start-up reported and kept (message 6), and
 // to one that can no longer be read or written in place (it became a folder,
 // its link now dangles); a session that changed nothing of its own writes no
@@ -143,11 +145,14 @@ bool load_user_files();
 // save_held_elsewhere; where no lock can be had, one that found a marker not
 // five minutes old, another run's save or a killed save's: save_marker_recent;
 // one whose marker's place holds something not this run's to clear:
-// save_blocked, which names it), but the file is not given up: the next save
-// tries it again. The user is told once for each of these reasons, and again
-// once a save has reached the file since. A save made while the program quits
-// (a box would close as it opens) keeps its box for the exit step, and starts
-// the quit's one wait for other runs' saves, which the exit step shares.
+// save_blocked, which names it), and so does a save of a file that does not
+// open for writing (the user made it read-only, a read-only disk: message
+// file_read_only), which is left as it is; but the file is not given up:
+// the next save tries it again. The user is told once for each of these
+// reasons, and again once a save has reached the file since. A save made
+// while the program quits (a box would close as it opens) keeps its box for
+// the exit step, and starts the quit's one wait for other runs' saves, which
+// the exit step shares.
 //
 // true when what the program holds is on disk, in the file or beside it.
 // NotesBox.dat has no kept form and is not written at exit: the main window
@@ -158,6 +163,8 @@ bool load_user_files();
 // message notes_area_unsaved when the marker stayed held,
 // notes_area_blocked (naming it) when what stands at the marker's name is
 // not this run's to clear, and the disk's box alone when the write failed.
+// A NotesBox.dat that does not open for writing is left as it is, and
+// message notes_area_read_only says so (at the switch, or at exit).
 bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();
@@ -180,9 +187,12 @@ enum write_result {
   write_failed,   // writing, syncing or renaming failed; the old file is whole
   write_refused,   // the path is not a regular file, nor a link to one: left alone
   write_read_only,   // the file does not open for writing (made read-only, a read-only disk): left alone
+  write_not_opened,   // the file does not open for writing for another reason (too many open files): left alone
   write_busy,   // another run's save of the user file held its marker for the whole wait, or
                 // took it from this save, or the marker's place holds what is not ours to clear: left alone
   write_declined,   // the save's last look before the rename left the file as it is
+  write_replaced,   // the rename was made, but another file stands at the name now (a rename
+                    // that NFS made though its reply was lost, another run's save after it)
 };
 // What the writer writes, which decides which leftovers of killed saves it
 // clears first, and the mode of a file it makes new.
@@ -200,6 +210,9 @@ enum class write_place {
 // linked. The file keeps its own permissions; a new file gets those of its
 // place. A file that does not open for writing (one the user made
 // read-only, one on a read-only disk) is left as it is: write_read_only.
+// Its permissions, and whether it opens, are taken as the write goes ahead
+// (after another run's save of it was waited for), so a change the user
+// made meanwhile holds.
 //
 // The temporary file is "." + the name + ".kalv-tmp-" + six letters or
 // digits (upper or lower case) beside the target, the name cut short when

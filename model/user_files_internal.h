@@ -72,23 +72,19 @@ file_content read_user_file(const std::string &path);
 // Each reader stops at the end its format gives and ignores what lies
 // behind it: the older program opened its files for writing without cutting
 // them, so a file whose new content was shorter than its old one kept the
-// old bytes there. The *_end functions give that end: the part of a file
-// that its reader takes, which a session that changed nothing holds.
+// old bytes there. The *_file_holds functions say whether a file holds what
+// a session holds (data, as the *_bytes functions form it) as its reader
+// takes it: a session that holds that has nothing to write there.
 
 void set_default_notes();   // "Σημειώσεις..."
-// A notes file as its reader walks it: `end`, just past the ending 255 (or
-// where reading stopped), and whether bytes before it were lost (bytes
-// without a glyph, glyphs beyond the 60,000). With `out`, the text goes
-// there, ended by 255.
-struct notes_scan {
-  size_t end = 0;
-  bool lost = false;
-};
-notes_scan scan_notes(const bytes &file, mytext *out);
-// Reads a notes file into notes_str; true when reading lost something.
+// Reads a notes file into notes_str; true when reading lost something
+// (bytes without a glyph, glyphs beyond the 60,000).
 bool read_notes(const bytes &file);
-inline size_t notes_end(const bytes &file) { return scan_notes(file, nullptr).end; }
 bytes notes_bytes();   // notes_str as the file holds it
+// Reading the file gives the text and loses nothing: the empty text is in a
+// file of 255 255, of one 255 or of nothing, a text in one without its
+// ending 255 too.
+bool notes_file_holds(const bytes &file, const bytes &data);
 
 // A text that runs through its whole 70-byte field keeps its first 69
 // glyphs; true when it had to be cut.
@@ -103,15 +99,15 @@ struct reminders_read {
 // file) into pers.
 reminders_read read_reminders(const bytes &file, size_t record_bytes);
 bytes reminder_bytes();   // ar_per and pers as the file holds them
-// Just past the counted records; the whole file when it does not hold them.
-size_t reminders_end(const bytes &file, size_t record_bytes);
+// The count and its records, whatever lies behind them.
+bool reminders_file_holds(const bytes &file, const bytes &data);
 
 void default_fonts();
 // The eight choices into their variables; false when any was missing or out
 // of range.
 bool read_fonts(const bytes &file);
-size_t fonts_end(const bytes &file);   // just past the eighth choice
 bytes font_bytes();
+bool fonts_file_holds(const bytes &file, const bytes &data);   // the eight choices, whatever lies behind them
 
 /*=== movable feasts of older files (movable_titles.cpp) ===*/
 
@@ -171,14 +167,13 @@ inline constexpr long left_over_after_ms = 5 * 60 * 1000;
 /*=== the safe writer's parts (safe_writer.cpp) ===*/
 
 // Where a write to a path goes: the file itself, or the regular file a
-// symbolic link names; refused for anything else. A new file gets the mode
-// asked for, an existing one keeps its own permissions; one that does not
-// open for writing (read_only) is not replaced.
+// symbolic link names; refused for anything else. A new file gets `mode`;
+// an existing one keeps its own permissions, and one that does not open for
+// writing is not replaced (both taken as the write goes ahead).
 struct write_target {
   std::string path;
   mode_t mode = 0600;
   bool refused = false;
-  bool read_only = false;
 };
 write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
 enum class marker_taken;   // how a save found its marker (the save marker, below)
@@ -202,6 +197,9 @@ struct write_plan {
   // is claimed by a rename that fails where the name is taken, and the next
   // of name-2, name-3 ... is tried then. The path taken is written here.
   std::string *new_name = nullptr;
+  // One of the program's own scratch files (the notes editor's undo
+  // states): replaced whatever its mode, as it is the program's to write.
+  bool scratch = false;
 };
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
 std::string folder_of(const std::string &path);   // up to and with its last '/'
@@ -233,7 +231,8 @@ own_folder open_own_folder(const std::string &path);
 // file in place. A save whose marker was taken from it renames nothing, and
 // its version goes beside the file (write_busy). A rename that NFS made
 // though its reply was lost, retried and answered ENOENT, is found made:
-// the user file is then the save's own.
+// the user file is then the save's own; where another file stands there,
+// another run's save came right after, and it stays (write_replaced).
 // Given up: after the rename, or a save that failed, the marker's name is
 // moved to a name of the save's own and removed there when it is the
 // save's own file; anything else goes back to the name.
@@ -363,6 +362,7 @@ enum class beside_because {
   marker_recent,   // where no lock can be had, a marker not five minutes old (a live save's or a killed one's) stayed
                    // for the whole wait: tried again next time
   marker_blocked,   // the marker's place holds what is not this run's to clear: tried again next time
+  read_only,   // the file does not open for writing: tried again next time
 };
 struct session_file {
   // What the file held when this run last loaded or wrote it: its bytes,

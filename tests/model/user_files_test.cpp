@@ -399,6 +399,41 @@ TEST_F(UserFiles, NotesWrittenExactlyWithoutOldBytesBehind) {
   EXPECT_EQ(saved.back(), 255);
 }
 
+// Notes in another form of the text their reader takes (without their
+// ending 255, the empty text as one 255 or as nothing, a leading 255) hold
+// what the session holds: an untouched session leaves the file as it is.
+// The first save with something to write writes it in the program's form.
+TEST_F(UserFiles, NotesInAnotherFormOfTheirTextAreLeftAsTheyAre) {
+  const fs::path notes = settings / "draftnotes.dat";
+  const struct {
+    const char *what;
+    bytes file;
+  } cases[] = {
+      {"without the ending 255", {41, 42}},
+      {"the empty text as nothing", {}},
+      {"the empty text as one 255", {255}},
+      {"a leading 255", {255, 41, 42, 255}},
+      {"a leading 255 and no ending one", {255, 41, 42}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    first_session();
+    write_file(notes, c.file);
+    boxes.clear();
+    ASSERT_TRUE(start());
+    finish();
+    EXPECT_EQ(read_file(notes), c.file);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(console, "");
+
+    ASSERT_TRUE(start());
+    notes_str[0] = 44;
+    notes_str[1] = 255;
+    EXPECT_TRUE(save_notes_file());
+    EXPECT_EQ(read_file(notes), bytes({44, 255}));
+  }
+}
+
 /*=== migration from the home folder ===*/
 
 TEST_F(UserFiles, OldFilesAreCopiedAndLeftAlone) {
@@ -1513,6 +1548,23 @@ int world_days_font(const fs::path &file) {
   return b.size() >= 24 ? b[20] : -1;
 }
 
+// Saves the font choices with the world-day list's font 20, the save's
+// waits on the test clock: `meanwhile` runs at its first pause (another
+// run's save held the marker). How many pauses it took.
+int save_fonts_waiting(const std::function<void()> &meanwhile) {
+  int pauses = 0;
+  bgi_set_test_source([&](bgi_wait_kind kind) {
+    EXPECT_EQ(kind, bgi_wait_kind::pause);
+    if (pauses++ == 0) meanwhile();
+    bgi_advance_test_clock(5);
+  });
+  pagkosm_font = 20;
+  boxes.clear();
+  EXPECT_TRUE(save_fonts_file());
+  bgi_set_test_source({});
+  return pauses;
+}
+
 }   // namespace
 
 // A copy's name has the second it was made in: runs that keep copies of
@@ -1624,20 +1676,11 @@ TEST_F(UserFiles, ASaveWaitsForAnotherRunsSaveOfTheSameFile) {
   ASSERT_GE(other_save, 0);
   ASSERT_EQ(flock(other_save, LOCK_EX), 0);
   ASSERT_EQ(write(other_save, other.data(), other.size()), 32);
-  int pauses = 0;
-  bgi_set_test_source([&](bgi_wait_kind kind) {
-    EXPECT_EQ(kind, bgi_wait_kind::pause);
-    if (pauses++ == 0) {
-      EXPECT_EQ(rename(marker.c_str(), fonts.c_str()), 0);
-      close(other_save);
-      other_save = -1;
-    }
-    bgi_advance_test_clock(5);
+  const int pauses = save_fonts_waiting([&] {
+    EXPECT_EQ(rename(marker.c_str(), fonts.c_str()), 0);
+    close(other_save);
+    other_save = -1;
   });
-  pagkosm_font = 20;
-  boxes.clear();
-  EXPECT_TRUE(save_fonts_file());
-  bgi_set_test_source({});
   EXPECT_GE(pauses, 1) << "the save waited";
   EXPECT_EQ(other_save, -1);
   EXPECT_EQ(read_file(fonts), other);
@@ -2143,45 +2186,67 @@ TEST_F(UserFiles, AChangeWhoseReplyNfsLostIsFoundMade) {
 
 // A rename answered ENOENT is found made only where the file at the name is
 // the save's own. Here it is another run's: its save put its file there
-// after this save's rename was made and the reply to it lost. This save is
-// no success, and that run's file stays; the session's version is not taken
-// for what the file holds, so the exit step finds the other run's file and
-// keeps this version beside it.
-TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceIsNoSave) {
-  const fs::path fonts = settings / "UserFonts.dat", others = settings / "another run's save";
-  const bytes other = cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)});
-  first_session();
-  ASSERT_TRUE(start());
-  {
-    const th::system_call_scope calls;
-    bool lost = false;
-    th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
-      if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
-      if (lost || std::string(to) != "UserFonts.dat") return 0;
-      lost = true;
-      write_file(others, other);
-      th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, fonts.c_str());
-      errno = ENOENT;
-      return -1;
-    };
-    pagkosm_font = 20;
+// after this save's rename was made and the reply to it lost. That run's
+// file stays, and the session's version goes beside it, as beside any file
+// another run wrote, with the box that says so: at exit too, which has no
+// next save.
+TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceKeepsBoth) {
+  bytes fonts = default_fonts;
+  fonts[20] = 20;
+  const struct {
+    const char *name;
+    bytes other;   // what the other run's save put in place
+    std::function<void()> change;
+    bytes saved;
+  } cases[] = {
+      {"draftnotes.dat",
+       {50, 51, 255},
+       [] {
+         notes_str[0] = 41;
+         notes_str[1] = 255;
+       },
+       {41, 255}},
+      {"UserToDo.dat", cat({le16(1), reminder(0, 0, 1, 2, 2020, 50, 1)}),
+       [] {
+         ar_per = 1;
+         memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
+       },
+       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)})},
+      {"UserFonts.dat", cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)}),
+       [] { pagkosm_font = 20; }, fonts},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = settings / c.name, others = settings / "another run's save";
+    first_session();
+    ASSERT_TRUE(start());
+    c.change();
     boxes.clear();
-    EXPECT_FALSE(save_fonts_file());
-    EXPECT_TRUE(lost) << "the reply was lost";
+    {
+      const th::system_call_scope calls;
+      bool lost = false;
+      th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
+        if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
+        if (lost || std::string(to) != c.name) return 0;
+        lost = true;
+        write_file(others, c.other);
+        th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, file.c_str());
+        errno = ENOENT;
+        return -1;
+      };
+      finish();
+      EXPECT_TRUE(lost) << "the reply was lost";
+    }
+    EXPECT_EQ(read_file(file), c.other);
+    const std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), c.saved);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
+    EXPECT_EQ(boxes[0].text1, c.name);
+    EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
   }
-  EXPECT_EQ(read_file(fonts), other);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
-  EXPECT_EQ(boxes[0].text1, fonts.string());
-  EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
-
-  finish();
-  EXPECT_EQ(read_file(fonts), other);
-  const std::vector<std::string> copies = session_copies(settings);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(world_days_font(copies[0]), 20);
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].msg, in_user_language(msg::changed_elsewhere));
 }
 
 // A save that went beside the file because another run's save held the
@@ -2439,13 +2504,14 @@ constexpr fs::perms read_only_perms = fs::perms::owner_read | fs::perms::group_r
 
 }   // namespace
 
-// A file the user made read-only is not replaced: its save fails as a save
-// on a full disk does, with the box of a file that does not open, and the
-// file keeps its bytes and its mode. The session keeps its version, as any
-// failed save keeps it: the exit step tries again, and once the file may be
-// written, the next save writes it. A document (a report, a picture, the
-// notes saved as a document) is left the same way, and its caller says that
-// it could not be written.
+// A file the user made read-only is not replaced: it keeps its bytes and
+// its mode. The session's version goes beside it, as beside a file another
+// run wrote, and the box says that the file is read-only: at exit too, which
+// has no next save. The next save tries the file again, and writes it once
+// it may. The notes area's choice has no copy: its box says that its file
+// is read-only. A document (a report, a picture, the notes saved as a
+// document) is left the same way, and its caller says that it could not be
+// written.
 TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
   bytes fonts = default_fonts;
   fonts[20] = 20;
@@ -2454,7 +2520,6 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
     std::function<void()> change;
     bytes saved;
     bool (*save)();
-    const char *advice;
   } cases[] = {
       {"draftnotes.dat",
        [] {
@@ -2462,15 +2527,14 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
          notes_str[1] = 255;
        },
        {41, 255},
-       save_notes_file,
-       "Προτείνεται ο έλεγχος του δίσκου !!"},
+       save_notes_file},
       {"UserToDo.dat",
        [] {
          ar_per = 1;
          memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
        },
-       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file, "Προτείνεται ο έλεγχος του δίσκου !!"},
-      {"UserFonts.dat", [] { pagkosm_font = 20; }, fonts, save_fonts_file, "Προτείνεται ο έλεγχος του δίσκου!"},
+       cat({le16(1), reminder(0, 0, 9, 5, 2024, 60, 3)}), save_reminders_file},
+      {"UserFonts.dat", [] { pagkosm_font = 20; }, fonts, save_fonts_file},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -2484,25 +2548,46 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
     {
       const th::system_call_scope calls;
       th::stand_in.openat = as_an_ordinary_user;
-      EXPECT_FALSE(c.save());
       finish();
+      EXPECT_NE(console.find(file.string() + ": read-only, left as it is"), std::string::npos) << console;
+      EXPECT_TRUE(c.save()) << "on disk, beside the file";
     }
     EXPECT_EQ(read_file(file), before);
     EXPECT_EQ(mode_of(file), 0444u);
-    ASSERT_EQ(boxes.size(), 2u) << "the window's save and the exit step's";
-    for (const box_call &b : boxes) {
-      EXPECT_EQ(b.msg, in_user_language(msg::file_failed));
-      EXPECT_EQ(b.text1, file.string());
-      EXPECT_EQ(b.text2, c.advice);
-    }
-    EXPECT_TRUE(session_copies(settings).empty());
+    const std::vector<std::string> copies = session_copies(settings);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), c.saved);
+    EXPECT_EQ(mode_of(copies[0]), 0644u) << "as private as the file, and the user's to write";
+    ASSERT_EQ(boxes.size(), 1u) << "told once";
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_read_only));
+    EXPECT_EQ(boxes[0].text1, c.name);
+    EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
     EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
 
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(c.save());
     EXPECT_EQ(read_file(file), c.saved);
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.size(), 1u);
   }
+
+  const fs::path notes_box = settings / "NotesBox.dat";
+  first_session();
+  ASSERT_TRUE(start());
+  fs::permissions(notes_box, read_only_perms);
+  inpbox = 0;
+  boxes.clear();
+  {
+    const th::system_call_scope calls;
+    th::stand_in.openat = as_an_ordinary_user;
+    EXPECT_FALSE(save_notes_box_file());
+    finish();
+  }
+  inpbox = 1;
+  EXPECT_EQ(read_file(notes_box), le32(1));
+  EXPECT_EQ(mode_of(notes_box), 0444u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::notes_area_read_only));
+  EXPECT_EQ(boxes[0].text1, "NotesBox.dat");
 
   const fs::path report = home / "Φεβ.2024.txt";
   write_file(report, as_bytes("the older report"));
@@ -2515,13 +2600,103 @@ TEST_F(UserFiles, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(temporaries(home), std::vector<std::string>{});
 }
 
+// A file's mode, and whether it opens for writing, are taken when its save
+// goes ahead, not before the save waits for another run's save of it: what
+// the user made of it meanwhile holds, where the rename would undo it.
+TEST_F(UserFiles, AModeChangedWhileTheSaveWaitsIsKept) {
+  const fs::path fonts = settings / "UserFonts.dat", marker = settings / ".UserFonts.dat.kalv-tmp-SAVING";
+  const test_clock clock;
+  const struct {
+    const char *what;
+    fs::perms perms;
+    mode_t mode;
+    bool written;
+  } cases[] = {
+      {"made read-only", read_only_perms, 0444, false},
+      {"made readable by the group", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, 0640,
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    first_session();
+    ASSERT_TRUE(start());
+    int other_save = another_runs_save(settings, "UserFonts.dat");
+    ASSERT_GE(other_save, 0);
+    {
+      const th::system_call_scope calls;
+      th::stand_in.openat = as_an_ordinary_user;
+      // While the save waits, the user changes the file's mode, and the
+      // other run's save ends, leaving the file as it was.
+      const int pauses = save_fonts_waiting([&] {
+        fs::permissions(fonts, c.perms);
+        close(other_save);
+        fs::remove(marker);
+      });
+      EXPECT_GE(pauses, 1) << "the save waited";
+    }
+    EXPECT_EQ(mode_of(fonts), c.mode);
+    const std::vector<std::string> copies = session_copies(settings);
+    if (c.written) {
+      EXPECT_EQ(world_days_font(fonts), 20);
+      EXPECT_TRUE(copies.empty());
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(read_file(fonts), default_fonts);
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(world_days_font(copies[0]), 20);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_read_only));
+    }
+    fs::permissions(fonts, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+// An open for writing refused for another reason than the file's
+// permissions (too many open files) says nothing of the file: the save
+// fails as on a full disk, with the box of a file that does not open, and
+// the session keeps its version for the next save. Nothing is called
+// read-only, and nothing goes beside the file.
+TEST_F(UserFiles, AnOpenRefusedForAnotherReasonIsNoReadOnlyFile) {
+  const fs::path fonts = settings / "UserFonts.dat";
+  first_session();
+  ASSERT_TRUE(start());
+  pagkosm_font = 20;
+  boxes.clear();
+  {
+    const th::system_call_scope calls;
+    th::stand_in.openat = [](int folder, const char *name, int flags, mode_t mode) {
+      if ((flags & O_ACCMODE) != O_RDONLY && !(flags & O_CREAT) && std::string(name).ends_with("UserFonts.dat")) {
+        errno = EMFILE;
+        return -1;
+      }
+      return th::real_openat(folder, name, flags, mode);
+    };
+    EXPECT_EQ(write_file_whole(fonts.string(), "x", 1), write_not_opened);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(save_fonts_file());
+    console = testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(read_file(fonts), default_fonts);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+  EXPECT_EQ(boxes[0].text1, fonts.string());
+  EXPECT_EQ(boxes[0].text2, "Προτείνεται ο έλεγχος του δίσκου!");
+  EXPECT_EQ(console.find("read-only"), std::string::npos) << console;
+  EXPECT_TRUE(session_copies(settings).empty());
+  EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+
+  EXPECT_TRUE(save_fonts_file());
+  EXPECT_EQ(world_days_font(fonts), 20);
+}
+
 // The notes area's choice that its switch could not write (its marker was
 // held) and that the exit step cannot write either is told once, and for
 // what it is: a marker held to the end of the wait (a live save's; where no
 // lock can be had, one not five minutes old) by the box that says another
 // run was saving the file or a killed save left its marker; what stands at
 // the marker's name and is not this run's to clear by a box that names it
-// to be removed; a failure of the disk by the disk's box alone.
+// to be removed; a file made read-only by the box that says so; a failure
+// of the disk by the disk's box alone.
 TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
   const test_clock clock;
   const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
@@ -2558,7 +2733,7 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
          fs::permissions(notes_box, read_only_perms);
          th::stand_in.openat = as_an_ordinary_user;
        },
-       msg::file_failed, notes_box.string(), "Προτείνεται ο έλεγχος του δίσκου!"},
+       msg::notes_area_read_only, "NotesBox.dat", ""},
       {"its rename failing", live_save,
        [&] {
          save_ends();
@@ -2603,10 +2778,10 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
 
 /*=== fuzz ===*/
 
-// Mutations of valid files, with a fixed seed. After each start and exit
-// every file either holds exactly what the program took from it (checked
-// against a reading of the file of our own), or was reported and is kept:
-// unchanged in place, or (the notes) whole in a copy beside it.
+// Mutations of valid files, with a fixed seed. After each start and an
+// untouched exit every file either was taken whole (checked against a
+// reading of the file of our own) and is left as it was, or was reported and
+// is kept: unchanged in place, or (the notes) whole in a copy beside it.
 TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
   std::mt19937 rng(20240611);
   auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
@@ -2702,11 +2877,10 @@ TEST_F(UserFiles, FuzzedFilesAreTakenWholeOrReportedAndKept) {
     ASSERT_TRUE(start());
     finish();
 
-    bytes text, saved_text;
+    bytes text;
     if (notes_taken_whole(notes, text)) {
       EXPECT_FALSE(reported("draftnotes.dat"));
-      EXPECT_TRUE(notes_taken_whole(read_file(settings / "draftnotes.dat"), saved_text));
-      EXPECT_EQ(saved_text, text);
+      EXPECT_EQ(read_file(settings / "draftnotes.dat"), notes);   // untouched: as it was
     } else {
       EXPECT_TRUE(reported("draftnotes.dat"));
       std::vector<std::string> originals = files_named(settings, ".orig-");
@@ -2884,6 +3058,15 @@ TEST_F(UserFiles, AScratchFileIsWrittenOnlyOverARegularFileInAFolderOfTheUsers) 
   EXPECT_EQ(write_scratch_file(open_settings_tmp_folder(true), "undo1.dat", "record", 6), write_done);
   EXPECT_EQ(listing(tmp), std::vector<std::string>{"undo1.dat"});
   EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("record"));
+
+  // A scratch file is the program's own: one made read-only is still
+  // replaced, and keeps its mode.
+  fs::permissions(tmp / "undo1.dat", read_only_perms);
+  th::stand_in.openat = as_an_ordinary_user;
+  EXPECT_EQ(write_scratch_file(open_settings_tmp_folder(true), "undo1.dat", "newer", 5), write_done);
+  th::stand_in.openat = nullptr;
+  EXPECT_EQ(read_file(tmp / "undo1.dat"), as_bytes("newer"));
+  EXPECT_EQ(mode_of(tmp / "undo1.dat"), 0444u);
 }
 
 // The leftovers of killed saves in a folder of documents are the program's

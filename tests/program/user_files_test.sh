@@ -92,8 +92,8 @@ rm -rf "$home/settings_elsewhere"
 # The font choices, made read-only: the names font picked in the font
 # chooser (its fourth row, slot 42) gives the exit's save something to
 # write, but the file does not open for writing (the test user is no root).
-# Its box names it, the file keeps its bytes and its mode, and a SIGTERM
-# closes the box.
+# The file keeps its bytes and its mode, the choice goes beside it, the box
+# names both, and a SIGTERM closes the box.
 fresh_settings
 for b in $default_fonts; do printf "\\$(printf %03o "$b")"; done >"$settings/UserFonts.dat"
 owned
@@ -107,9 +107,10 @@ kill -TERM "$prog_pid" 2>/dev/null || true
 wait_exit 20; check_eq "read-only fonts: exit status" "$exit_status" 0
 check_eq "read-only fonts: the file as it was" "$(file_bytes "$settings/UserFonts.dat")" "$default_fonts"
 check_eq "read-only fonts: its mode kept" "$(stat -c %a "$settings/UserFonts.dat")" 444
+copy=$(ls "$settings" | grep '^UserFonts\.dat\.session-' || true)
+check_eq "read-only fonts: the names font beside it" "$(od -An -v -tu1 -j 8 -N 1 "$settings/$copy" | tr -d ' ')" 42
 check_eq "read-only fonts: its box, on the console at the quit" \
-  "$(grep -A1 -xF "$settings/UserFonts.dat" "$work/out" || true)" \
-  "$settings/UserFonts.dat"$'\n'"Προτείνεται ο έλεγχος του δίσκου!"
+  "$(grep -A1 -xF "UserFonts.dat" "$work/out" || true)" "UserFonts.dat"$'\n'"$copy"
 
 #=== damaged files are reported and kept ===
 fresh_settings
