@@ -23,7 +23,7 @@
 #   another program that took the clipboard from the program, from an owner
 #   that answers in Latin-1, from owners that answer or refuse a paste
 #   after it gave up, and from one that stops a text in pieces halfway (the
-#   notes editor alone, each paste waiting 5 s); from xclip, which sends a
+#   notes editor alone, each paste waiting 2 s); from xclip, which sends a
 #   text of 1.1 MB in pieces;
 # - a quit queued before the window is made is not lost.
 source "$(dirname "$0")/lib.sh"
@@ -199,10 +199,8 @@ if start_notes_window "$what"; then
   check_eq "$what: the owner keeps the clipboard" "$(stop_owner)" ""
 fi
 
-# One run pastes from owners of every kind, each waited for 5 s at most (a
-# wait that must end before the owner answers, and that its answer must
-# come within on a busy machine: the late refusal's answer comes after a
-# ping of the program's window), at the end of the notes:
+# One run pastes from owners of every kind, each waited for 2 s at most, at
+# the end of the notes:
 # - the notes copied, and the clipboard then taken by another program: its
 #   text, not the program's own copy;
 # - an answer in Latin-1: "café" as it was;
@@ -214,8 +212,11 @@ fi
 #   owner kept the clipboard;
 # - an answer to the first of two pastes that comes after it gave up, into
 #   its own property: nothing for the second, which is never answered.
+# An owner that reports its answer and is then killed has had its answer
+# taken by the X server first (xprobe syncs before it reports): Xvfb drops
+# what a client that hung up left unread in its connection.
 what="pastes from owners of every kind"
-extra_env="KALV_TEST_PASTE_WAIT_MS=5000"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
 if start_notes_window "$what"; then
   notes_at 7 28
   xdotool mousedown 1; settle

@@ -86,8 +86,8 @@
  *     Answers carry their request's time. Prints "owner" once it owns it,
  *     "asked" as each request comes, "answered" after each answer,
  *     "refused" after each refusal, "piece" after a piece of an answer in
- *     pieces, and "lost" when another program takes the selection (then it
- *     ends); runs until it is killed.
+ *     pieces (each once the X server has it), and "lost" when another
+ *     program takes the selection (then it ends); runs until it is killed.
  *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
@@ -671,7 +671,9 @@ static XSelectionEvent notice_for(const XSelectionRequestEvent *r) {
 }
 
 /* Answers request r: TARGETS, or TEXT (of `type`) for UTF8_STRING; any
- * other target, or a NULL text, is refused. Prints what it did. */
+ * other target, or a NULL text, is refused. Prints what it did once the X
+ * server has taken the answer: a test may kill it then, and Xvfb drops what
+ * a client that hung up left unread in its connection. */
 static void answer(Display *d, const XSelectionRequestEvent *r, const char *text, Atom type) {
   const Atom targets = XInternAtom(d, "TARGETS", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
   XSelectionEvent a = notice_for(r);
@@ -685,7 +687,7 @@ static void answer(Display *d, const XSelectionRequestEvent *r, const char *text
     a.property = None;
   }
   XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
-  XFlush(d);
+  XSync(d, False);
   puts(a.property != None ? "answered" : "refused");
 }
 
@@ -708,7 +710,7 @@ static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const ch
   const long size = 2 * (long)strlen(text);
   XChangeProperty(d, r->requestor, a.property, incr, 32, PropModeReplace, (const unsigned char *)&size, 1);
   XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
-  XFlush(d);
+  XSync(d, False);
   puts("answered");
   XPropertyEvent wanted;
   memset(&wanted, 0, sizeof wanted);
@@ -724,7 +726,7 @@ static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const ch
   }
   XChangeProperty(d, r->requestor, a.property, utf8, 8, PropModeReplace, (const unsigned char *)text,
                   (int)strlen(text));
-  XFlush(d);
+  XSync(d, False);
   puts("piece");
 }
 
