@@ -27,6 +27,9 @@
 #   gave up, and from one that stops a text in pieces halfway (the notes
 #   editor alone, each paste waiting 2 s); from xclip, which sends a text of
 #   1.1 MB in pieces, whole and past a limit of the paste's;
+# - clipboard events that another program sends: keys, which are not the
+#   user's and give the program no time to copy at, and SelectionClear
+#   stamped before the program's ownership began, which ends none;
 # - a quit queued before the window is made is not lost.
 source "$(dirname "$0")/lib.sh"
 need_test_user
@@ -362,6 +365,46 @@ if start_notes_window "$what"; then
   check_eq "$what: twice the text's first 33,000 bytes" "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
 fi
 extra_env=
+
+# Events that another program sends (XSendEvent) to the program:
+# - SelectionClear stamped before the program's ownership began, long
+#   before or at its very millisecond (the X server still names the program
+#   the owner), as the server's own notice of an earlier ownership that is
+#   read after the program copied again: the program still answers with
+#   its copy;
+# - Ctrl+C as keys another program sends, stamped with a time long past:
+#   the copy takes the time of the user's own click that made the
+#   selection, after another program took the clipboard, and so the
+#   program owns it (a copy at the sent keys' time would come before that
+#   program's ownership, and the X server would ignore it).
+what="clipboard events another program sends"
+if start_notes_window "$what"; then
+  select_notes() {
+    notes_at 7 28
+    xdotool mousedown 1; settle
+    notes_at 300 28
+    xdotool mouseup 1; settle
+  }
+  select_notes
+  xdotool key ctrl+c
+  settle
+  # clear_at WHEN TIME: a SelectionClear stamped TIME.
+  clear_at() {
+    check_eq "$what: SelectionClear $1, taken" "$("$xprobe" clear-clipboard "$2" "$wid" "$prog_pid" || true)" taken
+    check_eq "$what: SelectionClear $1, the program's copy" "$(clipboard)" "Σημειώσεις..."
+  }
+  clear_at "long before the copy" 1
+  clear_at "at the copy's millisecond" "$("$xprobe" ask TIMESTAMP XPROBE_TEXT | sed -n 3p)"
+  start_owner 0 "ξένο"
+  select_notes
+  check_eq "$what: Ctrl+C sent, taken" "$("$xprobe" send-keys "$wid" "$prog_pid" 1 Control_L c || true)" taken
+  check_eq "$what: Ctrl+C sent, the other owner loses the clipboard" "$(owner_says 10)" lost
+  check_eq "$what: Ctrl+C sent, the program's copy" "$(clipboard)" "Σημειώσεις..."
+  stop_owner >/dev/null
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+fi
 
 # A quit queued before the window is made (as the clipboard is attached to
 # the display) is not lost: the editor closes on it at once.

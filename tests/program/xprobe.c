@@ -97,6 +97,18 @@
  *     the X server has it), and "lost" when another program takes the
  *     selection (then it ends); runs until it is killed.
  *
+ *   xprobe send-keys WINDOW PID TIME KEYSYM...
+ *     Sends WINDOW the presses of the keys KEYSYM (up to 8, by their X
+ *     names) in turn and then their releases in the reverse order
+ *     ("Control_L c" is Ctrl+C), as any client may send events: marked as
+ *     sent, and stamped TIME. Then waits and prints as drag with
+ *     "straight" does.
+ *
+ *   xprobe clear-clipboard TIME WINDOW PID
+ *     Sends the owner of the CLIPBOARD selection a SelectionClear stamped
+ *     TIME, as any client may, and waits for the program PID, whose window
+ *     WINDOW is, and prints as drag with "straight" does.
+ *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
  *     no time limit (no timer of its own is due: nothing will happen until
@@ -497,6 +509,17 @@ static int ask_and_leave(int argc, char **argv) {
   return 0;
 }
 
+/* After events sent to the program PID: waits until it has taken them (its
+ * WINDOW answers a ping sent after them), and closes the display. Prints
+ * "taken", or "ended" (status 2) when the program ended or its window went
+ * first, "no answer" (status 1) after 20 s. */
+static int report_taken(Display *d, Window w, long pid) {
+  const int answer = ping(d, w, pid, now_ms() + 20e3);
+  XCloseDisplay(d);
+  puts(answer == 1 ? "taken" : answer == 0 ? "no answer" : "ended");
+  return answer == 1 ? 0 : answer == 0 ? 1 : 2;
+}
+
 /* An unmapped window of our own: a drag's source, a requestor, an owner. */
 static Window own_window(Display *d) { return XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0); }
 
@@ -549,10 +572,74 @@ static int drag(int argc, char **argv) {
     puts("target");
     return 0;
   }
-  const int answer = ping(d, target, pid, now_ms() + 20e3);
-  XCloseDisplay(d);
-  puts(answer == 1 ? "taken" : answer == 0 ? "no answer" : "ended");
-  return answer == 1 ? 0 : answer == 0 ? 1 : 2;
+  return report_taken(d, target, pid);
+}
+
+/* The modifier that a key press of `key` holds down, 0 for other keys. */
+static unsigned modifier_of(KeySym key) {
+  switch (key) {
+    case XK_Control_L:
+    case XK_Control_R: return ControlMask;
+    case XK_Shift_L:
+    case XK_Shift_R: return ShiftMask;
+    case XK_Alt_L: return Mod1Mask;
+    default: return 0;
+  }
+}
+
+static int send_keys(int argc, char **argv) {
+  if (argc < 6) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  const long pid = strtol(argv[3], NULL, 10);
+  const Time time = (Time)strtoul(argv[4], NULL, 10);
+  const int count = argc - 5;
+  if (count > 8) return 3;
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  KeySym keys[8];
+  for (int i = 0; i < count; i++) {
+    keys[i] = XStringToKeysym(argv[5 + i]);
+    if (keys[i] == NoSymbol) {
+      fprintf(stderr, "xprobe: no key %s\n", argv[5 + i]);
+      XCloseDisplay(d);
+      return 3;
+    }
+  }
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xkey.window = w;
+  e.xkey.root = DefaultRootWindow(d);
+  e.xkey.time = time;
+  e.xkey.same_screen = True;
+  /* Pressed in turn, released in the reverse order; each event carries the
+   * modifiers held down before it. */
+  for (int step = 0; step < 2 * count; step++) {
+    const int press = step < count, i = press ? step : 2 * count - 1 - step;
+    e.xkey.type = press ? KeyPress : KeyRelease;
+    e.xkey.keycode = XKeysymToKeycode(d, keys[i]);
+    XSendEvent(d, w, False, press ? KeyPressMask : KeyReleaseMask, &e);
+    if (press) e.xkey.state |= modifier_of(keys[i]);
+    else e.xkey.state &= ~modifier_of(keys[i]);
+  }
+  return report_taken(d, w, pid);
+}
+
+static int clear_clipboard(int argc, char **argv) {
+  if (argc != 5) return 3;
+  const Time time = (Time)strtoul(argv[2], NULL, 10);
+  const Window w = (Window)strtoul(argv[3], NULL, 0);
+  const long pid = strtol(argv[4], NULL, 10);
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xselectionclear.type = SelectionClear;
+  e.xselectionclear.window = XGetSelectionOwner(d, clipboard);
+  e.xselectionclear.selection = clipboard;
+  e.xselectionclear.time = time;
+  XSendEvent(d, e.xselectionclear.window, False, NoEventMask, &e);
+  return report_taken(d, w, pid);
 }
 
 /* Waits for an event of `type` on the window until deadline; 0 when none came. */
@@ -858,12 +945,15 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "ask") == 0) return ask(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "grow-root-property") == 0) return grow_root_property(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "own-clipboard") == 0) return own_clipboard(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "send-keys") == 0) return send_keys(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "clear-clipboard") == 0) return clear_clipboard(argc, argv);
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
-          "       xprobe own-clipboard TEXT HOW [WINDOW PID]\n");
+          "       xprobe own-clipboard TEXT HOW [WINDOW PID] |\n"
+          "       xprobe send-keys WINDOW PID TIME KEYSYM... | xprobe clear-clipboard TIME WINDOW PID\n");
   return 3;
 }
