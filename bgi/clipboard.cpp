@@ -10,25 +10,19 @@
 // anywhere on the desktop until something is copied again. Here the text
 // copied is kept in memory, a request is answered as the X clipboard
 // conventions say, and a paste waits for its answer without taking anything
-// from the owner.
-//
-// A paste takes what the owner sends: a text in UTF-8, or in Latin-1 (type
-// STRING, as older programs answer); and a text too large for one request,
-// which comes in pieces (INCR): the answer's property then holds only its
-// size, and deleting it asks the owner for the first piece; each piece read
-// and deleted asks for the next, and an empty one ends them.
+// from the owner (paste.cpp asks and takes the answers).
 //
 // Times. The program owns the clipboard and asks for it at the X server's
 // time of the key or click that made it, as the conventions ask, never at
 // CurrentTime. The owner copies a request's time into its answer, so a
 // refusal, which names no property, is told from a late refusal of an
-// earlier paste; and a SelectionClear stamped before the program's
+// earlier request; and a SelectionClear stamped before the program's
 // ownership began ends an earlier one, read only after the program copied
 // again. The time taken is that of the newest key or click SDL has read:
 // SDL hands every X event to the filter below, save the keys an input
 // method takes first (XFilterEvent), which come through as it passes them
-// back. With no key or click seen yet, or none since the last paste (so
-// that no two requests share a time), the server is asked for its time.
+// back. With no key or click seen yet, or none since the last request, the
+// server is asked for its time.
 //
 // The X events of the selection reach SDL's event pump; SDL hands each X
 // event to the event filter (as an SDL_SYSWMEVENT) before it looks at it
@@ -36,31 +30,20 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-#include "internal.h"
+#include "x_clipboard.h"
+
+bgi::x_clipboard bgi::clip;
 
 namespace {
 
-// A paste's request, and its answer as it comes.
-struct paste_request {
-  enum class stage {
-    idle,   // no paste waits: what comes is late
-    asked,   // the answer is waited for
-    in_pieces,   // the owner sends the text in pieces
-    answered,   // the whole text, or a refusal, has come
-  };
-  stage at = stage::idle;
-  Atom into = None;   // the property it asked the answer into
-  Time asked_at = CurrentTime;   // the request's time, which the owner's answer carries
-  Uint64 heard_at = 0;   // bgi_ticks() of the owner's last word: the wait runs from there
-  Atom type = None;   // the text's type: STRING is Latin-1, any other UTF-8
-  std::string bytes;
-};
+using bgi::clip;
 
 // The X server's time, asked by a change to a property of our window: the
 // notice of the change carries it.
@@ -69,51 +52,50 @@ struct server_clock {
   bool came = false;
   Time time = CurrentTime;
 };
-
-struct x_clipboard {
-  Display *display = nullptr;   // nullptr: SDL's clipboard
-  Window window = 0;   // owns what the program copies, asks for what it pastes
-  Atom clipboard = 0, targets = 0, timestamp = 0, utf8 = 0, text = 0, text_plain = 0, text_plain_utf8 = 0, incr = 0,
-       clock_property = 0;
-  // The properties a paste's answer is asked into, in turn: an answer that
-  // comes after its paste gave up is not taken for the next one's.
-  static constexpr unsigned paste_properties = 4;
-  Atom paste_into[paste_properties] = {};
-  unsigned next_paste = 0;
-  Time input_time = CurrentTime;   // of the newest key or click
-  Time last_asked = CurrentTime;   // of the last paste's request
-  bool owner = false;   // the program owns CLIPBOARD
-  Time owned_at = CurrentTime;   // since when
-  std::string copied;   // what it copied, while it owns it
-  paste_request paste;
-  server_clock clock;
-};
-x_clipboard clip;
+server_clock clock_asked;
 
 // How long a paste waits for the owner's next word (a test sets its own).
 Uint64 paste_wait_ms = BGI_PASTE_WAIT_MS;
-
-bool is_text_target(Atom target) {
-  return target == clip.utf8 || target == clip.text || target == clip.text_plain || target == clip.text_plain_utf8;
-}
 
 // X times are milliseconds in 32 bits, which wrap after 49 days.
 bool earlier(Time a, Time b) { return static_cast<int32_t>(static_cast<uint32_t>(a - b)) < 0; }
 
 /*=== serving what the program copied ===*/
 
-// The largest property one request can write, in bytes (with the header's
-// room kept free).
-size_t largest_property() {
-  long units = XExtendedMaxRequestSize(clip.display);
-  if (units == 0) units = XMaxRequestSize(clip.display);
-  return static_cast<size_t>(units) * 4 - 100;
-}
-
 template <class T>
 void put_property(Window window, Atom property, Atom type, int format, const T *data, size_t count) {
   XChangeProperty(clip.display, window, property, type, format, PropModeReplace,
                   reinterpret_cast<const unsigned char *>(data), static_cast<int>(count));
+}
+
+// What the program copied, in the form a requestor asked for; type None for
+// a target that is no text.
+struct served_text {
+  Atom type = None;
+  std::string bytes;
+};
+
+// UTF-8 as it is for UTF8_STRING and the text/plain ones. An older program
+// that knows no UTF-8 asks for one of the others, which Xlib's converters
+// make: Latin-1 for STRING (a character Latin-1 lacks comes as "?"),
+// COMPOUND_TEXT for COMPOUND_TEXT, which holds Greek; and for TEXT, whose
+// encoding the conventions leave to the owner, STRING when Latin-1 holds
+// the whole text and COMPOUND_TEXT otherwise (the type of the answer's
+// property says which).
+served_text served_as(Atom target) {
+  if (target == clip.utf8 || target == clip.text_plain_utf8 || target == clip.text_plain)
+    return {clip.utf8, clip.copied};
+  XICCEncodingStyle style;
+  if (target == XA_STRING) style = XStringStyle;
+  else if (target == clip.compound_text) style = XCompoundTextStyle;
+  else if (target == clip.text) style = XStdICCTextStyle;
+  else return {};
+  char *list[] = {clip.copied.data()};
+  XTextProperty converted = {};
+  if (Xutf8TextListToTextProperty(clip.display, list, 1, style, &converted) < 0) return {};
+  served_text text{converted.encoding, std::string(reinterpret_cast<const char *>(converted.value), converted.nitems)};
+  if (converted.value) XFree(converted.value);
+  return text;
 }
 
 // A requestor's property, or for an older client that names none the
@@ -130,15 +112,16 @@ void answer_request(const XSelectionRequestEvent &request) {
   const Atom into = request.property != None ? request.property : request.target;
   if (request.selection == clip.clipboard && clip.owner) {
     if (request.target == clip.targets) {
-      const Atom offered[] = {clip.targets,         clip.timestamp,  clip.utf8,
-                              clip.text_plain_utf8, clip.text_plain, clip.text};
+      const Atom offered[] = {clip.targets,    clip.timestamp, clip.utf8,          clip.text_plain_utf8,
+                              clip.text_plain, clip.text,      clip.compound_text, XA_STRING};
       put_property(request.requestor, into, XA_ATOM, 32, offered, std::size(offered));
       answer.property = into;
     } else if (request.target == clip.timestamp) {
       put_property(request.requestor, into, XA_INTEGER, 32, &clip.owned_at, 1);
       answer.property = into;
-    } else if (is_text_target(request.target) && clip.copied.size() <= largest_property()) {
-      put_property(request.requestor, into, clip.utf8, 8, clip.copied.data(), clip.copied.size());
+    } else if (const served_text text = served_as(request.target);
+               text.type != None && text.bytes.size() <= bgi::largest_property()) {
+      put_property(request.requestor, into, text.type, 8, text.bytes.data(), text.bytes.size());
       answer.property = into;
     }
   }
@@ -160,109 +143,15 @@ void lose_clipboard(Time at) {
   clip.copied.clear();
 }
 
-/*=== taking a paste's answer ===*/
-
-bool is_paste_property(Atom property) {
-  for (const Atom a : clip.paste_into)
-    if (a == property) return true;
-  return false;
-}
-
-// A property of our window as the owner wrote it, read and deleted.
-struct property_value {
-  Atom type = None;   // None: there is no such property
-  std::string bytes;   // its 8-bit data; empty for another format
-};
-
-property_value take_property(Atom property) {
-  property_value value;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  if (XGetWindowProperty(clip.display, clip.window, property, 0, LONG_MAX / 4, True, AnyPropertyType, &value.type,
-                         &format, &count, &after, &data) != Success)
-    return property_value{};
-  if (data) {
-    if (format == 8) value.bytes.assign(reinterpret_cast<const char *>(data), count);
-    XFree(data);
-  }
-  return value;
-}
-
-// The text of an answer: UTF-8 as it came, Latin-1 (STRING) converted.
-std::string as_utf8(Atom type, const std::string &bytes) {
-  if (type != XA_STRING) return bytes;
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0 | byte >> 6);
-      text += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return text;
-}
-
-// Whether an answer is the one the waiting paste asked for. An answer names
-// its request by the property it was asked into; a refusal names none, and
-// is told by the request's time, which the owner copies into it.
-bool answers_paste(const XSelectionEvent &answer) {
-  if (clip.paste.at != paste_request::stage::asked) return false;
-  if (answer.property == None) return answer.time == clip.paste.asked_at;
-  return answer.property == clip.paste.into;
-}
-
-void take_answer(const XSelectionEvent &answer) {
-  if (answer.selection != clip.clipboard) return;
-  paste_request &paste = clip.paste;
-  if (!answers_paste(answer)) {
-    // The answer to a paste that gave up: only its property is cleared (not
-    // the one a text in pieces comes through now).
-    if (is_paste_property(answer.property) && answer.property != paste.into)
-      XDeleteProperty(clip.display, clip.window, answer.property);
-    return;
-  }
-  paste.heard_at = bgi_ticks();
-  paste.at = paste_request::stage::answered;
-  if (answer.property == None) return;   // refused
-  // Read and deleted: the deletion of INCR asks the owner for the first piece.
-  property_value value = take_property(answer.property);
-  if (value.type == clip.incr) {
-    paste.at = paste_request::stage::in_pieces;
-    return;
-  }
-  paste.type = value.type;
-  paste.bytes = std::move(value.bytes);
-}
-
-// A piece of a text sent in pieces, read and deleted, which asks the owner
-// for the next; an empty piece ends them. A text longer than one direct
-// answer can be is cut there, as the paste stops taking pieces.
-void take_piece(const XPropertyEvent &change) {
-  paste_request &paste = clip.paste;
-  if (paste.at != paste_request::stage::in_pieces || change.atom != paste.into || change.state != PropertyNewValue)
-    return;
-  const property_value piece = take_property(change.atom);
-  if (piece.type == None) return;
-  paste.heard_at = bgi_ticks();
-  if (paste.type == None) paste.type = piece.type;
-  const size_t limit = largest_property();
-  paste.bytes.append(piece.bytes, 0, limit - paste.bytes.size());
-  if (piece.bytes.empty() || paste.bytes.size() == limit) paste.at = paste_request::stage::answered;
-}
-
 /*=== the X events of our window ===*/
 
 void see_property_change(const XPropertyEvent &change) {
-  if (change.atom == clip.clock_property && clip.clock.asked) {
-    clip.clock.came = true;
-    clip.clock.time = change.time;
+  if (change.atom == clip.clock_property && clock_asked.asked) {
+    clock_asked.came = true;
+    clock_asked.time = change.time;
     return;
   }
-  take_piece(change);
+  bgi::take_piece(change);
 }
 
 int SDLCALL see_x_event(void *, SDL_Event *event) {
@@ -284,7 +173,7 @@ int SDLCALL see_x_event(void *, SDL_Event *event) {
       if (x.xselectionrequest.owner == clip.window) answer_request(x.xselectionrequest);
       break;
     case SelectionNotify:
-      if (x.xselection.requestor == clip.window) take_answer(x.xselection);
+      if (x.xselection.requestor == clip.window) bgi::take_answer(x.xselection);
       break;
     case SelectionClear:
       if (x.xselectionclear.window == clip.window && x.xselectionclear.selection == clip.clipboard)
@@ -323,48 +212,49 @@ void filter_x_events() {
   if (taken > 0) SDL_PeepEvents(queued.data(), taken, SDL_ADDEVENT, 0, 0);
 }
 
-/*=== waiting for the X server and the owner ===*/
-
-// Pumps SDL's events, which the filter above sees, sleeping on the
-// connection in between, until `done`, a quit, or the paste's wait has
-// passed since *heard_at (which moves on as the owner sends more). The
-// events that come meanwhile stay queued for the loop that asked. True
-// when done.
-template <class Done>
-bool wait_for(Done done, const Uint64 &heard_at) {
-  for (;;) {
-    bgi::pump_events();
-    if (done()) return true;
-    if (bgi::quit_queued()) return false;
-    const Uint64 now = bgi_ticks(), until = heard_at + paste_wait_ms;
-    if (now >= until) return false;
-    bgi::sleep_for_input(static_cast<int>(std::min<Uint64>(until - now, INT_MAX)));
-  }
-}
+/*=== the X server's clock ===*/
 
 // The X server's time now, from the notice of an empty append to a property
 // of our window (which changes nothing); CurrentTime when no notice came.
 Time server_time() {
-  clip.clock = server_clock{};
-  clip.clock.asked = true;
+  clock_asked = server_clock{};
+  clock_asked.asked = true;
   static const unsigned char nothing[1] = {};
   XChangeProperty(clip.display, clip.window, clip.clock_property, XA_STRING, 8, PropModeAppend, nothing, 0);
   XFlush(clip.display);
   const Uint64 asked = bgi_ticks();
-  wait_for([] { return clip.clock.came; }, asked);
-  clip.clock.asked = false;
-  return clip.clock.time;
+  bgi::wait_for_owner([] { return clock_asked.came; }, asked);
+  clock_asked.asked = false;
+  return clock_asked.time;
 }
 
-// The time of a copy or paste: the newest key's or click's when it is later
-// than `follows` (CurrentTime: any), else the server's.
-Time time_of_request(Time follows) {
+}   // namespace
+
+// With the header's room kept free.
+size_t bgi::largest_property() {
+  long units = XExtendedMaxRequestSize(clip.display);
+  if (units == 0) units = XMaxRequestSize(clip.display);
+  return static_cast<size_t>(units) * 4 - 100;
+}
+
+Time bgi::time_of_request(Time follows) {
   const Time key = clip.input_time;
   if (key != CurrentTime && (follows == CurrentTime || earlier(follows, key))) return key;
   return server_time();
 }
 
-}   // namespace
+/*=== waiting for the X server and the owner ===*/
+
+bool bgi::wait_for_owner(bool (*done)(), const Uint64 &heard_at) {
+  for (;;) {
+    pump_events();
+    if (done()) return true;
+    if (quit_queued()) return false;
+    const Uint64 now = bgi_ticks(), until = heard_at + paste_wait_ms;
+    if (now >= until) return false;
+    sleep_for_input(static_cast<int>(std::min<Uint64>(until - now, INT_MAX)));
+  }
+}
 
 void bgi::attach_clipboard(Display *display) {
   clip = x_clipboard{};
@@ -378,6 +268,7 @@ void bgi::attach_clipboard(Display *display) {
       {"TEXT", &clip.text},
       {"text/plain", &clip.text_plain},
       {"text/plain;charset=utf-8", &clip.text_plain_utf8},
+      {"COMPOUND_TEXT", &clip.compound_text},
       {"INCR", &clip.incr},
       {"KALVENTO_CLOCK", &clip.clock_property},
       {"KALVENTO_PASTE_1", &clip.paste_into[0]},
@@ -402,7 +293,7 @@ int bgi_set_clipboard_text(const char *utf8) {
   const bgi::loss_is_quit going_on;
   if (!clip.display) return SDL_SetClipboardText(utf8);
   if (bgi_display_lost() || !have_window()) return -1;
-  const Time at = time_of_request(CurrentTime);
+  const Time at = bgi::time_of_request(CurrentTime);
   XSetSelectionOwner(clip.display, clip.clipboard, clip.window, at);
   clip.owner = XGetSelectionOwner(clip.display, clip.clipboard) == clip.window;
   clip.owned_at = at;
@@ -424,22 +315,7 @@ char *bgi_get_clipboard_text() {
   if (bgi_display_lost() || !have_window()) return SDL_strdup("");
   if (clip.owner) return SDL_strdup(clip.copied.c_str());
   if (XGetSelectionOwner(clip.display, clip.clipboard) == None) return SDL_strdup("");
-  paste_request &paste = clip.paste;
-  paste = paste_request{};
-  paste.into = clip.paste_into[clip.next_paste];
-  clip.next_paste = (clip.next_paste + 1) % x_clipboard::paste_properties;
-  paste.asked_at = clip.last_asked = time_of_request(clip.last_asked);
-  XDeleteProperty(clip.display, clip.window, paste.into);
-  XConvertSelection(clip.display, clip.clipboard, clip.utf8, paste.into, clip.window, paste.asked_at);
-  XFlush(clip.display);
-  paste.at = paste_request::stage::asked;
-  paste.heard_at = bgi_ticks();
-  // A transfer in pieces that stops halfway gives nothing: not a text cut
-  // where the owner happened to stop.
-  const bool came = wait_for([] { return clip.paste.at == paste_request::stage::answered; }, paste.heard_at);
-  const std::string text = came ? as_utf8(paste.type, paste.bytes) : std::string();
-  paste = paste_request{};
-  return SDL_strdup(text.c_str());
+  return SDL_strdup(bgi::paste_from_owner().c_str());
 }
 
 void bgi_set_paste_wait(Uint64 ms) { paste_wait_ms = ms; }

@@ -248,11 +248,12 @@ int bgi_set_clipboard_text(const char *utf8);
 // Whether the clipboard may hold text: it has an owner (asked of the X
 // server alone, not of the owner, which may be slow to answer).
 bool bgi_has_clipboard_text();
-// The clipboard's text (SDL_free it), asked of its owner; "" when it has
-// none or gives none. Its answer, and each piece of a text sent in pieces,
-// is waited for up to BGI_PASTE_WAIT_MS of the clock, or until a quit; the
-// events that come meanwhile stay queued in order. A paste never takes the
-// clipboard from its owner.
+// The clipboard's text (SDL_free it), asked of its owner in the best form
+// it offers (UTF-8, or an older encoding converted to UTF-8); "" when it
+// has none or gives none. Each answer, and each piece of a text sent in
+// pieces, is waited for up to BGI_PASTE_WAIT_MS of the clock, or until a
+// quit; the events that come meanwhile stay queued in order. A paste never
+// takes the clipboard from its owner.
 char *bgi_get_clipboard_text();
 constexpr Uint64 BGI_PASTE_WAIT_MS = 10000;
 
@@ -278,3 +279,7 @@ void bgi_clear_test_clock();   // back to SDL's own clock
 // A paste's wait for the owner's next word in place of BGI_PASTE_WAIT_MS
 // (clipboard.cpp): a test's owner that never answers is given up on soon.
 void bgi_set_paste_wait(Uint64 ms);
+// The most of a text a paste keeps, in bytes, in place of what one direct
+// answer holds (16 MB on most X servers; paste.cpp); 0 goes back to that: a
+// test's text in pieces passes it soon.
+void bgi_set_paste_limit(size_t bytes);

@@ -7,8 +7,9 @@
 // file dialogs and browsers are looked for under $KALV_TEST_OUTSIDE, a
 // folder of the test's stand-ins (lib.sh, use_outside_programs), not on the
 // machine. $KALV_TEST_PASTE_WAIT_MS sets how long a paste waits for the
-// owner of the clipboard; $KALV_TEST_QUIT_FIRST queues a quit before the
-// window is made, which the editor must still find.
+// owner of the clipboard, and $KALV_TEST_PASTE_LIMIT the most of a text it
+// keeps, in bytes; $KALV_TEST_QUIT_FIRST queues a quit before the window is
+// made, which the editor must still find.
 #include <cstdio>
 #include <cstdlib>
 #include "dialogs/dialogs.h"
@@ -23,6 +24,7 @@ int main() {
   set_colour_scheme();
   if (const char *root = getenv("KALV_TEST_OUTSIDE")) probe_root = root;
   if (const char *wait = getenv("KALV_TEST_PASTE_WAIT_MS")) bgi_set_paste_wait(strtoull(wait, nullptr, 10));
+  if (const char *limit = getenv("KALV_TEST_PASTE_LIMIT")) bgi_set_paste_limit(strtoull(limit, nullptr, 10));
   if (getenv("KALV_TEST_QUIT_FIRST")) {
     SDL_Event quit = {};
     quit.type = SDL_QUIT;

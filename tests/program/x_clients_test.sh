@@ -11,8 +11,9 @@
 #   SIGTERM then ends the session as usual;
 # - clipboard requests to the program, which owns the clipboard after the
 #   day's copy: an older client that names no property for TARGETS,
-#   TIMESTAMP, UTF8_STRING, TEXT or text/plain gets its answer in the
-#   target's property; a property that is no atom is an error in the
+#   TIMESTAMP or any form of text gets its answer in the target's property,
+#   the older encodings (STRING, COMPOUND_TEXT, and TEXT as one of them)
+#   among the forms; a property that is no atom is an error in the
 #   program's answer, said once on the console however often it comes;
 #   text grown past what one request carries in the root window's property
 #   where SDL kept copied text changes no answer;
@@ -20,11 +21,15 @@
 #   two seconds, as a busy office program does: the text is pasted; from
 #   one that never answers: nothing is pasted, the owner keeps the
 #   clipboard, and a SIGTERM ends the wait and the session as usual; from
-#   another program that took the clipboard from the program, from an owner
-#   that answers in Latin-1, from owners that answer or refuse a paste
-#   after it gave up, and from one that stops a text in pieces halfway (the
-#   notes editor alone, each paste waiting 5 s); from xclip, which sends a
-#   text of 1.1 MB in pieces;
+#   another program that took the clipboard from the program, from owners
+#   that answer in Latin-1, offer only STRING or only COMPOUND_TEXT, or
+#   know no TARGETS, from owners that answer or refuse a paste after it
+#   gave up, and from one that stops a text in pieces halfway (the notes
+#   editor alone, each paste waiting 2 s); from xclip, which sends a text of
+#   1.1 MB in pieces, whole and past a limit of the paste's;
+# - clipboard events that another program sends: keys, which are not the
+#   user's and give the program no time to copy at, and SelectionClear
+#   stamped before the program's ownership began, which ends none;
 # - a quit queued before the window is made is not lost.
 source "$(dirname "$0")/lib.sh"
 need_test_user
@@ -85,21 +90,36 @@ if edited_session "$what"; then
   goes_on_and_ends "$what" sigterm
 fi
 
+# The day's copy in the older encodings: in Latin-1, which has no Greek
+# letters (Xlib's converter puts "?" for each), and in COMPOUND_TEXT, whose
+# ESC - F chooses the Greek half of ISO 8859-7 (a letter's byte is its
+# code point less 0x2D0). TEXT, which leaves the encoding to the owner, is
+# the one of the two that holds the text.
+day_latin1="?????? , 15-08-2024"
+day_compound=$(printf '\033-F\320\335\354\360\364\347 , 15-08-2024')
 what="clipboard requests naming no property"
 if edited_session "$what"; then
   copy_day
-  for target in TARGETS TIMESTAMP UTF8_STRING TEXT text/plain; do
+  # target, the type of the answer, what it holds
+  while IFS='|' read -r target type value; do
     answer=$("$xprobe" ask "$target" none || true)
     check_eq "$what: $target, the answer's property" "$(head -1 <<<"$answer")" "$target"
+    check_eq "$what: $target, the answer's type" "$(sed -n 2p <<<"$answer")" "$type"
     case $target in
-      TARGETS)
-        check_eq "$what: the targets" "$(sed -n 2p <<<"$answer")" \
-          "TARGETS TIMESTAMP UTF8_STRING text/plain;charset=utf-8 text/plain TEXT" ;;
       TIMESTAMP)   # the X server's time of the copy's click
-        check_eq "$what: the time it was copied at" "$(sed -n 2p <<<"$answer" | grep -c '^[1-9][0-9]*$')" 1 ;;
-      *) check_eq "$what: $target, the day's copy" "$(sed -n 2p <<<"$answer")" "$day" ;;
+        check_eq "$what: the time it was copied at" "$(sed -n 3p <<<"$answer" | grep -c '^[1-9][0-9]*$')" 1 ;;
+      *) check_eq "$what: $target, the day's copy" "$(sed -n 3p <<<"$answer")" "$value" ;;
     esac
-  done
+  done <<EOF
+TARGETS|ATOM|TARGETS TIMESTAMP UTF8_STRING text/plain;charset=utf-8 text/plain TEXT COMPOUND_TEXT STRING
+TIMESTAMP|INTEGER|
+UTF8_STRING|UTF8_STRING|$day
+text/plain;charset=utf-8|UTF8_STRING|$day
+text/plain|UTF8_STRING|$day
+STRING|STRING|$day_latin1
+COMPOUND_TEXT|COMPOUND_TEXT|$day_compound
+TEXT|COMPOUND_TEXT|$day_compound
+EOF
   goes_on_and_ends "$what"
 fi
 
@@ -117,7 +137,7 @@ what="copied text grown to 20 MB on the root window"
 if edited_session "$what"; then
   copy_day
   "$xprobe" grow-root-property SDL_CUTBUFFER 20
-  check_eq "$what: the answer" "$("$xprobe" ask UTF8_STRING XPROBE_TEXT | sed -n 2p)" "$day"
+  check_eq "$what: the answer" "$("$xprobe" ask UTF8_STRING XPROBE_TEXT | sed -n 3p)" "$day"
   goes_on_and_ends "$what"
 fi
 extra_env=
@@ -171,8 +191,8 @@ what="a paste answered after 2 s"
 if start_notes_window "$what"; then
   start_owner 2000
   xdotool key ctrl+v
-  check_eq "$what: the owner is asked" "$(owner_says 10)" asked
-  check_eq "$what: the owner answers" "$(owner_says 10)" answered
+  check_eq "$what: the owner is asked for its forms" "$(owner_says 10 2)" "asked TARGETS answered"
+  check_eq "$what: then for the text" "$(owner_says 10 2)" "asked UTF8_STRING answered"
   settle
   xdotool key Escape
   wait_exit 20
@@ -190,7 +210,7 @@ if start_notes_window "$what"; then
   xdotool key ctrl+v
   # The program waits for the answer. A quit ends the wait; SDL's wait took
   # no quit, and gave up after a second by taking the clipboard.
-  check_eq "$what: the owner is asked" "$(owner_says 10)" asked
+  check_eq "$what: the owner is asked" "$(owner_says 10)" "asked TARGETS"
   check_eq "$what: the program waits" "$(alive)" yes
   kill -TERM "$prog_pid"
   wait_exit 20
@@ -199,13 +219,14 @@ if start_notes_window "$what"; then
   check_eq "$what: the owner keeps the clipboard" "$(stop_owner)" ""
 fi
 
-# One run pastes from owners of every kind, each waited for 5 s at most (a
-# wait that must end before the owner answers, and that its answer must
-# come within on a busy machine: the late refusal's answer comes after a
-# ping of the program's window), at the end of the notes:
+# One run pastes from owners of every kind, each waited for 2 s at most, at
+# the end of the notes:
 # - the notes copied, and the clipboard then taken by another program: its
 #   text, not the program's own copy;
 # - an answer in Latin-1: "café" as it was;
+# - owners that offer only STRING (Latin-1) or only COMPOUND_TEXT (Greek),
+#   and one that refuses TARGETS and UTF8_STRING, as the oldest do: each is
+#   asked for its own form, and its text pasted;
 # - a refusal of the first of two pastes that comes after it gave up: not
 #   the second paste's answer, which comes once the program has taken the
 #   refusal;
@@ -214,8 +235,11 @@ fi
 #   owner kept the clipboard;
 # - an answer to the first of two pastes that comes after it gave up, into
 #   its own property: nothing for the second, which is never answered.
+# An owner that reports its answer and is then killed has had its answer
+# taken by the X server first (xprobe syncs before it reports): Xvfb drops
+# what a client that hung up left unread in its connection.
 what="pastes from owners of every kind"
-extra_env="KALV_TEST_PASTE_WAIT_MS=5000"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
 if start_notes_window "$what"; then
   notes_at 7 28
   xdotool mousedown 1; settle
@@ -223,42 +247,61 @@ if start_notes_window "$what"; then
   xdotool mouseup 1; settle
   xdotool key ctrl+c Next Left Right   # copied, and the cursor at the end
   settle
+  forms="asked TARGETS answered"
   start_owner 0 "νέο"
   xdotool key ctrl+v
-  check_eq "$what: another program's copy asked for" "$(owner_says 10 2)" "asked answered"
+  check_eq "$what: another program's copy asked for" "$(owner_says 10 4)" "$forms asked UTF8_STRING answered"
   stop_owner >/dev/null
   start_owner latin1 "café"
   xdotool key ctrl+v
-  check_eq "$what: the Latin-1 owner asked" "$(owner_says 10 2)" "asked answered"
+  check_eq "$what: the Latin-1 owner asked" "$(owner_says 10 4)" "$forms asked UTF8_STRING answered"
+  stop_owner >/dev/null
+  start_owner string "café naïve"
+  xdotool key ctrl+v
+  check_eq "$what: the owner of STRING alone asked" "$(owner_says 10 4)" "$forms asked STRING answered"
+  stop_owner >/dev/null
+  start_owner compound-text "Καλή χρονιά"
+  xdotool key ctrl+v
+  check_eq "$what: the owner of COMPOUND_TEXT alone asked" "$(owner_says 10 4)" \
+    "$forms asked COMPOUND_TEXT answered"
+  stop_owner >/dev/null
+  start_owner no-targets "old"
+  xdotool key ctrl+v
+  check_eq "$what: the owner with no TARGETS asked" "$(owner_says 10 6)" \
+    "asked TARGETS refused asked UTF8_STRING refused asked STRING answered"
   stop_owner >/dev/null
   start_owner refuse-late δώρο "$wid" "$prog_pid"
   xdotool key ctrl+v ctrl+v
-  check_eq "$what: a late refusal, then the second answered" "$(owner_says 10 4)" "asked asked refused answered"
+  check_eq "$what: a late refusal, then the second answered" "$(owner_says 10 8)" \
+    "$forms asked UTF8_STRING $forms asked UTF8_STRING refused answered"
   stop_owner >/dev/null
   start_owner halfway "μισό"
   xdotool key ctrl+v ctrl+v
-  check_eq "$what: texts in pieces stopped halfway" "$(owner_says 10 6)" "asked answered piece asked answered piece"
+  check_eq "$what: texts in pieces stopped halfway" "$(owner_says 10 10)" \
+    "$forms asked UTF8_STRING answered piece $forms asked UTF8_STRING answered piece"
   stop_owner >/dev/null
   start_owner answer-late "παλιό"
   xdotool key ctrl+v ctrl+v
-  check_eq "$what: a late answer, the second held" "$(owner_says 10 3)" "asked asked answered"
+  check_eq "$what: a late answer, the second held" "$(owner_says 10 7)" \
+    "$forms asked UTF8_STRING $forms asked UTF8_STRING answered"
   xdotool key Escape
   wait_exit 20
   check_eq "$what: exit status" "$exit_status" 0
   check_eq "$what: the last owner keeps the clipboard" "$(stop_owner)" ""
   # Each paste goes in at the cursor, which stays before it: the last paste
-  # comes first. The notes cannot show é: it comes as in UTF-8, a space for
-  # each of its two bytes (taken as UTF-8, the one Latin-1 byte gave one).
-  check_eq "$what: pasted" "$(tail -1 "$work/out")" "Σημειώσεις...δώροcaf  νέο"
+  # comes first. The notes cannot show é or ï: each comes as in UTF-8, a
+  # space for each of its two bytes (taken as UTF-8, the one Latin-1 byte
+  # gave one).
+  check_eq "$what: pasted" "$(tail -1 "$work/out")" "Σημειώσεις...δώροoldΚαλή χρονιάcaf   na  vecaf  νέο"
 fi
 extra_env=
 
 # xclip sends a text above a megabyte in pieces; the paste takes them all,
 # and the editor as much of it as the notes' 60,000 glyphs hold, as of a
 # text in one piece.
+printf 'αβγδε %.0s' $(seq 100000) >"$work/large.txt"   # 1,100,000 bytes
 what="a paste of 1.1 MB in pieces"
 if start_notes_window "$what"; then
-  printf 'αβγδε %.0s' $(seq 100000) >"$work/large.txt"   # 1,100,000 bytes
   # It owns the clipboard once it says it waits, and ends when it has
   # served one request.
   rm -f "$work/xclip.fifo"
@@ -280,6 +323,87 @@ if start_notes_window "$what"; then
   # The text's first 59,987 glyphs, then the 13 of the notes.
   want="$(printf 'αβγδε %.0s' $(seq 9997))αβγδεΣημειώσεις..."
   check_eq "$what: the text's start before the notes" "$([ "$notes" = "$want" ] && echo yes || echo no)" yes
+fi
+
+# Past the paste's limit (here 33,000 bytes, 3,000 times "αβγδε ", in
+# place of the 16 MB of one direct answer) a text in pieces is cut there,
+# and its other pieces are read and dropped up to the end, so that xclip
+# ends its side of the transfer: another program's paste then gets the
+# whole text from it, and so does the program's next paste (cut again).
+# xclip says when it has served a request of text in full (TARGETS is none
+# of them): it waits then for the next.
+what="a paste in pieces past the limit"
+extra_env="KALV_TEST_PASTE_LIMIT=33000"
+if start_notes_window "$what"; then
+  rm -f "$work/xclip.fifo"
+  mkfifo "$work/xclip.fifo"
+  timeout 120 xclip -quiet -selection clipboard -i "$work/large.txt" 2>"$work/xclip.fifo" 9>&- &
+  xclip_pid=$!
+  exec {xclip_fd}<"$work/xclip.fifo"
+  xclip_waits() {   # xclip_waits WHAT N: xclip waits for its text request number N
+    local line=
+    read -r -t 20 -u "$xclip_fd" line || true
+    check_eq "$what: $1" "$line" "Waiting for selection request number $2"
+  }
+  read -r -t 10 -u "$xclip_fd" _ || true
+  xclip_waits "xclip owns the clipboard" 1
+  xdotool key ctrl+v
+  xclip_waits "the program's paste ends the transfer" 2
+  check_eq "$what: another program's paste then" "$(timeout 20 xclip -o -selection clipboard | md5sum)" \
+    "$(md5sum <"$work/large.txt")"
+  xclip_waits "the other paste served" 3
+  xdotool key ctrl+v
+  xclip_waits "the program's next paste served" 4
+  settle
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  kill "$xclip_pid" 2>/dev/null || true
+  wait "$xclip_pid" 2>/dev/null || true
+  exec {xclip_fd}<&-
+  want="$(printf 'αβγδε %.0s' $(seq 6000))Σημειώσεις..."
+  check_eq "$what: twice the text's first 33,000 bytes" "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
+fi
+extra_env=
+
+# Events that another program sends (XSendEvent) to the program:
+# - SelectionClear stamped before the program's ownership began, long
+#   before or at its very millisecond (the X server still names the program
+#   the owner), as the server's own notice of an earlier ownership that is
+#   read after the program copied again: the program still answers with
+#   its copy;
+# - Ctrl+C as keys another program sends, stamped with a time long past:
+#   the copy takes the time of the user's own click that made the
+#   selection, after another program took the clipboard, and so the
+#   program owns it (a copy at the sent keys' time would come before that
+#   program's ownership, and the X server would ignore it).
+what="clipboard events another program sends"
+if start_notes_window "$what"; then
+  select_notes() {
+    notes_at 7 28
+    xdotool mousedown 1; settle
+    notes_at 300 28
+    xdotool mouseup 1; settle
+  }
+  select_notes
+  xdotool key ctrl+c
+  settle
+  # clear_at WHEN TIME: a SelectionClear stamped TIME.
+  clear_at() {
+    check_eq "$what: SelectionClear $1, taken" "$("$xprobe" clear-clipboard "$2" "$wid" "$prog_pid" || true)" taken
+    check_eq "$what: SelectionClear $1, the program's copy" "$(clipboard)" "Σημειώσεις..."
+  }
+  clear_at "long before the copy" 1
+  clear_at "at the copy's millisecond" "$("$xprobe" ask TIMESTAMP XPROBE_TEXT | sed -n 3p)"
+  start_owner 0 "ξένο"
+  select_notes
+  check_eq "$what: Ctrl+C sent, taken" "$("$xprobe" send-keys "$wid" "$prog_pid" 1 Control_L c || true)" taken
+  check_eq "$what: Ctrl+C sent, the other owner loses the clipboard" "$(owner_says 10)" lost
+  check_eq "$what: Ctrl+C sent, the program's copy" "$(clipboard)" "Σημειώσεις..."
+  stop_owner >/dev/null
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
 fi
 
 # A quit queued before the window is made (as the clipboard is attached to

@@ -60,34 +60,54 @@
  *     a window of its own, as a program that pastes does; PROPERTY "none"
  *     names none (an older client), "bogus" a number that is no atom (the
  *     server takes no such request: it is sent to the owner as an event).
- *     Prints the answer's property name ("refused" when it names none) and
- *     on the next line what the property holds: text as it is, atoms by
- *     their names, other 32-bit values as numbers. Status 1 when no answer came in SECONDS (5 by default).
+ *     Prints the answer's property name ("refused" when it names none), on
+ *     the next line the property's type, and from the third on what it
+ *     holds: text as it is, atoms by their names, other 32-bit values as
+ *     numbers. Status 1 when no answer came in SECONDS (5 by default).
  *
  *   xprobe grow-root-property NAME MEGABYTES
  *     Appends to the root window's property NAME (UTF8_STRING, 8 bits)
  *     until it has grown by MEGABYTES, in pieces of a megabyte.
  *
  *   xprobe own-clipboard TEXT HOW [WINDOW PID]
- *     Owns the CLIPBOARD selection with TEXT, and answers each request
- *     (TARGETS, UTF8_STRING) as HOW says:
+ *     Owns the CLIPBOARD selection with TEXT, which it offers (TARGETS) as
+ *     UTF8_STRING, and answers each request as HOW says:
  *       DELAY_MS: DELAY_MS after it comes, as a busy program does; never
  *         with -1;
  *       latin1: at once, in Latin-1 (type STRING), as older programs do;
- *       refuse-late: holds each request until the next comes, then refuses
- *         the one held (late: its paste gave up) and answers the new one
- *         once the program PID has taken the refusal (its WINDOW answered a
- *         ping sent after it);
- *       answer-late: holds each request until the next comes, then answers
- *         the one held (late, into its property) and holds the new one;
+ *       string: at once, and offers TEXT only as STRING, in Latin-1;
+ *       no-targets: as string, but refuses TARGETS, as the oldest owners
+ *         do;
+ *       compound-text: at once, and offers TEXT only as COMPOUND_TEXT (of
+ *         ASCII and Greek);
+ *       refuse-late: holds each text request until the next comes, then
+ *         refuses the one held (late: its paste gave up) and answers the
+ *         new one once the program PID has taken the refusal (its WINDOW
+ *         answered a ping sent after it);
+ *       answer-late: holds each text request until the next comes, then
+ *         answers the one held (late, into its property) and holds the new
+ *         one;
  *       halfway: answers a text request in pieces (INCR), as owners of
  *         large texts do, and stops halfway: it sends the first piece once
  *         the requestor has taken the INCR property, and no more.
- *     Answers carry their request's time. Prints "owner" once it owns it,
- *     "asked" as each request comes, "answered" after each answer,
- *     "refused" after each refusal, "piece" after a piece of an answer in
- *     pieces, and "lost" when another program takes the selection (then it
- *     ends); runs until it is killed.
+ *     Each but DELAY_MS answers TARGETS at once. Answers carry their
+ *     request's time. Prints "owner" once it owns it, "asked TARGET" as
+ *     each request comes, "answered" after each answer, "refused" after
+ *     each refusal, "piece" after a piece of an answer in pieces (each once
+ *     the X server has it), and "lost" when another program takes the
+ *     selection (then it ends); runs until it is killed.
+ *
+ *   xprobe send-keys WINDOW PID TIME KEYSYM...
+ *     Sends WINDOW the presses of the keys KEYSYM (up to 8, by their X
+ *     names) in turn and then their releases in the reverse order
+ *     ("Control_L c" is Ctrl+C), as any client may send events: marked as
+ *     sent, and stamped TIME. Then waits and prints as drag with
+ *     "straight" does.
+ *
+ *   xprobe clear-clipboard TIME WINDOW PID
+ *     Sends the owner of the CLIPBOARD selection a SelectionClear stamped
+ *     TIME, as any client may, and waits for the program PID, whose window
+ *     WINDOW is, and prints as drag with "straight" does.
  *
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
@@ -489,6 +509,17 @@ static int ask_and_leave(int argc, char **argv) {
   return 0;
 }
 
+/* After events sent to the program PID: waits until it has taken them (its
+ * WINDOW answers a ping sent after them), and closes the display. Prints
+ * "taken", or "ended" (status 2) when the program ended or its window went
+ * first, "no answer" (status 1) after 20 s. */
+static int report_taken(Display *d, Window w, long pid) {
+  const int answer = ping(d, w, pid, now_ms() + 20e3);
+  XCloseDisplay(d);
+  puts(answer == 1 ? "taken" : answer == 0 ? "no answer" : "ended");
+  return answer == 1 ? 0 : answer == 0 ? 1 : 2;
+}
+
 /* An unmapped window of our own: a drag's source, a requestor, an owner. */
 static Window own_window(Display *d) { return XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0); }
 
@@ -541,10 +572,74 @@ static int drag(int argc, char **argv) {
     puts("target");
     return 0;
   }
-  const int answer = ping(d, target, pid, now_ms() + 20e3);
-  XCloseDisplay(d);
-  puts(answer == 1 ? "taken" : answer == 0 ? "no answer" : "ended");
-  return answer == 1 ? 0 : answer == 0 ? 1 : 2;
+  return report_taken(d, target, pid);
+}
+
+/* The modifier that a key press of `key` holds down, 0 for other keys. */
+static unsigned modifier_of(KeySym key) {
+  switch (key) {
+    case XK_Control_L:
+    case XK_Control_R: return ControlMask;
+    case XK_Shift_L:
+    case XK_Shift_R: return ShiftMask;
+    case XK_Alt_L: return Mod1Mask;
+    default: return 0;
+  }
+}
+
+static int send_keys(int argc, char **argv) {
+  if (argc < 6) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  const long pid = strtol(argv[3], NULL, 10);
+  const Time time = (Time)strtoul(argv[4], NULL, 10);
+  const int count = argc - 5;
+  if (count > 8) return 3;
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  KeySym keys[8];
+  for (int i = 0; i < count; i++) {
+    keys[i] = XStringToKeysym(argv[5 + i]);
+    if (keys[i] == NoSymbol) {
+      fprintf(stderr, "xprobe: no key %s\n", argv[5 + i]);
+      XCloseDisplay(d);
+      return 3;
+    }
+  }
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xkey.window = w;
+  e.xkey.root = DefaultRootWindow(d);
+  e.xkey.time = time;
+  e.xkey.same_screen = True;
+  /* Pressed in turn, released in the reverse order; each event carries the
+   * modifiers held down before it. */
+  for (int step = 0; step < 2 * count; step++) {
+    const int press = step < count, i = press ? step : 2 * count - 1 - step;
+    e.xkey.type = press ? KeyPress : KeyRelease;
+    e.xkey.keycode = XKeysymToKeycode(d, keys[i]);
+    XSendEvent(d, w, False, press ? KeyPressMask : KeyReleaseMask, &e);
+    if (press) e.xkey.state |= modifier_of(keys[i]);
+    else e.xkey.state &= ~modifier_of(keys[i]);
+  }
+  return report_taken(d, w, pid);
+}
+
+static int clear_clipboard(int argc, char **argv) {
+  if (argc != 5) return 3;
+  const Time time = (Time)strtoul(argv[2], NULL, 10);
+  const Window w = (Window)strtoul(argv[3], NULL, 0);
+  const long pid = strtol(argv[4], NULL, 10);
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xselectionclear.type = SelectionClear;
+  e.xselectionclear.window = XGetSelectionOwner(d, clipboard);
+  e.xselectionclear.selection = clipboard;
+  e.xselectionclear.time = time;
+  XSendEvent(d, e.xselectionclear.window, False, NoEventMask, &e);
+  return report_taken(d, w, pid);
 }
 
 /* Waits for an event of `type` on the window until deadline; 0 when none came. */
@@ -607,6 +702,9 @@ static int ask(int argc, char **argv) {
   if (XGetWindowProperty(d, w, e.xselection.property, 0, 1 << 24, True, AnyPropertyType, &type, &format, &n, &after,
                          &data) == Success &&
       data) {
+    char *type_name = XGetAtomName(d, type);
+    puts(type_name ? type_name : "?");
+    if (type_name) XFree(type_name);
     if (type == XA_ATOM && format == 32) {
       for (unsigned long i = 0; i < n; i++) {
         char *atom = XGetAtomName(d, ((Atom *)data)[i]);
@@ -656,6 +754,41 @@ static void to_latin1(const char *utf8, char *out) {
   *out = 0;
 }
 
+/* TEXT in COMPOUND_TEXT, for a text of ASCII and the Greek letters of
+ * U+0384 to U+03CE: ASCII stays in the left half, where the encoding
+ * starts with it; the Greek letters are the right half of ISO 8859-7 (a
+ * letter's byte is its code point less 0x2D0), chosen once by ESC - F.
+ * Anything else is left out. */
+static void to_compound_text(const char *utf8, char *out) {
+  const unsigned char *in = (const unsigned char *)utf8;
+  int greek_chosen = 0;
+  while (*in) {
+    if (*in < 0x80) {
+      *out++ = (char)*in++;
+    } else if ((*in & 0xe0) == 0xc0 && (in[1] & 0xc0) == 0x80) {
+      const unsigned code = (unsigned)(*in & 0x1f) << 6 | (in[1] & 0x3fu);
+      if (code >= 0x384 && code <= 0x3ce) {
+        if (!greek_chosen) out += sprintf(out, "\033-F");
+        greek_chosen = 1;
+        *out++ = (char)(code - 0x2d0);
+      }
+      in += 2;
+    } else {
+      in++;
+    }
+  }
+  *out = 0;
+}
+
+/* What an owner serves: its text in one form, and TARGETS unless it is an
+ * older owner that knows none. */
+struct owned_text {
+  Atom form; /* the one text target it answers */
+  Atom type; /* the type of that answer: the text's encoding */
+  char bytes[4096];
+  int knows_targets;
+};
+
 /* The notice of an answer to request r, in the property it names (in the
  * target's for a requestor that names none). */
 static XSelectionEvent notice_for(const XSelectionRequestEvent *r) {
@@ -670,22 +803,24 @@ static XSelectionEvent notice_for(const XSelectionRequestEvent *r) {
   return a;
 }
 
-/* Answers request r: TARGETS, or TEXT (of `type`) for UTF8_STRING; any
- * other target, or a NULL text, is refused. Prints what it did. */
-static void answer(Display *d, const XSelectionRequestEvent *r, const char *text, Atom type) {
-  const Atom targets = XInternAtom(d, "TARGETS", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+/* Answers request r: TARGETS (itself and the text's form), or the text in
+ * its form; any other target, or a NULL text, is refused. Prints what it
+ * did once the X server has taken the answer: a test may kill it then, and
+ * Xvfb drops what a client that hung up left unread in its connection. */
+static void answer(Display *d, const XSelectionRequestEvent *r, const struct owned_text *text) {
+  const Atom targets = XInternAtom(d, "TARGETS", False);
   XSelectionEvent a = notice_for(r);
-  if (r->target == targets) {
-    const Atom offered[2] = {targets, utf8};
+  if (text && r->target == targets && text->knows_targets) {
+    const Atom offered[2] = {targets, text->form};
     XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, 2);
-  } else if (r->target == utf8 && text) {
-    XChangeProperty(d, r->requestor, a.property, type, 8, PropModeReplace, (const unsigned char *)text,
-                    (int)strlen(text));
+  } else if (text && r->target == text->form) {
+    XChangeProperty(d, r->requestor, a.property, text->type, 8, PropModeReplace, (const unsigned char *)text->bytes,
+                    (int)strlen(text->bytes));
   } else {
     a.property = None;
   }
   XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
-  XFlush(d);
+  XSync(d, False);
   puts(a.property != None ? "answered" : "refused");
 }
 
@@ -701,14 +836,14 @@ static Bool deleted(Display *d, XEvent *e, XPointer arg) {
  * the answer announces twice TEXT's size, and TEXT goes as the one piece
  * once the requestor has deleted the INCR property (within 10 s). Other
  * events stay queued. */
-static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const char *text) {
-  const Atom incr = XInternAtom(d, "INCR", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const struct owned_text *text) {
+  const Atom incr = XInternAtom(d, "INCR", False);
   XSelectionEvent a = notice_for(r);
   XSelectInput(d, r->requestor, PropertyChangeMask);
-  const long size = 2 * (long)strlen(text);
+  const long size = 2 * (long)strlen(text->bytes);
   XChangeProperty(d, r->requestor, a.property, incr, 32, PropModeReplace, (const unsigned char *)&size, 1);
   XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
-  XFlush(d);
+  XSync(d, False);
   puts("answered");
   XPropertyEvent wanted;
   memset(&wanted, 0, sizeof wanted);
@@ -722,31 +857,41 @@ static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const ch
     struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
     poll(&p, 1, (int)left + 1);
   }
-  XChangeProperty(d, r->requestor, a.property, utf8, 8, PropModeReplace, (const unsigned char *)text,
-                  (int)strlen(text));
-  XFlush(d);
+  XChangeProperty(d, r->requestor, a.property, text->type, 8, PropModeReplace, (const unsigned char *)text->bytes,
+                  (int)strlen(text->bytes));
+  XSync(d, False);
   puts("piece");
 }
 
 static int own_clipboard(int argc, char **argv) {
   if (argc != 4 && argc != 6) return 3;
   const char *how = argv[3];
-  const int latin1 = strcmp(how, "latin1") == 0, refuse_late = strcmp(how, "refuse-late") == 0,
-            answer_late = strcmp(how, "answer-late") == 0, halfway = strcmp(how, "halfway") == 0;
-  const int delay = atoi(how);
+  const int latin1 = strcmp(how, "latin1") == 0, string = strcmp(how, "string") == 0,
+            no_targets = strcmp(how, "no-targets") == 0, compound_text = strcmp(how, "compound-text") == 0,
+            refuse_late = strcmp(how, "refuse-late") == 0, answer_late = strcmp(how, "answer-late") == 0,
+            halfway = strcmp(how, "halfway") == 0;
+  /* Only a DELAY_MS holds the answer to TARGETS too. */
+  const int timed = how[0] == '-' || (how[0] >= '0' && how[0] <= '9');
+  const int delay = timed ? atoi(how) : 0;
   if (refuse_late != (argc == 6)) return 3;
   const Window program_window = refuse_late ? (Window)strtoul(argv[4], NULL, 0) : 0;
   const long pid = refuse_late ? strtol(argv[5], NULL, 10) : 0;
   setvbuf(stdout, NULL, _IONBF, 0);
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
-  char text[4096];
-  snprintf(text, sizeof text, "%s", argv[2]);
-  Atom type = XInternAtom(d, "UTF8_STRING", False);
-  if (latin1) {
-    to_latin1(argv[2], text);
-    type = XA_STRING;
+  static struct owned_text owned;
+  owned.form = owned.type = XInternAtom(d, "UTF8_STRING", False);
+  owned.knows_targets = !no_targets;
+  snprintf(owned.bytes, sizeof owned.bytes, "%s", argv[2]);
+  if (latin1 || string || no_targets) {
+    to_latin1(argv[2], owned.bytes);
+    owned.type = XA_STRING;
+    if (!latin1) owned.form = XA_STRING;
+  } else if (compound_text) {
+    to_compound_text(argv[2], owned.bytes);
+    owned.form = owned.type = XInternAtom(d, "COMPOUND_TEXT", False);
   }
+  const Atom targets = XInternAtom(d, "TARGETS", False);
   const Window w = own_window(d);
   const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
   XSetSelectionOwner(d, clipboard, w, CurrentTime);
@@ -762,22 +907,26 @@ static int own_clipboard(int argc, char **argv) {
       break;
     }
     if (e.type != SelectionRequest) continue;
-    puts("asked");
     const XSelectionRequestEvent *r = &e.xselectionrequest;
-    if (refuse_late && holding) {
-      answer(d, &held, NULL, type);
+    char *target = XGetAtomName(d, r->target);
+    printf("asked %s\n", target ? target : "?");
+    if (target) XFree(target);
+    if (r->target == targets && !timed) {
+      answer(d, r, &owned);
+    } else if (refuse_late && holding) {
+      answer(d, &held, NULL);
       ping(d, program_window, pid, now_ms() + 20e3);
-      answer(d, r, text, type);
+      answer(d, r, &owned);
       holding = 0;
     } else if (refuse_late || answer_late) {
-      if (holding) answer(d, &held, text, type);
+      if (holding) answer(d, &held, &owned);
       held = *r;
       holding = 1;
-    } else if (halfway && r->target == XInternAtom(d, "UTF8_STRING", False)) {
-      answer_halfway(d, r, text);
+    } else if (halfway && r->target == owned.form) {
+      answer_halfway(d, r, &owned);
     } else if (delay >= 0) {
       pause_ms(delay);
-      answer(d, r, text, type);
+      answer(d, r, &owned);
     }
   }
   XCloseDisplay(d);
@@ -796,12 +945,15 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "ask") == 0) return ask(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "grow-root-property") == 0) return grow_root_property(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "own-clipboard") == 0) return own_clipboard(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "send-keys") == 0) return send_keys(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "clear-clipboard") == 0) return clear_clipboard(argc, argv);
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
-          "       xprobe own-clipboard TEXT HOW [WINDOW PID]\n");
+          "       xprobe own-clipboard TEXT HOW [WINDOW PID] |\n"
+          "       xprobe send-keys WINDOW PID TIME KEYSYM... | xprobe clear-clipboard TIME WINDOW PID\n");
   return 3;
 }

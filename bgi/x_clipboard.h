@@ -1,0 +1,59 @@
+// What the two files of the X clipboard share; nothing here is visible
+// outside libSDL_bgi.so. clipboard.cpp serves what the program copies, sees
+// the X events of the clipboard's window, keeps the X server's clock and
+// waits for the server and the owner; paste.cpp asks the owner for a paste
+// and takes its answers, in whatever form they come.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cstddef>
+#include <string>
+#include "internal.h"
+
+#pragma GCC visibility push(hidden)
+
+namespace bgi {
+
+struct x_clipboard {
+  Display *display = nullptr;   // nullptr: SDL's clipboard
+  Window window = 0;   // owns what the program copies, asks for what it pastes
+  Atom clipboard = 0, targets = 0, timestamp = 0, utf8 = 0, text = 0, text_plain = 0, text_plain_utf8 = 0,
+       compound_text = 0, incr = 0, clock_property = 0;
+  // The properties a paste's requests are asked into, in turn: an answer
+  // that comes after its request gave up is not taken for a later one's.
+  static constexpr unsigned paste_properties = 4;
+  Atom paste_into[paste_properties] = {};
+  unsigned next_paste = 0;
+  Time input_time = CurrentTime;   // of the newest key or click
+  Time last_asked = CurrentTime;   // of the last paste request
+  bool owner = false;   // the program owns CLIPBOARD
+  Time owned_at = CurrentTime;   // since when
+  std::string copied;   // what it copied, while it owns it
+};
+extern x_clipboard clip;
+
+/*=== clipboard.cpp ===*/
+// The largest property one request can write, in bytes.
+size_t largest_property();
+// Pumps SDL's events (which the clipboard's filter sees), sleeping on the
+// connection in between, until done() is true, a quit waits, or the paste's
+// wait has passed since *heard_at (which moves on as the owner sends more).
+// The events that come meanwhile stay queued for the loop that asked. True
+// when done.
+bool wait_for_owner(bool (*done)(), const Uint64 &heard_at);
+// The time of a request: the newest key's or click's when it is later than
+// `follows` (CurrentTime: any), else the X server's.
+Time time_of_request(Time follows);
+
+/*=== paste.cpp ===*/
+// The text of the clipboard's owner, in UTF-8, asked in the best form it
+// offers; "" when it gives none in time or a quit comes.
+std::string paste_from_owner();
+// The X events of a paste: the owner's answer to a request, and a change to
+// a property of the clipboard's window (a piece of a text sent in pieces).
+void take_answer(const XSelectionEvent &answer);
+void take_piece(const XPropertyEvent &change);
+
+}   // namespace bgi
+
+#pragma GCC visibility pop
