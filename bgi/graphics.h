@@ -167,11 +167,11 @@ bool bgi_display_lost();
 // For a wait of the program's own on something other than events (an
 // outside program it runs): the read end of the quit signals' pipe, readable
 // once a quit signal has come; -1 while the signals are not caught (under
-// another driver, or under X before the first window). Once it is readable,
-// bgi_take_quit_signals queues the quit as the event waits do; it tells
-// whether a quit now waits in the queue (that one, or one queued before).
+// another driver, or under X before the first window). bgi_quit_waiting
+// queues the quit of a signal as the event waits do, and tells whether a
+// quit now waits in the queue (that one, or one queued before).
 int bgi_quit_signal_fd();
-bool bgi_take_quit_signals();
+bool bgi_quit_waiting();
 // Where the program cannot go on from a lost connection (met inside SDL's
 // wait for the server's answer to a window's show or hide, in SDL_Quit, or
 // on SDL's second connection), the library ends the session itself: it

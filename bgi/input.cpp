@@ -199,7 +199,7 @@ bool bgi_own_pointer_only(bool on) {
 
 int bgi_pollevent(SDL_Event *ev) {
   const bgi::loss_is_quit going_on;   // SDL's poll pumps
-  bgi::take_quit_signals();
+  bgi::queue_signalled_quit();
   SDL_Event e;
   for (;;) {
     if (SDL_PollEvent(&e)) {
@@ -215,7 +215,7 @@ int bgi_pollevent(SDL_Event *ev) {
 
 int bgi_peekevent(SDL_Event *ev) {
   bgi::pump_events();
-  bgi::take_quit_signals();
+  bgi::queue_signalled_quit();
   SDL_Event e;
   // What a poll would drop goes now, so that the peek shows what it hands out.
   for (;;) {
@@ -267,7 +267,7 @@ int bgi_waitinput(Uint64 wake_at) {
   // queues it and updates the keyboard and mouse state at once.
   const int before = queued_count();
   bgi::pump_events();
-  bgi::take_quit_signals();
+  bgi::queue_signalled_quit();
   if (queued_count() > before) return 1;
   if (bgi::display_watched()) {
     // Woken by what the program never sees (a reply, an event SDL keeps to

@@ -54,12 +54,13 @@ struct loss_is_quit {
   loss_is_quit(const loss_is_quit &) = delete;
   loss_is_quit &operator=(const loss_is_quit &) = delete;
 };
-// Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
-// came since the last look.
-void take_quit_signals();
+// Queues an SDL_QUIT when a quit signal (SIGTERM, SIGINT, SIGHUP) came
+// since the last look; true when it queued one.
+bool queue_signalled_quit();
 // Sleeps until the watched display has something to read, a quit signal
 // comes, or timeout_ms have passed (-1: no limit); false only at the time
-// limit. A lost display never sleeps: it queues a quit and returns true.
+// limit. A quit signal that came before the call is queued and ends it at
+// once, as does a lost display, which queues a quit.
 bool sleep_for_input(int timeout_ms);
 
 // Whether a quit waits in the queue (an SDL_QUIT, or the quit window's

@@ -319,7 +319,7 @@ struct running_program {
 // and the program is ended as its cancel would end it, with what it started
 // in its group: SIGTERM now, SIGKILL if it has not ended by kill_at.
 void end_for_quit(running_program &p, program_run &run) {
-  bgi_take_quit_signals();
+  bgi_quit_waiting();
   run.quit = true;
   p.watched[watched_quit].fd = -1;   // what comes later stays for the event waits
   p.signal_group(SIGTERM);
@@ -366,7 +366,7 @@ program_run run_program(const char *const argv[]) {
   program_run run;
   // A quit that waits already (it came as the program was asked for) starts
   // nothing: the program would only be ended again.
-  if (bgi_take_quit_signals()) {
+  if (bgi_quit_waiting()) {
     run.quit = true;
     return run;
   }

@@ -8,6 +8,10 @@
 # started, then SIGKILL to what stays), and the quit goes on: the editor
 # saves the notes typed, the program ends with status 0 and shows no
 # failure box, and no process of the dialog is left.
+#
+# Then quit signals at the moments a wait could miss them, in the program
+# itself: a SIGTERM that comes between the idle wait's look at the quit
+# signals and its sleep ends the program at once, saved.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -108,6 +112,26 @@ if open_save_as "$what"; then
   # shellcheck disable=SC2046
   [ -z "$left" ] || kill -9 $(cut -d' ' -f1 <<<"$left")
 fi
+
+#=== a SIGTERM right after the idle wait's look at its queue ===
+# The main window idle, with the names font picked (written only at the
+# exit): a pointer motion wakes its wait, which hands it out; the window
+# takes it and waits again, which pumps, finds nothing and counts its queue.
+# The SIGTERM comes right then (moments.c), after the wait's look at the
+# quit signals and before its sleep. The sleep takes the quit and returns at
+# once, so the program saves and ends in seconds without another event.
+what="SIGTERM after the wait's look"
+at_moments
+settled_home "$what"
+if start_alone "$what"; then
+  pick_names_font "$chooser_row_3"
+  touch "$moments/term_at_look"
+  xdotool mousemove --window "$wid" 300 750
+  wait_exit 20
+  check_gone "$what"
+  check_eq "$what: the names font" "$(file_bytes "$settings/UserFonts.dat")" "$fonts_names_42"
+fi
+extra_env=
 
 clean_home
 finish
