@@ -1,5 +1,5 @@
 // The event waits on a real X display: quit signals that come in the
-// stretch before a sleep. The file starts
+// stretch before a sleep, and the loss of the connection. The file starts
 // an X server of its own (Xvfb); each case runs in a child process of its
 // own, so that what it leaves (the library's signal handlers, a connection
 // cut under SDL) ends with it.
@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "support/harness.h"
@@ -174,6 +175,35 @@ void signal_before_the_sleep(SDL_Window *window) {
 // quit at once, and the wait hands it out.
 TEST_F(OnX, AQuitSignalCaughtBeforeTheSleepIsHandedOutAtOnce) {
   EXPECT_EQ(in_child(signal_before_the_sleep), "signalled; the quit handed out");
+}
+
+/*=== the loss of the connection ===*/
+
+[[noreturn]] void session_ended() {
+  fputs("the library ended the session\n", stderr);
+  _exit(4);
+}
+
+void waits_and_windows_after_the_loss(SDL_Window *window) {
+  bgi_set_session_end(session_ended);
+  // The server's end as the program meets it: the connection reads as ended.
+  shutdown(ConnectionNumber(x_of(window).display), SHUT_RDWR);
+  SDL_Event ev{};
+  tell(bgi_waitevent(&ev) && ev.type == SDL_QUIT ? "a quit" : "no quit");
+  tell(bgi_display_lost() ? ", lost" : ", not lost");
+  th::push_quit();
+  const int input = bgi_waitinput(BGI_NO_TIMER);
+  tell("; wait for input " + std::to_string(input) + " with " + std::to_string(th::queued(SDL_QUIT, SDL_QUIT)) +
+       " quit queued");
+  tell(initwindow(60, 40) < 0 ? "; no new window" : "; a new window");
+}
+
+// Once the connection is lost, the waits hand out a quit and return at
+// once: a wait for input with a quit queued returns 0 and leaves the quit
+// queued; and no window is made (SDL would wait for the server for ever).
+TEST_F(OnX, AfterTheLossTheWaitsReturnAtOnceAndNoWindowIsMade) {
+  EXPECT_EQ(in_child(waits_and_windows_after_the_loss),
+            "a quit, lost; wait for input 0 with 1 quit queued; no new window");
 }
 
 }   // namespace
