@@ -158,6 +158,12 @@ void bgi_delay(Uint32 ms);
 // the top of its loop as if the request had reached it there.
 bool bgi_quit_requested();
 void bgi_clear_quit_request();   // for tests that deliver a quit and go on
+// The request has done its work (the main window has closed on it): it is
+// cleared, and so are the quits queued as it was handed out, which are the
+// same quit (SDL queues one behind the quit window's close). A quit that
+// came later is a new one: it stays queued, or, handed out already, the
+// request stays, so that it closes whatever waits next.
+void bgi_quit_request_done();
 // SIGTERM, SIGINT and SIGHUP (the terminal the program runs from closed, a
 // logout) are each a quit request under X. So is a lost connection to the X
 // server met in a wait or a refresh: from then on nothing is shown, every
