@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -127,6 +128,10 @@ pid_t fork_exec(const char *path, const char *const argv[], child_setup setup, b
     const pid_t grandchild = detached ? fork() : 0;
     if (grandchild > 0) _exit(0);
     if (grandchild == 0) {
+      // The program ignores SIGPIPE (a write to the X server after its end
+      // fails rather than ending it), and an ignored signal stays ignored
+      // across exec: the child gets the default back, as programs expect.
+      signal(SIGPIPE, SIG_DFL);
       put_on(setup.out, STDOUT_FILENO);
       put_on(setup.err, STDERR_FILENO);
       if (setup.own_group) {
