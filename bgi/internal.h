@@ -40,8 +40,10 @@ bool display_watched();
 // The display whose lost connection is a quit rather than Xlib's end of the
 // process (x_errors.cpp); nullptr: none.
 void keep_session_on(struct _XDisplay *display);
-// Drops every drag-and-drop (Xdnd) message to the display's windows as
-// Xlib reads it, before SDL could handle it (drag_messages.cpp).
+// Drops every drag-and-drop (Xdnd) message to the display's windows, and
+// every SelectionNotify of type None (which SDL would take as a drop's
+// data), as Xlib reads it, before SDL could handle it; those Xlib has read
+// already go from its queue now (drag_messages.cpp).
 void drop_drag_messages(struct _XDisplay *display);
 // Held around the library's own calls that reach the X server and never
 // wait there for an event (the waits' pumps and sleep, presenting, the
