@@ -158,6 +158,12 @@ void bgi_delay(Uint32 ms);
 // the top of its loop as if the request had reached it there.
 bool bgi_quit_requested();
 void bgi_clear_quit_request();   // for tests that deliver a quit and go on
+// The request has done its work (the main window has closed on it): it is
+// cleared, and so are the quits queued as it was handed out, which are the
+// same quit (SDL queues one behind the quit window's close). A quit that
+// came later is a new one: it stays queued, or, handed out already, the
+// request stays, so that it closes whatever waits next.
+void bgi_quit_request_done();
 // SIGTERM, SIGINT and SIGHUP (the terminal the program runs from closed, a
 // logout) are each a quit request under X. So is a lost connection to the X
 // server met in a wait or a refresh: from then on nothing is shown, every
@@ -167,11 +173,11 @@ bool bgi_display_lost();
 // For a wait of the program's own on something other than events (an
 // outside program it runs): the read end of the quit signals' pipe, readable
 // once a quit signal has come; -1 while the signals are not caught (under
-// another driver, or under X before the first window). Once it is readable,
-// bgi_take_quit_signals queues the quit as the event waits do; it tells
-// whether a quit now waits in the queue (that one, or one queued before).
+// another driver, or under X before the first window). bgi_quit_waiting
+// queues the quit of a signal as the event waits do, and tells whether a
+// quit now waits in the queue (that one, or one queued before).
 int bgi_quit_signal_fd();
-bool bgi_take_quit_signals();
+bool bgi_quit_waiting();
 // Where the program cannot go on from a lost connection (met inside SDL's
 // wait for the server's answer to a window's show or hide, in SDL_Quit, or
 // on SDL's second connection), the library ends the session itself: it

@@ -40,8 +40,10 @@ bool display_watched();
 // The display whose lost connection is a quit rather than Xlib's end of the
 // process (x_errors.cpp); nullptr: none.
 void keep_session_on(struct _XDisplay *display);
-// Drops every drag-and-drop (Xdnd) message to the display's windows as
-// Xlib reads it, before SDL could handle it (drag_messages.cpp).
+// Drops every drag-and-drop (Xdnd) message to the display's windows, and
+// every SelectionNotify of type None (which SDL would take as a drop's
+// data), as Xlib reads it, before SDL could handle it; those Xlib has read
+// already go from its queue now (drag_messages.cpp).
 void drop_drag_messages(struct _XDisplay *display);
 // Held around the library's own calls that reach the X server and never
 // wait there for an event (the waits' pumps and sleep, presenting, the
@@ -54,12 +56,13 @@ struct loss_is_quit {
   loss_is_quit(const loss_is_quit &) = delete;
   loss_is_quit &operator=(const loss_is_quit &) = delete;
 };
-// Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
-// came since the last look.
-void take_quit_signals();
+// Queues an SDL_QUIT when a quit signal (SIGTERM, SIGINT, SIGHUP) came
+// since the last look; true when it queued one.
+bool queue_signalled_quit();
 // Sleeps until the watched display has something to read, a quit signal
 // comes, or timeout_ms have passed (-1: no limit); false only at the time
-// limit. A lost display never sleeps: it queues a quit and returns true.
+// limit. A quit signal that came before the call is queued and ends it at
+// once, as does a lost display, which queues a quit.
 bool sleep_for_input(int timeout_ms);
 
 // Whether a quit waits in the queue (an SDL_QUIT, or the quit window's

@@ -112,21 +112,25 @@ bool bgi::display_watched() { return watched != nullptr; }
 
 int bgi_quit_signal_fd() { return signal_pipe[0]; }
 
-bool bgi_take_quit_signals() {
-  bgi::take_quit_signals();
+bool bgi_quit_waiting() {
+  bgi::queue_signalled_quit();
   return bgi::quit_queued();
 }
 
-void bgi::take_quit_signals() {
-  if (!quit_signal) return;
+bool bgi::queue_signalled_quit() {
+  if (!quit_signal) return false;
   quit_signal = 0;
   empty_signal_pipe();
   queue_quit();
+  return true;
 }
 
 bool bgi::sleep_for_input(int timeout_ms) {
   const loss_is_quit going_on;
-  take_quit_signals();
+  // A signal that came since the caller last looked at the queue: its quit,
+  // queued now, is what the caller waits for, and with the pipe emptied the
+  // poll would sleep on without it.
+  if (queue_signalled_quit()) return true;
   // A lost connection reads as ready for ever: the waits hand out a quit in
   // place of sleeping, one at a time.
   if (bgi_display_lost()) {
@@ -140,6 +144,5 @@ bool bgi::sleep_for_input(int timeout_ms) {
   if (XEventsQueued(watched, QueuedAlready) > 0) return true;
   pollfd watch[2] = {{ConnectionNumber(watched), POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
   const int n = poll(watch, signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
-  take_quit_signals();
-  return n != 0;
+  return queue_signalled_quit() || n != 0;
 }

@@ -28,12 +28,19 @@
 //   program gave (bgi_set_session_end), which saves what the session holds
 //   and ends the process with status 0.
 //
+// A loss met in a write: when the server has closed the connection, the
+// kernel sends SIGPIPE with the write's failure, and that signal would end
+// the process at once, before Xlib could see the loss. The library ignores
+// SIGPIPE, so the write fails and the loss is met as above. (The program
+// gives the programs it starts the default back.)
+//
 // Both handlers are put in place as the library is loaded, so before any
 // SDL_Init: SDL's own error handler, set as its video starts, passes what
 // it does not handle on to this one, and SDL puts this one back as it
-// quits.
+// quits. So is SIGPIPE ignored, before the display is opened.
 #include <X11/Xlib.h>
 #include <bitset>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include "internal.h"
@@ -96,6 +103,7 @@ void go_on_without(Display *, void *) {}
 __attribute__((constructor)) void keep_the_session_through_x_errors() {
   XSetErrorHandler(say_once_and_go_on);
   XSetIOErrorHandler(connection_lost);
+  signal(SIGPIPE, SIG_IGN);
 }
 
 }   // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -127,6 +128,10 @@ pid_t fork_exec(const char *path, const char *const argv[], child_setup setup, b
     const pid_t grandchild = detached ? fork() : 0;
     if (grandchild > 0) _exit(0);
     if (grandchild == 0) {
+      // The program ignores SIGPIPE (a write to the X server after its end
+      // fails rather than ending it), and an ignored signal stays ignored
+      // across exec: the child gets the default back, as programs expect.
+      signal(SIGPIPE, SIG_DFL);
       put_on(setup.out, STDOUT_FILENO);
       put_on(setup.err, STDERR_FILENO);
       if (setup.own_group) {
@@ -319,7 +324,7 @@ struct running_program {
 // and the program is ended as its cancel would end it, with what it started
 // in its group: SIGTERM now, SIGKILL if it has not ended by kill_at.
 void end_for_quit(running_program &p, program_run &run) {
-  bgi_take_quit_signals();
+  bgi_quit_waiting();
   run.quit = true;
   p.watched[watched_quit].fd = -1;   // what comes later stays for the event waits
   p.signal_group(SIGTERM);
@@ -366,7 +371,7 @@ program_run run_program(const char *const argv[]) {
   program_run run;
   // A quit that waits already (it came as the program was asked for) starts
   // nothing: the program would only be ended again.
-  if (bgi_take_quit_signals()) {
+  if (bgi_quit_waiting()) {
     run.quit = true;
     return run;
   }

@@ -144,11 +144,11 @@ void kalvento_main() {
     lumeta_calendar(-1);
     // The quit that ended the window (or its close, with the quit SDL
     // queues behind it) has done its work: a box of the save stays until
-    // the user answers it or a new quit (SIGTERM at logout) closes it.
+    // the user answers it or a new quit (SIGTERM at logout) closes it, one
+    // that came while the notes editor's save waited as it closed too.
     // Every file is written before any box shows, so a box left open holds
     // nothing back.
-    SDL_FlushEvent(SDL_QUIT);
-    bgi_clear_quit_request();
+    bgi_quit_request_done();
   }
   // A loss of the X server met from here on has nothing left to save: one
   // met inside this save (a box it shows) comes after every file is

@@ -74,6 +74,47 @@ TEST_F(Input, AQuitTakenAnywhereStaysRequested) {
   EXPECT_FALSE(bgi_quit_requested());
 }
 
+// The request's quit and the quits queued as it was handed out (SDL's behind
+// the quit window's close) are one quit, which the request's end clears; a
+// quit that came after it is a new one, which outlives it: still queued, or,
+// handed out already, as the request.
+TEST_F(Input, AQuitAfterTheRequestOutlivesTheRequestsEnd) {
+  const struct {
+    const char *what;
+    void (*after)();   // after the request's quit was handed out
+    int quits_queued;
+    bool requested;
+  } cases[] = {
+      {"nothing more", [] {}, 0, false},
+      {"a new quit queued", [] { th::push_quit(); }, 1, false},
+      {"the echo and a new quit handed out",
+       [] {
+         th::push_quit();
+         SDL_Event ev{};
+         while (bgi_pollevent(&ev)) {
+         }
+       },
+       0, true},
+  };
+  bgi_set_quit_window(getcurrentwindow());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    bgi_clear_quit_request();
+    th::push_window_event(SDL_WINDOWEVENT_CLOSE);
+    th::push_quit();   // SDL's, behind the close of its last window
+    SDL_Event ev{};
+    ASSERT_EQ(bgi_pollevent(&ev), 1);
+    ASSERT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));
+    c.after();
+    bgi_quit_request_done();
+    EXPECT_EQ(th::queued(SDL_QUIT, SDL_QUIT), c.quits_queued);
+    EXPECT_EQ(bgi_quit_requested(), c.requested);
+    th::flush_events();
+  }
+  bgi_set_quit_window(-1);
+  bgi_clear_quit_request();
+}
+
 SDL_Event window_event_of(int bgi_id, Uint8 event) {
   SDL_Event e = th::window_event(event);
   setcurrentwindow(bgi_id);

@@ -156,6 +156,47 @@ TEST(PipeRunner, ClosingBeforeTheEndStillEndsTheChild) {
   EXPECT_TRUE(no_children_left());
 }
 
+// The program ignores SIGPIPE, and an ignored signal stays ignored across
+// exec; every program it starts gets the default back, so that one that
+// writes into a pipe nobody reads ends as it expects.
+TEST(PipeRunner, ProgramsStartWithSigpipeAtItsDefault) {
+  struct sigaction ignore = {}, was = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &was);
+  const struct {
+    const char *what;
+    void (*start)(const char *path);
+  } starters[] = {
+      {"run to its end",
+       [](const char *path) {
+         const char *argv[] = {path, nullptr};
+         run_program(argv);
+       }},
+      {"on a stream",
+       [](const char *path) {
+         if (FILE *in = read_pipe(path)) close_pipe(in);
+       }},
+      {"beside us",
+       [](const char *path) {
+         const char *argv[] = {path, nullptr};
+         start_detached(path, argv);
+       }},
+  };
+  for (const auto &starter : starters) {
+    SCOPED_TRACE(starter.what);
+    th::fake_root fake;
+    const std::string log = (fake.root / "log").string();
+    // The signals the program's shell ignores, as a mask in hexadecimal.
+    const std::string probe = fake.program(
+        "/usr/bin/probe", "sed -n 's/^SigIgn:\\s*//p' /proc/$$/status >" + log + ".tmp; mv " + log + ".tmp " + log);
+    starter.start(probe.c_str());
+    const std::vector<std::string> lines = fake.log();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::stoull(lines[0], nullptr, 16) >> (SIGPIPE - 1) & 1, 0u) << "ignored: " << lines[0];
+  }
+  sigaction(SIGPIPE, &was, nullptr);
+}
+
 /*=== the outside programs' locale ===*/
 
 namespace {

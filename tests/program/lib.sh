@@ -252,6 +252,22 @@ no_lock_anywhere() {
   lock_as_on_nfs
   extra_env="$extra_env NFS_FLOCK_REFUSE_ALL=1"
 }
+# at_moments: the programs started from now on carry the stand-ins of
+# moments.c (preloaded), armed by $moments/term_at_look (a SIGTERM right
+# after a wait's look at its queue) and by the FIFO $moments/held (the next
+# write to the X server held until a line goes into the FIFO
+# $moments/release). `extra_env=` undoes it.
+moments="$work/moments"
+at_moments() {
+  mkdir -p -m 755 "$moments"
+  cp "$build/tests/moments.so" "$work/moments.so"
+  chmod 755 "$work/moments.so"
+  extra_env="LD_PRELOAD=$work/moments.so KALV_TEST_TERM_AT_LOOK=$moments/term_at_look KALV_TEST_HOLD_WRITE=$moments"
+  # The sanitizers' runtime then no longer comes first, which it allows.
+  if sanitized_build; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+  fi
+}
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
 # "hung" after killing a program that did not end in time.
 wait_exit() {

@@ -8,6 +8,12 @@
 # started, then SIGKILL to what stays), and the quit goes on: the editor
 # saves the notes typed, the program ends with status 0 and shows no
 # failure box, and no process of the dialog is left.
+#
+# Then quit signals at the moments a wait could miss them, in the program
+# itself: a SIGTERM that comes between the idle wait's look at the quit
+# signals and its sleep ends the program at once, saved; and a second
+# SIGTERM that comes while the notes editor's save at the quit waits for
+# another run's save closes the box that save shows at the exit.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -107,6 +113,59 @@ if open_save_as "$what"; then
   check_eq "$what: the dialog's processes left" "$left" ""
   # shellcheck disable=SC2046
   [ -z "$left" ] || kill -9 $(cut -d' ' -f1 <<<"$left")
+fi
+
+#=== a SIGTERM right after the idle wait's look at its queue ===
+# The main window idle, with the names font picked (written only at the
+# exit): a pointer motion wakes its wait, which hands it out; the window
+# takes it and waits again, which pumps, finds nothing and counts its queue.
+# The SIGTERM comes right then (moments.c), after the wait's look at the
+# quit signals and before its sleep. The sleep takes the quit and returns at
+# once, so the program saves and ends in seconds without another event.
+what="SIGTERM after the wait's look"
+at_moments
+settled_home "$what"
+if start_alone "$what"; then
+  pick_names_font "$chooser_row_3"
+  touch "$moments/term_at_look"
+  xdotool mousemove --window "$wid" 300 750
+  wait_exit 20
+  check_gone "$what"
+  check_eq "$what: the names font" "$(file_bytes "$settings/UserFonts.dat")" "$fonts_names_42"
+fi
+extra_env=
+
+#=== a second SIGTERM while the notes editor's exit save waits ===
+# Notes typed in the notes editor, left open; another run's save holds the
+# notes' save marker (the test holds a lock on it, as a live save does).
+# The first SIGTERM closes the editor, whose save waits for that save (3 s
+# at most) and then keeps the notes beside the file, with a box at the exit
+# that says so. A second SIGTERM that comes while the save waits is a new
+# quit: it closes that box, and the program ends.
+what="a second SIGTERM in the editor's exit wait"
+settled_home "$what"
+if start_alone "$what"; then
+  type_notes abc   # Greek layout: "αβψ"
+  marker="$settings/.draftnotes.dat.kalv-tmp-SAVING"
+  printf '\001' >"$marker"
+  chown "$tuser:" "$marker"
+  exec {held}<"$marker"
+  flock "$held"
+  kill -TERM "$prog_pid"
+  # The save waits once its temporary file is there (it goes as the wait
+  # ends).
+  for ((i = 0; i < 2000; i++)); do
+    [ -z "$(find "$settings" -name '.draftnotes.dat.kalv-tmp-*' ! -name '*SAVING')" ] || break
+    sleep 0.01
+  done
+  kill -TERM "$prog_pid"
+  wait_exit 20
+  check_gone "$what"
+  copy=$(session_copies)
+  check_eq "$what: the notes beside the file" "$(file_bytes "$settings/$copy" 2>/dev/null)" \
+    "131 133 161 $default_notes"
+  exec {held}<&-
+  rm -f "$marker"
 fi
 
 clean_home

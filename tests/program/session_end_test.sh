@@ -8,6 +8,9 @@
 # server gone the program saves the same way, draws nothing, and says its
 # boxes' texts on the console: here UserFonts.dat has become a folder, so
 # the names font goes beside it and the box that says so is printed.
+# And the server's end between the poll that found the connection
+# writable and the write (a stand-in holds that moment): the write fails,
+# and the program saves the same way, with status 0 (no SIGPIPE ends it).
 source "$(dirname "$0")/lib.sh"
 need_test_user
 
@@ -44,6 +47,30 @@ if edited_session "$what"; then
     "$(grep -c 'connection to the X server is lost' "$work/err" || true)" 1
   check_fonts_beside "$what"
 fi
+
+#=== the X server ends between a writable poll and the write ===
+# A write to the X server held after the poll that found the connection
+# writable (moments.c): the server ends meanwhile, so the write meets the
+# closed connection. No SIGPIPE ends the program there: the write fails,
+# the loss is met as anywhere else, and the program saves and ends.
+what="X server ended before a write"
+at_moments
+if edited_session "$what"; then
+  mkfifo -m 666 "$moments/release" "$moments/held"
+  exec {held}<>"$moments/held"
+  line=
+  read -r -t 20 -u "$held" line || true
+  check_eq "$what: a write held" "$line" held
+  stop_x
+  timeout 20 sh -c 'echo go >"$1"' release "$moments/release" || fail "$what: the write was not held to be released"
+  exec {held}<&-
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: the notes typed" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
+  check_eq "$what: the names font" "$(file_bytes "$settings/UserFonts.dat")" "$fonts_names_42"
+fi
+extra_env=
+rm -f "$moments/held" "$moments/release"
 
 clean_home
 finish

@@ -90,6 +90,44 @@ if edited_session "$what"; then
   goes_on_and_ends "$what" sigterm
 fi
 
+# SDL reads a drop's text when a SelectionNotify names the type the drag
+# offered, which stays None, since no drag message reaches it: a client that
+# puts a text on the window and sends such a notice would make SDL ask for
+# the name of None and answer a drop to the window under the pointer. The
+# notice is dropped as Xlib reads it: no error is said, nothing answered.
+what="a SelectionNotify of no type"
+if edited_session "$what"; then
+  check_eq "$what: taken, no drop answered" "$("$xprobe" selection-notify "$wid" "$prog_pid" || true)" taken
+  check_eq "$what: no error said" "$(grep -c '^X error' "$work/err" || true)" 0
+  goes_on_and_ends "$what"
+fi
+extra_env=
+
+# Drag messages sent to the window as soon as it exists: SDL reads them in
+# its wait for the window's first showing, and they are dropped all the same.
+what="drag messages as the window is made"
+clean_home
+rm -f "$work/birth.fifo"
+mkfifo "$work/birth.fifo"
+"$xprobe" drag-at-birth >"$work/birth.fifo" 9>&- &
+birth_pid=$!
+exec {birth_fd}<"$work/birth.fifo"
+read -r -t 10 -u "$birth_fd" _ || true
+start_program
+wid=
+read -r -t 20 -u "$birth_fd" wid || true
+wait "$birth_pid" || true
+exec {birth_fd}<&-
+if [ -z "$wid" ]; then
+  fail "$what: no window shown"
+  wait_exit 5
+else
+  settle
+  check_eq "$what: no error said" "$(grep -c '^X error' "$work/err" || true)" 0
+  check_eq "$what: the session goes on" "$(alive)" yes
+  if [ "$(alive)" = yes ]; then end_run "$what"; else wait_exit 1; fi
+fi
+
 # The day's copy in the older encodings: in Latin-1, which has no Greek
 # letters (Xlib's converter puts "?" for each), and in COMPOUND_TEXT, whose
 # ESC - F chooses the Greek half of ISO 8859-7 (a letter's byte is its

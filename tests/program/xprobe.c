@@ -113,6 +113,24 @@
  *     Prints "endless" when the program's main thread waits for input with
  *     no time limit (no timer of its own is due: nothing will happen until
  *     an event comes), "timer" when its wait has a limit, "busy" otherwise.
+ *
+ *   xprobe drag-at-birth [SECONDS]
+ *     Sends XdndEnter with three types that are no atoms straight to each
+ *     top-level window made from now on, as soon as the X server tells it
+ *     that the window exists (its maker then still sets it up and waits
+ *     for it to be shown), until one of them is shown. Prints "ready" once
+ *     it listens, then the id of the window shown; status 1 when none is
+ *     shown in SECONDS (20 by default).
+ *
+ *   xprobe selection-notify WINDOW PID
+ *     Puts a text in the property PRIMARY of WINDOW and sends WINDOW a
+ *     SelectionNotify that names that property and no type (None), as any
+ *     client may; a window of its own is under the pointer meanwhile, where
+ *     an XdndFinished sent to no window in particular goes. Waits until the
+ *     program PID has taken the notice (it answers a ping sent after it):
+ *     prints "taken", or "finished" when an XdndFinished came to its window
+ *     meanwhile; "ended" (status 2) when the program or its window ended
+ *     first, "no answer" (status 1) after 20 s.
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -933,6 +951,96 @@ static int own_clipboard(int argc, char **argv) {
   return 0;
 }
 
+/* XdndEnter from `source` to `target`, with three types in the message
+ * that are no atoms. */
+static void send_enter_of_no_atoms(Display *d, Window target, Window source) {
+  XEvent e = client_message(d, target, "XdndEnter");
+  e.xclient.data.l[0] = (long)source;
+  e.xclient.data.l[1] = 5L << 24; /* version 5; the types in the message */
+  for (int i = 0; i < 3; i++) e.xclient.data.l[2 + i] = NO_ATOM + i;
+  XSendEvent(d, target, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+static int drag_at_birth(int argc, char **argv) {
+  if (argc != 2 && argc != 3) return 3;
+  const double deadline = now_ms() + (argc == 3 ? atof(argv[2]) : 20) * 1e3;
+  setvbuf(stdout, NULL, _IONBF, 0);
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+  puts("ready");
+  for (;;) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
+        send_enter_of_no_atoms(d, e.xcreatewindow.window, root);
+      } else if (e.type == MapNotify && e.xmap.event == root) {
+        printf("%lu\n", (unsigned long)e.xmap.window);
+        XCloseDisplay(d);
+        return 0;
+      }
+    }
+    const double left = deadline - now_ms();
+    if (left <= 0) break;
+    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, (int)left + 1);
+  }
+  XCloseDisplay(d);
+  return 1;
+}
+
+static int selection_notify(int argc, char **argv) {
+  if (argc != 4) return 3;
+  const Window target = (Window)strtoul(argv[2], NULL, 0);
+  const long pid = strtol(argv[3], NULL, 10);
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  XSetWindowAttributes a;
+  memset(&a, 0, sizeof a);
+  a.override_redirect = True;
+  const Window under = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 40, 40, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWOverrideRedirect, &a);
+  XMapRaised(d, under);
+  XSync(d, False);
+  XWarpPointer(d, None, under, 0, 0, 0, 0, 20, 20);
+  const char text[] = "file:///tmp/dropped\r\n";
+  XChangeProperty(d, target, XA_PRIMARY, XInternAtom(d, "text/uri-list", False), 8, PropModeReplace,
+                  (const unsigned char *)text, (int)strlen(text));
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xselection.type = SelectionNotify;
+  e.xselection.requestor = target;
+  e.xselection.selection = XA_PRIMARY;
+  e.xselection.target = None;
+  e.xselection.property = XA_PRIMARY;
+  e.xselection.time = CurrentTime;
+  XSendEvent(d, target, False, NoEventMask, &e);
+  XSync(d, False);
+  /* The answer to the ping comes after whatever the program sent as it
+   * took the notice: by then that is on our connection too. */
+  Display *pinger = open_display();
+  const int answer = ping(pinger, target, pid, now_ms() + 20e3);
+  XCloseDisplay(pinger);
+  XSync(d, False);
+  const Atom finished_type = XInternAtom(d, "XdndFinished", False);
+  int finished = 0;
+  XEvent got;
+  /* (Its window field is the sender's choice: not looked at.) */
+  while (XCheckTypedEvent(d, ClientMessage, &got))
+    if (got.xclient.message_type == finished_type) finished = 1;
+  XCloseDisplay(d);
+  if (answer != 1) {
+    puts(answer == 0 ? "no answer" : "ended");
+    return answer == 0 ? 1 : 2;
+  }
+  puts(finished ? "finished" : "taken");
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
@@ -947,6 +1055,8 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "own-clipboard") == 0) return own_clipboard(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "send-keys") == 0) return send_keys(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "clear-clipboard") == 0) return clear_clipboard(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "drag-at-birth") == 0) return drag_at_birth(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "selection-notify") == 0) return selection_notify(argc, argv);
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
@@ -954,6 +1064,7 @@ int main(int argc, char **argv) {
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
           "       xprobe own-clipboard TEXT HOW [WINDOW PID] |\n"
-          "       xprobe send-keys WINDOW PID TIME KEYSYM... | xprobe clear-clipboard TIME WINDOW PID\n");
+          "       xprobe send-keys WINDOW PID TIME KEYSYM... | xprobe clear-clipboard TIME WINDOW PID |\n"
+          "       xprobe drag-at-birth [SECONDS] | xprobe selection-notify WINDOW PID\n");
   return 3;
 }

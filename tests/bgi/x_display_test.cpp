@@ -1,0 +1,209 @@
+// The event waits on a real X display: quit signals that come in the
+// stretch before a sleep, and the loss of the connection. The file starts
+// an X server of its own (Xvfb); each case runs in a child process of its
+// own, so that what it leaves (the library's signal handlers, a connection
+// cut under SDL) ends with it.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "support/harness.h"
+
+// Last: Xlib's header of its converters (XESetWireToEvent) defines min and
+// max as macros.
+#include <X11/Xlibint.h>
+
+namespace {
+
+/*=== the X server and the child ===*/
+
+// The file's X server: its process and its display (":<number>").
+struct x_server {
+  pid_t pid = -1;
+  std::string display;
+};
+x_server server;
+
+// Starts Xvfb on a display no other server holds; it writes the display's
+// number once it takes clients.
+x_server start_x_server() {
+  int number[2];
+  if (pipe2(number, O_CLOEXEC) != 0) return {};
+  x_server x;
+  x.pid = fork();
+  if (x.pid == 0) {
+    // Where Xvfb writes the number; open across the exec.
+    if (number[1] == 3) fcntl(3, F_SETFD, 0);
+    else dup2(number[1], 3);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(number[1]);
+  std::string line;
+  pollfd p = {number[0], POLLIN, 0};
+  char c = 0;
+  while (x.pid > 0 && poll(&p, 1, 20000) == 1 && read(number[0], &c, 1) == 1 && c != '\n') line += c;
+  close(number[0]);
+  if (c == '\n' && !line.empty()) x.display = ":" + line;
+  return x;
+}
+
+void stop_x_server(x_server &x) {
+  if (x.pid <= 0) return;
+  kill(x.pid, SIGTERM);
+  waitpid(x.pid, nullptr, 0);
+  x = x_server{};
+}
+
+// The X display and window under an SDL window.
+struct x_window {
+  Display *display = nullptr;
+  Window window = None;
+};
+x_window x_of(SDL_Window *window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  return {info.info.x11.display, info.info.x11.window};
+}
+
+// A case's account of what happened, written at once into the pipe to the
+// test: a case that hangs or ends early still tells how far it came.
+int told_fd = -1;
+void tell(const std::string &what) {
+  const ssize_t written = write(told_fd, what.data(), what.size());
+  (void)written;
+}
+
+// What the case tells, run in a child process with SDL video on the file's
+// X server and a window of the library's open on it, and how the child
+// ended when it did not end as a case does.
+std::string in_child(void (*run_case)(SDL_Window *)) {
+  int told[2];
+  if (pipe(told) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(told[0]);
+    told_fd = told[1];
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", server.display.c_str(), 1);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+      restorecrtmode();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    const th::TimeLimit limit(20, "a case on the X server");
+    if (th::open_window(200, 100) >= 0) run_case(bgi_window());
+    else tell("no window");
+    _exit(0);
+  }
+  close(told[1]);
+  std::string said;
+  char buf[256];
+  for (ssize_t n; (n = read(told[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  close(told[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return said;
+  if (WIFSIGNALED(status)) return said + " (the child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
+  return said + " (the child ended with status " + std::to_string(WEXITSTATUS(status)) + ")";
+}
+
+class OnX : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server = start_x_server(); }
+  static void TearDownTestSuite() { stop_x_server(server); }
+  void SetUp() override { ASSERT_FALSE(server.display.empty()) << "Xvfb did not start"; }
+};
+
+/*=== a quit signal before the sleep ===*/
+
+// A client message of the test's own: the signal comes as Xlib reads it,
+// inside the pump of a wait that then finds nothing to hand out.
+struct signal_on_read {
+  Atom message = None;
+  Bool (*previous)(Display *, XEvent *, xEvent *) = nullptr;
+  bool raised = false;
+};
+signal_on_read on_read;
+
+Bool convert_and_signal(Display *display, XEvent *event, xEvent *wire) {
+  const Bool kept = on_read.previous(display, event, wire);
+  if (event->xclient.message_type == on_read.message) {
+    on_read.raised = true;
+    raise(SIGTERM);
+  }
+  return kept;
+}
+
+void signal_before_the_sleep(SDL_Window *window) {
+  const x_window x = x_of(window);
+  // What the window's making brought is taken first: nothing else wakes
+  // the wait.
+  XSync(x.display, False);
+  SDL_PumpEvents();
+  th::flush_events();
+  on_read.message = XInternAtom(x.display, "KALV_TEST_SIGNAL", False);
+  on_read.previous = XESetWireToEvent(x.display, ClientMessage, convert_and_signal);
+  XEvent message = {};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = x.window;
+  message.xclient.message_type = on_read.message;
+  message.xclient.format = 32;
+  XSendEvent(x.display, x.window, False, NoEventMask, &message);
+  XFlush(x.display);
+  SDL_Event ev{};
+  const int got = bgi_waitevent(&ev, bgi_ticks() + 10000);
+  tell(on_read.raised ? "signalled; " : "not signalled; ");
+  if (!got) tell("nothing handed out by the time limit");
+  else if (ev.type != SDL_QUIT) tell("event " + std::to_string(ev.type));
+  else tell(bgi_quit_requested() ? "the quit handed out" : "a quit, not taken as the request");
+}
+
+// The signal comes after the wait's look at the quit signals and before
+// its sleep, which the message then no longer wakes: the sleep takes the
+// quit at once, and the wait hands it out.
+TEST_F(OnX, AQuitSignalCaughtBeforeTheSleepIsHandedOutAtOnce) {
+  EXPECT_EQ(in_child(signal_before_the_sleep), "signalled; the quit handed out");
+}
+
+/*=== the loss of the connection ===*/
+
+[[noreturn]] void session_ended() {
+  fputs("the library ended the session\n", stderr);
+  _exit(4);
+}
+
+void waits_and_windows_after_the_loss(SDL_Window *window) {
+  bgi_set_session_end(session_ended);
+  // The server's end as the program meets it: the connection reads as ended.
+  shutdown(ConnectionNumber(x_of(window).display), SHUT_RDWR);
+  SDL_Event ev{};
+  tell(bgi_waitevent(&ev) && ev.type == SDL_QUIT ? "a quit" : "no quit");
+  tell(bgi_display_lost() ? ", lost" : ", not lost");
+  th::push_quit();
+  const int input = bgi_waitinput(BGI_NO_TIMER);
+  tell("; wait for input " + std::to_string(input) + " with " + std::to_string(th::queued(SDL_QUIT, SDL_QUIT)) +
+       " quit queued");
+  tell(initwindow(60, 40) < 0 ? "; no new window" : "; a new window");
+}
+
+// Once the connection is lost, the waits hand out a quit and return at
+// once: a wait for input with a quit queued returns 0 and leaves the quit
+// queued; and no window is made (SDL would wait for the server for ever).
+TEST_F(OnX, AfterTheLossTheWaitsReturnAtOnceAndNoWindowIsMade) {
+  EXPECT_EQ(in_child(waits_and_windows_after_the_loss),
+            "a quit, lost; wait for input 0 with 1 quit queued; no new window");
+}
+
+}   // namespace
