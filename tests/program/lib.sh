@@ -254,15 +254,16 @@ no_lock_anywhere() {
 }
 # at_moments: the programs started from now on carry the stand-ins of
 # moments.c (preloaded), armed by $moments/term_at_look (a SIGTERM right
-# after a wait's look at its queue) and by the FIFO $moments/held (the next
-# write to the X server held until a line goes into the FIFO
-# $moments/release). `extra_env=` undoes it.
+# after a wait's look at its queue), by $moments/term_at_held_lock (a
+# SIGTERM as the program first finds a lock held by another) and by the FIFO
+# $moments/held (the next write to the X server held until a line goes into
+# the FIFO $moments/release). `extra_env=` undoes it.
 moments="$work/moments"
 at_moments() {
   mkdir -p -m 755 "$moments"
   cp "$build/tests/moments.so" "$work/moments.so"
   chmod 755 "$work/moments.so"
-  extra_env="LD_PRELOAD=$work/moments.so KALV_TEST_TERM_AT_LOOK=$moments/term_at_look KALV_TEST_HOLD_WRITE=$moments"
+  extra_env="LD_PRELOAD=$work/moments.so KALV_TEST_TERM_AT_LOOK=$moments/term_at_look KALV_TEST_TERM_AT_HELD_LOCK=$moments/term_at_held_lock KALV_TEST_HOLD_WRITE=$moments"
   # The sanitizers' runtime then no longer comes first, which it allows.
   if sanitized_build; then
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"

@@ -15,7 +15,12 @@
  * before each write): it writes a line into "held", then waits for a line
  * from the FIFO "release" of the same folder, and returns what it found.
  * The test ends the X server meanwhile: the write that follows meets the
- * closed connection. */
+ * closed connection.
+ *
+ * flock: with KALV_TEST_TERM_AT_HELD_LOCK naming a file, the first try that
+ * finds a lock held by another (EWOULDBLOCK) while that file exists raises
+ * SIGTERM after it: a save that meets another run's live save marker gets
+ * a quit signal as it begins to wait for that save. */
 #define _GNU_SOURCE
 #include <SDL2/SDL_events.h>
 #include <dlfcn.h>
@@ -26,6 +31,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 int SDL_PeepEvents(SDL_Event *events, int numevents, SDL_eventaction action, Uint32 minType, Uint32 maxType) {
@@ -89,4 +95,23 @@ int poll(struct pollfd *fds, nfds_t n, int timeout) {
     }
   }
   return found;
+}
+
+int flock(int fd, int operation) {
+  static int (*real_flock)(int, int);
+  static int raised;
+  if (!real_flock) real_flock = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
+  if (!real_flock) {
+    errno = ENOSYS;
+    return -1;
+  }
+  const int result = real_flock(fd, operation);
+  const char *armed = getenv("KALV_TEST_TERM_AT_HELD_LOCK");
+  if (result != 0 && errno == EWOULDBLOCK && !raised && armed && access(armed, F_OK) == 0) {
+    raised = 1;
+    const int saved = errno;
+    raise(SIGTERM);
+    errno = saved;
+  }
+  return result;
 }

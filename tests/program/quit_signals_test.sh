@@ -140,9 +140,12 @@ extra_env=
 # notes' save marker (the test holds a lock on it, as a live save does).
 # The first SIGTERM closes the editor, whose save waits for that save (3 s
 # at most) and then keeps the notes beside the file, with a box at the exit
-# that says so. A second SIGTERM that comes while the save waits is a new
-# quit: it closes that box, and the program ends.
+# that says so. A second SIGTERM comes as the save finds the marker held
+# (moments.c): it is a new quit, which closes that box, and the program
+# ends.
 what="a second SIGTERM in the editor's exit wait"
+rm -f "$moments/term_at_look"
+at_moments
 settled_home "$what"
 if start_alone "$what"; then
   type_notes abc   # Greek layout: "αβψ"
@@ -151,13 +154,7 @@ if start_alone "$what"; then
   chown "$tuser:" "$marker"
   exec {held}<"$marker"
   flock "$held"
-  kill -TERM "$prog_pid"
-  # The save waits once its temporary file is there (it goes as the wait
-  # ends).
-  for ((i = 0; i < 2000; i++)); do
-    [ -z "$(find "$settings" -name '.draftnotes.dat.kalv-tmp-*' ! -name '*SAVING')" ] || break
-    sleep 0.01
-  done
+  touch "$moments/term_at_held_lock"
   kill -TERM "$prog_pid"
   wait_exit 20
   check_gone "$what"
@@ -165,8 +162,9 @@ if start_alone "$what"; then
   check_eq "$what: the notes beside the file" "$(file_bytes "$settings/$copy" 2>/dev/null)" \
     "131 133 161 $default_notes"
   exec {held}<&-
-  rm -f "$marker"
+  rm -f "$marker" "$moments/term_at_held_lock"
 fi
+extra_env=
 
 clean_home
 finish
