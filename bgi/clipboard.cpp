@@ -83,8 +83,7 @@ struct served_text {
 // the whole text and COMPOUND_TEXT otherwise (the type of the answer's
 // property says which).
 served_text served_as(Atom target) {
-  if (target == clip.utf8 || target == clip.text_plain_utf8 || target == clip.text_plain)
-    return {clip.utf8, clip.copied};
+  if (clip.is_utf8(target)) return {clip.utf8, clip.copied};
   XICCEncodingStyle style;
   if (target == XA_STRING) style = XStringStyle;
   else if (target == clip.compound_text) style = XCompoundTextStyle;

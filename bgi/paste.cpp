@@ -185,8 +185,7 @@ std::vector<Atom> forms_to_ask() {
 // (STRING, COMPOUND_TEXT, the locale's encoding) through Xlib's converters,
 // a list's items joined; as it came when Xlib has no converter for it.
 std::string as_utf8() {
-  if (request.type == clip.utf8 || request.type == clip.text_plain_utf8 || request.type == clip.text_plain)
-    return request.bytes;
+  if (clip.is_utf8(request.type)) return request.bytes;
   XTextProperty answer = {reinterpret_cast<unsigned char *>(request.bytes.data()), request.type, 8,
                           request.bytes.size()};
   char **list = nullptr;

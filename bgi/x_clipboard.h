@@ -29,6 +29,10 @@ struct x_clipboard {
   bool owner = false;   // the program owns CLIPBOARD
   Time owned_at = CurrentTime;   // since when
   std::string copied;   // what it copied, while it owns it
+
+  // Whether a text of this form (a target, an answer's type) is UTF-8 as
+  // it is: UTF8_STRING, and the text/plain ones.
+  bool is_utf8(Atom form) const { return form == utf8 || form == text_plain_utf8 || form == text_plain; }
 };
 extern x_clipboard clip;
 
