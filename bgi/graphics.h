@@ -151,31 +151,38 @@ int bgi_waitinput(Uint64 wake_at);
 // Holds the program for ms milliseconds of the clock; takes no event.
 void bgi_delay(Uint32 ms);
 
-// A quit request (the window manager's close of the last window, SIGTERM,
-// SIGINT) is never lost inside a modal window: once any wait or poll has
-// handed out an SDL_QUIT, this stays true. A modal loop that takes SDL_QUIT,
-// or finds this true, closes as its cancel; the main window then quits at
-// the top of its loop as if the request had reached it there.
+// A quit request (the window manager's close of the quit window, SIGTERM,
+// SIGINT, SIGHUP) is never lost inside a modal window: once any wait or poll
+// has handed out an SDL_QUIT, this stays true. A modal loop that takes
+// SDL_QUIT, or finds this true, closes as its cancel; the main window then
+// quits at the top of its loop as if the request had reached it there.
 bool bgi_quit_requested();
 void bgi_clear_quit_request();   // for tests that deliver a quit and go on
-// The request has done its work (the main window has closed on it): it is
-// cleared, and so are the quits queued as it was handed out, which are the
-// same quit (SDL queues one behind the quit window's close). A quit that
-// came later is a new one: it stays queued, or, handed out already, the
-// request stays, so that it closes whatever waits next.
+// The request has done its work (the main window has closed on it): its
+// quit is cleared. Every other quit is a new one, however close to it it
+// came (two signals at one moment, the quit window's close and a signal in
+// one pump): it stays queued, or, handed out already, the request stays, so
+// that it closes whatever waits next (a box of the save at the exit).
 void bgi_quit_request_done();
 // SIGTERM, SIGINT and SIGHUP (the terminal the program runs from closed, a
-// logout) are each a quit request under X. So is a lost connection to the X
-// server met in a wait or a refresh: from then on nothing is shown, every
-// wait hands out a quit, and this is true (a box says its texts on the
-// console instead).
+// logout) are each a quit request, one for every signal, from this call on
+// for the rest of the process: the program's first step, before SDL starts,
+// so that a signal while it starts (in a probe, in SDL's start) is a quit
+// the first wait hands out rather than the process's end. SDL sets no
+// handlers of its own. A signal ignored when the process started (nohup)
+// stays ignored. Under X the first window catches them too, for a program
+// that has not.
+void bgi_catch_quit_signals();
+// A lost connection to the X server met in a wait or a refresh is a quit
+// request too: from then on nothing is shown, every wait hands out a quit,
+// and this is true (a box says its texts on the console instead).
 bool bgi_display_lost();
 // For a wait of the program's own on something other than events (an
 // outside program it runs): the read end of the quit signals' pipe, readable
-// once a quit signal has come; -1 while the signals are not caught (under
-// another driver, or under X before the first window). bgi_quit_waiting
-// queues the quit of a signal as the event waits do, and tells whether a
-// quit now waits in the queue (that one, or one queued before).
+// once a quit signal has come; -1 while the signals are not caught.
+// bgi_quit_waiting queues the quits of the signals as the event waits do,
+// and tells whether a quit now waits in the queue (theirs, or one queued
+// before).
 int bgi_quit_signal_fd();
 bool bgi_quit_waiting();
 // Where the program cannot go on from a lost connection (met inside SDL's
@@ -192,8 +199,10 @@ void bgi_set_session_end(void (*end)());
 // modal loop would take as any window event, and the close would be lost.
 // So every wait, poll and peek hands out an SDL_QUIT in place of the quit
 // window's CLOSE: whichever loop takes it closes as its cancel, and the
-// request stays as above. SDL never gives a closed window's id to another,
-// so a closed quit window matches nothing.
+// request stays as above. While a quit window is registered SDL queues no
+// SDL_QUIT of its own behind the close of its last window: one close is one
+// quit. SDL never gives a closed window's id to another, so a closed quit
+// window matches nothing.
 void bgi_set_quit_window(int id);
 
 // The main loop routes the window events of its windows itself (which one

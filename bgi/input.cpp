@@ -75,7 +75,6 @@ void bgi_delay(Uint32 ms) {
 namespace {
 
 int queued_count() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT); }
-int queued_count(Uint32 first, Uint32 last) { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, first, last); }
 
 // SDL's wait in milliseconds from now until wake_at; -1 for no limit.
 int timeout_ms(Uint64 now, Uint64 wake_at) {
@@ -96,11 +95,11 @@ void take_all(std::vector<SDL_Event> &out) {
 // What the waits do with the events they hand out; see bgi_quit_requested,
 // bgi_set_quit_window, bgi_keep_window_events and bgi_own_pointer_only.
 struct handing_out {
-  bool quit_taken = false;   // an SDL_QUIT has been handed out
-  // The SDL_QUITs queued as the request's quit was handed out, not handed
-  // out since: the same quit (SDL queues one behind the quit window's close).
-  int quit_echoes = 0;
-  bool newer_quit_taken = false;   // a quit handed out after the request's and its echoes
+  // The quits handed out whose request is not done with yet. Each SDL_QUIT
+  // and each close of the quit window is a quit of its own: a quit signal
+  // queues one for every signal, and SDL queues none behind the quit
+  // window's close (bgi_set_quit_window).
+  int quits_taken = 0;
   Uint32 quit_window = 0;   // SDL id of the window whose close is a quit (SDL never reuses one)
   bool keeping = false;   // window events are kept for the main loop
   std::vector<SDL_Event> kept;
@@ -146,12 +145,7 @@ bool foreign_pointer(const SDL_Event &e) {
 bool take(SDL_Event &e) {
   if (foreign_pointer(e)) return false;
   as_quit(e);
-  if (e.type == SDL_QUIT) {
-    if (!handed.quit_taken) handed.quit_echoes = std::max(0, queued_count(SDL_QUIT, SDL_QUIT));
-    else if (handed.quit_echoes > 0) handed.quit_echoes--;
-    else handed.newer_quit_taken = true;
-    handed.quit_taken = true;
-  }
+  if (e.type == SDL_QUIT) handed.quits_taken++;
   if (handed.keeping && e.type == SDL_WINDOWEVENT) handed.kept.push_back(e);
   return true;
 }
@@ -175,35 +169,19 @@ bool bgi::quit_queued() {
   return false;
 }
 
-bool bgi_quit_requested() { return handed.quit_taken; }
-void bgi_clear_quit_request() {
-  handed.quit_taken = handed.newer_quit_taken = false;
-  handed.quit_echoes = 0;
-}
-
+bool bgi_quit_requested() { return handed.quits_taken > 0; }
+void bgi_clear_quit_request() { handed.quits_taken = 0; }
 void bgi_quit_request_done() {
-  if (handed.quit_echoes > 0) {
-    // The echoes are the oldest quits queued: a newer one is behind them.
-    std::vector<SDL_Event> events, kept;
-    take_all(events);
-    int echoes = handed.quit_echoes;
-    for (const SDL_Event &e : events) {
-      if (e.type == SDL_QUIT && echoes > 0) {
-        echoes--;
-        continue;
-      }
-      kept.push_back(e);
-    }
-    if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
-  }
-  const bool newer = handed.newer_quit_taken;
-  bgi_clear_quit_request();
-  handed.quit_taken = newer;
+  if (handed.quits_taken > 0) handed.quits_taken--;
 }
 
 void bgi_set_quit_window(int id) {
   const bool open = id >= 0 && id < bgi::MAX_WINDOWS && bgi::windows[id].sdl;
   handed.quit_window = open ? SDL_GetWindowID(bgi::windows[id].sdl) : 0;
+  // The waits hand its close out as the quit: SDL's own quit behind the
+  // close of its last window would be a second one.
+  if (handed.quit_window) SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
+  else SDL_ResetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
 }
 
 void bgi_keep_window_events(bool on) {

@@ -56,8 +56,8 @@ struct loss_is_quit {
   loss_is_quit(const loss_is_quit &) = delete;
   loss_is_quit &operator=(const loss_is_quit &) = delete;
 };
-// Queues an SDL_QUIT when a quit signal (SIGTERM, SIGINT, SIGHUP) came
-// since the last look; true when it queued one.
+// Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
+// came since the last look, once SDL's events run; true when it queued any.
 bool queue_signalled_quit();
 // Sleeps until the watched display has something to read, a quit signal
 // comes, or timeout_ms have passed (-1: no limit); false only at the time

@@ -10,11 +10,14 @@
 // SDL's events as before.
 //
 // SIGTERM, SIGINT and SIGHUP (the terminal the program was started from
-// closed, a logout) are each a quit: the handler notes the signal and
-// writes a byte to a pipe that the sleep watches as well, so a signal that
-// comes just before the sleep still wakes it. The next wait or poll queues
-// an SDL_QUIT for it. A signal ignored when the program started (nohup)
-// stays ignored.
+// closed, a logout) are each a quit, from the program's first step on
+// (bgi_catch_quit_signals), before SDL starts, or else from the first
+// window on. The handler counts every signal and writes a byte to a pipe
+// that the sleep watches as well, so a signal that comes just before the
+// sleep still wakes it. The next wait or poll queues an SDL_QUIT for each
+// signal counted: two that come together are two quits. Those that come
+// before SDL's events start stay counted for the first look after. A
+// signal ignored when the program started (nohup) stays ignored.
 //
 // The program takes no drops. A window that SDL marks as a drop target
 // (XdndAware) gets drag messages from every drag passing over it, and SDL
@@ -25,6 +28,7 @@
 // they are dropped as Xlib reads them (drag_messages.cpp).
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -37,37 +41,38 @@ namespace {
 // The display SDL draws on; nullptr under another driver.
 Display *watched = nullptr;
 
+/*=== the quit signals ===*/
+
+constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // The quit signals' pipe: [0] watched by the sleep, [1] written by the handler.
 int signal_pipe[2] = {-1, -1};
-volatile sig_atomic_t quit_signal = 0;
+// The process whose handlers these are: a child of it between its fork and
+// its exec runs them too.
+pid_t catching_process = 0;
+// Counted by the handler (on whichever thread the signal reaches), and of
+// those, the ones queued as quits (by the waits, on the program's thread).
+std::atomic<unsigned> quit_signals_caught{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "counted inside a signal handler");
+unsigned quit_signals_queued = 0;
 
-void note_quit_signal(int) {
+void note_quit_signal(int sig) {
   const int saved = errno;
-  quit_signal = 1;
+  if (getpid() != catching_process) {
+    // A child not yet the program it starts (a probe, a dialog): the
+    // signal ends it as it would end that program, and leaves our count
+    // and our pipe alone.
+    signal(sig, SIG_DFL);
+    raise(sig);   // comes as the handler returns
+    errno = saved;
+    return;
+  }
+  quit_signals_caught.fetch_add(1);
   if (signal_pipe[1] >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = write(signal_pipe[1], &byte, 1);
   }
   errno = saved;
-}
-
-// The handlers, once for the process: they replace SDL's own for SIGTERM
-// and SIGINT, whose quit is read only as SDL pumps, and so may wait for the
-// next X event when the signal comes between a pump and the sleep.
-void catch_quit_signals() {
-  static bool caught = false;
-  if (caught) return;
-  caught = true;
-  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    struct sigaction now = {};
-    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
-    struct sigaction action = {};
-    action.sa_handler = note_quit_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;   // a write or read under way goes on; the sleep's poll still wakes
-    sigaction(sig, &action, nullptr);
-  }
 }
 
 void empty_signal_pipe() {
@@ -84,6 +89,29 @@ void queue_quit() {
 
 }   // namespace
 
+void bgi_catch_quit_signals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  catching_process = getpid();
+  // SDL's own handlers of SIGTERM and SIGINT, set as it starts where none
+  // is set yet, queue their quit only as SDL pumps, and so may wait for the
+  // next X event when the signal comes between a pump and the sleep: it
+  // sets none.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
+  struct sigaction action = {};
+  action.sa_handler = note_quit_signal;
+  sigemptyset(&action.sa_mask);
+  for (const int sig : quit_signals) sigaddset(&action.sa_mask, sig);
+  action.sa_flags = SA_RESTART;   // a write or read under way goes on; the sleep's poll still wakes
+  for (const int sig : quit_signals) {
+    struct sigaction now = {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
+}
+
 /*=== watching ===*/
 
 void bgi::watch_display(SDL_Window *window) {
@@ -96,7 +124,7 @@ void bgi::watch_display(SDL_Window *window) {
   watched = info.info.x11.display;
   keep_session_on(watched);
   drop_drag_messages(watched);
-  catch_quit_signals();
+  bgi_catch_quit_signals();
   attach_clipboard(watched);
 }
 
@@ -118,10 +146,15 @@ bool bgi_quit_waiting() {
 }
 
 bool bgi::queue_signalled_quit() {
-  if (!quit_signal) return false;
-  quit_signal = 0;
+  if (quit_signals_caught.load() == quit_signals_queued) return false;
+  // Before SDL's events start there is no queue to put them in.
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+  // The pipe is emptied before the count is read, so that no signal's byte
+  // goes without its quit; a signal counted here whose byte comes later
+  // wakes a sleep once for nothing.
   empty_signal_pipe();
-  queue_quit();
+  const unsigned caught = quit_signals_caught.load();
+  for (; quit_signals_queued != caught; quit_signals_queued++) queue_quit();
   return true;
 }
 
@@ -144,5 +177,7 @@ bool bgi::sleep_for_input(int timeout_ms) {
   if (XEventsQueued(watched, QueuedAlready) > 0) return true;
   pollfd watch[2] = {{ConnectionNumber(watched), POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
   const int n = poll(watch, signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+  // A byte whose signal was queued already would wake every sleep after.
+  if (watch[1].revents & POLLIN) empty_signal_pipe();
   return queue_signalled_quit() || n != 0;
 }

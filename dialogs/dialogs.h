@@ -253,9 +253,10 @@ unsigned char *convertinp_strstr(int16_t ask, const mytext *text, int16_t unused
 FILE *read_pipe(const char *command);
 // Closes a stream of read_pipe and waits for its program: the wait status,
 // or -1 when it is not known. The start-up probes it serves end by
-// themselves, and run before the first window, while SIGTERM and SIGINT are
-// still SDL's, which keeps them for the first wait to hand out as a quit: no
-// quit is watched here.
+// themselves, and run before the first window: a quit signal meanwhile is
+// only counted (the program catches them from its first step), the probe
+// runs to its end and is reaped here, and the first wait hands the quit
+// out. No quit is watched here.
 int close_pipe(FILE *stream);
 // Starts path with argv beside our program, not waiting for it (nor leaving
 // a zombie): 1 started, 0 the program could not be run (errno tells why),

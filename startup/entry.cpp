@@ -131,6 +131,11 @@ bool no_real_display(const char *driver, const char *asked) {
 }
 
 void kalvento_main() {
+  // From here on a quit signal never ends the process: one that comes while
+  // the program starts (in a probe, as SDL starts) is counted, start-up
+  // goes on, and the main window's first wait hands the quit out, so the
+  // program saves and exits as from its idle window.
+  bgi_catch_quit_signals();
   install_message_box();
   start_video();
   prepare();
@@ -142,10 +147,11 @@ void kalvento_main() {
   // no box of the save waits either.
   if (!bgi_quit_requested()) {
     lumeta_calendar(-1);
-    // The quit that ended the window (or its close, with the quit SDL
-    // queues behind it) has done its work: a box of the save stays until
-    // the user answers it or a new quit (SIGTERM at logout) closes it, one
-    // that came while the notes editor's save waited as it closed too.
+    // The quit that ended the window (a signal, or the window's close) has
+    // done its work: a box of the save stays until the user answers it or
+    // another quit closes it: a SIGTERM at logout, one that came while the
+    // notes editor's save waited as it closed, or a second one that came
+    // with the first (two signals at one moment, the close and a signal).
     // Every file is written before any box shows, so a box left open holds
     // nothing back.
     bgi_quit_request_done();

@@ -74,10 +74,9 @@ TEST_F(Input, AQuitTakenAnywhereStaysRequested) {
   EXPECT_FALSE(bgi_quit_requested());
 }
 
-// The request's quit and the quits queued as it was handed out (SDL's behind
-// the quit window's close) are one quit, which the request's end clears; a
-// quit that came after it is a new one, which outlives it: still queued, or,
-// handed out already, as the request.
+// The request's end clears its own quit alone: every other quit is a new
+// one, which outlives it: still queued, or, handed out already, as the
+// request.
 TEST_F(Input, AQuitAfterTheRequestOutlivesTheRequestsEnd) {
   const struct {
     const char *what;
@@ -87,7 +86,7 @@ TEST_F(Input, AQuitAfterTheRequestOutlivesTheRequestsEnd) {
   } cases[] = {
       {"nothing more", [] {}, 0, false},
       {"a new quit queued", [] { th::push_quit(); }, 1, false},
-      {"the echo and a new quit handed out",
+      {"a new quit handed out",
        [] {
          th::push_quit();
          SDL_Event ev{};
@@ -101,7 +100,6 @@ TEST_F(Input, AQuitAfterTheRequestOutlivesTheRequestsEnd) {
     SCOPED_TRACE(c.what);
     bgi_clear_quit_request();
     th::push_window_event(SDL_WINDOWEVENT_CLOSE);
-    th::push_quit();   // SDL's, behind the close of its last window
     SDL_Event ev{};
     ASSERT_EQ(bgi_pollevent(&ev), 1);
     ASSERT_EQ(ev.type, static_cast<Uint32>(SDL_QUIT));

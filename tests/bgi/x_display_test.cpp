@@ -88,8 +88,9 @@ void tell(const std::string &what) {
 
 // What the case tells, run in a child process with SDL video on the file's
 // X server and a window of the library's open on it, and how the child
-// ended when it did not end as a case does.
-std::string in_child(void (*run_case)(SDL_Window *)) {
+// ended when it did not end as a case does. `before_sdl`, when given, runs
+// first in the child, with SDL not started (as a program's first step).
+std::string in_child(void (*run_case)(SDL_Window *), void (*before_sdl)() = nullptr) {
   int told[2];
   if (pipe(told) != 0) return "no pipe";
   const pid_t child = fork();
@@ -103,6 +104,10 @@ std::string in_child(void (*run_case)(SDL_Window *)) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     const th::TimeLimit limit(20, "a case on the X server");
+    if (before_sdl) {
+      SDL_Quit();
+      before_sdl();
+    }
     if (th::open_window(200, 100) >= 0) run_case(bgi_window());
     else tell("no window");
     _exit(0);
@@ -175,6 +180,142 @@ void signal_before_the_sleep(SDL_Window *window) {
 // quit at once, and the wait hands it out.
 TEST_F(OnX, AQuitSignalCaughtBeforeTheSleepIsHandedOutAtOnce) {
   EXPECT_EQ(in_child(signal_before_the_sleep), "signalled; the quit handed out");
+}
+
+/*=== each quit once ===*/
+
+// The closes that the quits handed out bring about one after another, as
+// at the program's end: each time a quit has been handed out, what waits
+// closes on it and the request is done with; the next wait (a box of the
+// exit's save) looks for the next.
+int closes_on_quits() {
+  int closes = 0;
+  SDL_Event ev{};
+  for (;;) {
+    while (!bgi_quit_requested() && bgi_pollevent(&ev)) {
+    }
+    if (!bgi_quit_requested()) return closes;
+    closes++;
+    bgi_quit_request_done();
+  }
+}
+
+// The window manager's close of the window (WM_DELETE_WINDOW), as Xlib has
+// read it: SDL's next pump takes it.
+void close_from_window_manager(const x_window &x) {
+  XEvent message = {};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = x.window;
+  message.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
+  message.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x.display, x.window, False, NoEventMask, &message);
+  XSync(x.display, False);
+}
+
+struct quits_case {
+  const char *what;
+  void (*come)(const x_window &);   // the quits, before anything is handed out
+  int closes;
+};
+const quits_case quits_cases[] = {
+    {"two signals before a look",
+     [](const x_window &) {
+       raise(SIGTERM);
+       raise(SIGHUP);
+     },
+     2},
+    {"a second signal queued behind the first",
+     [](const x_window &) {
+       SDL_Event ev{};
+       raise(SIGTERM);
+       bgi_peekevent(&ev);
+       raise(SIGINT);
+       bgi_peekevent(&ev);
+     },
+     2},
+    {"a signal, then the window's close in one pump",
+     [](const x_window &x) {
+       raise(SIGTERM);
+       close_from_window_manager(x);
+     },
+     2},
+    {"the window's close, then a signal in one pump",
+     [](const x_window &x) {
+       close_from_window_manager(x);
+       SDL_PumpEvents();
+       raise(SIGTERM);
+     },
+     2},
+    {"the window's close alone", [](const x_window &x) { close_from_window_manager(x); }, 1},
+};
+
+void quits_each_once(SDL_Window *window) {
+  const x_window x = x_of(window);
+  bgi_set_quit_window(getcurrentwindow());
+  for (const quits_case &c : quits_cases) {
+    XSync(x.display, False);
+    SDL_PumpEvents();
+    th::flush_events();
+    bgi_clear_quit_request();
+    c.come(x);
+    tell(std::string(c.what) + ": " + std::to_string(closes_on_quits()) + "\n");
+  }
+}
+
+// Each quit signal is a quit of its own, and so is the window manager's
+// close of the quit window, however close together they come: the second
+// closes what waits after the first's request is done (the box of a save at
+// the exit). SDL's own quit behind the close of its last window is not a
+// second one.
+TEST_F(OnX, EveryQuitSignalAndCloseIsOneQuit) {
+  std::string want;
+  for (const quits_case &c : quits_cases) want += std::string(c.what) + ": " + std::to_string(c.closes) + "\n";
+  EXPECT_EQ(in_child(quits_each_once), want);
+}
+
+void signals_before_sdl() {
+  bgi_catch_quit_signals();
+  raise(SIGHUP);
+  raise(SIGTERM);
+}
+
+void quits_of_the_start(SDL_Window *) {
+  tell(std::to_string(closes_on_quits()) + " quits");
+  // SDL started with its own handlers left out: a signal now is still the
+  // library's, which wakes its pipe at once.
+  raise(SIGINT);
+  pollfd p = {bgi_quit_signal_fd(), POLLIN, 0};
+  tell(poll(&p, 1, 0) == 1 ? "; then SIGINT on the pipe" : "; then SIGINT not on the pipe");
+}
+
+// Quit signals caught from a program's first step, before SDL starts: those
+// that come before it has started are each a quit that the first waits
+// hand out, and SDL's start takes the signals from no one.
+TEST_F(OnX, QuitSignalsBeforeSdlStartsAreQuitsOfTheFirstWaits) {
+  EXPECT_EQ(in_child(quits_of_the_start, signals_before_sdl), "2 quits; then SIGINT on the pipe");
+}
+
+void signal_in_a_forked_child(SDL_Window *) {
+  const pid_t child = fork();
+  if (child == 0) {
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  tell(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? "the child ended by SIGTERM" : "the child went on");
+  pollfd p = {bgi_quit_signal_fd(), POLLIN, 0};
+  tell(poll(&p, 1, 0) == 1 ? "; the program's pipe woken" : "; the program's pipe quiet");
+  tell(closes_on_quits() ? "; a quit" : "; no quit");
+}
+
+// A child of the program before its exec (a probe, a dialog just forked)
+// meets a quit signal as the program it becomes would: it ends, and the
+// program hears nothing of it.
+TEST_F(OnX, AForkedChildTakesAQuitSignalAsItsOwnEnd) {
+  EXPECT_EQ(in_child(signal_in_a_forked_child), "the child ended by SIGTERM; the program's pipe quiet; no quit");
 }
 
 /*=== the loss of the connection ===*/

@@ -253,17 +253,22 @@ no_lock_anywhere() {
   extra_env="$extra_env NFS_FLOCK_REFUSE_ALL=1"
 }
 # at_moments: the programs started from now on carry the stand-ins of
-# moments.c (preloaded), armed by $moments/term_at_look (a SIGTERM right
-# after a wait's look at its queue), by $moments/term_at_held_lock (a
-# SIGTERM as the program first finds a lock held by another) and by the FIFO
-# $moments/held (the next write to the X server held until a line goes into
-# the FIFO $moments/release). `extra_env=` undoes it.
+# moments.c (preloaded), armed by $moments/term_at_look (signals right after
+# a wait's look at its queue: those whose numbers the file holds, or one
+# SIGTERM), by $moments/signal_at_sdl_init and $moments/signal_at_fork (the
+# same, before SDL starts, and as the first probe's child is made), by
+# $moments/term_at_held_lock (a SIGTERM as the program first finds a lock
+# held by another) and by the FIFO $moments/held (the next write to the X
+# server held until a line goes into the FIFO $moments/release).
+# `extra_env=` undoes it.
 moments="$work/moments"
 at_moments() {
   mkdir -p -m 755 "$moments"
   cp "$build/tests/moments.so" "$work/moments.so"
   chmod 755 "$work/moments.so"
-  extra_env="LD_PRELOAD=$work/moments.so KALV_TEST_TERM_AT_LOOK=$moments/term_at_look KALV_TEST_TERM_AT_HELD_LOCK=$moments/term_at_held_lock KALV_TEST_HOLD_WRITE=$moments"
+  extra_env="LD_PRELOAD=$work/moments.so KALV_TEST_TERM_AT_LOOK=$moments/term_at_look"
+  extra_env+=" KALV_TEST_SIGNAL_AT_SDL_INIT=$moments/signal_at_sdl_init KALV_TEST_SIGNAL_AT_FORK=$moments/signal_at_fork"
+  extra_env+=" KALV_TEST_TERM_AT_HELD_LOCK=$moments/term_at_held_lock KALV_TEST_HOLD_WRITE=$moments"
   # The sanitizers' runtime then no longer comes first, which it allows.
   if sanitized_build; then
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"

@@ -1,13 +1,23 @@
 /* Stand-ins preloaded into the program by the tests that need an outside
  * event at one exact moment of its own (program/lib.sh, at_moments). Each
  * is armed by a file that the test makes when the moment may come, and
- * acts once; unarmed, each is the real call.
+ * acts once in a process; unarmed, each is the real call. The signals one
+ * raises are those whose numbers the arming file holds, in their order
+ * (one SIGTERM when it holds none): two or more raised at one moment come
+ * before the program can take the first.
  *
  * SDL_PeepEvents: with KALV_TEST_TERM_AT_LOOK naming a file, the first count
  * of the whole queue made while that file exists (the look of the event
- * waits at the queue, after they pumped and before they sleep) raises
- * SIGTERM first: the signal comes after the wait's own look at the quit
- * signals.
+ * waits at the queue, after they pumped and before they sleep) raises its
+ * signals first: they come after the wait's own look at the quit signals.
+ *
+ * SDL_Init: with KALV_TEST_SIGNAL_AT_SDL_INIT naming a file that exists,
+ * its signals are raised before SDL starts.
+ *
+ * fork: with KALV_TEST_SIGNAL_AT_FORK naming a file that exists, the first
+ * fork (the program's first outside program: its keyboard-layout probe at
+ * start-up) raises its signals in the parent as soon as the child is made,
+ * before anything of the child is read or waited for.
  *
  * poll: with KALV_TEST_HOLD_WRITE naming a folder that holds the FIFO
  * "held", the first poll that finds a descriptor writable, and nothing to
@@ -22,7 +32,7 @@
  * SIGTERM after it: a save that meets another run's live save marker gets
  * a quit signal as it begins to wait for that save. */
 #define _GNU_SOURCE
-#include <SDL2/SDL_events.h>
+#include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -32,7 +42,31 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+/* Raises the signals whose numbers the file at path holds, in order; one
+ * SIGTERM when it holds none. errno is kept. */
+static void raise_listed(const char *path) {
+  const int saved = errno;
+  int raised = 0, sig;
+  FILE *f = fopen(path, "re");
+  if (f) {
+    while (fscanf(f, "%d", &sig) == 1) {
+      raise(sig);
+      raised++;
+    }
+    fclose(f);
+  }
+  if (!raised) raise(SIGTERM);
+  errno = saved;
+}
+
+/* Whether the variable names a file that exists now. */
+static int armed_by(const char *variable) {
+  const char *file = getenv(variable);
+  return file && access(file, F_OK) == 0;
+}
 
 int SDL_PeepEvents(SDL_Event *events, int numevents, SDL_eventaction action, Uint32 minType, Uint32 maxType) {
   static int (*real_peep)(SDL_Event *, int, SDL_eventaction, Uint32, Uint32);
@@ -43,9 +77,36 @@ int SDL_PeepEvents(SDL_Event *events, int numevents, SDL_eventaction action, Uin
   if (!raised && armed && !events && numevents == 0 && action == SDL_PEEKEVENT && minType == SDL_FIRSTEVENT &&
       maxType == SDL_LASTEVENT && access(armed, F_OK) == 0) {
     raised = 1;
-    raise(SIGTERM);
+    raise_listed(armed);
   }
   return real_peep ? real_peep(events, numevents, action, minType, maxType) : -1;
+}
+
+int SDL_Init(Uint32 flags) {
+  static int (*real_init)(Uint32);
+  static int raised;
+  if (!real_init) real_init = (int (*)(Uint32))dlsym(RTLD_NEXT, "SDL_Init");
+  if (!raised && armed_by("KALV_TEST_SIGNAL_AT_SDL_INIT")) {
+    raised = 1;
+    raise_listed(getenv("KALV_TEST_SIGNAL_AT_SDL_INIT"));
+  }
+  return real_init ? real_init(flags) : -1;
+}
+
+pid_t fork(void) {
+  static pid_t (*real_fork)(void);
+  static int raised;
+  if (!real_fork) real_fork = (pid_t(*)(void))dlsym(RTLD_NEXT, "fork");
+  if (!real_fork) {
+    errno = ENOSYS;
+    return -1;
+  }
+  const pid_t pid = real_fork();
+  if (pid > 0 && !raised && armed_by("KALV_TEST_SIGNAL_AT_FORK")) {
+    raised = 1;
+    raise_listed(getenv("KALV_TEST_SIGNAL_AT_FORK"));
+  }
+  return pid;
 }
 
 /* Whether a descriptor was found writable and not readable. */

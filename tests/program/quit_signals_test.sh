@@ -11,9 +11,10 @@
 #
 # Then quit signals at the moments a wait could miss them, in the program
 # itself: a SIGTERM that comes between the idle wait's look at the quit
-# signals and its sleep ends the program at once, saved; and a second
-# SIGTERM that comes while the notes editor's save at the quit waits for
-# another run's save closes the box that save shows at the exit.
+# signals and its sleep ends the program at once, saved; a second SIGTERM
+# that comes while the notes editor's save at the quit waits for another
+# run's save closes the box that save shows at the exit; and so does a
+# second signal that comes at the very moment of the first.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -163,6 +164,35 @@ if start_alone "$what"; then
     "131 133 161 $default_notes"
   exec {held}<&-
   rm -f "$marker" "$moments/term_at_held_lock"
+fi
+extra_env=
+
+#=== two signals at one moment, with a box at the exit ===
+# The main window idle, with the names font picked; another run's save
+# holds the fonts' save marker. SIGTERM and SIGHUP come together right
+# after the idle wait's look at its queue: two quits, both noted before the
+# program takes the first. The first ends the main window, whose save of
+# the fonts waits for that other save (3 s at most), keeps them beside the
+# file and shows a box that says so; the second closes that box, and the
+# program ends.
+what="two signals at one moment"
+at_moments
+settled_home "$what"
+if start_alone "$what"; then
+  pick_names_font "$chooser_row_3"
+  marker="$settings/.UserFonts.dat.kalv-tmp-SAVING"
+  printf '\001' >"$marker"
+  chown "$tuser:" "$marker"
+  exec {held}<"$marker"
+  flock "$held"
+  echo "15 1" >"$moments/term_at_look"
+  xdotool mousemove --window "$wid" 300 750
+  wait_exit 20
+  check_gone "$what"
+  copy=$(session_copies UserFonts.dat)
+  check_eq "$what: the names font beside the file" "$(file_bytes "$settings/$copy" 2>/dev/null)" "$fonts_names_42"
+  exec {held}<&-
+  rm -f "$marker" "$moments/term_at_look"
 fi
 extra_env=
 
