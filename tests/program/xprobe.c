@@ -13,7 +13,8 @@
  *     first, 2 when the program has ended.
  *
  *   xprobe pixel X Y [X Y ...]
- *     Prints "R G B" of each screen pixel, one line each.
+ *     Prints "R G B" of each screen pixel, one line each, all read in one
+ *     look: the X server draws nothing of another client's between them.
  *
  *   xprobe colours WINDOW X Y WIDTH HEIGHT
  *     Prints "R G B" of each distinct colour in the rectangle at X Y of the
@@ -333,6 +334,10 @@ static int pixels(int argc, char **argv) {
   if (argc < 4 || argc % 2) return 3;
   Display *d = open_display();
   const Window root = DefaultRootWindow(d);
+  /* The server is held while the pixels are read, so that a program that
+   * draws meanwhile (a held arrow stepping) is seen before or after a
+   * frame, never halfway through. Closing the connection lets go of it. */
+  XGrabServer(d);
   for (int i = 2; i + 1 < argc; i += 2) {
     const int x = atoi(argv[i]), y = atoi(argv[i + 1]);
     XImage *img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
