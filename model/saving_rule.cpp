@@ -282,11 +282,13 @@ bool save_file(const saved_file &file) {
 // When its marker cannot be had, the choice is kept for the exit step,
 // which tries again (`at_exit`: this is that try) and then tells the user
 // why it stays unwritten: a save held the marker, or what stands at the
-// marker's name must be removed. So it is when another run's save put its
-// file in place right after this one's (a rename NFS answered ENOENT): a
-// save at the same moment. A file that does not open for writing is told
-// at once, by the box that says it is read-only, and not tried again; a
-// failure of the disk by the disk's box alone.
+// marker's name must be removed. A file that does not open for writing is
+// told at once, by the box that says it is read-only, and not tried again;
+// so is another run's file that its save put in place right after this
+// one's rename (a rename NFS answered ENOENT): that run's choice is the
+// later one and stays, as any file another run wrote does. A failure of
+// the disk is told by the disk's box alone. The choice never goes beside
+// the file: it is what the window shows, and the menu makes it again.
 bool write_notes_box(uint64_t wait_until, bool at_exit) {
   const std::string path = settings_path("NotesBox.dat");
   marker_taken busy = marker_taken::held;
@@ -298,12 +300,19 @@ bool write_notes_box(uint64_t wait_until, bool at_exit) {
   plan.obstacle = &obstacle;
   switch (write_to(target_of(path), &inpbox, 4, plan)) {
     case write_done: notes_box_pending = false; return true;
-    case write_busy:
-    case write_replaced: break;
+    case write_busy: break;
     case write_read_only:
       notes_box_pending = false;
       printf("%s: read-only, left as it is; the notes area's choice is not written\n", path.c_str());
       report_file(msg::notes_area_read_only, "NotesBox.dat", nullptr);
+      return false;
+    case write_replaced:
+      notes_box_pending = false;
+      printf(
+          "%s: written by another run right after this one wrote it, left as it is; the notes area's choice is "
+          "not written\n",
+          path.c_str());
+      report_file(msg::notes_area_changed_elsewhere, "NotesBox.dat", nullptr);
       return false;
     default: box(path, check_disk); return false;
   }

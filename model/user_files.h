@@ -164,7 +164,12 @@ bool load_user_files();
 // notes_area_blocked (naming it) when what stands at the marker's name is
 // not this run's to clear, and the disk's box alone when the write failed.
 // A NotesBox.dat that does not open for writing is left as it is, and
-// message notes_area_read_only says so (at the switch, or at exit).
+// message notes_area_read_only says so (at the switch, or at exit). So is
+// another run's NotesBox.dat that stands at the name right after the
+// rename (NFS answered it ENOENT, its reply lost): that run's later choice
+// stays, message notes_area_changed_elsewhere says so, and the exit step
+// does not write over it. The choice never goes beside the file: it is
+// what the window shows, and the menu makes it again.
 bool save_notes_box_file();
 bool save_notes_file();
 bool save_reminders_file();

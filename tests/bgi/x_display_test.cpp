@@ -32,7 +32,8 @@ struct x_server {
 x_server server;
 
 // Starts Xvfb on a display no other server holds; it writes the display's
-// number once it takes clients.
+// number once it takes clients. It repeats no key held down (-r), as the
+// whole-program tests' server does.
 x_server start_x_server() {
   int number[2];
   if (pipe2(number, O_CLOEXEC) != 0) return {};
@@ -45,7 +46,7 @@ x_server start_x_server() {
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset", "-r",
            static_cast<char *>(nullptr));
     _exit(127);
   }

@@ -2696,10 +2696,14 @@ TEST_F(UserFiles, AnOpenRefusedForAnotherReasonIsNoReadOnlyFile) {
 // run was saving the file or a killed save left its marker; what stands at
 // the marker's name and is not this run's to clear by a box that names it
 // to be removed; a file made read-only by the box that says so; a failure
-// of the disk by the disk's box alone.
+// of the disk by the disk's box alone. Another run's file that its save put
+// in place right after this save's rename, whose reply NFS lost, holds the
+// later choice: it stays, at the switch (told at once, and not written over
+// at exit) as at exit, with the box that says another run saved its choice.
 TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
   const test_clock clock;
-  const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
+  const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING",
+                 others = settings / "another run's save";
   int live = -1;   // a live save's marker, held through the switch
   const auto live_save = [&] { live = another_runs_save(settings, "NotesBox.dat"); };
   const auto save_ends = [&] {
@@ -2707,12 +2711,28 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
     live = -1;
     fs::remove(marker);
   };
+  // The next rename over NotesBox.dat is made, but NFS lost its reply, and
+  // another run's save puts its choice, the notes area shown, in place
+  // before the retry, which answers ENOENT.
+  const auto another_run_right_after = [&] {
+    th::stand_in.renameat = [&, lost = false](int from_folder, const char *from, int to_folder,
+                                              const char *to) mutable {
+      if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
+      if (lost || std::string(to) != "NotesBox.dat") return 0;
+      lost = true;
+      write_file(others, le32(1));
+      th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, notes_box.c_str());
+      errno = ENOENT;
+      return -1;
+    };
+  };
   const struct {
     const char *what;
     std::function<void()> at_switch, at_exit;   // what the switch meets, then the exit step
     msg told;
     std::string text1, text2;
     bool no_lock = false;
+    bool told_at_switch = false;   // else the choice is kept for the exit step, which tells
   } cases[] = {
       {"a live save's marker", live_save, [] {}, msg::notes_area_unsaved, "NotesBox.dat", ""},
       {"where no lock can be had, a marker a minute old",
@@ -2743,6 +2763,14 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
          };
        },
        msg::file_failed, notes_box.string(), "Προτείνεται ο έλεγχος του δίσκου!"},
+      {"another run's file in place right after the switch's rename", another_run_right_after, [] {},
+       msg::notes_area_changed_elsewhere, "NotesBox.dat", "", false, true},
+      {"another run's file in place right after the exit's rename", live_save,
+       [&] {
+         save_ends();
+         another_run_right_after();
+       },
+       msg::notes_area_changed_elsewhere, "NotesBox.dat", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -2756,7 +2784,8 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
       c.at_switch();
       inpbox = 0;
       boxes.clear();
-      EXPECT_TRUE(save_notes_box_file()) << "kept for the exit step";
+      EXPECT_EQ(save_notes_box_file(), !c.told_at_switch) << "kept for the exit step, or told at once";
+      EXPECT_EQ(boxes.size(), c.told_at_switch ? 1u : 0u);
       c.at_exit();
       finish();
       bgi_set_test_source({});

@@ -47,12 +47,14 @@ finish() {
 # DISPLAY. It never resets: by default it does whenever its last client
 # leaves, and a client that connects meanwhile (the program, between two
 # polls of xdotool) is dropped, so that SDL falls back to a display it
-# cannot use.
+# cannot use. It repeats no key (-r): a key comes once per press the test
+# sends, however late a busy machine lets its release follow (the server
+# would repeat a key still down after 660 ms).
 start_x() {
   local screen=${1:-1920x1080x24} number=
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset 8>"$work/display" >/dev/null 2>&1 9>&- &
+  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset -r 8>"$work/display" >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
   # The number comes as a line once the server accepts clients; a server
   # that ends first closes the pipe and the read comes back empty.
@@ -62,6 +64,10 @@ start_x() {
     exit 1
   fi
   export DISPLAY=":$number"
+  if [ "$("$xprobe" auto-repeat)" != off ]; then
+    echo "Xvfb repeats keys held down" >&2
+    exit 1
+  fi
 }
 stop_x() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi

@@ -16,8 +16,10 @@ go_to="338 589"
 day_right="366 341"
 info_icon="259 706"
 today_inside="86 331"
-# cell_corner CELL: a pixel inside a grid cell, clear of its number and frames.
-cell_corner() { echo "$((9 + 60 * (($1 - 1) % 7) + 4)) $((362 + 25 * (($1 - 1) / 7 + 1) + 4))"; }
+# cell_at CELL: cx and cy set to a pixel inside a grid cell, clear of its
+# number and frames; cell_corner CELL prints it.
+cell_at() { cx=$((9 + 60 * (($1 - 1) % 7) + 4)) cy=$((362 + 25 * (($1 - 1) / 7 + 1) + 4)); }
+cell_corner() { cell_at "$1"; echo "$cx $cy"; }
 
 light_green="168 224 0"
 beige="231 227 181"
@@ -38,12 +40,13 @@ move_to() {
 }
 # The selected day among the cells first..last: the one drawn light green.
 # All the cells are read in one look at the screen, so that a held arrow's
-# next step cannot come between two of them.
+# next step cannot come between two of them; the one program it starts is
+# that look, so that a look takes little time on a busy machine too.
 selected_cell() {
-  local cell points=() colours=() i
-  for cell in $(seq "$1" "$2"); do
-    # shellcheck disable=SC2046
-    points+=($(at $(cell_corner "$cell")))
+  local cell cx cy points=() colours=() i
+  for ((cell = $1; cell <= $2; cell++)); do
+    cell_at "$cell"
+    points+=($((wx + cx)) $((wy + cy)))
   done
   mapfile -t colours < <(screen_pixel "${points[@]}")
   for i in "${!colours[@]}"; do
@@ -74,33 +77,59 @@ check_eq "the 15th plain again" "$(pixel $(cell_corner 15))" "$beige"
 # shellcheck disable=SC2086
 check_eq "TODAY no longer lit" "$(pixel $today_inside)" "86 77 60"
 
-# Held: a step at once and more on the program's own repeat timer (its
-# schedule is checked on a test clock by the headless tests). The test waits
-# for the program to draw the second repeated step, then lets go.
+# Held: the day arrow steps at once, and again on the program's own repeat
+# timer for as long as the button stays down; the release stops it (the
+# schedule itself is checked on a test clock by the headless tests).
+# Nothing here hangs on how fast the test looks: it lets go once it has
+# seen the selection two days on or more, however many steps came
+# meanwhile, and takes the day it ended on from the menu's copy of it.
 # shellcheck disable=SC2086
 move_to $day_right
 xdotool mousedown 1
-held=none
-for _ in $(seq 200); do
+settle
+# The press has been taken and the program sleeps on its repeat timer (a
+# look that finds it busy, in a step, looks again): the first step came
+# with the press, while a step of the timer comes 500 ms on.
+for _ in $(seq 20); do
+  wait_kind=$("$xprobe" waiting "$prog_pid")
+  [ "$wait_kind" != busy ] && break
   settle
-  held=$(selected_cell 21 28)
-  [ "$held" != none ] && [ "$held" -ge 23 ] && break
+done
+check_eq "the held arrow waits on its repeat timer" "$wait_kind" timer
+held=$(selected_cell 1 42)
+at_press=$held
+# Cells 22 and on hold the 22nd of August or later, or a later month's day.
+for _ in $(seq 200); do
+  [ "$held" != none ] && [ "$held" -ge 22 ] && break
   kill -0 "$prog_pid" 2>/dev/null || break
+  settle
+  held=$(selected_cell 1 42)
 done
 xdotool mouseup 1
 settle
-held=$(selected_cell 21 28)
-# The release follows the second repeated step; on a loaded machine one more
-# step may come before it arrives.
-if [ "$held" = none ] || [ "$held" -lt 23 ]; then
-  fail "the held arrow: selected cell $held, want 23 or later"
-else
-  echo "ok: the held arrow stepped to the ${held}th"
-fi
 # After the release nothing more can come: the program waits for input with
 # no timer of its own due.
 check_eq "no repeat timer after the release" "$("$xprobe" waiting "$prog_pid")" endless
-check_eq "no step after the release" "$(selected_cell 21 28)" "$held"
+held=$(selected_cell 1 42)
+menu_entry 0   # the selected day to the clipboard
+copied=$(clipboard | head -1)
+answer_box "$wid"
+days=none
+if [[ $copied =~ ([0-9]{2})-([0-9]{2})-([0-9]{4})$ ]]; then
+  ended="${BASH_REMATCH[3]}-${BASH_REMATCH[2]}-${BASH_REMATCH[1]}"
+  days=$((($(date -u -d "$ended" +%s) - $(date -u -d 2024-08-20 +%s)) / 86400))
+fi
+if [ "$days" = none ] || [ "$days" -lt 2 ]; then
+  fail "the held arrow: the selected day [$copied], want the 22nd of August or later"
+else
+  echo "ok: the held arrow stepped $days days"
+fi
+# The selection only moves on: the 20th seen after the press, with the hold
+# ended in August, was the 20th of August, not yet left.
+if [ "$at_press" = 20 ] && [ "$days" != none ] && [ "$days" -le 11 ]; then
+  fail "the held arrow: no step at the press"
+fi
+check_eq "no step after the release" "$(selected_cell 1 42)" "$held"
 
 # shellcheck disable=SC2086
 click_at $year_field

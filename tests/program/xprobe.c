@@ -13,7 +13,8 @@
  *     first, 2 when the program has ended.
  *
  *   xprobe pixel X Y [X Y ...]
- *     Prints "R G B" of each screen pixel, one line each.
+ *     Prints "R G B" of each screen pixel, one line each, all read in one
+ *     look: the X server draws nothing of another client's between them.
  *
  *   xprobe colours WINDOW X Y WIDTH HEIGHT
  *     Prints "R G B" of each distinct colour in the rectangle at X Y of the
@@ -113,6 +114,10 @@
  *     Prints "endless" when the program's main thread waits for input with
  *     no time limit (no timer of its own is due: nothing will happen until
  *     an event comes), "timer" when its wait has a limit, "busy" otherwise.
+ *
+ *   xprobe auto-repeat
+ *     Prints "on" or "off": whether the X server repeats a key held down
+ *     (the keyboard's global auto-repeat).
  *
  *   xprobe drag-at-birth [SECONDS]
  *     Sends XdndEnter with three types that are no atoms straight to each
@@ -329,6 +334,10 @@ static int pixels(int argc, char **argv) {
   if (argc < 4 || argc % 2) return 3;
   Display *d = open_display();
   const Window root = DefaultRootWindow(d);
+  /* The server is held while the pixels are read, so that a program that
+   * draws meanwhile (a held arrow stepping) is seen before or after a
+   * frame, never halfway through. Closing the connection lets go of it. */
+  XGrabServer(d);
   for (int i = 2; i + 1 < argc; i += 2) {
     const int x = atoi(argv[i]), y = atoi(argv[i + 1]);
     XImage *img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
@@ -512,6 +521,17 @@ static int waiting(int argc, char **argv) {
   else if (number == SYS_select) answer = a[4] == 0 ? "endless" : "timer";
 #endif
   puts(answer);
+  return 0;
+}
+
+static int auto_repeat(int argc, char **argv) {
+  (void)argv;
+  if (argc != 2) return 3;
+  Display *d = open_display();
+  XKeyboardState state;
+  XGetKeyboardControl(d, &state);
+  puts(state.global_auto_repeat == AutoRepeatModeOff ? "off" : "on");
+  XCloseDisplay(d);
   return 0;
 }
 
@@ -1048,6 +1068,7 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "window") == 0) return find_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "waiting") == 0) return waiting(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "auto-repeat") == 0) return auto_repeat(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "ask-and-leave") == 0) return ask_and_leave(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "drag") == 0) return drag(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "ask") == 0) return ask(argc, argv);
@@ -1061,6 +1082,7 @@ int main(int argc, char **argv) {
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
+          "       xprobe auto-repeat |\n"
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
           "       xprobe own-clipboard TEXT HOW [WINDOW PID] |\n"
