@@ -89,7 +89,10 @@ class Bench:
         figures["ended"].append(closed["exit"])
 
         self.clean_home()
-        full = self.run(self.program, ["--steps", self.home, os.path.dirname(self.program), "--until", "full"],
+        # The folder the program reads its fonts and tables from: an
+        # installed program's command is a link to it.
+        folder = os.path.dirname(os.path.realpath(self.program))
+        full = self.run(self.program, ["--steps", self.home, folder, "--until", "full"],
                         self.rss_after_settling)
         figures["first"].append(full["first_frame"])
         figures["full"].append(full["full_window"])

@@ -70,6 +70,18 @@ struct viewporttype {
   int left, top, right, bottom, clip;
 };
 
+// Starts SDL's video (SDL_Init(SDL_INIT_VIDEO); its result) with
+// `window_class` (nullptr: SDL's own, the program's file name) as the X
+// class of every window made from then on (WM_CLASS, name and class alike):
+// a desktop ties a window to its menu entry by it. SDL 2.26 reads the class
+// only from its environment as its video starts, so it is put there for the
+// start alone and then taken back: the programs started later see the
+// environment as it was.
+int bgi_init_video(const char *window_class);
+// The current window's icon for the desktop (_NET_WM_ICON under X): width *
+// height pixels 0xAARRGGBB, rows from the top, as an icon block holds them.
+// false when there is no window or the pixels could not be taken.
+bool bgi_set_window_icon(int width, int height, const uint32_t *argb);
 // Options of the next initwindow: title, position (-1 = default, centred) and SDL window flags (-1 = default).
 void setwinoptions(const char *title, int x, int y, int flags);
 int initwindow(int width, int height);   // opens a window, makes it current, returns its id (< 0 on failure)

@@ -1,6 +1,7 @@
 // Windows: opening, choosing and closing them, the viewport, and presenting
 // a window's framebuffer through its SDL window surface.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include "internal.h"
@@ -82,6 +83,32 @@ void present(bgi::window_slot &w) {
 }   // namespace
 
 /*=== windows ===*/
+
+int bgi_init_video(const char *window_class) {
+  static const char variable[] = "SDL_VIDEO_X11_WMCLASS";
+  const char *before = getenv(variable);
+  const bool had = before != nullptr;
+  const std::string kept = had ? before : "";
+  if (window_class) setenv(variable, window_class, 1);
+  const int result = SDL_Init(SDL_INIT_VIDEO);
+  if (had) setenv(variable, kept.c_str(), 1);
+  else unsetenv(variable);
+  return result;
+}
+
+bool bgi_set_window_icon(int width, int height, const uint32_t *argb) {
+  SDL_Window *w = bgi_window();
+  if (!w || !argb || width <= 0 || height <= 0 || width > 4096 || height > 4096 || bgi_display_lost()) return false;
+  // SDL copies the pixels into the window's property at once: the surface
+  // only lends them.
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(argb), width, height, 32, width * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  const bgi::loss_is_quit going_on;
+  SDL_SetWindowIcon(w, s);
+  SDL_FreeSurface(s);
+  return true;
+}
 
 void setwinoptions(const char *title, int x, int y, int flags) {
   if (title) options.title = title;

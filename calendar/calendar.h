@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include "bgi/graphics.h"
+#include "generated/version.h"
 
 /*=== the main window and its state (window.cpp) ===*/
 // Window state that start-up sets and the main window keeps up to date.
@@ -19,7 +20,7 @@ extern uint32_t sdlwin2;   // SDL window id of the year-table window
 extern uint32_t pran_1;   // window id of the last SHOWN or MOVED event
 extern int16_t win1h, win1m;   // the main window is hidden, minimised
 extern int16_t win2h, win2m;   // the year-table window is hidden, minimised
-constexpr const char *main_window_title = "Ημερολόγιο & Εορτολόγιο - Kalvento v.2.5";
+constexpr const char *main_window_title = "Ημερολόγιο & Εορτολόγιο - Kalvento v." KALV_VERSION;
 constexpr int main_window_width = 1280;
 inline int main_window_height(int notes_area) { return notes_area ? 760 : 537; }
 

@@ -5,6 +5,7 @@
 #include "model/program.h"
 #include "model/user_files.h"
 #include "toolkit/fills.h"
+#include "toolkit/icons.h"
 #include "toolkit/ui_state.h"
 
 viewporttype info_2, info_3;
@@ -25,6 +26,7 @@ void create_main_window() {
   Yy = (DM.h - height) / 2;
   setwinoptions(main_window_title, Xx, Yy, -1);
   initwindow(main_window_width, height);
+  set_program_window_icon();
   sdlbgifast();
   win_id = getcurrentwindow();
   sdlwin1 = SDL_GetWindowID(bgi_window());

@@ -719,6 +719,7 @@ void year_table_show(main_window_state &w) {
       }
       win_id_2 = id;
       sdlwin2 = SDL_GetWindowID(bgi_window());
+      set_program_window_icon();
       w.table_window_made = true;
     }
     refresh();

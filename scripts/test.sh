@@ -4,8 +4,10 @@
 # $KALV_ASAN_BUILD), built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Both builds treat warnings as errors. In each build every test runs in a
 # process of its own (CTest), and each test executable runs once more whole
-# with its tests shuffled. clang-tidy checks the program's sources, and
-# clang-format the layout of the C++ files (KALV_CHECK_FORMAT=0 leaves it out).
+# with its tests shuffled. Among build/'s tests, the Debian package is made
+# from it, checked and run (package.deb). clang-tidy checks the program's
+# sources, and clang-format the layout of the C++ files (KALV_CHECK_FORMAT=0
+# leaves it out).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KALV_BUILD:-$top/build}

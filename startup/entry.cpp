@@ -9,6 +9,7 @@
 #include <string>
 #include "calendar/calendar.h"
 #include "dialogs/dialogs.h"
+#include "generated/version.h"
 #include "model/colours.h"
 #include "model/feast_tables.h"
 #include "model/program.h"
@@ -29,7 +30,8 @@ void start_video() {
   info_p2 = &info_2;
   info_p3 = &info_3;
   size_info = sizeof(viewporttype);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // Its windows carry the class that the menu entry names (StartupWMClass).
+  if (bgi_init_video(KALV_APP_ID) != 0) {
     printf("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
     exit(0);
   }

@@ -162,10 +162,14 @@ int bmp_to_block_file(const char *path, long long file_size, long long w, long l
 
 /*=== loaders ===*/
 
-uint32_t *icontomem(const char *path, int) {
+namespace {
+
+// Reads an .ico block; a file that is missing, unreadable, short or corrupt
+// is reported through report_message when `report` holds.
+uint32_t *read_icon_block(const char *path, bool report) {
   file_ptr in(fopen(path, "rb"));
   if (!in) {
-    report_unreadable(path);
+    if (report) report_unreadable(path);
     return nullptr;
   }
   uint32_t size[2];
@@ -173,7 +177,7 @@ uint32_t *icontomem(const char *path, int) {
   const size_t count = ok ? checked_pixel_count(size[0], size[1], sizeof(uint32_t), in.get(), &ok) : 0;
   if (!ok) {   // short header, pixel count beyond memory or beyond the file
     clearerr(in.get());
-    report_unreadable(path);
+    if (report) report_unreadable(path);
     return nullptr;
   }
   uint32_t *block = static_cast<uint32_t *>(malloc((count + 2) * sizeof(uint32_t)));
@@ -183,11 +187,17 @@ uint32_t *icontomem(const char *path, int) {
   if (fread(block + 2, sizeof(uint32_t), count, in.get()) != count || ferror(in.get())) {
     clearerr(in.get());
     free(block);
-    report_unreadable(path);
+    if (report) report_unreadable(path);
     return nullptr;
   }
   return block;
 }
+
+}   // namespace
+
+uint32_t *icontomem(const char *path, int) { return read_icon_block(path, true); }
+
+uint32_t *icon_file_quiet(const char *path) { return read_icon_block(path, false); }
 
 uint16_t *icWtomem(const char *path) {
   file_ptr in(fopen(path, "rb"));
@@ -210,6 +220,14 @@ uint16_t *icWtomem(const char *path) {
     return nullptr;
   }
   return block;
+}
+
+/*=== the windows' own icon ===*/
+
+void set_program_window_icon() {
+  const icon_ptr icon(icon_file_quiet(program_path(program_icon_file).c_str()));
+  if (!icon || icon.get()[0] == 0 || icon.get()[1] == 0) return;
+  bgi_set_window_icon(static_cast<int>(icon.get()[0]), static_cast<int>(icon.get()[1]), icon.get() + 2);
 }
 
 /*=== draw variants ===*/

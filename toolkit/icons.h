@@ -18,6 +18,9 @@ using icon16_ptr = malloc_ptr<uint16_t>;
 // NULL on failure: a missing, unreadable, short or corrupt file shows the
 // message msg::file_failed with the path; no memory is silent. The int has no effect.
 uint32_t *icontomem(const char *path, int unused = 255);
+// The same, for an icon the program can do without: NULL on any failure,
+// with no word to the user.
+uint32_t *icon_file_quiet(const char *path);
 // NULL on failure; an unreadable file prints "File Read Problem !" (no box).
 uint16_t *icWtomem(const char *path);
 
@@ -44,3 +47,11 @@ void fontoicW(int x, int y, int r, int g, int b, const uint16_t *icon16);   // t
 int bmptodisk(char *path, int file_size, int w, int h);   // each word v -> (v >> 8) | (v << 24)
 int bmptodisk_new(char *path, int file_size, int w, int h);   // words copied unchanged
 int Wbmptodisk(char *path, int file_size, short w, short h);   // 16-bit words to ".icw"
+
+// The program's own icon in the program folder, drawn with the menu entry's
+// icons (tools/make_app_icon.py).
+constexpr const char *program_icon_file = "ICD/kalvento_64.ico";
+// Gives the current window the program's icon, which a desktop shows in its
+// task bar and window list. A window goes without it, and nothing is said,
+// when the file is missing or unreadable: the program needs no icon to run.
+void set_program_window_icon();

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -317,6 +318,66 @@ void signal_in_a_forked_child(SDL_Window *) {
 // program hears nothing of it.
 TEST_F(OnX, AForkedChildTakesAQuitSignalAsItsOwnEnd) {
   EXPECT_EQ(in_child(signal_in_a_forked_child), "the child ended by SIGTERM; the program's pipe quiet; no quit");
+}
+
+/*=== what ties a window to the program's menu entry ===*/
+
+// SDL's video started with a class of the program's, under an environment
+// that held none, or held a class of the user's own.
+void video_with_a_class() {
+  unsetenv("SDL_VIDEO_X11_WMCLASS");
+  bgi_init_video("org.test.Kalvento");
+}
+void video_with_a_class_over_the_users() {
+  setenv("SDL_VIDEO_X11_WMCLASS", "users.Own", 1);
+  bgi_init_video("org.test.Kalvento");
+}
+
+// Tells the window's class, the class variable that the programs the
+// program starts would see, and the icon the window carries once it is
+// given one of 2 x 2 pixels.
+void class_and_icon(SDL_Window *window) {
+  const x_window x = x_of(window);
+  XClassHint hint = {nullptr, nullptr};
+  if (XGetClassHint(x.display, x.window, &hint)) {
+    tell(std::string("class ") + hint.res_name + " " + hint.res_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  } else {
+    tell("no class");
+  }
+  const char *variable = getenv("SDL_VIDEO_X11_WMCLASS");
+  tell(std::string("; variable ") + (variable ? variable : "unset"));
+  const uint32_t pixels[] = {0xFF102030, 0x80405060, 0x00000000, 0xFFFFFFFF};
+  tell(bgi_set_window_icon(2, 2, pixels) ? "; icon given" : "; icon refused");
+  XSync(x.display, False);
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char *data = nullptr;
+  XGetWindowProperty(x.display, x.window, XInternAtom(x.display, "_NET_WM_ICON", False), 0, 64, False, AnyPropertyType,
+                     &type, &format, &n, &after, &data);
+  std::string icon;
+  // Xlib hands out 32-bit items as longs, whose upper bits say nothing.
+  for (unsigned long i = 0; data && format == 32 && i < n; i++) {
+    char item[24];
+    snprintf(item, sizeof item, " %lx", reinterpret_cast<unsigned long *>(data)[i] & 0xFFFFFFFFul);
+    icon += item;
+  }
+  if (data) XFree(data);
+  tell("; _NET_WM_ICON" + (icon.empty() ? std::string(" none") : icon));
+}
+
+// The class given as the video starts is every window's, name and class
+// alike, and the environment is given back as it was (without the class
+// variable, or with the user's value); the icon given is the window's,
+// width and height first, its pixels as given.
+TEST_F(OnX, WindowsCarryTheClassGivenAsVideoStartsAndTheIconGiven) {
+  const std::string icon = "; icon given; _NET_WM_ICON 2 2 ff102030 80405060 0 ffffffff";
+  EXPECT_EQ(in_child(class_and_icon, video_with_a_class),
+            "class org.test.Kalvento org.test.Kalvento; variable unset" + icon);
+  EXPECT_EQ(in_child(class_and_icon, video_with_a_class_over_the_users),
+            "class org.test.Kalvento org.test.Kalvento; variable users.Own" + icon);
 }
 
 /*=== the loss of the connection ===*/

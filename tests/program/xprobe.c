@@ -26,6 +26,12 @@
  *     Asks the window to close, as a window manager's close button does:
  *     sends it the WM_DELETE_WINDOW message.
  *
+ *   xprobe identity WINDOW
+ *     Prints what a desktop ties the window to its menu entry and shows it
+ *     by: its class (WM_CLASS) as "class NAME CLASS" ("class none" without
+ *     one), and the sizes of the icons it carries (_NET_WM_ICON) as "icons
+ *     WxH ..." ("icons none" without any). Status 1 when the window is gone.
+ *
  *   xprobe window NAME PID [SECONDS] [visible] [own]
  *     Prints the id of a top-level window whose title holds NAME once there
  *     is one (a shown one with "visible"; one of the program PID's own, by
@@ -397,6 +403,49 @@ static int close_window(int argc, char **argv) {
   e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, w, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+
+static int identity(int argc, char **argv) {
+  if (argc != 3) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  if (!window_exists(d, w)) {
+    XCloseDisplay(d);
+    return 1;
+  }
+  XClassHint hint = {NULL, NULL};
+  if (XGetClassHint(d, w, &hint)) {
+    printf("class %s %s\n", hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  } else {
+    puts("class none");
+  }
+  /* _NET_WM_ICON: one icon after another, each its width, its height and
+   * width * height pixels, 32-bit items (longs, as Xlib hands them out). */
+  Atom type;
+  int format;
+  unsigned long n = 0, after;
+  unsigned char *data = NULL;
+  printf("icons");
+  int icons = 0;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 24, False, XA_CARDINAL, &type, &format,
+                         &n, &after, &data) == Success &&
+      data && format == 32) {
+    const unsigned long *item = (const unsigned long *)data;
+    for (unsigned long i = 0; i + 2 <= n;) {
+      const unsigned long width = item[i], height = item[i + 1];
+      if (width == 0 || height == 0 || width * height > n - i - 2) break;
+      printf(" %lux%lu", width, height);
+      icons++;
+      i += 2 + width * height;
+    }
+  }
+  if (data) XFree(data);
+  puts(icons ? "" : " none");
   XCloseDisplay(d);
   return 0;
 }
@@ -1067,6 +1116,7 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "colours") == 0) return colours(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "window") == 0) return find_window(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "identity") == 0) return identity(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "waiting") == 0) return waiting(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "auto-repeat") == 0) return auto_repeat(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "ask-and-leave") == 0) return ask_and_leave(argc, argv);
@@ -1081,8 +1131,8 @@ int main(int argc, char **argv) {
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
           "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
-          "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
-          "       xprobe auto-repeat |\n"
+          "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe identity WINDOW |\n"
+          "       xprobe waiting PID | xprobe auto-repeat |\n"
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
           "       xprobe own-clipboard TEXT HOW [WINDOW PID] |\n"

@@ -85,6 +85,14 @@ class Icons : public ::testing::Test {
     *box_shown = sdlev.type != 0;
     return icon;
   }
+  // The same with icon_file_quiet.
+  uint32_t *load_quietly(const std::string &path, bool *box_shown) {
+    th::flush_events();
+    sdlev.type = 0;
+    uint32_t *icon = answering_boxes([&] { return icon_file_quiet(path.c_str()); });
+    *box_shown = sdlev.type != 0;
+    return icon;
+  }
 };
 
 /*=== loaders ===*/
@@ -133,10 +141,32 @@ TEST_F(Icons, MissingShortAndCorruptFilesFailWithAReport) {
     bool box = false;
     EXPECT_EQ(load_reporting(path, &box), nullptr);
     EXPECT_TRUE(box);
+    EXPECT_EQ(load_quietly(path, &box), nullptr);
+    EXPECT_FALSE(box);
   }
   bool box = false;
   EXPECT_EQ(load_reporting(temp_dir() + "no_such.ico", &box), nullptr);
   EXPECT_TRUE(box);
+  EXPECT_EQ(load_quietly(temp_dir() + "no_such.ico", &box), nullptr);
+  EXPECT_FALSE(box);
+  // A sound file loads alike either way.
+  const std::vector<uint32_t> file = {1, 2, 0xFF112233, 0x80FFFFFF};
+  icon_ptr quiet(load_quietly(write_words("quiet.ico", file), &box));
+  ASSERT_TRUE(quiet);
+  EXPECT_EQ(std::vector<uint32_t>(quiet.get(), quiet.get() + file.size()), file);
+}
+
+// The windows' own icon is one the program can do without: a program folder
+// without it starts with no box.
+TEST_F(Icons, TheWindowsIconNeedsNoFile) {
+  snprintf(path_name, sizeof path_name, "%s", temp_dir().c_str());   // no ICD/ there
+  th::flush_events();
+  sdlev.type = 0;
+  answering_boxes([] {
+    set_program_window_icon();
+    return 0;
+  });
+  EXPECT_EQ(sdlev.type, 0u);   // no message box
 }
 
 TEST_F(Icons, SixteenBitLoaderFailsQuietly) {
@@ -402,7 +432,7 @@ const size_range inventory[] = {
     {"Yes_3221.ico", 32, 32, 21, 21},       {"sync_2121.ico", 20, 21, 20, 21},    {"ext_link.ico", 17, 18, 17, 18},
     {"Search_17.ico", 17, 18, 17, 18},      {"info_17.ico", 17, 18, 17, 18},      {"und_inp.ico", 225, 225, 34, 34},
     {"gr_flag.ico", 30, 40, 20, 30},        {"usa_flag.ico", 30, 40, 20, 30},     {"Inp_menu.ico", 180, 180, 240, 240},
-    {"All_directions.ico", 36, 40, 34, 38},
+    {"All_directions.ico", 36, 40, 34, 38}, {"kalvento_64.ico", 64, 64, 64, 64},
 };
 
 const size_range inventory16[] = {

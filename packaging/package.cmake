@@ -1,0 +1,159 @@
+# Installing the program, and the Debian package made from the install.
+#
+# `cmake --install build --prefix /usr/local` (or any prefix) lays out:
+#   lib/kalvento/            the program folder: the program, lib/libSDL_bgi.so,
+#                            and relative links to its data
+#   share/kalvento/          the data, the same on every architecture: Fonts/,
+#                            ICD/, PINS/, Help/, Errors.inp, GrUni.txt
+#   bin/kalvento             a relative link to lib/kalvento/kalvento
+#   share/applications/, share/metainfo/, share/icons/hicolor/,
+#   share/man/man1/kalvento.1.gz, share/doc/kalvento/
+# The program finds its folder through /proc/self/exe, which resolves the
+# link in bin/, and reads its data through the links of its folder.
+#
+# `cpack` in the build folder (scripts/package.sh) makes the Debian package
+# kalvento_<version>_<arch>.deb there from the same rules, with prefix /usr,
+# the binaries stripped and its Depends computed by dpkg-shlibdeps.
+include(GNUInstallDirs)
+
+set(KALV_INSTALL_PROGRAM_DIR lib/kalvento CACHE STRING "The program folder, relative to the install prefix")
+set(KALV_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/kalvento CACHE STRING
+    "The program's architecture-independent data, relative to the install prefix")
+foreach(dir KALV_INSTALL_PROGRAM_DIR KALV_INSTALL_DATA_DIR CMAKE_INSTALL_BINDIR)
+  if(IS_ABSOLUTE "${${dir}}")
+    message(FATAL_ERROR "${dir} must be relative to the install prefix, not ${${dir}}: the links between the folders are relative")
+  endif()
+endforeach()
+# Folders made by the install belong to root and are readable by everyone,
+# whatever the umask of whoever installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(KALV_READ_ONLY OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+set(PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
+set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${PACKAGING_OUT})
+
+#=== the program folder ===
+install(TARGETS kalvento RUNTIME DESTINATION ${KALV_INSTALL_PROGRAM_DIR})
+# A private library, loaded through the program's RUNPATH ($ORIGIN/lib):
+# not executable, as Debian wants a shared library.
+install(TARGETS SDL_bgi LIBRARY DESTINATION ${KALV_INSTALL_PROGRAM_DIR}/lib PERMISSIONS ${KALV_READ_ONLY})
+# A stripped install (cpack's) drops the compilers' notes too, as Debian's
+# own stripping does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(binary kalvento lib/libSDL_bgi.so)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KALV_INSTALL_PROGRAM_DIR}/\${binary}\"
+                      RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR \"objcopy failed on \${binary}\")
+      endif()
+    endforeach()
+  endif()")
+
+set(KALV_DATA_FOLDERS Fonts ICD PINS Help)
+set(KALV_DATA_FILES Errors.inp GrUni.txt)
+foreach(folder ${KALV_DATA_FOLDERS})
+  install(DIRECTORY ${PROGRAM_DIR}/${folder} DESTINATION ${KALV_INSTALL_DATA_DIR}
+          FILE_PERMISSIONS ${KALV_READ_ONLY} PATTERN "*.tmp" EXCLUDE)
+endforeach()
+foreach(file ${KALV_DATA_FILES})
+  install(FILES ${PROGRAM_DIR}/${file} DESTINATION ${KALV_INSTALL_DATA_DIR} PERMISSIONS ${KALV_READ_ONLY})
+endforeach()
+
+# The links, made in the build folder and installed as links: from the
+# program folder to each piece of data, and from bin/ to the program.
+set(install_links ${PACKAGING_OUT}/links)
+file(REMOVE_RECURSE ${install_links})
+file(MAKE_DIRECTORY ${install_links}/program ${install_links}/bin)
+file(RELATIVE_PATH data_from_program /prefix/${KALV_INSTALL_PROGRAM_DIR} /prefix/${KALV_INSTALL_DATA_DIR})
+foreach(item ${KALV_DATA_FOLDERS} ${KALV_DATA_FILES})
+  file(CREATE_LINK ${data_from_program}/${item} ${install_links}/program/${item} SYMBOLIC)
+  install(FILES ${install_links}/program/${item} DESTINATION ${KALV_INSTALL_PROGRAM_DIR})
+endforeach()
+file(RELATIVE_PATH program_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KALV_INSTALL_PROGRAM_DIR}/kalvento)
+file(CREATE_LINK ${program_from_bin} ${install_links}/bin/kalvento SYMBOLIC)
+install(FILES ${install_links}/bin/kalvento DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+#=== the desktop's view of it: menu entry, software centre, icons ===
+# The release's date is the changelog's: the newest entry must be this version.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PACKAGING_SRC}/changelog ${PACKAGING_SRC}/description)
+file(STRINGS ${PACKAGING_SRC}/changelog changelog_lines LIMIT_COUNT 12)
+list(GET changelog_lines 0 changelog_head)
+if(NOT changelog_head MATCHES "^kalvento \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog: the newest entry, [${changelog_head}], is not version ${PROJECT_VERSION} of project()")
+endif()
+foreach(line ${changelog_lines})
+  if(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    set(release_day ${CMAKE_MATCH_1})
+    set(release_month ${CMAKE_MATCH_2})
+    set(release_year ${CMAKE_MATCH_3})
+    break()
+  endif()
+endforeach()
+if(NOT release_year)
+  message(FATAL_ERROR "packaging/changelog: the newest entry has no signature line with its date")
+endif()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${release_month} month_index)
+math(EXPR month_number "${month_index} + 1")
+string(REGEX REPLACE "^([0-9])$" "0\\1" month_number ${month_number})
+string(REGEX REPLACE "^([0-9])$" "0\\1" release_day ${release_day})
+set(KALV_RELEASE_DATE ${release_year}-${month_number}-${release_day})
+
+configure_file(${PACKAGING_SRC}/kalvento.desktop.in ${PACKAGING_OUT}/${KALV_APP_ID}.desktop @ONLY)
+configure_file(${PACKAGING_SRC}/kalvento.metainfo.xml.in ${PACKAGING_OUT}/${KALV_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PACKAGING_OUT}/${KALV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        PERMISSIONS ${KALV_READ_ONLY})
+install(FILES ${PACKAGING_OUT}/${KALV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        PERMISSIONS ${KALV_READ_ONLY})
+install(DIRECTORY ${APP_ICON_ROOT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
+        FILE_PERMISSIONS ${KALV_READ_ONLY} PATTERN "*.tmp" EXCLUDE)
+
+#=== the manual page and the documents ===
+# Compressed as Debian wants them: gzip's best, without the file's name and
+# time, so that two builds give the same bytes.
+configure_file(${PACKAGING_SRC}/kalvento.1 ${PACKAGING_OUT}/kalvento.1 @ONLY)
+add_custom_command(
+  OUTPUT ${PACKAGING_OUT}/kalvento.1.gz ${PACKAGING_OUT}/changelog.gz
+  COMMAND gzip -9nc ${PACKAGING_OUT}/kalvento.1 > ${PACKAGING_OUT}/kalvento.1.gz
+  COMMAND gzip -9nc ${PACKAGING_SRC}/changelog > ${PACKAGING_OUT}/changelog.gz
+  DEPENDS ${PACKAGING_OUT}/kalvento.1 ${PACKAGING_SRC}/changelog
+  COMMENT "Compressing the manual page and the changelog")
+add_custom_target(installed_documents ALL DEPENDS ${PACKAGING_OUT}/kalvento.1.gz ${PACKAGING_OUT}/changelog.gz)
+add_dependencies(kalvento_program installed_documents)
+install(FILES ${PACKAGING_OUT}/kalvento.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 PERMISSIONS ${KALV_READ_ONLY})
+install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        PERMISSIONS ${KALV_READ_ONLY})
+
+# What lintian is told to leave, each with its reason (in the package only
+# for Debian's own check, but harmless anywhere).
+install(FILES ${PACKAGING_SRC}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME kalvento PERMISSIONS ${KALV_READ_ONLY})
+
+#=== the Debian package ===
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kalvento)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)   # kalvento_<version>_<arch>.deb
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kalvento developers <kalvento@kalvento.org>")
+# Depends: what the binaries link, as dpkg-shlibdeps finds it; the
+# program's own library lies in its folder.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
+# What it uses when installed: the file dialog, the keyboard-layout probe,
+# the Greek locale; the report editors and browsers it looks for.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "yad, x11-xkb-utils, locales")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | kwrite | geany | featherpad | kate, firefox-esr | firefox | google-chrome-stable")
+file(READ ${PACKAGING_SRC}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
