@@ -334,20 +334,27 @@ if start_notes_window "$what"; then
 fi
 extra_env=
 
+# xclip_owns WHAT BEFORE: waits until the X server names another owner of
+# the clipboard than BEFORE (its owner before xclip was started): xclip says
+# it waits for requests before its claim has reached the server.
+xclip_owns() {
+  check_eq "$1: xclip owns the clipboard" "$("$xprobe" clipboard-owner "$2" 10 >/dev/null && echo yes || echo no)" yes
+}
+
 # xclip sends a text above a megabyte in pieces; the paste takes them all,
 # and the editor as much of it as the notes' 60,000 glyphs hold, as of a
 # text in one piece.
 printf 'αβγδε %.0s' $(seq 100000) >"$work/large.txt"   # 1,100,000 bytes
 what="a paste of 1.1 MB in pieces"
 if start_notes_window "$what"; then
-  # It owns the clipboard once it says it waits, and ends when it has
-  # served one request.
+  # It ends when it has served one request.
   rm -f "$work/xclip.fifo"
   mkfifo "$work/xclip.fifo"
+  before=$("$xprobe" clipboard-owner)
   timeout 60 xclip -quiet -loops 1 -selection clipboard -i "$work/large.txt" 2>"$work/xclip.fifo" 9>&- &
   xclip_pid=$!
   exec {xclip_fd}<"$work/xclip.fifo"
-  read -r -t 10 -u "$xclip_fd" _ || true
+  xclip_owns "$what" "$before"
   xdotool key ctrl+v
   xclip_status=0
   wait "$xclip_pid" || xclip_status=$?
@@ -375,6 +382,7 @@ extra_env="KALV_TEST_PASTE_LIMIT=33000"
 if start_notes_window "$what"; then
   rm -f "$work/xclip.fifo"
   mkfifo "$work/xclip.fifo"
+  before=$("$xprobe" clipboard-owner)
   timeout 120 xclip -quiet -selection clipboard -i "$work/large.txt" 2>"$work/xclip.fifo" 9>&- &
   xclip_pid=$!
   exec {xclip_fd}<"$work/xclip.fifo"
@@ -384,7 +392,8 @@ if start_notes_window "$what"; then
     check_eq "$what: $1" "$line" "Waiting for selection request number $2"
   }
   read -r -t 10 -u "$xclip_fd" _ || true
-  xclip_waits "xclip owns the clipboard" 1
+  xclip_waits "xclip waits for the first" 1
+  xclip_owns "$what" "$before"
   xdotool key ctrl+v
   xclip_waits "the program's paste ends the transfer" 2
   check_eq "$what: another program's paste then" "$(timeout 20 xclip -o -selection clipboard | md5sum)" \

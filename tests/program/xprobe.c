@@ -97,6 +97,14 @@
  *     the X server has it), and "lost" when another program takes the
  *     selection (then it ends); runs until it is killed.
  *
+ *   xprobe clipboard-owner [OTHER_THAN [SECONDS]]
+ *     Prints the window that owns the CLIPBOARD selection (0: none), as the
+ *     X server has it; with OTHER_THAN, once another window than that one
+ *     owns it (woken by the server's notices of new owners: XFixes), as
+ *     after another program was started to own it, which may say it owns
+ *     the selection before its claim has reached the server. Status 1 when
+ *     SECONDS (10 by default) pass first.
+ *
  *   xprobe send-keys WINDOW PID TIME KEYSYM...
  *     Sends WINDOW the presses of the keys KEYSYM (up to 8, by their X
  *     names) in turn and then their releases in the reverse order
@@ -135,6 +143,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <errno.h>
 #include <poll.h>
 #include <stdio.h>
@@ -951,6 +960,46 @@ static int own_clipboard(int argc, char **argv) {
   return 0;
 }
 
+/* Prints the window that owns the CLIPBOARD selection; with OTHER_THAN,
+ * once another window owns it: status 1 when the seconds pass first. */
+static int clipboard_owner(int argc, char **argv) {
+  if (argc > 4) return 3;
+  const int waiting = argc > 2;
+  const Window other_than = waiting ? (Window)strtoul(argv[2], NULL, 0) : None;
+  const double deadline = now_ms() + (argc > 3 ? atof(argv[3]) : 10) * 1e3;
+  Display *d = open_display();
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  int event_base = 0, error_base = 0;
+  if (!XFixesQueryExtension(d, &event_base, &error_base)) {
+    fprintf(stderr, "xprobe: the X server has no XFixes\n");
+    XCloseDisplay(d);
+    return 3;
+  }
+  /* Asked before the owner is read: a change after that read comes as a
+   * notice. */
+  XFixesSelectSelectionInput(d, DefaultRootWindow(d), clipboard,
+                             XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                 XFixesSelectionClientCloseNotifyMask);
+  for (;;) {
+    const Window owner = XGetSelectionOwner(d, clipboard);
+    if (!waiting || (owner != None && owner != other_than)) {
+      printf("%lu\n", (unsigned long)owner);
+      XCloseDisplay(d);
+      return 0;
+    }
+    const double left = deadline - now_ms();
+    if (left <= 0) break;
+    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, (int)left + 1);
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
+  XCloseDisplay(d);
+  return 1;
+}
+
 /* XdndEnter from `source` to `target`, with three types in the message
  * that are no atoms. */
 static void send_enter_of_no_atoms(Display *d, Window target, Window source) {
@@ -1053,6 +1102,7 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "ask") == 0) return ask(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "grow-root-property") == 0) return grow_root_property(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "own-clipboard") == 0) return own_clipboard(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "clipboard-owner") == 0) return clipboard_owner(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "send-keys") == 0) return send_keys(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "clear-clipboard") == 0) return clear_clipboard(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "drag-at-birth") == 0) return drag_at_birth(argc, argv);
@@ -1063,7 +1113,7 @@ int main(int argc, char **argv) {
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe waiting PID |\n"
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
-          "       xprobe own-clipboard TEXT HOW [WINDOW PID] |\n"
+          "       xprobe own-clipboard TEXT HOW [WINDOW PID] | xprobe clipboard-owner [OTHER_THAN [SECONDS]] |\n"
           "       xprobe send-keys WINDOW PID TIME KEYSYM... | xprobe clear-clipboard TIME WINDOW PID |\n"
           "       xprobe drag-at-birth [SECONDS] | xprobe selection-notify WINDOW PID\n");
   return 3;
