@@ -4,11 +4,12 @@
 //
 // The paste first asks for TARGETS, the forms the owner offers, then for
 // the best of them; an owner that refuses one is asked for the next it
-// offers. An older owner that knows no TARGETS (it refuses it, or answers
-// with no list of atoms) is asked for UTF8_STRING, then for STRING. Each
-// request goes into a property of its own, in turn, and at a time of its
-// own (clipboard.cpp); the wait starts anew with each request and with each
-// piece of an answer, and a quit ends it.
+// offers. An owner whose answer names no form of text (an older one that
+// knows no TARGETS refuses it; others answer an empty list, or something
+// that is no list of atoms) is asked for UTF8_STRING, then for STRING.
+// Each request goes into a property of its own, in turn, and at a time of
+// its own (clipboard.cpp); the wait starts anew with each request and with
+// each piece of an answer, and a quit ends it.
 //
 // An answer comes whole in its property, or in pieces (INCR) when it is too
 // large for one request: the property then holds only its size, and
@@ -170,14 +171,21 @@ namespace {
 // COMPOUND_TEXT, which holds Greek among others, and TEXT, in which the
 // owner picks the encoding and names it in the answer's type; STRING,
 // Latin-1 alone; and last text/plain with no charset, ASCII by the MIME
-// rules and UTF-8 in practice.
+// rules and UTF-8 in practice. An answer that names none of them (a
+// refusal, an empty list, a list of other forms, or no list of atoms at
+// all; a list's type is ATOM, or TARGETS as some owners write it) is taken
+// as an older owner's that knows no TARGETS: it most likely serves
+// UTF8_STRING, else STRING.
 std::vector<Atom> forms_to_ask() {
-  if (request.refused || request.format != 32) return {clip.utf8, XA_STRING};
+  const bool listed =
+      !request.refused && request.format == 32 && (request.type == XA_ATOM || request.type == clip.targets);
   const Atom best_first[] = {clip.utf8, clip.text_plain_utf8, clip.compound_text, clip.text,
                              XA_STRING, clip.text_plain};
   std::vector<Atom> offered;
   for (const Atom form : best_first)
-    if (std::find(request.atoms.begin(), request.atoms.end(), form) != request.atoms.end()) offered.push_back(form);
+    if (listed && std::find(request.atoms.begin(), request.atoms.end(), form) != request.atoms.end())
+      offered.push_back(form);
+  if (offered.empty()) return {clip.utf8, XA_STRING};
   return offered;
 }
 

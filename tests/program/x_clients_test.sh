@@ -25,8 +25,11 @@
 #   that answer in Latin-1, offer only STRING or only COMPOUND_TEXT, or
 #   know no TARGETS, from owners that answer or refuse a paste after it
 #   gave up, and from one that stops a text in pieces halfway (the notes
-#   editor alone, each paste waiting 2 s); from xclip, which sends a text of
-#   1.1 MB in pieces, whole and past a limit of the paste's;
+#   editor alone, each paste waiting 2 s); from owners that offer several
+#   forms of text: the best is asked for; from owners whose answer to
+#   TARGETS names none (an empty list, numbers): asked for UTF8_STRING; from
+#   xclip, which sends a text of 1.1 MB in pieces, whole and past a limit of
+#   the paste's;
 # - clipboard events that another program sends: keys, which are not the
 #   user's and give the program no time to copy at, and SelectionClear
 #   stamped before the program's ownership began, which ends none;
@@ -183,8 +186,8 @@ extra_env=
 #=== pasting ===
 # start_owner HOW [TEXT [WINDOW PID]]: xprobe owns the clipboard with TEXT
 # ("δώρο" by default) and answers as HOW says (xprobe own-clipboard: a delay
-# in ms, latin1, refuse-late, answer-late, halfway); its lines are read from
-# $owner_fd.
+# in ms, latin1, refuse-late, answer-late, halfway, forms=...); its lines
+# are read from $owner_fd.
 start_owner() {
   rm -f "$work/owner.fifo"
   mkfifo "$work/owner.fifo"
@@ -331,6 +334,42 @@ if start_notes_window "$what"; then
   # space for each of its two bytes (taken as UTF-8, the one Latin-1 byte
   # gave one).
   check_eq "$what: pasted" "$(tail -1 "$work/out")" "Σημειώσεις...δώροoldΚαλή χρονιάcaf   na  vecaf  νέο"
+fi
+extra_env=
+
+# The form a paste asks for is the best its owner offers, whatever the order
+# of its offers: UTF-8 by its X name, then by its MIME name, COMPOUND_TEXT,
+# TEXT, STRING (Latin-1), and text/plain with no charset last; a form that
+# is no text (image/png) is never asked for. Each form answers with its own
+# name, so the text pasted tells which was taken. An owner whose answer to
+# TARGETS names no form of text, an empty list or numbers that are no atoms
+# (type INTEGER; one of them is STRING's atom all the same), is asked for
+# UTF8_STRING first, as one that knows no TARGETS.
+what="the best of the forms offered"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
+if start_notes_window "$what"; then
+  pasted=
+  # the owner's kind, the form it is asked for, the text pasted
+  while IFS='|' read -r how form text; do
+    start_owner "$how" "$text"
+    xdotool key ctrl+v
+    check_eq "$what: $how" "$(owner_says 10 4)" "asked TARGETS answered asked $form answered"
+    stop_owner >/dev/null
+    pasted=$text$pasted   # each goes in before the one before
+  done <<'EOF'
+forms=text/plain,STRING,TEXT,COMPOUND_TEXT,text/plain;charset=utf-8,UTF8_STRING|UTF8_STRING|UTF8_STRING
+forms=text/plain;charset=utf-8,text/plain,COMPOUND_TEXT,STRING,TEXT|text/plain;charset=utf-8|text/plain;charset=utf-8
+forms=STRING,COMPOUND_TEXT,text/plain,TEXT|COMPOUND_TEXT|COMPOUND_TEXT
+forms=text/plain,TEXT,STRING|TEXT|TEXT
+forms=STRING,text/plain|STRING|STRING
+forms=image/png,text/plain|text/plain|text/plain
+empty-targets|UTF8_STRING|άδειο
+number-targets|UTF8_STRING|αριθμοί
+EOF
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: pasted" "$(tail -1 "$work/out")" "${pasted}Σημειώσεις..."
 fi
 extra_env=
 

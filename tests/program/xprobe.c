@@ -78,8 +78,16 @@
  *       string: at once, and offers TEXT only as STRING, in Latin-1;
  *       no-targets: as string, but refuses TARGETS, as the oldest owners
  *         do;
+ *       empty-targets: at once, and answers TARGETS with an empty list;
+ *       number-targets: at once, and answers TARGETS with numbers (type
+ *         INTEGER), 31 and 4096, which are no list of atoms (31 is
+ *         STRING's atom all the same);
  *       compound-text: at once, and offers TEXT only as COMPOUND_TEXT (of
  *         ASCII and Greek);
+ *       forms=FORM,FORM...: at once, and offers the FORMs (up to 8), in
+ *         that order, each answering with its own name in place of TEXT,
+ *         so that the text pasted tells which form was asked for; TEXT is
+ *         answered as STRING;
  *       refuse-late: holds each text request until the next comes, then
  *         refuses the one held (late: its paste gave up) and answers the
  *         new one once the program PID has taken the refusal (its WINDOW
@@ -807,14 +815,33 @@ static void to_compound_text(const char *utf8, char *out) {
   *out = 0;
 }
 
-/* What an owner serves: its text in one form, and TARGETS unless it is an
- * older owner that knows none. */
-struct owned_text {
-  Atom form; /* the one text target it answers */
-  Atom type; /* the type of that answer: the text's encoding */
-  char bytes[4096];
-  int knows_targets;
+/* How an owner answers TARGETS. */
+enum targets_answer {
+  TARGETS_LISTED, /* itself and the forms of its text */
+  TARGETS_REFUSED, /* as the oldest owners do */
+  TARGETS_EMPTY, /* an empty list of atoms */
+  TARGETS_NUMBERS, /* numbers (INTEGER) that are no list of atoms */
 };
+
+/* What an owner serves: its text in one or more forms (targets), each
+ * answered with its own bytes, in the encoding the answer's type names. */
+struct owned_form {
+  Atom form;
+  Atom type;
+  char bytes[4096];
+};
+struct owned_text {
+  struct owned_form forms[8];
+  int count;
+  enum targets_answer targets;
+};
+
+/* The form of text that answers `target`; NULL for none. */
+static const struct owned_form *form_of(const struct owned_text *text, Atom target) {
+  for (int i = 0; i < text->count; i++)
+    if (text->forms[i].form == target) return &text->forms[i];
+  return NULL;
+}
 
 /* The notice of an answer to request r, in the property it names (in the
  * target's for a requestor that names none). */
@@ -830,19 +857,31 @@ static XSelectionEvent notice_for(const XSelectionRequestEvent *r) {
   return a;
 }
 
-/* Answers request r: TARGETS (itself and the text's form), or the text in
- * its form; any other target, or a NULL text, is refused. Prints what it
+/* Answers request r: TARGETS as the owner does, or the text in the form
+ * asked for; any other target, or a NULL text, is refused. Prints what it
  * did once the X server has taken the answer: a test may kill it then, and
  * Xvfb drops what a client that hung up left unread in its connection. */
 static void answer(Display *d, const XSelectionRequestEvent *r, const struct owned_text *text) {
   const Atom targets = XInternAtom(d, "TARGETS", False);
   XSelectionEvent a = notice_for(r);
-  if (text && r->target == targets && text->knows_targets) {
-    const Atom offered[2] = {targets, text->form};
-    XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, 2);
-  } else if (text && r->target == text->form) {
-    XChangeProperty(d, r->requestor, a.property, text->type, 8, PropModeReplace, (const unsigned char *)text->bytes,
-                    (int)strlen(text->bytes));
+  const struct owned_form *form = text ? form_of(text, r->target) : NULL;
+  if (text && r->target == targets && text->targets != TARGETS_REFUSED) {
+    if (text->targets == TARGETS_NUMBERS) {
+      const long numbers[2] = {31, 4096};
+      XChangeProperty(d, r->requestor, a.property, XA_INTEGER, 32, PropModeReplace, (const unsigned char *)numbers, 2);
+    } else {
+      /* Listed: TARGETS, then the forms in the owner's order; or none. */
+      Atom offered[9];
+      int count = 0;
+      if (text->targets == TARGETS_LISTED) {
+        offered[count++] = targets;
+        for (int i = 0; i < text->count; i++) offered[count++] = text->forms[i].form;
+      }
+      XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, count);
+    }
+  } else if (form) {
+    XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)form->bytes,
+                    (int)strlen(form->bytes));
   } else {
     a.property = None;
   }
@@ -860,14 +899,14 @@ static Bool deleted(Display *d, XEvent *e, XPointer arg) {
 }
 
 /* Answers the text request r in pieces (INCR) and stops after the first:
- * the answer announces twice TEXT's size, and TEXT goes as the one piece
- * once the requestor has deleted the INCR property (within 10 s). Other
- * events stay queued. */
-static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const struct owned_text *text) {
+ * the answer announces twice the text's size, and the text goes as the one
+ * piece once the requestor has deleted the INCR property (within 10 s).
+ * Other events stay queued. */
+static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form) {
   const Atom incr = XInternAtom(d, "INCR", False);
   XSelectionEvent a = notice_for(r);
   XSelectInput(d, r->requestor, PropertyChangeMask);
-  const long size = 2 * (long)strlen(text->bytes);
+  const long size = 2 * (long)strlen(form->bytes);
   XChangeProperty(d, r->requestor, a.property, incr, 32, PropModeReplace, (const unsigned char *)&size, 1);
   XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
   XSync(d, False);
@@ -884,8 +923,8 @@ static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const st
     struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
     poll(&p, 1, (int)left + 1);
   }
-  XChangeProperty(d, r->requestor, a.property, text->type, 8, PropModeReplace, (const unsigned char *)text->bytes,
-                  (int)strlen(text->bytes));
+  XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)form->bytes,
+                  (int)strlen(form->bytes));
   XSync(d, False);
   puts("piece");
 }
@@ -896,7 +935,7 @@ static int own_clipboard(int argc, char **argv) {
   const int latin1 = strcmp(how, "latin1") == 0, string = strcmp(how, "string") == 0,
             no_targets = strcmp(how, "no-targets") == 0, compound_text = strcmp(how, "compound-text") == 0,
             refuse_late = strcmp(how, "refuse-late") == 0, answer_late = strcmp(how, "answer-late") == 0,
-            halfway = strcmp(how, "halfway") == 0;
+            halfway = strcmp(how, "halfway") == 0, forms = strncmp(how, "forms=", 6) == 0;
   /* Only a DELAY_MS holds the answer to TARGETS too. */
   const int timed = how[0] == '-' || (how[0] >= '0' && how[0] <= '9');
   const int delay = timed ? atoi(how) : 0;
@@ -907,16 +946,30 @@ static int own_clipboard(int argc, char **argv) {
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
   static struct owned_text owned;
-  owned.form = owned.type = XInternAtom(d, "UTF8_STRING", False);
-  owned.knows_targets = !no_targets;
-  snprintf(owned.bytes, sizeof owned.bytes, "%s", argv[2]);
+  struct owned_form *text = &owned.forms[0];
+  owned.count = 1;
+  text->form = text->type = XInternAtom(d, "UTF8_STRING", False);
+  snprintf(text->bytes, sizeof text->bytes, "%s", argv[2]);
+  if (no_targets) owned.targets = TARGETS_REFUSED;
+  else if (strcmp(how, "empty-targets") == 0) owned.targets = TARGETS_EMPTY;
+  else if (strcmp(how, "number-targets") == 0) owned.targets = TARGETS_NUMBERS;
   if (latin1 || string || no_targets) {
-    to_latin1(argv[2], owned.bytes);
-    owned.type = XA_STRING;
-    if (!latin1) owned.form = XA_STRING;
+    to_latin1(argv[2], text->bytes);
+    text->type = XA_STRING;
+    if (!latin1) text->form = XA_STRING;
   } else if (compound_text) {
-    to_compound_text(argv[2], owned.bytes);
-    owned.form = owned.type = XInternAtom(d, "COMPOUND_TEXT", False);
+    to_compound_text(argv[2], text->bytes);
+    text->form = text->type = XInternAtom(d, "COMPOUND_TEXT", False);
+  } else if (forms) {
+    static char names[256];
+    snprintf(names, sizeof names, "%s", how + 6);
+    owned.count = 0;
+    for (char *name = strtok(names, ","); name && owned.count < 8; name = strtok(NULL, ",")) {
+      struct owned_form *form = &owned.forms[owned.count++];
+      form->form = XInternAtom(d, name, False);
+      form->type = strcmp(name, "TEXT") == 0 ? XA_STRING : form->form;
+      snprintf(form->bytes, sizeof form->bytes, "%s", name);
+    }
   }
   const Atom targets = XInternAtom(d, "TARGETS", False);
   const Window w = own_window(d);
@@ -949,8 +1002,8 @@ static int own_clipboard(int argc, char **argv) {
       if (holding) answer(d, &held, &owned);
       held = *r;
       holding = 1;
-    } else if (halfway && r->target == owned.form) {
-      answer_halfway(d, r, &owned);
+    } else if (halfway && r->target == text->form) {
+      answer_halfway(d, r, text);
     } else if (delay >= 0) {
       pause_ms(delay);
       answer(d, r, &owned);
