@@ -29,7 +29,9 @@
 #   forms of text: the best is asked for; from owners whose answer to
 #   TARGETS names none (an empty list, numbers): asked for UTF8_STRING; from
 #   xclip, which sends a text of 1.1 MB in pieces, whole and past a limit of
-#   the paste's;
+#   the paste's; from an owner that sends pieces for ever: the paste ends
+#   with the text cut at its limit and leaves the transfer, and the next
+#   pastes, the program's and another program's, go on from another owner;
 # - clipboard events that another program sends: keys, which are not the
 #   user's and give the program no time to copy at, and SelectionClear
 #   stamped before the program's ownership began, which ends none;
@@ -186,8 +188,8 @@ extra_env=
 #=== pasting ===
 # start_owner HOW [TEXT [WINDOW PID]]: xprobe owns the clipboard with TEXT
 # ("δώρο" by default) and answers as HOW says (xprobe own-clipboard: a delay
-# in ms, latin1, refuse-late, answer-late, halfway, forms=...); its lines
-# are read from $owner_fd.
+# in ms, latin1, refuse-late, answer-late, halfway, endless, forms=...); its
+# lines are read from $owner_fd.
 start_owner() {
   rm -f "$work/owner.fifo"
   mkfifo "$work/owner.fifo"
@@ -449,6 +451,40 @@ if start_notes_window "$what"; then
   exec {xclip_fd}<&-
   want="$(printf 'αβγδε %.0s' $(seq 6000))Σημειώσεις..."
   check_eq "$what: twice the text's first 33,000 bytes" "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
+fi
+extra_env=
+
+# An owner that sends its text in pieces for ever, each as soon as the
+# paste has taken the one before: the paste keeps the text up to its limit
+# (33,000 bytes: 3,000 times "αβγδε ") and ends when its time is up, three
+# waits for the owner's word (here 6 s) from its first request, however
+# often the owner sends; it then leaves the transfer: the program's
+# clipboard window, whose property the owner writes into, is made anew.
+# The program's next paste, from another program that took the clipboard,
+# and that program's own paste, then get their text.
+what="a paste in pieces that never end"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000 KALV_TEST_PASTE_LIMIT=33000"
+if start_notes_window "$what"; then
+  start_owner endless "αβγδε "
+  xdotool key ctrl+v
+  check_eq "$what: asked, and answered in pieces" "$(owner_says 10 4)" \
+    "asked TARGETS answered asked UTF8_STRING answered"
+  check_eq "$what: the paste leaves the transfer" "$(owner_says 20)" left
+  endless_pid=$owner_pid endless_fd=$owner_fd
+  start_owner 0 "νέο"
+  check_eq "$what: the first owner loses the clipboard" "$(owner_fd=$endless_fd owner_says 10)" lost
+  wait "$endless_pid" 2>/dev/null || true
+  exec {endless_fd}<&-
+  xdotool key ctrl+v
+  check_eq "$what: the next paste asked for" "$(owner_says 10 4)" "asked TARGETS answered asked UTF8_STRING answered"
+  check_eq "$what: another program's paste" "$("$xprobe" ask UTF8_STRING XPROBE_TEXT | sed -n 3p)" "νέο"
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  stop_owner >/dev/null
+  want="νέο$(printf 'αβγδε %.0s' $(seq 3000))Σημειώσεις..."
+  check_eq "$what: the next paste before the text cut at the limit" \
+    "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
 fi
 extra_env=
 

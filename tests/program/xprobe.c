@@ -97,13 +97,19 @@
  *         one;
  *       halfway: answers a text request in pieces (INCR), as owners of
  *         large texts do, and stops halfway: it sends the first piece once
- *         the requestor has taken the INCR property, and no more.
+ *         the requestor has taken the INCR property, and no more;
+ *       endless: answers a text request in pieces that never end: TEXT
+ *         repeated to 4 KB in each, sent as soon as the requestor has taken
+ *         the one before, until the requestor's window is destroyed (it
+ *         left the transfer) or another program takes the selection.
  *     Each but DELAY_MS answers TARGETS at once. Answers carry their
  *     request's time. Prints "owner" once it owns it, "asked TARGET" as
- *     each request comes, "answered" after each answer, "refused" after
- *     each refusal, "piece" after a piece of an answer in pieces (each once
- *     the X server has it), and "lost" when another program takes the
- *     selection (then it ends); runs until it is killed.
+ *     each request comes, "answered" after each answer (of one in pieces:
+ *     after the notice that it comes in pieces), "refused" after each
+ *     refusal, "piece" after a piece of halfway's answer (each once the X
+ *     server has it), "left" when the requestor of endless's answer left
+ *     it, and "lost" when another program takes the selection (then it
+ *     ends); runs until it is killed.
  *
  *   xprobe clipboard-owner [OTHER_THAN [SECONDS]]
  *     Prints the window that owns the CLIPBOARD selection (0: none), as the
@@ -898,19 +904,26 @@ static Bool deleted(Display *d, XEvent *e, XPointer arg) {
          e->xproperty.state == PropertyDelete;
 }
 
+/* The start of an answer in pieces (INCR) to request r, announcing `size`
+ * bytes; the requestor's window is watched for the deletions that ask for
+ * each piece, and for its end. Returns the notice sent. */
+static XSelectionEvent answer_in_pieces(Display *d, const XSelectionRequestEvent *r, long size) {
+  const Atom incr = XInternAtom(d, "INCR", False);
+  XSelectionEvent a = notice_for(r);
+  XSelectInput(d, r->requestor, PropertyChangeMask | StructureNotifyMask);
+  XChangeProperty(d, r->requestor, a.property, incr, 32, PropModeReplace, (const unsigned char *)&size, 1);
+  XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
+  XSync(d, False);
+  puts("answered");
+  return a;
+}
+
 /* Answers the text request r in pieces (INCR) and stops after the first:
  * the answer announces twice the text's size, and the text goes as the one
  * piece once the requestor has deleted the INCR property (within 10 s).
  * Other events stay queued. */
 static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form) {
-  const Atom incr = XInternAtom(d, "INCR", False);
-  XSelectionEvent a = notice_for(r);
-  XSelectInput(d, r->requestor, PropertyChangeMask);
-  const long size = 2 * (long)strlen(form->bytes);
-  XChangeProperty(d, r->requestor, a.property, incr, 32, PropModeReplace, (const unsigned char *)&size, 1);
-  XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
-  XSync(d, False);
-  puts("answered");
+  const XSelectionEvent a = answer_in_pieces(d, r, 2 * (long)strlen(form->bytes));
   XPropertyEvent wanted;
   memset(&wanted, 0, sizeof wanted);
   wanted.window = r->requestor;
@@ -929,13 +942,57 @@ static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const st
   puts("piece");
 }
 
+/* Whether e ends the wait for the requestor's next deletion: that deletion,
+ * the end of its window, or the loss of the selection. */
+static Bool deleted_or_gone(Display *d, XEvent *e, XPointer arg) {
+  const XPropertyEvent *wanted = (const XPropertyEvent *)arg;
+  return deleted(d, e, arg) || (e->type == DestroyNotify && e->xdestroywindow.window == wanted->window) ||
+         e->type == SelectionClear;
+}
+
+/* Answers the text request r in pieces (INCR) that never end: the text
+ * repeated to 4 KB in each, each piece as soon as the requestor has deleted
+ * the one before, until its window is destroyed (prints "left") or another
+ * program takes the selection (its notice stays queued). Other events stay
+ * queued. */
+static void answer_endlessly(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form) {
+  char piece[4096];
+  const size_t length = strlen(form->bytes);
+  size_t size = 0;
+  while (length && size + length <= sizeof piece) {
+    memcpy(piece + size, form->bytes, length);
+    size += length;
+  }
+  const XSelectionEvent a = answer_in_pieces(d, r, 1L << 30); /* a size it never reaches */
+  XPropertyEvent wanted;
+  memset(&wanted, 0, sizeof wanted);
+  wanted.window = r->requestor;
+  wanted.atom = a.property;
+  for (;;) {
+    XEvent e;
+    XIfEvent(d, &e, deleted_or_gone, (XPointer)&wanted);
+    if (e.type == SelectionClear) {
+      XPutBackEvent(d, &e);
+      return;
+    }
+    if (e.type == DestroyNotify) {
+      puts("left");
+      return;
+    }
+    XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)piece,
+                    (int)size);
+    XFlush(d);
+  }
+}
+
 static int own_clipboard(int argc, char **argv) {
   if (argc != 4 && argc != 6) return 3;
   const char *how = argv[3];
   const int latin1 = strcmp(how, "latin1") == 0, string = strcmp(how, "string") == 0,
             no_targets = strcmp(how, "no-targets") == 0, compound_text = strcmp(how, "compound-text") == 0,
             refuse_late = strcmp(how, "refuse-late") == 0, answer_late = strcmp(how, "answer-late") == 0,
-            halfway = strcmp(how, "halfway") == 0, forms = strncmp(how, "forms=", 6) == 0;
+            halfway = strcmp(how, "halfway") == 0, endless = strcmp(how, "endless") == 0,
+            forms = strncmp(how, "forms=", 6) == 0;
   /* Only a DELAY_MS holds the answer to TARGETS too. */
   const int timed = how[0] == '-' || (how[0] >= '0' && how[0] <= '9');
   const int delay = timed ? atoi(how) : 0;
@@ -1004,6 +1061,8 @@ static int own_clipboard(int argc, char **argv) {
       holding = 1;
     } else if (halfway && r->target == text->form) {
       answer_halfway(d, r, text);
+    } else if (endless && r->target == text->form) {
+      answer_endlessly(d, r, text);
     } else if (delay >= 0) {
       pause_ms(delay);
       answer(d, r, &owned);
