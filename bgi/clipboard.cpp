@@ -56,6 +56,10 @@ server_clock clock_asked;
 
 // How long a paste waits for the owner's next word (a test sets its own).
 Uint64 paste_wait_ms = BGI_PASTE_WAIT_MS;
+// How many of those waits a whole paste lasts at most, however often the
+// owner sends a word: enough for a slow owner's answers to TARGETS and to
+// the text, and to a text of many megabytes in pieces.
+constexpr Uint64 waits_of_a_paste = 3;
 
 // X times are milliseconds in 32 bits, which wrap after 49 days.
 bool earlier(Time a, Time b) { return static_cast<int32_t>(static_cast<uint32_t>(a - b)) < 0; }
@@ -244,15 +248,24 @@ Time bgi::time_of_request(Time follows) {
 
 /*=== waiting for the X server and the owner ===*/
 
-bool bgi::wait_for_owner(bool (*done)(), const Uint64 &heard_at) {
+bool bgi::wait_for_owner(bool (*done)(), const Uint64 &heard_at, Uint64 ends_at) {
   for (;;) {
     pump_events();
     if (done()) return true;
     if (quit_queued()) return false;
-    const Uint64 now = bgi_ticks(), until = heard_at + paste_wait_ms;
+    const Uint64 now = bgi_ticks(), until = std::min(heard_at + paste_wait_ms, ends_at);
     if (now >= until) return false;
     sleep_for_input(static_cast<int>(std::min<Uint64>(until - now, INT_MAX)));
   }
+}
+
+Uint64 bgi::end_of_paste() { return bgi_ticks() + waits_of_a_paste * paste_wait_ms; }
+
+// Only a paste renews the window, which then owns nothing.
+void bgi::renew_window() {
+  XDestroyWindow(clip.display, clip.window);
+  clip.window = 0;
+  have_window();
 }
 
 void bgi::attach_clipboard(Display *display) {

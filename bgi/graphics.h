@@ -279,8 +279,9 @@ bool bgi_has_clipboard_text();
 // it offers (UTF-8, or an older encoding converted to UTF-8); "" when it
 // has none or gives none. Each answer, and each piece of a text sent in
 // pieces, is waited for up to BGI_PASTE_WAIT_MS of the clock, or until a
-// quit; the events that come meanwhile stay queued in order. A paste never
-// takes the clipboard from its owner.
+// quit, and the whole paste lasts three such waits at most; the events that
+// come meanwhile stay queued in order. A paste never takes the clipboard
+// from its owner.
 char *bgi_get_clipboard_text();
 constexpr Uint64 BGI_PASTE_WAIT_MS = 10000;
 
@@ -304,7 +305,8 @@ void bgi_set_test_clock(Uint64 ms);   // the clock stands at ms until moved
 void bgi_advance_test_clock(Uint64 ms);   // moves a test clock on
 void bgi_clear_test_clock();   // back to SDL's own clock
 // A paste's wait for the owner's next word in place of BGI_PASTE_WAIT_MS
-// (clipboard.cpp): a test's owner that never answers is given up on soon.
+// (clipboard.cpp), and so three of it for the whole paste: a test's owner
+// that never answers, or never ends, is given up on soon.
 void bgi_set_paste_wait(Uint64 ms);
 // The most of a text a paste keeps, in bytes, in place of what one direct
 // answer holds (16 MB on most X servers; paste.cpp); 0 goes back to that: a

@@ -4,11 +4,14 @@
 //
 // The paste first asks for TARGETS, the forms the owner offers, then for
 // the best of them; an owner that refuses one is asked for the next it
-// offers. An older owner that knows no TARGETS (it refuses it, or answers
-// with no list of atoms) is asked for UTF8_STRING, then for STRING. Each
-// request goes into a property of its own, in turn, and at a time of its
-// own (clipboard.cpp); the wait starts anew with each request and with each
-// piece of an answer, and a quit ends it.
+// offers. An owner whose answer names no form of text (an older one that
+// knows no TARGETS refuses it; others answer an empty list, or something
+// that is no list of atoms) is asked for UTF8_STRING, then for STRING.
+// Each request goes into a property of its own, in turn, and at a time of
+// its own (clipboard.cpp); the wait starts anew with each request and with
+// each piece of an answer, and a quit ends it. The whole paste ends when
+// its time is up (three of those waits from its first request), however
+// often the owner sends.
 //
 // An answer comes whole in its property, or in pieces (INCR) when it is too
 // large for one request: the property then holds only its size, and
@@ -17,7 +20,12 @@
 // one direct answer can be (largest_property) is cut there, as a direct
 // answer is; the pieces past the cut are still read and dropped up to the
 // empty one, since an owner left halfway serves no other program's paste
-// until it gives up, and xclip never does.
+// until it gives up, and xclip never does; but no longer than the paste's
+// time, since an owner may send pieces for ever. A paste that ends while
+// pieces still come leaves the transfer: the clipboard's window is made
+// anew, so that what the owner still writes into the old one's property
+// can reach no later paste. A text cut at the limit is pasted all the same;
+// a text in pieces that stopped before it gives nothing.
 //
 // The text comes in UTF-8 (UTF8_STRING, text/plain), or in an older
 // encoding that the answer's type names (STRING, which is Latin-1;
@@ -52,8 +60,13 @@ struct paste_request {
   int format = 0;   // 8, 16 or 32 bits an item
   std::string bytes;   // what 8-bit answers hold, up to the paste's limit
   std::vector<Atom> atoms;   // what 32-bit answers hold (the answer to TARGETS)
+  bool cut = false;   // more came than the limit: the rest is dropped
 };
 paste_request request;
+
+// bgi_ticks() when the whole paste must end; past it no more pieces are
+// read, whatever the owner sends.
+Uint64 paste_ends_at = 0;
 
 // The most a paste keeps (0: as much as one direct answer holds); a test
 // sets its own.
@@ -100,10 +113,13 @@ property_value take_property(Atom property) {
 // passes it is dropped.
 void keep(const property_value &value) {
   const size_t most = most_kept();
-  request.bytes.append(value.bytes, 0, most - std::min(most, request.bytes.size()));
+  const size_t room = most - std::min(most, request.bytes.size());
+  request.bytes.append(value.bytes, 0, room);
   const size_t most_atoms = most / 4;
-  const size_t atoms = std::min(value.atoms.size(), most_atoms - std::min(most_atoms, request.atoms.size()));
+  const size_t atom_room = most_atoms - std::min(most_atoms, request.atoms.size());
+  const size_t atoms = std::min(value.atoms.size(), atom_room);
   request.atoms.insert(request.atoms.end(), value.atoms.begin(), value.atoms.begin() + static_cast<long>(atoms));
+  if (value.bytes.size() > room || value.atoms.size() > atom_room) request.cut = true;
 }
 
 // Whether an answer is the one the waiting request asked for. An answer
@@ -144,10 +160,13 @@ void bgi::take_answer(const XSelectionEvent &answer) {
 }
 
 // A piece read and deleted, which asks the owner for the next; an empty
-// piece ends them.
+// piece ends them. Once the paste's time is up a piece is left unread: the
+// owner then waits, and SDL's pump, which reads on while X events come,
+// returns to the wait, which ends.
 void bgi::take_piece(const XPropertyEvent &change) {
   if (request.at != paste_request::stage::in_pieces || change.atom != request.into || change.state != PropertyNewValue)
     return;
+  if (bgi_ticks() >= paste_ends_at) return;
   const property_value piece = take_property(change.atom);
   if (piece.type == None) return;
   request.heard_at = bgi_ticks();
@@ -170,14 +189,21 @@ namespace {
 // COMPOUND_TEXT, which holds Greek among others, and TEXT, in which the
 // owner picks the encoding and names it in the answer's type; STRING,
 // Latin-1 alone; and last text/plain with no charset, ASCII by the MIME
-// rules and UTF-8 in practice.
+// rules and UTF-8 in practice. An answer that names none of them (a
+// refusal, an empty list, a list of other forms, or no list of atoms at
+// all; a list's type is ATOM, or TARGETS as some owners write it) is taken
+// as an older owner's that knows no TARGETS: it most likely serves
+// UTF8_STRING, else STRING.
 std::vector<Atom> forms_to_ask() {
-  if (request.refused || request.format != 32) return {clip.utf8, XA_STRING};
+  const bool listed =
+      !request.refused && request.format == 32 && (request.type == XA_ATOM || request.type == clip.targets);
   const Atom best_first[] = {clip.utf8, clip.text_plain_utf8, clip.compound_text, clip.text,
                              XA_STRING, clip.text_plain};
   std::vector<Atom> offered;
   for (const Atom form : best_first)
-    if (std::find(request.atoms.begin(), request.atoms.end(), form) != request.atoms.end()) offered.push_back(form);
+    if (listed && std::find(request.atoms.begin(), request.atoms.end(), form) != request.atoms.end())
+      offered.push_back(form);
+  if (offered.empty()) return {clip.utf8, XA_STRING};
   return offered;
 }
 
@@ -198,7 +224,8 @@ std::string as_utf8() {
 }
 
 // Asks the owner for `target` and waits for its whole answer or its
-// refusal; false when none came within the wait, or a quit came.
+// refusal, or for an answer in pieces past the paste's limit until the
+// paste's time is up; false when none came in time, or a quit came.
 bool ask_owner(Atom target) {
   request = paste_request{};
   request.into = clip.paste_into[clip.next_paste];
@@ -209,7 +236,11 @@ bool ask_owner(Atom target) {
   XFlush(clip.display);
   request.at = paste_request::stage::asked;
   request.heard_at = bgi_ticks();
-  return bgi::wait_for_owner([] { return request.at == paste_request::stage::answered; }, request.heard_at);
+  if (bgi::wait_for_owner([] { return request.at == paste_request::stage::answered; }, request.heard_at, paste_ends_at))
+    return true;
+  if (request.at != paste_request::stage::in_pieces) return false;
+  bgi::renew_window();
+  return request.cut && !bgi::quit_queued();
 }
 
 }   // namespace
@@ -217,9 +248,11 @@ bool ask_owner(Atom target) {
 /*=== the paste ===*/
 
 // A text in pieces that stops halfway gives nothing: not a text cut where
-// the owner happened to stop.
+// the owner happened to stop. One that passed the limit is cut there,
+// wherever the owner stopped.
 std::string bgi::paste_from_owner() {
   std::string text;
+  paste_ends_at = bgi::end_of_paste();
   if (ask_owner(clip.targets)) {
     for (const Atom form : forms_to_ask()) {
       if (!ask_owner(form)) break;

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include "internal.h"
 
@@ -40,11 +41,18 @@ extern x_clipboard clip;
 // The largest property one request can write, in bytes.
 size_t largest_property();
 // Pumps SDL's events (which the clipboard's filter sees), sleeping on the
-// connection in between, until done() is true, a quit waits, or the paste's
-// wait has passed since *heard_at (which moves on as the owner sends more).
-// The events that come meanwhile stay queued for the loop that asked. True
-// when done.
-bool wait_for_owner(bool (*done)(), const Uint64 &heard_at);
+// connection in between, until done() is true, a quit waits, the paste's
+// wait has passed since *heard_at (which moves on as the owner sends more),
+// or bgi_ticks() reaches ends_at. The events that come meanwhile stay
+// queued for the loop that asked. True when done.
+bool wait_for_owner(bool (*done)(), const Uint64 &heard_at, Uint64 ends_at = UINT64_MAX);
+// The bgi_ticks() by which a paste that begins now ends, however often its
+// owner sends: a few of the paste's waits.
+Uint64 end_of_paste();
+// The clipboard's window made anew, so that an owner that still writes
+// into a property of the old one, in a transfer the paste left, can reach
+// no later request.
+void renew_window();
 // The time of a request: the newest key's or click's when it is later than
 // `follows` (CurrentTime: any), else the X server's.
 Time time_of_request(Time follows);

@@ -25,8 +25,13 @@
 #   that answer in Latin-1, offer only STRING or only COMPOUND_TEXT, or
 #   know no TARGETS, from owners that answer or refuse a paste after it
 #   gave up, and from one that stops a text in pieces halfway (the notes
-#   editor alone, each paste waiting 2 s); from xclip, which sends a text of
-#   1.1 MB in pieces, whole and past a limit of the paste's;
+#   editor alone, each paste waiting 2 s); from owners that offer several
+#   forms of text: the best is asked for; from owners whose answer to
+#   TARGETS names none (an empty list, numbers): asked for UTF8_STRING; from
+#   xclip, which sends a text of 1.1 MB in pieces, whole and past a limit of
+#   the paste's; from an owner that sends pieces for ever: the paste ends
+#   with the text cut at its limit and leaves the transfer, and the next
+#   pastes, the program's and another program's, go on from another owner;
 # - clipboard events that another program sends: keys, which are not the
 #   user's and give the program no time to copy at, and SelectionClear
 #   stamped before the program's ownership began, which ends none;
@@ -183,8 +188,8 @@ extra_env=
 #=== pasting ===
 # start_owner HOW [TEXT [WINDOW PID]]: xprobe owns the clipboard with TEXT
 # ("δώρο" by default) and answers as HOW says (xprobe own-clipboard: a delay
-# in ms, latin1, refuse-late, answer-late, halfway); its lines are read from
-# $owner_fd.
+# in ms, latin1, refuse-late, answer-late, halfway, endless, forms=...); its
+# lines are read from $owner_fd.
 start_owner() {
   rm -f "$work/owner.fifo"
   mkfifo "$work/owner.fifo"
@@ -334,20 +339,63 @@ if start_notes_window "$what"; then
 fi
 extra_env=
 
+# The form a paste asks for is the best its owner offers, whatever the order
+# of its offers: UTF-8 by its X name, then by its MIME name, COMPOUND_TEXT,
+# TEXT, STRING (Latin-1), and text/plain with no charset last; a form that
+# is no text (image/png) is never asked for. Each form answers with its own
+# name, so the text pasted tells which was taken. An owner whose answer to
+# TARGETS names no form of text, an empty list or numbers that are no atoms
+# (type INTEGER; one of them is STRING's atom all the same), is asked for
+# UTF8_STRING first, as one that knows no TARGETS.
+what="the best of the forms offered"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
+if start_notes_window "$what"; then
+  pasted=
+  # the owner's kind, the form it is asked for, the text pasted
+  while IFS='|' read -r how form text; do
+    start_owner "$how" "$text"
+    xdotool key ctrl+v
+    check_eq "$what: $how" "$(owner_says 10 4)" "asked TARGETS answered asked $form answered"
+    stop_owner >/dev/null
+    pasted=$text$pasted   # each goes in before the one before
+  done <<'EOF'
+forms=text/plain,STRING,TEXT,COMPOUND_TEXT,text/plain;charset=utf-8,UTF8_STRING|UTF8_STRING|UTF8_STRING
+forms=text/plain;charset=utf-8,text/plain,COMPOUND_TEXT,STRING,TEXT|text/plain;charset=utf-8|text/plain;charset=utf-8
+forms=STRING,COMPOUND_TEXT,text/plain,TEXT|COMPOUND_TEXT|COMPOUND_TEXT
+forms=text/plain,TEXT,STRING|TEXT|TEXT
+forms=STRING,text/plain|STRING|STRING
+forms=image/png,text/plain|text/plain|text/plain
+empty-targets|UTF8_STRING|άδειο
+number-targets|UTF8_STRING|αριθμοί
+EOF
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: pasted" "$(tail -1 "$work/out")" "${pasted}Σημειώσεις..."
+fi
+extra_env=
+
+# xclip_owns WHAT BEFORE: waits until the X server names another owner of
+# the clipboard than BEFORE (its owner before xclip was started): xclip says
+# it waits for requests before its claim has reached the server.
+xclip_owns() {
+  check_eq "$1: xclip owns the clipboard" "$("$xprobe" clipboard-owner "$2" 10 >/dev/null && echo yes || echo no)" yes
+}
+
 # xclip sends a text above a megabyte in pieces; the paste takes them all,
 # and the editor as much of it as the notes' 60,000 glyphs hold, as of a
 # text in one piece.
 printf 'αβγδε %.0s' $(seq 100000) >"$work/large.txt"   # 1,100,000 bytes
 what="a paste of 1.1 MB in pieces"
 if start_notes_window "$what"; then
-  # It owns the clipboard once it says it waits, and ends when it has
-  # served one request.
+  # It ends when it has served one request.
   rm -f "$work/xclip.fifo"
   mkfifo "$work/xclip.fifo"
+  before=$("$xprobe" clipboard-owner)
   timeout 60 xclip -quiet -loops 1 -selection clipboard -i "$work/large.txt" 2>"$work/xclip.fifo" 9>&- &
   xclip_pid=$!
   exec {xclip_fd}<"$work/xclip.fifo"
-  read -r -t 10 -u "$xclip_fd" _ || true
+  xclip_owns "$what" "$before"
   xdotool key ctrl+v
   xclip_status=0
   wait "$xclip_pid" || xclip_status=$?
@@ -375,6 +423,7 @@ extra_env="KALV_TEST_PASTE_LIMIT=33000"
 if start_notes_window "$what"; then
   rm -f "$work/xclip.fifo"
   mkfifo "$work/xclip.fifo"
+  before=$("$xprobe" clipboard-owner)
   timeout 120 xclip -quiet -selection clipboard -i "$work/large.txt" 2>"$work/xclip.fifo" 9>&- &
   xclip_pid=$!
   exec {xclip_fd}<"$work/xclip.fifo"
@@ -384,7 +433,8 @@ if start_notes_window "$what"; then
     check_eq "$what: $1" "$line" "Waiting for selection request number $2"
   }
   read -r -t 10 -u "$xclip_fd" _ || true
-  xclip_waits "xclip owns the clipboard" 1
+  xclip_waits "xclip waits for the first" 1
+  xclip_owns "$what" "$before"
   xdotool key ctrl+v
   xclip_waits "the program's paste ends the transfer" 2
   check_eq "$what: another program's paste then" "$(timeout 20 xclip -o -selection clipboard | md5sum)" \
@@ -401,6 +451,40 @@ if start_notes_window "$what"; then
   exec {xclip_fd}<&-
   want="$(printf 'αβγδε %.0s' $(seq 6000))Σημειώσεις..."
   check_eq "$what: twice the text's first 33,000 bytes" "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
+fi
+extra_env=
+
+# An owner that sends its text in pieces for ever, each as soon as the
+# paste has taken the one before: the paste keeps the text up to its limit
+# (33,000 bytes: 3,000 times "αβγδε ") and ends when its time is up, three
+# waits for the owner's word (here 6 s) from its first request, however
+# often the owner sends; it then leaves the transfer: the program's
+# clipboard window, whose property the owner writes into, is made anew.
+# The program's next paste, from another program that took the clipboard,
+# and that program's own paste, then get their text.
+what="a paste in pieces that never end"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000 KALV_TEST_PASTE_LIMIT=33000"
+if start_notes_window "$what"; then
+  start_owner endless "αβγδε "
+  xdotool key ctrl+v
+  check_eq "$what: asked, and answered in pieces" "$(owner_says 10 4)" \
+    "asked TARGETS answered asked UTF8_STRING answered"
+  check_eq "$what: the paste leaves the transfer" "$(owner_says 20)" left
+  endless_pid=$owner_pid endless_fd=$owner_fd
+  start_owner 0 "νέο"
+  check_eq "$what: the first owner loses the clipboard" "$(owner_fd=$endless_fd owner_says 10)" lost
+  wait "$endless_pid" 2>/dev/null || true
+  exec {endless_fd}<&-
+  xdotool key ctrl+v
+  check_eq "$what: the next paste asked for" "$(owner_says 10 4)" "asked TARGETS answered asked UTF8_STRING answered"
+  check_eq "$what: another program's paste" "$("$xprobe" ask UTF8_STRING XPROBE_TEXT | sed -n 3p)" "νέο"
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  stop_owner >/dev/null
+  want="νέο$(printf 'αβγδε %.0s' $(seq 3000))Σημειώσεις..."
+  check_eq "$what: the next paste before the text cut at the limit" \
+    "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
 fi
 extra_env=
 

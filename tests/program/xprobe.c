@@ -85,8 +85,16 @@
  *       string: at once, and offers TEXT only as STRING, in Latin-1;
  *       no-targets: as string, but refuses TARGETS, as the oldest owners
  *         do;
+ *       empty-targets: at once, and answers TARGETS with an empty list;
+ *       number-targets: at once, and answers TARGETS with numbers (type
+ *         INTEGER), 31 and 4096, which are no list of atoms (31 is
+ *         STRING's atom all the same);
  *       compound-text: at once, and offers TEXT only as COMPOUND_TEXT (of
  *         ASCII and Greek);
+ *       forms=FORM,FORM...: at once, and offers the FORMs (up to 8), in
+ *         that order, each answering with its own name in place of TEXT,
+ *         so that the text pasted tells which form was asked for; TEXT is
+ *         answered as STRING;
  *       refuse-late: holds each text request until the next comes, then
  *         refuses the one held (late: its paste gave up) and answers the
  *         new one once the program PID has taken the refusal (its WINDOW
@@ -96,13 +104,27 @@
  *         one;
  *       halfway: answers a text request in pieces (INCR), as owners of
  *         large texts do, and stops halfway: it sends the first piece once
- *         the requestor has taken the INCR property, and no more.
+ *         the requestor has taken the INCR property, and no more;
+ *       endless: answers a text request in pieces that never end: TEXT
+ *         repeated to 4 KB in each, sent as soon as the requestor has taken
+ *         the one before, until the requestor's window is destroyed (it
+ *         left the transfer) or another program takes the selection.
  *     Each but DELAY_MS answers TARGETS at once. Answers carry their
  *     request's time. Prints "owner" once it owns it, "asked TARGET" as
- *     each request comes, "answered" after each answer, "refused" after
- *     each refusal, "piece" after a piece of an answer in pieces (each once
- *     the X server has it), and "lost" when another program takes the
- *     selection (then it ends); runs until it is killed.
+ *     each request comes, "answered" after each answer (of one in pieces:
+ *     after the notice that it comes in pieces), "refused" after each
+ *     refusal, "piece" after a piece of halfway's answer (each once the X
+ *     server has it), "left" when the requestor of endless's answer left
+ *     it, and "lost" when another program takes the selection (then it
+ *     ends); runs until it is killed.
+ *
+ *   xprobe clipboard-owner [OTHER_THAN [SECONDS]]
+ *     Prints the window that owns the CLIPBOARD selection (0: none), as the
+ *     X server has it; with OTHER_THAN, once another window than that one
+ *     owns it (woken by the server's notices of new owners: XFixes), as
+ *     after another program was started to own it, which may say it owns
+ *     the selection before its claim has reached the server. Status 1 when
+ *     SECONDS (10 by default) pass first.
  *
  *   xprobe send-keys WINDOW PID TIME KEYSYM...
  *     Sends WINDOW the presses of the keys KEYSYM (up to 8, by their X
@@ -146,6 +168,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <errno.h>
 #include <poll.h>
 #include <stdio.h>
@@ -867,14 +890,33 @@ static void to_compound_text(const char *utf8, char *out) {
   *out = 0;
 }
 
-/* What an owner serves: its text in one form, and TARGETS unless it is an
- * older owner that knows none. */
-struct owned_text {
-  Atom form; /* the one text target it answers */
-  Atom type; /* the type of that answer: the text's encoding */
-  char bytes[4096];
-  int knows_targets;
+/* How an owner answers TARGETS. */
+enum targets_answer {
+  TARGETS_LISTED, /* itself and the forms of its text */
+  TARGETS_REFUSED, /* as the oldest owners do */
+  TARGETS_EMPTY, /* an empty list of atoms */
+  TARGETS_NUMBERS, /* numbers (INTEGER) that are no list of atoms */
 };
+
+/* What an owner serves: its text in one or more forms (targets), each
+ * answered with its own bytes, in the encoding the answer's type names. */
+struct owned_form {
+  Atom form;
+  Atom type;
+  char bytes[4096];
+};
+struct owned_text {
+  struct owned_form forms[8];
+  int count;
+  enum targets_answer targets;
+};
+
+/* The form of text that answers `target`; NULL for none. */
+static const struct owned_form *form_of(const struct owned_text *text, Atom target) {
+  for (int i = 0; i < text->count; i++)
+    if (text->forms[i].form == target) return &text->forms[i];
+  return NULL;
+}
 
 /* The notice of an answer to request r, in the property it names (in the
  * target's for a requestor that names none). */
@@ -890,19 +932,31 @@ static XSelectionEvent notice_for(const XSelectionRequestEvent *r) {
   return a;
 }
 
-/* Answers request r: TARGETS (itself and the text's form), or the text in
- * its form; any other target, or a NULL text, is refused. Prints what it
+/* Answers request r: TARGETS as the owner does, or the text in the form
+ * asked for; any other target, or a NULL text, is refused. Prints what it
  * did once the X server has taken the answer: a test may kill it then, and
  * Xvfb drops what a client that hung up left unread in its connection. */
 static void answer(Display *d, const XSelectionRequestEvent *r, const struct owned_text *text) {
   const Atom targets = XInternAtom(d, "TARGETS", False);
   XSelectionEvent a = notice_for(r);
-  if (text && r->target == targets && text->knows_targets) {
-    const Atom offered[2] = {targets, text->form};
-    XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, 2);
-  } else if (text && r->target == text->form) {
-    XChangeProperty(d, r->requestor, a.property, text->type, 8, PropModeReplace, (const unsigned char *)text->bytes,
-                    (int)strlen(text->bytes));
+  const struct owned_form *form = text ? form_of(text, r->target) : NULL;
+  if (text && r->target == targets && text->targets != TARGETS_REFUSED) {
+    if (text->targets == TARGETS_NUMBERS) {
+      const long numbers[2] = {31, 4096};
+      XChangeProperty(d, r->requestor, a.property, XA_INTEGER, 32, PropModeReplace, (const unsigned char *)numbers, 2);
+    } else {
+      /* Listed: TARGETS, then the forms in the owner's order; or none. */
+      Atom offered[9];
+      int count = 0;
+      if (text->targets == TARGETS_LISTED) {
+        offered[count++] = targets;
+        for (int i = 0; i < text->count; i++) offered[count++] = text->forms[i].form;
+      }
+      XChangeProperty(d, r->requestor, a.property, XA_ATOM, 32, PropModeReplace, (const unsigned char *)offered, count);
+    }
+  } else if (form) {
+    XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)form->bytes,
+                    (int)strlen(form->bytes));
   } else {
     a.property = None;
   }
@@ -919,19 +973,26 @@ static Bool deleted(Display *d, XEvent *e, XPointer arg) {
          e->xproperty.state == PropertyDelete;
 }
 
-/* Answers the text request r in pieces (INCR) and stops after the first:
- * the answer announces twice TEXT's size, and TEXT goes as the one piece
- * once the requestor has deleted the INCR property (within 10 s). Other
- * events stay queued. */
-static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const struct owned_text *text) {
+/* The start of an answer in pieces (INCR) to request r, announcing `size`
+ * bytes; the requestor's window is watched for the deletions that ask for
+ * each piece, and for its end. Returns the notice sent. */
+static XSelectionEvent answer_in_pieces(Display *d, const XSelectionRequestEvent *r, long size) {
   const Atom incr = XInternAtom(d, "INCR", False);
   XSelectionEvent a = notice_for(r);
-  XSelectInput(d, r->requestor, PropertyChangeMask);
-  const long size = 2 * (long)strlen(text->bytes);
+  XSelectInput(d, r->requestor, PropertyChangeMask | StructureNotifyMask);
   XChangeProperty(d, r->requestor, a.property, incr, 32, PropModeReplace, (const unsigned char *)&size, 1);
   XSendEvent(d, r->requestor, False, NoEventMask, (XEvent *)&a);
   XSync(d, False);
   puts("answered");
+  return a;
+}
+
+/* Answers the text request r in pieces (INCR) and stops after the first:
+ * the answer announces twice the text's size, and the text goes as the one
+ * piece once the requestor has deleted the INCR property (within 10 s).
+ * Other events stay queued. */
+static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form) {
+  const XSelectionEvent a = answer_in_pieces(d, r, 2 * (long)strlen(form->bytes));
   XPropertyEvent wanted;
   memset(&wanted, 0, sizeof wanted);
   wanted.window = r->requestor;
@@ -944,10 +1005,53 @@ static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const st
     struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
     poll(&p, 1, (int)left + 1);
   }
-  XChangeProperty(d, r->requestor, a.property, text->type, 8, PropModeReplace, (const unsigned char *)text->bytes,
-                  (int)strlen(text->bytes));
+  XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)form->bytes,
+                  (int)strlen(form->bytes));
   XSync(d, False);
   puts("piece");
+}
+
+/* Whether e ends the wait for the requestor's next deletion: that deletion,
+ * the end of its window, or the loss of the selection. */
+static Bool deleted_or_gone(Display *d, XEvent *e, XPointer arg) {
+  const XPropertyEvent *wanted = (const XPropertyEvent *)arg;
+  return deleted(d, e, arg) || (e->type == DestroyNotify && e->xdestroywindow.window == wanted->window) ||
+         e->type == SelectionClear;
+}
+
+/* Answers the text request r in pieces (INCR) that never end: the text
+ * repeated to 4 KB in each, each piece as soon as the requestor has deleted
+ * the one before, until its window is destroyed (prints "left") or another
+ * program takes the selection (its notice stays queued). Other events stay
+ * queued. */
+static void answer_endlessly(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form) {
+  char piece[4096];
+  const size_t length = strlen(form->bytes);
+  size_t size = 0;
+  while (length && size + length <= sizeof piece) {
+    memcpy(piece + size, form->bytes, length);
+    size += length;
+  }
+  const XSelectionEvent a = answer_in_pieces(d, r, 1L << 30); /* a size it never reaches */
+  XPropertyEvent wanted;
+  memset(&wanted, 0, sizeof wanted);
+  wanted.window = r->requestor;
+  wanted.atom = a.property;
+  for (;;) {
+    XEvent e;
+    XIfEvent(d, &e, deleted_or_gone, (XPointer)&wanted);
+    if (e.type == SelectionClear) {
+      XPutBackEvent(d, &e);
+      return;
+    }
+    if (e.type == DestroyNotify) {
+      puts("left");
+      return;
+    }
+    XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)piece,
+                    (int)size);
+    XFlush(d);
+  }
 }
 
 static int own_clipboard(int argc, char **argv) {
@@ -956,7 +1060,8 @@ static int own_clipboard(int argc, char **argv) {
   const int latin1 = strcmp(how, "latin1") == 0, string = strcmp(how, "string") == 0,
             no_targets = strcmp(how, "no-targets") == 0, compound_text = strcmp(how, "compound-text") == 0,
             refuse_late = strcmp(how, "refuse-late") == 0, answer_late = strcmp(how, "answer-late") == 0,
-            halfway = strcmp(how, "halfway") == 0;
+            halfway = strcmp(how, "halfway") == 0, endless = strcmp(how, "endless") == 0,
+            forms = strncmp(how, "forms=", 6) == 0;
   /* Only a DELAY_MS holds the answer to TARGETS too. */
   const int timed = how[0] == '-' || (how[0] >= '0' && how[0] <= '9');
   const int delay = timed ? atoi(how) : 0;
@@ -967,16 +1072,30 @@ static int own_clipboard(int argc, char **argv) {
   Display *d = open_display();
   XSetErrorHandler(ignore_error);
   static struct owned_text owned;
-  owned.form = owned.type = XInternAtom(d, "UTF8_STRING", False);
-  owned.knows_targets = !no_targets;
-  snprintf(owned.bytes, sizeof owned.bytes, "%s", argv[2]);
+  struct owned_form *text = &owned.forms[0];
+  owned.count = 1;
+  text->form = text->type = XInternAtom(d, "UTF8_STRING", False);
+  snprintf(text->bytes, sizeof text->bytes, "%s", argv[2]);
+  if (no_targets) owned.targets = TARGETS_REFUSED;
+  else if (strcmp(how, "empty-targets") == 0) owned.targets = TARGETS_EMPTY;
+  else if (strcmp(how, "number-targets") == 0) owned.targets = TARGETS_NUMBERS;
   if (latin1 || string || no_targets) {
-    to_latin1(argv[2], owned.bytes);
-    owned.type = XA_STRING;
-    if (!latin1) owned.form = XA_STRING;
+    to_latin1(argv[2], text->bytes);
+    text->type = XA_STRING;
+    if (!latin1) text->form = XA_STRING;
   } else if (compound_text) {
-    to_compound_text(argv[2], owned.bytes);
-    owned.form = owned.type = XInternAtom(d, "COMPOUND_TEXT", False);
+    to_compound_text(argv[2], text->bytes);
+    text->form = text->type = XInternAtom(d, "COMPOUND_TEXT", False);
+  } else if (forms) {
+    static char names[256];
+    snprintf(names, sizeof names, "%s", how + 6);
+    owned.count = 0;
+    for (char *name = strtok(names, ","); name && owned.count < 8; name = strtok(NULL, ",")) {
+      struct owned_form *form = &owned.forms[owned.count++];
+      form->form = XInternAtom(d, name, False);
+      form->type = strcmp(name, "TEXT") == 0 ? XA_STRING : form->form;
+      snprintf(form->bytes, sizeof form->bytes, "%s", name);
+    }
   }
   const Atom targets = XInternAtom(d, "TARGETS", False);
   const Window w = own_window(d);
@@ -1009,8 +1128,10 @@ static int own_clipboard(int argc, char **argv) {
       if (holding) answer(d, &held, &owned);
       held = *r;
       holding = 1;
-    } else if (halfway && r->target == owned.form) {
-      answer_halfway(d, r, &owned);
+    } else if (halfway && r->target == text->form) {
+      answer_halfway(d, r, text);
+    } else if (endless && r->target == text->form) {
+      answer_endlessly(d, r, text);
     } else if (delay >= 0) {
       pause_ms(delay);
       answer(d, r, &owned);
@@ -1018,6 +1139,46 @@ static int own_clipboard(int argc, char **argv) {
   }
   XCloseDisplay(d);
   return 0;
+}
+
+/* Prints the window that owns the CLIPBOARD selection; with OTHER_THAN,
+ * once another window owns it: status 1 when the seconds pass first. */
+static int clipboard_owner(int argc, char **argv) {
+  if (argc > 4) return 3;
+  const int waiting = argc > 2;
+  const Window other_than = waiting ? (Window)strtoul(argv[2], NULL, 0) : None;
+  const double deadline = now_ms() + (argc > 3 ? atof(argv[3]) : 10) * 1e3;
+  Display *d = open_display();
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  int event_base = 0, error_base = 0;
+  if (!XFixesQueryExtension(d, &event_base, &error_base)) {
+    fprintf(stderr, "xprobe: the X server has no XFixes\n");
+    XCloseDisplay(d);
+    return 3;
+  }
+  /* Asked before the owner is read: a change after that read comes as a
+   * notice. */
+  XFixesSelectSelectionInput(d, DefaultRootWindow(d), clipboard,
+                             XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                 XFixesSelectionClientCloseNotifyMask);
+  for (;;) {
+    const Window owner = XGetSelectionOwner(d, clipboard);
+    if (!waiting || (owner != None && owner != other_than)) {
+      printf("%lu\n", (unsigned long)owner);
+      XCloseDisplay(d);
+      return 0;
+    }
+    const double left = deadline - now_ms();
+    if (left <= 0) break;
+    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, (int)left + 1);
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
+  XCloseDisplay(d);
+  return 1;
 }
 
 /* XdndEnter from `source` to `target`, with three types in the message
@@ -1124,6 +1285,7 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "ask") == 0) return ask(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "grow-root-property") == 0) return grow_root_property(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "own-clipboard") == 0) return own_clipboard(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "clipboard-owner") == 0) return clipboard_owner(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "send-keys") == 0) return send_keys(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "clear-clipboard") == 0) return clear_clipboard(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "drag-at-birth") == 0) return drag_at_birth(argc, argv);
@@ -1135,7 +1297,7 @@ int main(int argc, char **argv) {
           "       xprobe waiting PID | xprobe auto-repeat |\n"
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
           "       xprobe ask TARGET PROPERTY [SECONDS] | xprobe grow-root-property NAME MEGABYTES |\n"
-          "       xprobe own-clipboard TEXT HOW [WINDOW PID] |\n"
+          "       xprobe own-clipboard TEXT HOW [WINDOW PID] | xprobe clipboard-owner [OTHER_THAN [SECONDS]] |\n"
           "       xprobe send-keys WINDOW PID TIME KEYSYM... | xprobe clear-clipboard TIME WINDOW PID |\n"
           "       xprobe drag-at-birth [SECONDS] | xprobe selection-notify WINDOW PID\n");
   return 3;
