@@ -34,6 +34,11 @@ set(PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
 set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${PACKAGING_OUT})
 
+# An install takes what the program folder holds (the target
+# kalvento_program, which ./scripts/package.sh builds alone), not the tests
+# and benchmarks that the build folder's default target builds too.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 #=== the program folder ===
 install(TARGETS kalvento RUNTIME DESTINATION ${KALV_INSTALL_PROGRAM_DIR})
 # A private library, loaded through the program's RUNPATH ($ORIGIN/lib):

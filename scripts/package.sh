@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Makes the Debian package kalvento_<version>_<arch>.deb in the build folder
 # (build/, or $KALV_BUILD): installs what is missing (scripts/deps.sh),
-# builds what is not built yet, and packs what the install rules install
-# with cpack, which computes the package's Depends with dpkg-shlibdeps.
+# builds the program folder (no tests or benchmarks) where it is not built
+# yet, and packs what the install rules install with cpack, which computes
+# the package's Depends with dpkg-shlibdeps.
 # Prints the package's path last.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KALV_BUILD:-$top/build}
 "$top/scripts/deps.sh" --unless-checked
-"$top/scripts/build.sh"
+"$top/scripts/build.sh" kalvento_program
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb="$build/kalvento_${version}_$(dpkg --print-architecture).deb"
 rm -f "$deb"
