@@ -19,7 +19,7 @@ import sys
 
 import cairo
 
-from make_icons import straight_pixels, write_ico
+from make_icons import rounded, straight_pixels, write_ico
 
 GRID = 48.0
 
@@ -32,15 +32,6 @@ GOLD_DARK = (0.55, 0.34, 0.03)
 RULE = (0.82, 0.78, 0.70)       # the faint lines of the page
 
 ICO_SIZE = 64
-
-
-def rounded(ctx, x, y, w, h, r):
-    ctx.new_sub_path()
-    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-    ctx.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
-    ctx.close_path()
 
 
 def cross_pattee(ctx, cx, cy, reach, waist, flare):

@@ -50,17 +50,7 @@ source "$top/tests/program/lib.sh" "$build_arg"
 # kalvshot, with a home folder as new. One screenshot at a time takes it.
 exec 9>/tmp/kalvshot.lock
 flock 9
-tuser=kalvshot
-# useradd may not run twice at once (the tests' users are made too).
-id "$tuser" >/dev/null 2>&1 || flock /tmp/kalvtest-users.lock useradd -m "$tuser" 9>&-
-home=$(getent passwd "$tuser" | cut -d: -f6)
-if [ "$home" != "/home/$tuser" ]; then
-  echo "the user $tuser has the home folder [$home], not /home/$tuser" >&2
-  exit 1
-fi
-rm -rf "$home"
-mkdir -m 755 "$home"
-chown "$tuser:" "$home"
+take_user kalvshot
 copy_program "$program_dir"
 reset_outside
 
@@ -93,7 +83,5 @@ if [ "$size" != "${width}x$height" ]; then
   exit 1
 fi
 mv "$work/shot.png" "$out"
-rm -rf "$home"
-mkdir -m 755 "$home"
-chown "$tuser:" "$home"
+empty_home
 echo "$out"

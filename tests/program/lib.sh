@@ -132,18 +132,7 @@ need_test_user() {
     exec 9>"/tmp/kalvtest-$n.lock"
     flock -n 9 && break
   done
-  tuser=kalvtest-$n
-  # useradd may not run twice at once (it locks the password files).
-  id "$tuser" >/dev/null 2>&1 || flock /tmp/kalvtest-users.lock useradd -m "$tuser" 9>&-
-  home=$(getent passwd "$tuser" | cut -d: -f6)
-  if [ "$home" != "/home/$tuser" ]; then
-    echo "the test user $tuser has the home folder [$home], not /home/$tuser" >&2
-    exit 1
-  fi
-  # A home folder left as new, whatever an earlier run left in it.
-  rm -rf "$home"
-  mkdir -m 755 "$home"
-  chown "$tuser:" "$home"
+  take_user "kalvtest-$n"
   local login_uid
   login_uid=$(cat /proc/self/loginuid 2>/dev/null || echo 4294967295)
   if [ "$login_uid" != 4294967295 ] && [ "$login_uid" != "$(id -u "$tuser")" ]; then
@@ -153,6 +142,24 @@ need_test_user() {
   settings="$home/.KALV_SETTINGS"
   copy_program "$program_dir"
   reset_outside
+}
+# take_user NAME: the user NAME (made on first use) as tuser, with its home
+# folder /home/NAME left as new, whatever an earlier run left in it.
+take_user() {
+  tuser=$1
+  # useradd may not run twice at once (it locks the password files).
+  id "$tuser" >/dev/null 2>&1 || flock /tmp/kalvtest-users.lock useradd -m "$tuser" 9>&-
+  home=$(getent passwd "$tuser" | cut -d: -f6)
+  if [ "$home" != "/home/$tuser" ]; then
+    echo "the user $tuser has the home folder [$home], not /home/$tuser" >&2
+    exit 1
+  fi
+  empty_home
+}
+empty_home() {
+  rm -rf "$home"
+  mkdir -m 755 "$home"
+  chown "$tuser:" "$home"
 }
 clean_home() { rm -rf "$settings" "$home/draftnotes.dat" "$home/UserToDo.dat"; }
 
