@@ -23,7 +23,15 @@ status=0
   status=$?
 end=$(tail -1 "$log" | cut -d' ' -f1)
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-[ "$status" -eq 0 ] || { echo "the run failed (status $status); its log:" >&2; tail -40 "$log" >&2; exit 1; }
+if [ "$status" -ne 0 ]; then
+  # The whole log is kept for a look at what failed: its end alone holds
+  # only the last tests' lines.
+  kept=$(mktemp /tmp/kalv_ci_bench_failed.XXXXXX.log)
+  cp "$log" "$kept"
+  echo "the run failed (status $status); its whole log is $kept, its end:" >&2
+  tail -40 "$log" >&2
+  exit 1
+fi
 
 # The seconds at the first line matching a pattern.
 at() { grep -m1 -E "$1" "$log" | cut -d' ' -f1; }
