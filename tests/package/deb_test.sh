@@ -44,8 +44,11 @@ done
 
 #=== Debian's checks ===
 # lintian as the test user: it need not run as root (and says so when it does).
-if ! setpriv --reuid="$tuser" --regid="$tuser" --init-groups env -i HOME="$home" PATH=/usr/bin:/bin \
-  lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
+# It runs in the work folder, which the test user may enter, unlike the
+# build folder of a checkout in a private folder (lintian ends at once when
+# it cannot go back to the folder it was started in).
+if ! (cd "$work" && setpriv --reuid="$tuser" --regid="$tuser" --init-groups env -i HOME="$home" PATH=/usr/bin:/bin \
+  lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1); then
   fail "lintian found errors or warnings"
 fi
 echo "--- lintian:"
