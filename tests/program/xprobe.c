@@ -188,6 +188,16 @@ static double now_ms(void) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+/* Sleeps until the X connection has something to read or the deadline (of
+ * now_ms) comes; 0 once the deadline has passed, without sleeping. */
+static int sleep_on_connection(Display *d, double deadline) {
+  const double left = deadline - now_ms();
+  if (left <= 0) return 0;
+  struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+  poll(&p, 1, (int)left + 1);
+  return 1;
+}
+
 static void pause_ms(int ms) {
   struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&t, &t) != 0 && errno == EINTR) {
@@ -759,10 +769,7 @@ static int next_event_of(Display *d, int type, Window w, double deadline, XEvent
       XNextEvent(d, got);
       if (got->type == type && got->xany.window == w) return 1;
     }
-    const double left = deadline - now_ms();
-    if (left <= 0) return 0;
-    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, (int)left + 1);
+    if (!sleep_on_connection(d, deadline)) return 0;
   }
 }
 
@@ -1000,10 +1007,7 @@ static void answer_halfway(Display *d, const XSelectionRequestEvent *r, const st
   const double deadline = now_ms() + 10e3;
   XEvent e;
   while (!XCheckIfEvent(d, &e, deleted, (XPointer)&wanted)) {
-    const double left = deadline - now_ms();
-    if (left <= 0) return;
-    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, (int)left + 1);
+    if (!sleep_on_connection(d, deadline)) return;
   }
   XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)form->bytes,
                   (int)strlen(form->bytes));
@@ -1168,10 +1172,7 @@ static int clipboard_owner(int argc, char **argv) {
       XCloseDisplay(d);
       return 0;
     }
-    const double left = deadline - now_ms();
-    if (left <= 0) break;
-    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, (int)left + 1);
+    if (!sleep_on_connection(d, deadline)) break;
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
@@ -1214,10 +1215,7 @@ static int drag_at_birth(int argc, char **argv) {
         return 0;
       }
     }
-    const double left = deadline - now_ms();
-    if (left <= 0) break;
-    struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, (int)left + 1);
+    if (!sleep_on_connection(d, deadline)) break;
   }
   XCloseDisplay(d);
   return 1;
