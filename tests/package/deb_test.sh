@@ -94,20 +94,12 @@ missing_fonts=$(grep -v -e '^#' -e '^$' "$here/../../data/src/fonts.tsv" | cut -
   [ -f "$tree/usr/share/kalvento/Fonts/$font" ] || echo "$font"; done)
 check_eq "the 48 fonts" "$missing_fonts" ""
 # Each font is a rendering of a face under its own licence: each has a
-# stanza of its own in the copyright file.
-unlicensed=$(python3 - "$tree/usr/share/doc/kalvento/copyright" "$tree/usr/share/kalvento/Fonts" <<'EOF'
-import fnmatch, os, sys
-patterns = []
-for block in open(sys.argv[1], encoding="utf-8").read().split("\n\n"):
-    if block.startswith("Files:"):
-        first = block.split("\n")[0]
-        patterns += [p for p in first[len("Files:"):].split() if p.startswith("Fonts/")]
-for name in sorted(os.listdir(sys.argv[2])):
-    if sum(fnmatch.fnmatchcase("Fonts/" + name, p) for p in patterns) != 1:
-        print(name)
-EOF
-)
-check_eq "every font in exactly one stanza of the copyright file" "$unlicensed" ""
+# stanza of its own in the copyright file, which names every holder of the
+# face's copyright notice with the notice's years.
+font_root=$(sed -n 's/^KALV_FONT_ROOT:PATH=//p' "$build/CMakeCache.txt")
+unlicensed=$("${KALV_PYTHON:-python3}" "$here/../../tools/font_licences.py" "$tree/usr/share/doc/kalvento/copyright" \
+  "$here/../../data/src/fonts.tsv" "$font_root" "$tree/usr/share/kalvento/Fonts" 2>&1 || true)
+check_eq "every font in one stanza of the copyright file, with its face's holders" "$unlicensed" ""
 
 #=== the same layout from the install rules under another prefix ===
 "${KALV_CMAKE:-cmake}" --install "$build" --prefix "$work/local" >"$work/install.log" 2>&1 || fail "cmake --install"
