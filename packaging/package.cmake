@@ -7,7 +7,8 @@
 #                            ICD/, PINS/, Help/, Errors.inp, GrUni.txt
 #   bin/kalvento             a relative link to lib/kalvento/kalvento
 #   share/applications/, share/metainfo/, share/icons/hicolor/,
-#   share/man/man1/kalvento.1.gz, share/doc/kalvento/
+#   share/man/man1/kalvento.1.gz, share/man/el/man1/kalvento.1.gz (the
+#   manual page in Greek), share/doc/kalvento/
 # The program finds its folder through /proc/self/exe, which resolves the
 # link in bin/, and reads its data through the links of its folder.
 #
@@ -117,21 +118,42 @@ install(FILES ${PACKAGING_OUT}/${KALV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_I
 install(DIRECTORY ${APP_ICON_ROOT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
         FILE_PERMISSIONS ${KALV_READ_ONLY} PATTERN "*.tmp" EXCLUDE)
 
-#=== the manual page and the documents ===
+#=== the manual pages and the documents ===
 # Compressed as Debian wants them: gzip's best, without the file's name and
 # time, so that two builds give the same bytes.
-configure_file(${PACKAGING_SRC}/kalvento.1 ${PACKAGING_OUT}/kalvento.1 @ONLY)
 add_custom_command(
-  OUTPUT ${PACKAGING_OUT}/kalvento.1.gz ${PACKAGING_OUT}/changelog.gz
-  COMMAND gzip -9nc ${PACKAGING_OUT}/kalvento.1 > ${PACKAGING_OUT}/kalvento.1.gz
+  OUTPUT ${PACKAGING_OUT}/changelog.gz
   COMMAND gzip -9nc ${PACKAGING_SRC}/changelog > ${PACKAGING_OUT}/changelog.gz
-  DEPENDS ${PACKAGING_OUT}/kalvento.1 ${PACKAGING_SRC}/changelog
-  COMMENT "Compressing the manual page and the changelog")
-add_custom_target(installed_documents ALL DEPENDS ${PACKAGING_OUT}/kalvento.1.gz ${PACKAGING_OUT}/changelog.gz)
+  DEPENDS ${PACKAGING_SRC}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(installed_documents ALL DEPENDS ${PACKAGING_OUT}/changelog.gz)
 add_dependencies(kalvento_program installed_documents)
-install(FILES ${PACKAGING_OUT}/kalvento.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 PERMISSIONS ${KALV_READ_ONLY})
 install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         PERMISSIONS ${KALV_READ_ONLY})
+
+# A manual page names the program folder, which only the install knows: the
+# build folder is configured with one prefix (CMAKE_INSTALL_PREFIX,
+# /usr/local by default), while cpack installs with /usr and
+# `cmake --install --prefix` with any. So the install itself writes each
+# page, with the version, the release's date and the program folder of the
+# prefix it installs to, and compresses it as the documents are, into
+# <mandir>/<section folder>/kalvento.1.gz.
+function(kalvento_manual_page source section_folder)
+  set(page ${PACKAGING_OUT}/man/${section_folder}/kalvento.1)
+  install(CODE "
+    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+    set(KALV_RELEASE_DATE \"${KALV_RELEASE_DATE}\")
+    get_filename_component(KALV_PROGRAM_FOLDER \"\${CMAKE_INSTALL_PREFIX}/${KALV_INSTALL_PROGRAM_DIR}\" ABSOLUTE)
+    configure_file(\"${PACKAGING_SRC}/${source}\" \"${page}\" @ONLY)
+    execute_process(COMMAND gzip -9nc \"${page}\" OUTPUT_FILE \"${page}.gz\" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR \"gzip failed on ${page}\")
+    endif()
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/${section_folder}\" TYPE FILE
+         PERMISSIONS ${KALV_READ_ONLY} FILES \"${page}.gz\")")
+endfunction()
+kalvento_manual_page(kalvento.1 man1)
+kalvento_manual_page(kalvento.el.1 el/man1)   # the Greek page, which man shows in a Greek locale
 
 # What lintian is told to leave, each with its reason (in the package only
 # for Debian's own check, but harmless anywhere).

@@ -88,31 +88,30 @@ done
 # Every file of the package belongs to one of its places: nothing else of
 # the build (tests, benchmarks, tools, CMake files, include roots).
 strays=$(cd "$tree" && find . ! -type d | sed 's|^\./||' | grep -v -E \
-  "^usr/(bin/kalvento|lib/kalvento/(kalvento|lib/libSDL_bgi\.so|Fonts|ICD|PINS|Help|Errors\.inp|GrUni\.txt)|share/kalvento/(Fonts/[^/]+\.dat|ICD/[^/]+\.ic[ow]|PINS/[^/]+|Help/[^/]+|Errors\.inp|GrUni\.txt)|share/applications/$app_id\.desktop|share/metainfo/$app_id\.metainfo\.xml|share/icons/hicolor/([0-9]+x[0-9]+/apps/$app_id\.png|scalable/apps/$app_id\.svg)|share/man/man1/kalvento\.1\.gz|share/doc/kalvento/(copyright|changelog\.gz)|share/lintian/overrides/kalvento)$" || true)
+  "^usr/(bin/kalvento|lib/kalvento/(kalvento|lib/libSDL_bgi\.so|Fonts|ICD|PINS|Help|Errors\.inp|GrUni\.txt)|share/kalvento/(Fonts/[^/]+\.dat|ICD/[^/]+\.ic[ow]|PINS/[^/]+|Help/[^/]+|Errors\.inp|GrUni\.txt)|share/applications/$app_id\.desktop|share/metainfo/$app_id\.metainfo\.xml|share/icons/hicolor/([0-9]+x[0-9]+/apps/$app_id\.png|scalable/apps/$app_id\.svg)|share/man/(el/)?man1/kalvento\.1\.gz|share/doc/kalvento/(copyright|changelog\.gz)|share/lintian/overrides/kalvento)$" || true)
 check_eq "nothing but the program's files" "$strays" ""
 missing_fonts=$(grep -v -e '^#' -e '^$' "$here/../../data/src/fonts.tsv" | cut -f2 | while read -r font; do
   [ -f "$tree/usr/share/kalvento/Fonts/$font" ] || echo "$font"; done)
 check_eq "the 48 fonts" "$missing_fonts" ""
 # Each font is a rendering of a face under its own licence: each has a
-# stanza of its own in the copyright file.
-unlicensed=$(python3 - "$tree/usr/share/doc/kalvento/copyright" "$tree/usr/share/kalvento/Fonts" <<'EOF'
-import fnmatch, os, sys
-patterns = []
-for block in open(sys.argv[1], encoding="utf-8").read().split("\n\n"):
-    if block.startswith("Files:"):
-        first = block.split("\n")[0]
-        patterns += [p for p in first[len("Files:"):].split() if p.startswith("Fonts/")]
-for name in sorted(os.listdir(sys.argv[2])):
-    if sum(fnmatch.fnmatchcase("Fonts/" + name, p) for p in patterns) != 1:
-        print(name)
-EOF
-)
-check_eq "every font in exactly one stanza of the copyright file" "$unlicensed" ""
+# stanza of its own in the copyright file, which names every holder of the
+# face's copyright notice with the notice's years.
+font_root=$(sed -n 's/^KALV_FONT_ROOT:PATH=//p' "$build/CMakeCache.txt")
+unlicensed=$("${KALV_PYTHON:-python3}" "$here/../../tools/font_licences.py" "$tree/usr/share/doc/kalvento/copyright" \
+  "$here/../../data/src/fonts.tsv" "$font_root" "$tree/usr/share/kalvento/Fonts" 2>&1 || true)
+check_eq "every font in one stanza of the copyright file, with its face's holders" "$unlicensed" ""
 
 #=== the same layout from the install rules under another prefix ===
 "${KALV_CMAKE:-cmake}" --install "$build" --prefix "$work/local" >"$work/install.log" 2>&1 || fail "cmake --install"
 listing() { (cd "$1" && find . | sed 's|^\./||' | sort); }
 check_eq "cmake --install lays out what the package holds" "$(listing "$work/local")" "$(listing "$tree/usr")"
+# The manual pages are written by the install, for the prefix it installs to.
+for page in man1 el/man1; do
+  check_eq "the package's $page page names its program folder" \
+    "$(zcat "$tree/usr/share/man/$page/kalvento.1.gz" | grep -o '^\.IR [^ ]*/kalvento/ ,$')" ".IR /usr/lib/kalvento/ ,"
+  check_eq "the $page page of cmake --install names its program folder" \
+    "$(zcat "$work/local/share/man/$page/kalvento.1.gz" | grep -o '^\.IR [^ ]*/kalvento/ ,$')" ".IR $work/local/lib/kalvento/ ,"
+done
 
 #=== the package's program, run ===
 # A folder as dpkg leaves one: root's, without write bits. Its path has no
