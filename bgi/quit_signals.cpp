@@ -9,6 +9,12 @@
 // SDL_QUIT for each signal counted: two that come together are two quits.
 // Those that come before SDL's events start stay counted for the first look
 // after. A signal ignored when the program started (nohup) stays ignored.
+//
+// SDL sets handlers of its own for SIGTERM and SIGINT as its events start,
+// but only where it finds the default, and as it quits takes back only its
+// own: set before SDL starts, these stay through every start and quit of
+// it. A program whose first window catches them has SDL's replaced by
+// these, which SDL then leaves alone too.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -57,11 +63,6 @@ void bgi_catch_quit_signals() {
   if (caught) return;
   caught = true;
   catching_process = getpid();
-  // SDL's own handlers of SIGTERM and SIGINT, set as it starts where none
-  // is set yet, queue their quit only as SDL pumps, and so may wait for the
-  // next X event when the signal comes between a pump and the sleep: it
-  // sets none.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
   struct sigaction action = {};
   action.sa_handler = note_quit_signal;

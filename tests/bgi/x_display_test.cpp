@@ -285,8 +285,8 @@ void signals_before_sdl() {
 
 void quits_of_the_start(SDL_Window *) {
   tell(std::to_string(closes_on_quits()) + " quits");
-  // SDL started with its own handlers left out: a signal now is still the
-  // library's, which wakes its pipe at once.
+  // SDL started after the library's handlers and left them in place: a
+  // signal now is still the library's, which wakes its pipe at once.
   raise(SIGINT);
   pollfd p = {bgi_quit_signal_fd(), POLLIN, 0};
   tell(poll(&p, 1, 0) == 1 ? "; then SIGINT on the pipe" : "; then SIGINT not on the pipe");
