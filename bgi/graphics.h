@@ -180,10 +180,10 @@ void bgi_quit_request_done();
 // logout) are each a quit request, one for every signal, from this call on
 // for the rest of the process: the program's first step, before SDL starts,
 // so that a signal while it starts (in a probe, in SDL's start) is a quit
-// the first wait hands out rather than the process's end. SDL sets no
-// handlers of its own. A signal ignored when the process started (nohup)
-// stays ignored. Under X the first window catches them too, for a program
-// that has not.
+// the first wait hands out rather than the process's end. SDL, which sets
+// handlers of its own only where it finds none, leaves them alone. A signal
+// ignored when the process started (nohup) stays ignored. Under X the first
+// window catches them too, for a program that has not.
 void bgi_catch_quit_signals();
 // A lost connection to the X server met in a wait or a refresh is a quit
 // request too: from then on nothing is shown, every wait hands out a quit,

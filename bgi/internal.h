@@ -56,9 +56,6 @@ struct loss_is_quit {
   loss_is_quit(const loss_is_quit &) = delete;
   loss_is_quit &operator=(const loss_is_quit &) = delete;
 };
-// Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
-// came since the last look, once SDL's events run; true when it queued any.
-bool queue_signalled_quit();
 // Sleeps until the watched display has something to read, a quit signal
 // comes, or timeout_ms have passed (-1: no limit); false only at the time
 // limit. A quit signal that came before the call is queued and ends it at
@@ -70,6 +67,17 @@ bool sleep_for_input(int timeout_ms);
 bool quit_queued();
 // SDL's pump of the system's events, where a lost connection is a quit.
 void pump_events();
+
+/*=== the quit signals (quit_signals.cpp) ===*/
+// Queues an SDL_QUIT for each quit signal (SIGTERM, SIGINT, SIGHUP) that
+// came since the last look, once SDL's events run; true when it queued any.
+bool queue_signalled_quit();
+// Queues one SDL_QUIT.
+void queue_quit();
+// Reads every byte the handler has written to the quit signals' pipe
+// (bgi_quit_signal_fd), so that the pipe wakes no sleep until the next
+// signal; the signals' count is left to queue_signalled_quit.
+void empty_quit_signal_pipe();
 
 /*=== the clipboard (clipboard.cpp) ===*/
 // The display the clipboard is served on (nullptr: SDL's own clipboard).

@@ -1,5 +1,5 @@
-// The X display under the event waits: its connection, the quit signals and
-// what ends a session.
+// The X display under the event waits: its connection, the sleep on it,
+// and what ends a session.
 //
 // Under SDL's X11 driver the waits sleep in poll() on the display's
 // connection themselves, never in SDL's own wait. SDL's wait wakes itself
@@ -9,15 +9,9 @@
 // the program never makes SDL send one. After each sleep the waits pump
 // SDL's events as before.
 //
-// SIGTERM, SIGINT and SIGHUP (the terminal the program was started from
-// closed, a logout) are each a quit, from the program's first step on
-// (bgi_catch_quit_signals), before SDL starts, or else from the first
-// window on. The handler counts every signal and writes a byte to a pipe
-// that the sleep watches as well, so a signal that comes just before the
-// sleep still wakes it. The next wait or poll queues an SDL_QUIT for each
-// signal counted: two that come together are two quits. Those that come
-// before SDL's events start stay counted for the first look after. A
-// signal ignored when the program started (nohup) stays ignored.
+// The sleep watches the quit signals' pipe as well (quit_signals.cpp), so a
+// signal that comes just before it still wakes it. The first window on a
+// display catches the quit signals, for a program that has not yet.
 //
 // The program takes no drops. A window that SDL marks as a drop target
 // (XdndAware) gets drag messages from every drag passing over it, and SDL
@@ -28,12 +22,7 @@
 // they are dropped as Xlib reads them (drag_messages.cpp).
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 #include "internal.h"
 
 namespace {
@@ -41,76 +30,7 @@ namespace {
 // The display SDL draws on; nullptr under another driver.
 Display *watched = nullptr;
 
-/*=== the quit signals ===*/
-
-constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// The quit signals' pipe: [0] watched by the sleep, [1] written by the handler.
-int signal_pipe[2] = {-1, -1};
-// The process whose handlers these are: a child of it between its fork and
-// its exec runs them too.
-pid_t catching_process = 0;
-// Counted by the handler (on whichever thread the signal reaches), and of
-// those, the ones queued as quits (by the waits, on the program's thread).
-std::atomic<unsigned> quit_signals_caught{0};
-static_assert(std::atomic<unsigned>::is_always_lock_free, "counted inside a signal handler");
-unsigned quit_signals_queued = 0;
-
-void note_quit_signal(int sig) {
-  const int saved = errno;
-  if (getpid() != catching_process) {
-    // A child not yet the program it starts (a probe, a dialog): the
-    // signal ends it as it would end that program, and leaves our count
-    // and our pipe alone.
-    signal(sig, SIG_DFL);
-    raise(sig);   // comes as the handler returns
-    errno = saved;
-    return;
-  }
-  quit_signals_caught.fetch_add(1);
-  if (signal_pipe[1] >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = write(signal_pipe[1], &byte, 1);
-  }
-  errno = saved;
-}
-
-void empty_signal_pipe() {
-  char bytes[64];
-  while (signal_pipe[0] >= 0 && read(signal_pipe[0], bytes, sizeof bytes) > 0) {
-  }
-}
-
-void queue_quit() {
-  SDL_Event quit = {};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-}
-
 }   // namespace
-
-void bgi_catch_quit_signals() {
-  static bool caught = false;
-  if (caught) return;
-  caught = true;
-  catching_process = getpid();
-  // SDL's own handlers of SIGTERM and SIGINT, set as it starts where none
-  // is set yet, queue their quit only as SDL pumps, and so may wait for the
-  // next X event when the signal comes between a pump and the sleep: it
-  // sets none.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
-  struct sigaction action = {};
-  action.sa_handler = note_quit_signal;
-  sigemptyset(&action.sa_mask);
-  for (const int sig : quit_signals) sigaddset(&action.sa_mask, sig);
-  action.sa_flags = SA_RESTART;   // a write or read under way goes on; the sleep's poll still wakes
-  for (const int sig : quit_signals) {
-    struct sigaction now = {};
-    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
-    sigaction(sig, &action, nullptr);
-  }
-}
 
 /*=== watching ===*/
 
@@ -136,27 +56,7 @@ void bgi::forget_display() {
 
 bool bgi::display_watched() { return watched != nullptr; }
 
-/*=== quit signals and the sleep ===*/
-
-int bgi_quit_signal_fd() { return signal_pipe[0]; }
-
-bool bgi_quit_waiting() {
-  bgi::queue_signalled_quit();
-  return bgi::quit_queued();
-}
-
-bool bgi::queue_signalled_quit() {
-  if (quit_signals_caught.load() == quit_signals_queued) return false;
-  // Before SDL's events start there is no queue to put them in.
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
-  // The pipe is emptied before the count is read, so that no signal's byte
-  // goes without its quit; a signal counted here whose byte comes later
-  // wakes a sleep once for nothing.
-  empty_signal_pipe();
-  const unsigned caught = quit_signals_caught.load();
-  for (; quit_signals_queued != caught; quit_signals_queued++) queue_quit();
-  return true;
-}
+/*=== the sleep ===*/
 
 bool bgi::sleep_for_input(int timeout_ms) {
   const loss_is_quit going_on;
@@ -175,9 +75,10 @@ bool bgi::sleep_for_input(int timeout_ms) {
   // are no longer on the connection, and the caller's pump takes them.
   XFlush(watched);
   if (XEventsQueued(watched, QueuedAlready) > 0) return true;
-  pollfd watch[2] = {{ConnectionNumber(watched), POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
-  const int n = poll(watch, signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+  const int signals = bgi_quit_signal_fd();
+  pollfd watch[2] = {{ConnectionNumber(watched), POLLIN, 0}, {signals, POLLIN, 0}};
+  const int n = poll(watch, signals >= 0 ? 2 : 1, timeout_ms);
   // A byte whose signal was queued already would wake every sleep after.
-  if (watch[1].revents & POLLIN) empty_signal_pipe();
+  if (watch[1].revents & POLLIN) empty_quit_signal_pipe();
   return queue_signalled_quit() || n != 0;
 }

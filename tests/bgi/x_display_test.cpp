@@ -285,8 +285,8 @@ void signals_before_sdl() {
 
 void quits_of_the_start(SDL_Window *) {
   tell(std::to_string(closes_on_quits()) + " quits");
-  // SDL started with its own handlers left out: a signal now is still the
-  // library's, which wakes its pipe at once.
+  // SDL started after the library's handlers and left them in place: a
+  // signal now is still the library's, which wakes its pipe at once.
   raise(SIGINT);
   pollfd p = {bgi_quit_signal_fd(), POLLIN, 0};
   tell(poll(&p, 1, 0) == 1 ? "; then SIGINT on the pipe" : "; then SIGINT not on the pipe");
@@ -318,6 +318,48 @@ void signal_in_a_forked_child(SDL_Window *) {
 // program hears nothing of it.
 TEST_F(OnX, AForkedChildTakesAQuitSignalAsItsOwnEnd) {
   EXPECT_EQ(in_child(signal_in_a_forked_child), "the child ended by SIGTERM; the program's pipe quiet; no quit");
+}
+
+/*=== a signal's byte that comes after its quit ===*/
+
+// A signal whose count a look at the signals took while its handler was
+// still under way (on another thread, or between the look's emptying of
+// the pipe and its count): the look queued its quit, and the signal's byte
+// came after. The case takes a signal's quit and then writes that late
+// byte itself, through the pipe's entry in /proc. With the test's clock
+// standing still, the wait ends only when a sleep runs to its limit: the
+// one the byte woke empties the pipe, so the next sleeps. One that left
+// the byte there would be woken by it again at once, for ever.
+void late_byte_of_a_queued_signal(SDL_Window *window) {
+  const x_window x = x_of(window);
+  XSync(x.display, False);
+  SDL_PumpEvents();
+  th::flush_events();
+  raise(SIGTERM);
+  tell(std::to_string(closes_on_quits()) + " quit");
+  const std::string pipe_entry = "/proc/self/fd/" + std::to_string(bgi_quit_signal_fd());
+  const int late = open(pipe_entry.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const char byte = 1;
+  const bool written = late >= 0 && write(late, &byte, 1) == 1;
+  if (late >= 0) close(late);
+  if (!written) {
+    tell("; no late byte written");
+    return;
+  }
+  const th::TimeLimit limit(5, "a wait woken by a late byte");
+  bgi_set_test_clock(1000);
+  SDL_Event ev{};
+  tell(bgi_waitevent(&ev, 1001) ? "; an event" : "; the wait's limit");
+  pollfd p = {bgi_quit_signal_fd(), POLLIN, 0};
+  tell(poll(&p, 1, 0) == 0 ? ", the pipe emptied" : ", the byte still on the pipe");
+  tell(bgi_quit_requested() ? ", a quit" : ", no quit");
+  bgi_clear_test_clock();
+}
+
+// A byte on the pipe whose signal's quit was queued already wakes one
+// sleep, which empties the pipe, and is no quit of its own.
+TEST_F(OnX, ALateByteOfASignalAlreadyQueuedWakesOneSleepAlone) {
+  EXPECT_EQ(in_child(late_byte_of_a_queued_signal), "1 quit; the wait's limit, the pipe emptied, no quit");
 }
 
 /*=== what ties a window to the program's menu entry ===*/

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The year table under X on a fixed day (15 August 2024), through the helper
 # build/year_window (the main window with the year table opened beside it):
-# the window centred on the display, the main window's day tinted, a day
-# selected with its date, sun, moon and day box, the picture saved into the
-# Pictures folder (with no file-dialog program installed) with the user's
-# umask and its confirmation answered, the go-to button taking the main
-# window to the selected day, and the two windows closed by the window
-# manager: the table first, then the main window. Then, with a stand-in
-# yad: the picture saved under the name it answers (cut at its last dot),
-# and a yad that cannot run reported in a box, the picture then going to
-# its default name. With KALV_SCREENSHOT=FILE a picture of the screen with
-# the day selected is saved there.
+# the window centred on the display with the program's icon, the main
+# window's day tinted, a day selected with its date, sun, moon and day box,
+# the picture saved into the Pictures folder (with no file-dialog program
+# installed) with the user's umask and its confirmation answered, the go-to
+# button taking the main window to the selected day, and the two windows
+# closed by the window manager: the table first, then the main window.
+# Then, with a stand-in yad: the picture saved under the name it answers
+# (cut at its last dot), and a yad that cannot run reported in a box, the
+# picture then going to its default name. With KALV_SCREENSHOT=FILE a
+# picture of the screen with the day selected is saved there.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 start_x
@@ -55,6 +55,7 @@ wid=$table
 settle
 read -r tx ty tw th < <(window_geometry "$table")
 check_eq "the table's size" "$tw x $th" "1362 x 860"
+check_eq "the table's icon, the program's" "$("$xprobe" identity "$table" | grep '^icons')" "icons 64x64"
 check_eq "the table centred on the display" "$tx $ty" "279 110"
 
 # The 15th tinted as the main window's day: beige blended with (106, 202, 82) at 60/255.
