@@ -1,5 +1,5 @@
 // The X display under the event waits: its connection, the quit signals and
-// what ends a session.
+// what ends a session; and SDL's message box for a program with no window.
 //
 // Under SDL's X11 driver the waits sleep in poll() on the display's
 // connection themselves, never in SDL's own wait. SDL's wait wakes itself
@@ -31,8 +31,10 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "internal.h"
 
@@ -74,6 +76,9 @@ void note_quit_signal(int sig) {
   }
   errno = saved;
 }
+
+// A quit signal has come that no wait has queued as a quit yet.
+bool quit_signal_pending() { return quit_signals_caught.load() != quit_signals_queued; }
 
 void empty_signal_pipe() {
   char bytes[64];
@@ -180,4 +185,62 @@ bool bgi::sleep_for_input(int timeout_ms) {
   // A byte whose signal was queued already would wake every sleep after.
   if (watch[1].revents & POLLIN) empty_signal_pipe();
   return queue_signalled_quit() || n != 0;
+}
+
+/*=== a box with no window ===*/
+
+// SDL shows its box under X from a child process of its own, and waits for
+// that child's end in waitpid, which no quit signal interrupts: called
+// here, a SIGTERM at logout would be counted and the box would stay. So the
+// box is asked for from a child of ours that leads a process group, with
+// SDL's child in it; this process waits on the group's end and on the quit
+// signals' pipe together, and a quit ends the whole group. SIGKILL: the box
+// holds nothing to save, and it reaches the box however its signals stand.
+bgi_box_end bgi_box_without_window(const char *title, const char *text) {
+  if (quit_signal_pending()) return bgi_box_end::quit;
+  // Open in the box's processes alone: it reads as ended once all of them
+  // have ended.
+  int box_open[2];
+  if (pipe2(box_open, O_CLOEXEC) != 0) return bgi_box_end::not_shown;
+  const pid_t box = fork();
+  if (box < 0) {
+    close(box_open[0]);
+    close(box_open[1]);
+    return bgi_box_end::not_shown;
+  }
+  if (box == 0) {
+    setpgid(0, 0);
+    close(box_open[0]);
+    // SDL draws the texts with the X server's fonts in the locale it takes
+    // from the environment: in one that is not installed or not UTF-8, the
+    // Greek would show as nothing or as Latin letters.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0 ? 0 : 1);
+  }
+  setpgid(box, box);   // as the child does: the group exists whichever runs first
+  close(box_open[1]);
+  pollfd watch[2] = {{box_open[0], POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+  bool quit = false;
+  while (!quit) {
+    if (poll(watch, signal_pipe[0] >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) break;
+    if (watch[0].revents != 0) break;   // the box is closed
+    // Emptied before the count is read, as the event waits do: a byte
+    // whose signal was counted already would wake every poll after.
+    if (watch[1].revents & POLLIN) empty_signal_pipe();
+    quit = quit_signal_pending();
+  }
+  // The group's id is the child's own process id, which nothing else can
+  // take before the child is reaped: nothing else of the user's is reached.
+  if (quit) kill(-box, SIGKILL);
+  // Until every process of the box has ended, SDL's child too, which is not
+  // ours to wait for: none is left running once this returns.
+  char none = 0;
+  while (read(box_open[0], &none, 1) < 0 && errno == EINTR) {
+  }
+  close(box_open[0]);
+  int status = 0;
+  while (waitpid(box, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (quit) return bgi_box_end::quit;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? bgi_box_end::closed : bgi_box_end::not_shown;
 }
