@@ -70,7 +70,8 @@ struct viewporttype {
   int left, top, right, bottom, clip;
 };
 
-// Starts SDL's video (SDL_Init(SDL_INIT_VIDEO); its result) with
+// Starts SDL's video (SDL_Init(SDL_INIT_VIDEO); its result) on its X11
+// driver, unless SDL_VIDEODRIVER names another, with
 // `window_class` (nullptr: SDL's own, the program's file name) as the X
 // class of every window made from then on (WM_CLASS, name and class alike):
 // a desktop ties a window to its menu entry by it. SDL 2.26 reads the class
@@ -197,6 +198,15 @@ bool bgi_display_lost();
 // before).
 int bgi_quit_signal_fd();
 bool bgi_quit_waiting();
+// SDL's own message box, for a program that has no window to show its own
+// in: `title` and `text` (UTF-8; lines split by '\n') over an OK button. It
+// needs SDL not started, or shut down again: the box is shown by a process
+// of its own, which opens its own connection to the display. Waits until
+// the user closes the box (OK, Return, Escape) or a quit signal comes; a
+// quit signal ends the box, and with one come already (and not yet handed
+// out by a wait) no box is shown at all.
+enum class bgi_box_end { closed, quit, not_shown };
+bgi_box_end bgi_box_without_window(const char *title, const char *text);
 // Where the program cannot go on from a lost connection (met inside SDL's
 // wait for the server's answer to a window's show or hide, in SDL_Quit, or
 // on SDL's second connection), the library ends the session itself: it

@@ -78,6 +78,8 @@ void queue_quit();
 // (bgi_quit_signal_fd), so that the pipe wakes no sleep until the next
 // signal; the signals' count is left to queue_signalled_quit.
 void empty_quit_signal_pipe();
+// Whether a quit signal has come that no wait has queued as a quit yet.
+bool quit_signal_pending();
 
 /*=== the clipboard (clipboard.cpp) ===*/
 // The display the clipboard is served on (nullptr: SDL's own clipboard).

@@ -92,6 +92,8 @@ void bgi::queue_quit() {
   SDL_PushEvent(&quit);
 }
 
+bool bgi::quit_signal_pending() { return quit_signals_caught.load() != quit_signals_queued; }
+
 bool bgi::queue_signalled_quit() {
   if (quit_signals_caught.load() == quit_signals_queued) return false;
   // Before SDL's events start there is no queue to put them in.

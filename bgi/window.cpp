@@ -90,6 +90,12 @@ int bgi_init_video(const char *window_class) {
   const bool had = before != nullptr;
   const std::string kept = had ? before : "";
   if (window_class) setenv(variable, window_class, 1);
+  // The library draws on X alone: without an X display SDL's start fails at
+  // once, where it would try Wayland (which speaks on the console first) and
+  // fall back to a display in memory. A driver named in SDL_VIDEODRIVER is
+  // taken instead (the headless tests name "dummy"); an empty one names none.
+  const char *asked = getenv("SDL_VIDEODRIVER");
+  if (!asked || !*asked) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   const int result = SDL_Init(SDL_INIT_VIDEO);
   if (had) setenv(variable, kept.c_str(), 1);
   else unsetenv(variable);

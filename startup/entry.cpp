@@ -1,7 +1,8 @@
 // The process entry: the start-up steps in their fixed order, the hand-over
 // to the main calendar window, the saving of the user's files and the one
-// common exit. Every path ends with status 0 but a start with no display,
-// which fails (status 1) so that a script or a launcher sees it.
+// common exit. Every path ends with status 0 but a start with no display, or
+// on one too small for the window, which fails (status 1) so that a script
+// or a launcher sees it.
 #include "startup/startup.h"
 
 #include <cstdlib>
@@ -23,8 +24,12 @@ namespace {
 
 /*=== steps before the window ===*/
 
-// SDL video on a real display of at least 1280 x 760. No failure has
-// anything of the program's to clean up.
+// What the window needs of the display.
+constexpr int least_width = 1280, least_height = 760;
+
+// SDL video on an X display of at least 1280 x 760. No failure has anything
+// of the program's to clean up; each fails (status 1), so that a script or a
+// launcher sees it.
 void start_video() {
   info_p = &info;
   info_p2 = &info_2;
@@ -32,23 +37,25 @@ void start_video() {
   size_info = sizeof(viewporttype);
   // Its windows carry the class that the menu entry names (StartupWMClass).
   if (bgi_init_video(KALV_APP_ID) != 0) {
-    printf("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
-    exit(0);
-  }
-  if (no_real_display(SDL_GetCurrentVideoDriver(), getenv("SDL_VIDEODRIVER"))) {
     puts("No display found! Please run the program from a desktop session, or with DISPLAY naming an X display!");
     puts(
         "Δεν βρέθηκε οθόνη! Παρακαλώ τρέξτε το πρόγραμμα μέσα από το γραφικό περιβάλλον, "
         "ή με το DISPLAY να ορίζει μια οθόνη X!");
-    SDL_Quit();
+    printf("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
     exit(1);
   }
   if (SDL_GetCurrentDisplayMode(0, &DM) != 0) DM.w = DM.h = 0;
   Xx = DM.w;
   Yy = DM.h;
-  if (Xx < 1280 || Yy < 760) {
+  if (Xx < least_width || Yy < least_height) {
     puts("Screen Resolution Very Small - Exit ");
-    exit(0);
+    // The line goes out before the box waits, to a file or a pipe too; but
+    // started from the menu, nobody reads it: the box says it.
+    fflush(stdout);
+    SDL_Quit();
+    const std::string text = screen_too_small_text(Xx, Yy);
+    bgi_box_without_window("Kalvento: οθόνη πολύ μικρή / screen too small", text.c_str());
+    exit(1);
   }
 }
 
@@ -122,14 +129,16 @@ void load_everything() {
 
 /*=== entry and exit ===*/
 
-// With no X display to reach (DISPLAY unset, as over ssh) SDL does not fail:
-// it falls back to a display in memory, whose 1024 x 768 would end the run
-// as a screen too small. A driver named in SDL_VIDEODRIVER was asked for (the
-// headless tests ask for "dummy") and is taken as it is; an empty one names
-// none, as SDL reads it.
-bool no_real_display(const char *driver, const char *asked) {
-  if (asked && *asked) return false;
-  return driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+std::string screen_too_small_text(int width, int height) {
+  char text[512];
+  snprintf(text, sizeof text,
+           "Η οθόνη είναι πολύ μικρή για το Ημερολόγιο & Εορτολόγιο Kalvento.\n"
+           "Χρειάζεται τουλάχιστον %d × %d pixel· αυτή η οθόνη έχει %d × %d.\n"
+           "\n"
+           "The screen is too small for the Kalvento calendar.\n"
+           "It needs at least %d × %d pixels; this screen has %d × %d.",
+           least_width, least_height, width, height, least_width, least_height, width, height);
+  return text;
 }
 
 void kalvento_main() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <sys/types.h>
 
 /*=== process entry, start-up order and exit (entry.cpp) ===*/
@@ -12,10 +13,9 @@
 [[noreturn]] void kalvento_main();
 // The common exit: frees what start-up loaded, shuts SDL down, exits with 0.
 [[noreturn]] void exit_cleanup();
-// Whether SDL's video driver `driver` is one of its displays in memory
-// ("offscreen", "dummy") that `asked`, the value of SDL_VIDEODRIVER (null
-// when unset), did not ask for: then there is no display to show on.
-bool no_real_display(const char *driver, const char *asked);
+// The box's text for a display of width x height, too small for the window:
+// the size needed and the size found, in Greek and in English.
+std::string screen_too_small_text(int width, int height);
 
 /*=== environment probes (probes.cpp) ===*/
 // What they find is kept in model/program.h.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up failures: each gives its console line or message box and ends
-# with status 0, but for a start with no display at all, which fails; a box
-# is answered so that no run hangs. The program runs
+# with status 0, but for a start with no display at all, which fails (a
+# display too small fails too: screen_size_test.sh); a box is answered so
+# that no run hangs. The program runs
 # from a copy of the program folder in the test user's home folder, so that
 # files can be taken away.
 source "$(dirname "$0")/lib.sh"
@@ -32,31 +33,31 @@ expect_box() {
 #=== before the window ===
 clean_home
 fresh_copy
-# SDL asked for X with no X display to reach.
+# No X display to reach, as over ssh: the program's own lines, first, and
+# SDL's reason; SDL, asked for X alone, tries no other display (Wayland's
+# complaint of no XDG_RUNTIME_DIR) and takes none in memory. The same with
+# an empty SDL_VIDEODRIVER, which names no driver, and with X named in it.
 display=$DISPLAY
 unset DISPLAY
-extra_env=SDL_VIDEODRIVER=x11 expect_console "no display" "$copy/kalvento" "SDL could not initialize! SDL_Error: x11 not available"
-# No X display and no driver asked for (as over ssh): SDL falls back to a
-# display in memory, 1024 x 768, which is no reason to speak of its size.
-start_program "$copy/kalvento"
-wait_exit 20; check_eq "no display at all: exit status" "$exit_status" 1
-check_eq "no display at all: lines" "$(cat "$work/out")" "No display found! Please run the program from a desktop session, or with DISPLAY naming an X display!
-Δεν βρέθηκε οθόνη! Παρακαλώ τρέξτε το πρόγραμμα μέσα από το γραφικό περιβάλλον, ή με το DISPLAY να ορίζει μια οθόνη X!"
-# A display in memory asked for by name is taken, and it is too small.
+no_display="No display found! Please run the program from a desktop session, or with DISPLAY naming an X display!
+Δεν βρέθηκε οθόνη! Παρακαλώ τρέξτε το πρόγραμμα μέσα από το γραφικό περιβάλλον, ή με το DISPLAY να ορίζει μια οθόνη X!
+SDL could not initialize! SDL_Error: x11 not available"
+for setting in "" SDL_VIDEODRIVER= SDL_VIDEODRIVER=x11; do
+  what="no display${setting:+, $setting}"
+  extra_env=$setting start_program "$copy/kalvento"
+  wait_exit 20; check_eq "$what: exit status" "$exit_status" 1
+  check_eq "$what: lines" "$(cat "$work/out")" "$no_display"
+  check_eq "$what: nothing on the error output" "$(cat "$work/err")" ""
+done
+# A display in memory asked for by name is taken, and it is too small: its
+# line, and no box where there is no display to show one on.
 for driver in dummy offscreen; do
-  extra_env=SDL_VIDEODRIVER=$driver expect_console "$driver display asked for" "$copy/kalvento" \
-    "Screen Resolution Very Small - Exit "
+  extra_env=SDL_VIDEODRIVER=$driver start_program "$copy/kalvento"
+  wait_exit 20; check_eq "$driver display asked for: exit status" "$exit_status" 1
+  check_eq "$driver display asked for: line" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
 done
 export DISPLAY=$display
-
-stop_x
-start_x 1279x1024x24
-expect_console "display 1279 wide" "$copy/kalvento" "Screen Resolution Very Small - Exit "
-stop_x
-start_x 1920x759x24
-expect_console "display 759 high" "$copy/kalvento" "Screen Resolution Very Small - Exit "
-stop_x
-start_x
+extra_env=
 
 long="$home/$(printf 'd%.0s' $(seq 200))/$(printf 'e%.0s' $(seq 200))/$(printf 'f%.0s' $(seq 200))/$(printf 'g%.0s' $(seq 200))"
 mkdir -p "$long"

@@ -1,6 +1,7 @@
-// Whether start-up has a display to show on, and the main window as it
-// creates it (its loop is tested with the window, tests/calendar/). A start
-// with no display at all is run whole in tests/program/failures_test.sh.
+// The box of a display too small for the window, and the main window as
+// start-up creates it (its loop is tested with the window, tests/calendar/).
+// A start with no display, or on one too small, is run whole in
+// tests/program/failures_test.sh and screen_size_test.sh.
 #include <gtest/gtest.h>
 
 #include "calendar/calendar.h"
@@ -27,24 +28,25 @@ class MainWindow : public testing::Test {
 
 }   // namespace
 
-TEST(StartVideo, DisplayInMemoryCountsAsNoneUnlessAskedFor) {
+// The box on a display too small for the window says, in each language, the
+// size the window needs and the size found, width first.
+TEST(StartVideo, TheTooSmallBoxNamesTheSizesInGreekAndInEnglish) {
   struct {
-    const char *driver, *asked;
-    bool none;
-  } cases[] = {
-      {"offscreen", nullptr, true},   // SDL's fallback with DISPLAY unset
-      {"dummy", nullptr, true},   // the fallback of an SDL built without offscreen
-      {"offscreen", "", true},   // an empty SDL_VIDEODRIVER names no driver
-      {"dummy", "dummy", false},   // the headless tests
-      {"offscreen", "x11,offscreen", false},
-      {"x11", nullptr, false},
-      {"wayland", nullptr, false},
-      {"x11", "x11", false},
-      {nullptr, nullptr, false},   // SDL has no video driver started
-  };
-  for (auto &c : cases)
-    EXPECT_EQ(no_real_display(c.driver, c.asked), c.none)
-        << (c.driver ? c.driver : "(none)") << " asked " << (c.asked ? c.asked : "(unset)");
+    int width, height;
+    const char *found;
+  } cases[] = {{1024, 768, "1024 × 768"}, {1280, 720, "1280 × 720"}, {1279, 1024, "1279 × 1024"}, {0, 0, "0 × 0"}};
+  for (auto &c : cases) {
+    const std::string text = screen_too_small_text(c.width, c.height);
+    const size_t split = text.find("\n\n");
+    ASSERT_NE(split, std::string::npos) << text;
+    const std::string greek = text.substr(0, split), english = text.substr(split + 2);
+    EXPECT_NE(greek.find("οθόνη"), std::string::npos) << greek;
+    EXPECT_NE(english.find("screen"), std::string::npos) << english;
+    for (const std::string &part : {greek, english}) {
+      EXPECT_NE(part.find("1280 × 760"), std::string::npos) << part;
+      EXPECT_NE(part.find(std::string(" ") + c.found + "."), std::string::npos) << part;
+    }
+  }
 }
 
 TEST_F(MainWindow, SizePlaceAndFirstClearFollowTheNotesFlag) {

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# A display too small for the window (1280 x 760): the console line, then a
+# box of SDL's own (the program has no window yet) that says so in Greek
+# and in English, and status 1 once the box is closed, or once a quit
+# signal ends it; nothing of the user's is written, and no process of the
+# box is left. A display of exactly 1280 x 760 takes the window.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+
+box_title="Kalvento: οθόνη πολύ μικρή / screen too small"
+
+# on_display SIZE: a fresh X server of SIZE (WxHxD) and no settings folder.
+on_display() {
+  stop_x
+  start_x "$1"
+  clean_home
+}
+# start_on_small WHAT: starts the program, which shows the box; sets box to
+# its window. Checks the console line, the title, and that the program
+# waits on the box.
+start_on_small() {
+  start_program
+  box=$("$xprobe" window "screen too small" "$prog_pid" 20 visible || true)
+  if [ -z "$box" ]; then fail "$1: no box"; return 1; fi
+  check_eq "$1: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
+  check_eq "$1: the box's title" "$(window_title "$box")" "$box_title"
+  check_eq "$1: still waiting on the box" "$(kill -0 "$prog_pid" 2>/dev/null && echo yes)" yes
+}
+# ink_bands WINDOW: how many bands of rows of WINDOW hold more than one
+# colour: the box's lines of text, one band each, and its button.
+ink_bands() {
+  local width height y colours inked=0 bands=0
+  read -r _ _ width height < <(window_geometry "$1")
+  for ((y = 0; y < height; y++)); do
+    colours=$("$xprobe" colours "$1" 0 "$y" "$width" 1 | wc -l)
+    if [ "$colours" -gt 1 ]; then
+      [ "$inked" -eq 0 ] && bands=$((bands + 1))
+      inked=1
+    else
+      inked=0
+    fi
+  done
+  echo "$bands"
+}
+# check_ended WHAT: the run ended with status 1 and wrote nothing, and no
+# process of the test user's runs on (the box's own processes ended too).
+check_ended() {
+  check_eq "$1: exit status" "$exit_status" 1
+  check_eq "$1: no settings folder" "$(test -e "$settings" && echo made || echo none)" none
+  check_eq "$1: no process left" "$(ps -u "$tuser" -o pid=,stat= | awk '$2 !~ /^Z/' || true)" ""
+}
+
+#=== the box, closed ===
+on_display 1024x768x24
+what="1024 x 768"
+if start_on_small "$what"; then
+  # Two lines in Greek, two in English, and the button: a text drawn in a
+  # locale or with fonts that cannot show it leaves its lines empty.
+  check_eq "$what: the box's lines and button" "$(ink_bands "$box")" 5
+  shot small-screen
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+fi
+wait_exit 20
+check_ended "$what, closed with Return"
+
+# As X programs see a 1920 x 1080 panel scaled to 150 % under Wayland: wide
+# enough, too low.
+on_display 1280x720x24
+what="1280 x 720"
+if start_on_small "$what"; then
+  xdotool windowfocus --sync "$box"
+  xdotool key Escape
+fi
+wait_exit 20
+check_ended "$what, closed with Escape"
+
+# One pixel short on either side.
+for size in 1279x1024 1920x759; do
+  on_display "${size}x24"
+  if start_on_small "$size"; then
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+  fi
+  wait_exit 20
+  check_ended "$size"
+done
+
+#=== a quit signal ===
+# A SIGTERM (a logout) while the box is open ends it, and the program.
+on_display 1024x768x24
+what="SIGTERM with the box open"
+if start_on_small "$what"; then kill -TERM "$prog_pid"; fi
+wait_exit 20
+check_ended "$what"
+
+# One that came as SDL started shows no box at all.
+at_moments
+echo 15 >"$moments/signal_at_sdl_init"
+what="SIGTERM as SDL starts"
+start_program
+wait_exit 20
+check_ended "$what"
+check_eq "$what: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
+rm -f "$moments/signal_at_sdl_init"
+extra_env=
+
+#=== just large enough ===
+on_display 1280x760x24
+what="1280 x 760"
+start_program
+wid=$(find_window)
+if [ -z "$wid" ]; then
+  fail "$what: no window"
+else
+  settle
+  check_eq "$what: the window fills the display" "$(window_geometry "$wid")" "0 0 1280 760"
+  close_window "$wid"
+fi
+wait_exit 20
+check_eq "$what: exit status" "$exit_status" 0
+
+clean_home
+finish
