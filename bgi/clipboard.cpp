@@ -261,12 +261,7 @@ bool bgi::wait_for_owner(bool (*done)(), const Uint64 &heard_at, Uint64 ends_at)
 
 Uint64 bgi::end_of_paste() { return bgi_ticks() + waits_of_a_paste * paste_wait_ms; }
 
-// Only a paste renews the window, which then owns nothing.
-void bgi::renew_window() {
-  XDestroyWindow(clip.display, clip.window);
-  clip.window = 0;
-  have_window();
-}
+bool bgi::silent_for_a_wait(Uint64 heard_at) { return bgi_ticks() >= heard_at + paste_wait_ms; }
 
 void bgi::attach_clipboard(Display *display) {
   clip = x_clipboard{};

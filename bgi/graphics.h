@@ -290,8 +290,10 @@ bool bgi_has_clipboard_text();
 // has none or gives none. Each answer, and each piece of a text sent in
 // pieces, is waited for up to BGI_PASTE_WAIT_MS of the clock, or until a
 // quit, and the whole paste lasts three such waits at most; the events that
-// come meanwhile stay queued in order. A paste never takes the clipboard
-// from its owner.
+// come meanwhile stay queued in order. The pieces of a text that still come
+// when the paste ends are deleted unread as the event waits go on, up to
+// the last, so that their owner is free again. A paste never takes the
+// clipboard from its owner.
 char *bgi_get_clipboard_text();
 constexpr Uint64 BGI_PASTE_WAIT_MS = 10000;
 

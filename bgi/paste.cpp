@@ -18,14 +18,27 @@
 // deleting it asks the owner for the first piece; each piece read and
 // deleted asks for the next, and an empty one ends them. A text longer than
 // one direct answer can be (largest_property) is cut there, as a direct
-// answer is; the pieces past the cut are still read and dropped up to the
-// empty one, since an owner left halfway serves no other program's paste
-// until it gives up, and xclip never does; but no longer than the paste's
-// time, since an owner may send pieces for ever. A paste that ends while
-// pieces still come leaves the transfer: the clipboard's window is made
-// anew, so that what the owner still writes into the old one's property
-// can reach no later paste. A text cut at the limit is pasted all the same;
-// a text in pieces that stopped before it gives nothing.
+// answer is; the pieces past the cut are still read and dropped, since an
+// owner left halfway serves no other program's paste until it gives up, and
+// xclip never does; but no longer than the paste's time, since an owner may
+// send pieces for ever. A text cut at the limit is pasted all the same; a
+// text in pieces that stopped before it gives nothing.
+//
+// A paste that ends before the last piece (its time is up while the owner
+// still sends, the owner fell silent for a wait, or a quit came) returns at
+// once and leaves the transfer to go on without it: the owner waits for the
+// deletion of each piece before it sends the next, and xclip waits so for
+// ever, serving no other program meanwhile. So each later piece into that
+// property is deleted unread, as the program's event waits pump the X
+// events, up to the owner's empty piece. Meanwhile the property is out of
+// the turn of the paste's properties (a spare one, or one named anew, takes
+// its place), so that what the owner still writes there reaches no later
+// request. A drain is no timer: it costs a round trip for each piece the
+// owner sends, and nothing while none comes. It is kept as long as the owner
+// goes on, however long that is, since a drain given up leaves the owner
+// waiting as the paste would have; one whose owner has said nothing for a
+// paste's wait is over (the owner is gone or gave up, as a paste takes it),
+// and its property is spare again.
 //
 // The text comes in UTF-8 (UTF8_STRING, text/plain), or in an older
 // encoding that the answer's type names (STRING, which is Latin-1;
@@ -131,6 +144,68 @@ bool answers_request(const XSelectionEvent &answer) {
   return answer.property == request.into;
 }
 
+/*=== transfers the paste left ===*/
+
+std::vector<bgi::x_clipboard::drain>::iterator drain_of(Atom property) {
+  return std::find_if(clip.drains.begin(), clip.drains.end(),
+                      [property](const bgi::x_clipboard::drain &d) { return d.property == property; });
+}
+
+// A piece of a transfer that a paste left, deleted unread (its size alone
+// is asked), which asks the owner for the next; the empty piece ends the
+// transfer, and its property is spare. False for a property no drain holds.
+bool drain_piece(Atom property) {
+  const auto drain = drain_of(property);
+  if (drain == clip.drains.end()) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char *data = nullptr;
+  const int got = XGetWindowProperty(clip.display, clip.window, property, 0, 0, False, AnyPropertyType, &type, &format,
+                                     &items, &after, &data);
+  if (data) XFree(data);
+  // None: no piece waits (the notice of one deleted already).
+  if (got != Success || type == None) return true;
+  XDeleteProperty(clip.display, clip.window, property);
+  XFlush(clip.display);
+  if (after > 0) {
+    drain->heard_at = bgi_ticks();
+    return true;
+  }
+  clip.drains.erase(drain);
+  clip.spare.push_back(property);
+  return true;
+}
+
+// A property to take a drained one's place in the turn: a spare one, after
+// the drains whose owner has gone silent have become spare; else one named
+// anew.
+Atom property_in_place() {
+  std::erase_if(clip.drains, [](const bgi::x_clipboard::drain &d) {
+    if (!bgi::silent_for_a_wait(d.heard_at)) return false;
+    clip.spare.push_back(d.property);
+    return true;
+  });
+  if (!clip.spare.empty()) {
+    const Atom spare = clip.spare.front();
+    clip.spare.erase(clip.spare.begin());
+    return spare;
+  }
+  const std::string name = "KALVENTO_PASTE_" + std::to_string(++clip.paste_names);
+  return XInternAtom(clip.display, name.c_str(), False);
+}
+
+// The transfer in pieces of the waiting request, left to go on without the
+// paste: its property leaves the turn, and a piece left unread as the
+// paste's time was up is deleted now.
+void leave_transfer() {
+  const Atom property = request.into;
+  const Atom in_place = property_in_place();
+  std::replace(std::begin(clip.paste_into), std::end(clip.paste_into), property, in_place);
+  clip.drains.push_back({property, request.heard_at});
+  drain_piece(property);
+}
+
 }   // namespace
 
 void bgi::take_answer(const XSelectionEvent &answer) {
@@ -162,10 +237,12 @@ void bgi::take_answer(const XSelectionEvent &answer) {
 // A piece read and deleted, which asks the owner for the next; an empty
 // piece ends them. Once the paste's time is up a piece is left unread: the
 // owner then waits, and SDL's pump, which reads on while X events come,
-// returns to the wait, which ends.
+// returns to the wait, which ends; the drain of the transfer then deletes
+// that piece.
 void bgi::take_piece(const XPropertyEvent &change) {
-  if (request.at != paste_request::stage::in_pieces || change.atom != request.into || change.state != PropertyNewValue)
-    return;
+  if (change.state != PropertyNewValue) return;
+  if (drain_piece(change.atom)) return;
+  if (request.at != paste_request::stage::in_pieces || change.atom != request.into) return;
   if (bgi_ticks() >= paste_ends_at) return;
   const property_value piece = take_property(change.atom);
   if (piece.type == None) return;
@@ -225,7 +302,8 @@ std::string as_utf8() {
 
 // Asks the owner for `target` and waits for its whole answer or its
 // refusal, or for an answer in pieces past the paste's limit until the
-// paste's time is up; false when none came in time, or a quit came.
+// paste's time is up; false when none came in time, or a quit came. A
+// transfer in pieces still going on then is left to its drain.
 bool ask_owner(Atom target) {
   request = paste_request{};
   request.into = clip.paste_into[clip.next_paste];
@@ -239,7 +317,7 @@ bool ask_owner(Atom target) {
   if (bgi::wait_for_owner([] { return request.at == paste_request::stage::answered; }, request.heard_at, paste_ends_at))
     return true;
   if (request.at != paste_request::stage::in_pieces) return false;
-  bgi::renew_window();
+  leave_transfer();
   return request.cut && !bgi::quit_queued();
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "internal.h"
 
 #pragma GCC visibility push(hidden)
@@ -25,6 +26,19 @@ struct x_clipboard {
   static constexpr unsigned paste_properties = 4;
   Atom paste_into[paste_properties] = {};
   unsigned next_paste = 0;
+  // Texts in pieces that pastes left before their last piece, which go on
+  // without them (paste.cpp): the property each comes into, out of the
+  // turn meanwhile, and bgi_ticks() of the owner's last piece.
+  struct drain {
+    Atom property = None;
+    Uint64 heard_at = 0;
+  };
+  std::vector<drain> drains;
+  // Properties out of the turn whose transfer is over, which take a drained
+  // one's place in it before another is named; and how many are named
+  // (KALVENTO_PASTE_1 and on).
+  std::vector<Atom> spare;
+  unsigned paste_names = paste_properties;
   Time input_time = CurrentTime;   // of the newest key or click
   Time last_asked = CurrentTime;   // of the last paste request
   bool owner = false;   // the program owns CLIPBOARD
@@ -49,10 +63,9 @@ bool wait_for_owner(bool (*done)(), const Uint64 &heard_at, Uint64 ends_at = UIN
 // The bgi_ticks() by which a paste that begins now ends, however often its
 // owner sends: a few of the paste's waits.
 Uint64 end_of_paste();
-// The clipboard's window made anew, so that an owner that still writes
-// into a property of the old one, in a transfer the paste left, can reach
-// no later request.
-void renew_window();
+// Whether an owner last heard from at heard_at has said nothing for a
+// paste's wait since: a paste gives up on it.
+bool silent_for_a_wait(Uint64 heard_at);
 // The time of a request: the newest key's or click's when it is later than
 // `follows` (CurrentTime: any), else the X server's.
 Time time_of_request(Time follows);
@@ -62,7 +75,8 @@ Time time_of_request(Time follows);
 // offers; "" when it gives none in time or a quit comes.
 std::string paste_from_owner();
 // The X events of a paste: the owner's answer to a request, and a change to
-// a property of the clipboard's window (a piece of a text sent in pieces).
+// a property of the clipboard's window (a piece of a text sent in pieces,
+// for a paste or for a transfer a paste left).
 void take_answer(const XSelectionEvent &answer);
 void take_piece(const XPropertyEvent &change);
 

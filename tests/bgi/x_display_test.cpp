@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -420,6 +421,183 @@ TEST_F(OnX, WindowsCarryTheClassGivenAsVideoStartsAndTheIconGiven) {
             "class org.test.Kalvento org.test.Kalvento; variable unset" + icon);
   EXPECT_EQ(in_child(class_and_icon, video_with_a_class_over_the_users),
             "class org.test.Kalvento org.test.Kalvento; variable users.Own" + icon);
+}
+
+/*=== a paste whose time is up while pieces still come ===*/
+
+// The test helper xprobe owning the clipboard (xprobe own-clipboard TEXT
+// HOW), and what it says, line by line; ended with the case.
+struct owner_probe {
+  pid_t pid = -1;
+  int said = -1;   // its output
+  std::string unread;
+  owner_probe() = default;
+  owner_probe(const owner_probe &) = delete;
+  owner_probe &operator=(const owner_probe &) = delete;
+  ~owner_probe() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    if (said >= 0) close(said);
+  }
+  // Its next line, once one comes within wait_ms; false when none does.
+  bool line(std::string &got, int wait_ms) {
+    for (;;) {
+      if (const size_t end = unread.find('\n'); end != std::string::npos) {
+        got = unread.substr(0, end);
+        unread.erase(0, end + 1);
+        return true;
+      }
+      pollfd p = {said, POLLIN, 0};
+      char buf[256];
+      const ssize_t n = poll(&p, 1, wait_ms) == 1 ? read(said, buf, sizeof buf) : 0;
+      if (n <= 0) return false;
+      unread.append(buf, static_cast<size_t>(n));
+    }
+  }
+};
+
+// True once the owner says it owns the clipboard; tells "no owner" when it
+// does not.
+bool start_owner(owner_probe &owner, const char *text, const char *how) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return false;
+  owner.pid = fork();
+  if (owner.pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    execl(KALV_BUILD_DIR "tests/xprobe", "xprobe", "own-clipboard", text, how, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  owner.said = out[0];
+  std::string first;
+  if (owner.line(first, 10000) && first == "owner") return true;
+  tell("no owner");
+  return false;
+}
+
+std::string paste() {
+  char *text = bgi_get_clipboard_text();
+  std::string pasted = text ? text : "";
+  SDL_free(text);
+  return pasted;
+}
+
+// The answers to the program's pastes as Xlib reads them: the properties
+// they named, and the pieces of a text into the property that its answer
+// named. With a step, the test's clock moves on by it as the notice of
+// each piece comes, until the paste's time is up: the owner is then heard
+// from within the paste's wait at every piece, and the time is up as the
+// notice of one piece comes.
+struct answers_seen {
+  Atom text = None;   // the form of text asked for
+  std::set<Atom> properties;
+  Atom text_into = None;
+  Uint64 step = 0;
+  Uint64 end = 0;   // the test clock's time when the paste's time is up
+  Bool (*previous_answer)(Display *, XEvent *, xEvent *) = nullptr;
+  Bool (*previous_change)(Display *, XEvent *, xEvent *) = nullptr;
+};
+answers_seen seen;
+
+Bool see_answer(Display *display, XEvent *event, xEvent *wire) {
+  const Bool kept = seen.previous_answer(display, event, wire);
+  const XSelectionEvent &answer = event->xselection;
+  if (answer.property != None) seen.properties.insert(answer.property);
+  if (answer.target == seen.text && answer.property != None) seen.text_into = answer.property;
+  return kept;
+}
+
+Bool see_piece(Display *display, XEvent *event, xEvent *wire) {
+  const Bool kept = seen.previous_change(display, event, wire);
+  const XPropertyEvent &change = event->xproperty;
+  if (change.atom == seen.text_into && change.state == PropertyNewValue && bgi_ticks() < seen.end)
+    bgi_advance_test_clock(seen.step);
+  return kept;
+}
+
+void watch_answers(Display *display, Uint64 step = 0, Uint64 end = 0) {
+  seen.text = XInternAtom(display, "UTF8_STRING", False);
+  seen.step = step;
+  seen.end = end;
+  seen.previous_answer = XESetWireToEvent(display, SelectionNotify, see_answer);
+  seen.previous_change = XESetWireToEvent(display, PropertyNotify, see_piece);
+}
+
+// The program's event waits go on (as when it waits for the user) until the
+// owner says `wanted`; false when 10 s pass first.
+bool waits_until_owner_says(owner_probe &owner, const std::string &wanted) {
+  bgi_clear_test_clock();
+  const Uint64 give_up = bgi_ticks() + 10000;
+  for (Uint64 now = bgi_ticks(); now < give_up; now = bgi_ticks()) {
+    bgi_waitinput(now + 50);
+    std::string said;
+    while (owner.line(said, 0))
+      if (said == wanted) return true;
+  }
+  return false;
+}
+
+// xprobe's owner "busy=2" sends the text in pieces of 372 times "αβγδε "
+// (4,092 bytes), each once the paste has deleted the one before, as xclip
+// does; it answers the requests that come meanwhile at once, and sends the
+// empty piece that ends the pieces only at the first deletion after it has
+// answered two more pastes.
+void paste_as_its_time_runs_out(SDL_Window *window) {
+  const x_window x = x_of(window);
+  owner_probe owner;
+  if (!start_owner(owner, "αβγδε ", "busy=2")) return;
+  constexpr Uint64 wait = 1000;
+  bgi_set_paste_wait(wait);
+  bgi_set_paste_limit(22000);   // more than five pieces, less than six
+  bgi_set_test_clock(1000);
+  watch_answers(x.display, wait / 2, 1000 + 3 * wait);
+  tell("first " + std::to_string(paste().size()) + " bytes");
+  tell("; second " + paste());
+  tell("; third " + paste());
+  tell(waits_until_owner_says(owner, "sent") ? "; the owner ends its pieces" : "; the owner never ends its pieces");
+  tell("; fourth " + paste());
+}
+
+// The time of a paste of a text in pieces is up as the sixth piece comes:
+// that piece is not taken, and the five before fall short of the paste's
+// limit, so the text stopped before it pastes nothing. The owner still
+// sends, and the program goes on at once: its next pastes get the owner's
+// text (as it answers them meanwhile), none of them asked into the property
+// the pieces still come into. Those pieces are deleted as the program's
+// event waits go on, up to the empty one, so the owner, which waits for
+// each deletion as xclip does, ends its pieces; the next paste is one as
+// any other.
+TEST_F(OnX, APasteEndsOnTimeAndThePiecesStillComingAreDeletedToTheEnd) {
+  EXPECT_EQ(in_child(paste_as_its_time_runs_out),
+            "first 0 bytes; second αβγδε ; third αβγδε ; the owner ends its pieces; fourth αβγδε ");
+}
+
+// xprobe's owner "halfway" answers each text request in pieces and stops
+// after the first piece.
+void pastes_from_an_owner_that_stops(SDL_Window *window) {
+  const x_window x = x_of(window);
+  owner_probe owner;
+  if (!start_owner(owner, "μισό", "halfway")) return;
+  bgi_set_paste_wait(1000);
+  watch_answers(x.display);
+  int nothing = 0;
+  for (int i = 0; i < 4; i++) nothing += paste().empty();
+  int pieces = 0;
+  for (std::string said; owner.line(said, 0);) pieces += said == "piece";
+  tell(std::to_string(nothing) + " pastes of nothing after " + std::to_string(pieces) + " pieces, asked into " +
+       std::to_string(seen.properties.size()) + " properties");
+}
+
+// A paste of a text in pieces whose owner stops sending ends after a wait
+// with nothing, and leaves its property to the pieces the owner may still
+// send. Once the owner has sent none for that long, the property serves
+// later pastes again: paste after paste from such an owner is asked into
+// one property more than the four of a paste's turn, not one more each
+// time.
+TEST_F(OnX, TheTransfersOfOwnersThatStoppedHoldNoProperty) {
+  EXPECT_EQ(in_child(pastes_from_an_owner_that_stops), "4 pastes of nothing after 4 pieces, asked into 5 properties");
 }
 
 /*=== the loss of the connection ===*/

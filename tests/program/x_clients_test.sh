@@ -29,9 +29,13 @@
 #   forms of text: the best is asked for; from owners whose answer to
 #   TARGETS names none (an empty list, numbers): asked for UTF8_STRING; from
 #   xclip, which sends a text of 1.1 MB in pieces, whole and past a limit of
-#   the paste's; from an owner that sends pieces for ever: the paste ends
-#   with the text cut at its limit and leaves the transfer, and the next
-#   pastes, the program's and another program's, go on from another owner;
+#   the paste's; from an owner that waits for each piece's deletion as
+#   xclip does, still sending as the paste's time is up: the paste ends with
+#   the text cut at its limit, the rest is deleted as it comes, and the
+#   owner then serves another program's paste and the program's next; from
+#   an owner that sends pieces for ever: the paste ends likewise, and the
+#   next pastes, the program's and another program's, go on from another
+#   owner meanwhile;
 # - clipboard events that another program sends: keys, which are not the
 #   user's and give the program no time to copy at, and SelectionClear
 #   stamped before the program's ownership began, which ends none;
@@ -454,14 +458,48 @@ if start_notes_window "$what"; then
 fi
 extra_env=
 
+# An owner that sends its text in pieces as xclip does: each piece once the
+# paste has deleted the one before, waiting for that deletion however long
+# it takes, and never looking whether the paste's window is still there.
+# This one sends pieces until it has answered the program's next paste,
+# which it answers meanwhile: so the first paste (3,000 times "αβγδε "
+# kept, its limit) has ended by its time (three waits, here 6 s) while
+# pieces still came, and the second has come at once. The pieces that still
+# come are deleted as the program goes on, up to the empty one that ends
+# them: the owner then answers another program's paste, and the program's
+# third.
+what="a paste whose time is up while pieces still come"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000 KALV_TEST_PASTE_LIMIT=33000"
+if start_notes_window "$what"; then
+  start_owner busy=1 "αβγδε "
+  xdotool key ctrl+v ctrl+v
+  forms="asked TARGETS answered asked UTF8_STRING answered"
+  check_eq "$what: the first paste, answered in pieces" "$(owner_says 10 4)" "$forms"
+  check_eq "$what: the second, answered while the pieces go on" "$(owner_says 20 4)" "$forms"
+  check_eq "$what: the owner ends its pieces" "$(owner_says 10)" sent
+  check_eq "$what: another program's paste" "$("$xprobe" ask UTF8_STRING XPROBE_TEXT | sed -n 3p)" "αβγδε "
+  check_eq "$what: another program's paste, answered" "$(owner_says 10 2)" "asked UTF8_STRING answered"
+  xdotool key ctrl+v
+  check_eq "$what: the program's third paste" "$(owner_says 10 4)" "$forms"
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  stop_owner >/dev/null
+  want="αβγδε αβγδε $(printf 'αβγδε %.0s' $(seq 3000))Σημειώσεις..."
+  check_eq "$what: the later pastes before the text cut at the limit" \
+    "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
+fi
+extra_env=
+
 # An owner that sends its text in pieces for ever, each as soon as the
-# paste has taken the one before: the paste keeps the text up to its limit
-# (33,000 bytes: 3,000 times "αβγδε ") and ends when its time is up, three
-# waits for the owner's word (here 6 s) from its first request, however
-# often the owner sends; it then leaves the transfer: the program's
-# clipboard window, whose property the owner writes into, is made anew.
-# The program's next paste, from another program that took the clipboard,
-# and that program's own paste, then get their text.
+# paste has taken the one before, also once it has lost the clipboard: the
+# paste keeps the text up to its limit (33,000 bytes: 3,000 times "αβγδε ")
+# and ends when its time is up, three waits for the owner's word (here 6 s)
+# from its first request, however often the owner sends. The pieces still
+# come, and are deleted as they come; meanwhile the program's next paste,
+# from another program that took the clipboard, and that program's own
+# paste, get their text. The owner leaves only at the program's end, with
+# the program's clipboard window.
 what="a paste in pieces that never end"
 extra_env="KALV_TEST_PASTE_WAIT_MS=2000 KALV_TEST_PASTE_LIMIT=33000"
 if start_notes_window "$what"; then
@@ -469,18 +507,20 @@ if start_notes_window "$what"; then
   xdotool key ctrl+v
   check_eq "$what: asked, and answered in pieces" "$(owner_says 10 4)" \
     "asked TARGETS answered asked UTF8_STRING answered"
-  check_eq "$what: the paste leaves the transfer" "$(owner_says 20)" left
   endless_pid=$owner_pid endless_fd=$owner_fd
   start_owner 0 "νέο"
   check_eq "$what: the first owner loses the clipboard" "$(owner_fd=$endless_fd owner_says 10)" lost
-  wait "$endless_pid" 2>/dev/null || true
-  exec {endless_fd}<&-
   xdotool key ctrl+v
-  check_eq "$what: the next paste asked for" "$(owner_says 10 4)" "asked TARGETS answered asked UTF8_STRING answered"
+  check_eq "$what: the next paste asked for" "$(owner_says 20 4)" "asked TARGETS answered asked UTF8_STRING answered"
   check_eq "$what: another program's paste" "$("$xprobe" ask UTF8_STRING XPROBE_TEXT | sed -n 3p)" "νέο"
+  check_eq "$what: the first owner has not left" "$(read -r -t 0 -u "$endless_fd" && echo "said more" || echo no)" no
   xdotool key Escape
   wait_exit 20
   check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: the first owner leaves at the end" "$(owner_fd=$endless_fd owner_says 10)" left
+  kill "$endless_pid" 2>/dev/null || true
+  wait "$endless_pid" 2>/dev/null || true
+  exec {endless_fd}<&-
   stop_owner >/dev/null
   want="νέο$(printf 'αβγδε %.0s' $(seq 3000))Σημειώσεις..."
   check_eq "$what: the next paste before the text cut at the limit" \

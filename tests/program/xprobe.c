@@ -108,15 +108,27 @@
  *       endless: answers a text request in pieces that never end: TEXT
  *         repeated to 4 KB in each, sent as soon as the requestor has taken
  *         the one before, until the requestor's window is destroyed (it
- *         left the transfer) or another program takes the selection.
+ *         left the transfer), also once another program has taken the
+ *         selection;
+ *       busy=N: answers the first text request in pieces as xclip answers
+ *         a large text: TEXT repeated to 4 KB in each, each sent once the
+ *         requestor has deleted the one before, waiting for that deletion
+ *         however long it takes and watching neither the requestor's
+ *         window nor the selection meanwhile. Unlike xclip it answers the
+ *         other requests that come meanwhile at once, and once it has
+ *         answered N of them for text it sends the empty piece that ends
+ *         the pieces at the next deletion. Later requests are answered at
+ *         once.
  *     Each but DELAY_MS answers TARGETS at once. Answers carry their
  *     request's time. Prints "owner" once it owns it, "asked TARGET" as
  *     each request comes, "answered" after each answer (of one in pieces:
  *     after the notice that it comes in pieces), "refused" after each
  *     refusal, "piece" after a piece of halfway's answer (each once the X
  *     server has it), "left" when the requestor of endless's answer left
- *     it, and "lost" when another program takes the selection (then it
- *     ends); runs until it is killed.
+ *     it, "sent" once the X server has busy's empty piece, and "lost" when
+ *     another program takes the selection (then it ends, but for endless,
+ *     which goes on until the requestor leaves, and busy, which ends its
+ *     pieces first); runs until it is killed.
  *
  *   xprobe clipboard-owner [OTHER_THAN [SECONDS]]
  *     Prints the window that owns the CLIPBOARD selection (0: none), as the
@@ -1023,19 +1035,26 @@ static Bool deleted_or_gone(Display *d, XEvent *e, XPointer arg) {
          e->type == SelectionClear;
 }
 
-/* Answers the text request r in pieces (INCR) that never end: the text
- * repeated to 4 KB in each, each piece as soon as the requestor has deleted
- * the one before, until its window is destroyed (prints "left") or another
- * program takes the selection (its notice stays queued). Other events stay
- * queued. */
-static void answer_endlessly(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form) {
-  char piece[4096];
+/* A piece of an answer in pieces: the text repeated to 4 KB at most; its
+ * size in bytes. */
+static size_t piece_of(const struct owned_form *form, char piece[4096]) {
   const size_t length = strlen(form->bytes);
   size_t size = 0;
-  while (length && size + length <= sizeof piece) {
+  while (length && size + length <= 4096) {
     memcpy(piece + size, form->bytes, length);
     size += length;
   }
+  return size;
+}
+
+/* Answers the text request r in pieces (INCR) that never end: the text
+ * repeated to 4 KB in each, each piece as soon as the requestor has deleted
+ * the one before, until its window is destroyed (prints "left"). The loss
+ * of the selection meanwhile is said ("lost") and changes nothing. Other
+ * events stay queued. */
+static void answer_endlessly(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form) {
+  char piece[4096];
+  const size_t size = piece_of(form, piece);
   const XSelectionEvent a = answer_in_pieces(d, r, 1L << 30); /* a size it never reaches */
   XPropertyEvent wanted;
   memset(&wanted, 0, sizeof wanted);
@@ -1045,8 +1064,8 @@ static void answer_endlessly(Display *d, const XSelectionRequestEvent *r, const 
     XEvent e;
     XIfEvent(d, &e, deleted_or_gone, (XPointer)&wanted);
     if (e.type == SelectionClear) {
-      XPutBackEvent(d, &e);
-      return;
+      puts("lost");
+      continue;
     }
     if (e.type == DestroyNotify) {
       puts("left");
@@ -1058,6 +1077,57 @@ static void answer_endlessly(Display *d, const XSelectionRequestEvent *r, const 
   }
 }
 
+static void say_asked(Display *d, const XSelectionRequestEvent *r) {
+  char *target = XGetAtomName(d, r->target);
+  printf("asked %s\n", target ? target : "?");
+  if (target) XFree(target);
+}
+
+/* Answers the text request r in pieces (INCR) as xclip does, the text
+ * repeated to 4 KB in each, each piece once the requestor has deleted the
+ * one before, however long that takes; it looks at nothing else of the
+ * requestor's. The requests that come meanwhile are answered at once, and
+ * once `others` of them for text have been answered, the next deletion is
+ * answered with the empty piece that ends the pieces (prints "sent"). The
+ * loss of the selection meanwhile waits until then. */
+static void answer_busily(Display *d, const XSelectionRequestEvent *r, const struct owned_text *text, int others) {
+  char piece[4096];
+  const size_t size = piece_of(&text->forms[0], piece);
+  const XSelectionEvent a = answer_in_pieces(d, r, 1L << 30);
+  XPropertyEvent wanted;
+  memset(&wanted, 0, sizeof wanted);
+  wanted.window = r->requestor;
+  wanted.atom = a.property;
+  const Atom targets = XInternAtom(d, "TARGETS", False);
+  int answered = 0, cleared = 0;
+  XEvent clear;
+  memset(&clear, 0, sizeof clear);
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == SelectionRequest) {
+      say_asked(d, &e.xselectionrequest);
+      answer(d, &e.xselectionrequest, text);
+      if (e.xselectionrequest.target != targets) answered++;
+    } else if (e.type == SelectionClear) {
+      clear = e;
+      cleared = 1;
+    } else if (deleted(d, &e, (XPointer)&wanted)) {
+      const int last = answered >= others;
+      XChangeProperty(d, r->requestor, a.property, text->forms[0].type, 8, PropModeReplace,
+                      (const unsigned char *)piece, last ? 0 : (int)size);
+      if (!last) {
+        XFlush(d);
+        continue;
+      }
+      XSync(d, False);
+      puts("sent");
+      if (cleared) XPutBackEvent(d, &clear);
+      return;
+    }
+  }
+}
+
 static int own_clipboard(int argc, char **argv) {
   if (argc != 4 && argc != 6) return 3;
   const char *how = argv[3];
@@ -1065,7 +1135,8 @@ static int own_clipboard(int argc, char **argv) {
             no_targets = strcmp(how, "no-targets") == 0, compound_text = strcmp(how, "compound-text") == 0,
             refuse_late = strcmp(how, "refuse-late") == 0, answer_late = strcmp(how, "answer-late") == 0,
             halfway = strcmp(how, "halfway") == 0, endless = strcmp(how, "endless") == 0,
-            forms = strncmp(how, "forms=", 6) == 0;
+            forms = strncmp(how, "forms=", 6) == 0, busy = strncmp(how, "busy=", 5) == 0;
+  int busy_for = busy ? atoi(how + 5) : -1; /* the text requests answered before busy's pieces end */
   /* Only a DELAY_MS holds the answer to TARGETS too. */
   const int timed = how[0] == '-' || (how[0] >= '0' && how[0] <= '9');
   const int delay = timed ? atoi(how) : 0;
@@ -1118,9 +1189,7 @@ static int own_clipboard(int argc, char **argv) {
     }
     if (e.type != SelectionRequest) continue;
     const XSelectionRequestEvent *r = &e.xselectionrequest;
-    char *target = XGetAtomName(d, r->target);
-    printf("asked %s\n", target ? target : "?");
-    if (target) XFree(target);
+    say_asked(d, r);
     if (r->target == targets && !timed) {
       answer(d, r, &owned);
     } else if (refuse_late && holding) {
@@ -1136,6 +1205,9 @@ static int own_clipboard(int argc, char **argv) {
       answer_halfway(d, r, text);
     } else if (endless && r->target == text->form) {
       answer_endlessly(d, r, text);
+    } else if (busy_for >= 0 && r->target == text->form) {
+      answer_busily(d, r, &owned, busy_for);
+      busy_for = -1;
     } else if (delay >= 0) {
       pause_ms(delay);
       answer(d, r, &owned);
