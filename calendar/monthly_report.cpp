@@ -36,17 +36,23 @@ bool monthly_report(const selected_date &sel) {
   // Built whole in memory and written once, through a synced temporary file
   // renamed over an older report: a failed write leaves no half report and
   // is never announced as a ready one. What killed saves left in the folder
-  // goes first.
+  // goes first. A report that another file took the place of right after
+  // its save is written beside it, and that file is the one offered.
   const std::string text = monthly_report_text(sel.sel_year, sel.sel_month, sel.month_days);
-  if (write_file_whole(path, text.data(), text.size(), write_place::document) != write_done) {
-    calendar_boxes.information(in_user_language(msg::file_failed), path.c_str(), nullptr);
+  const document_written report = write_document_file(path, text.data(), text.size());
+  if (report.result != write_done) {
+    calendar_boxes.information(in_user_language(report.beside ? msg::document_replaced : msg::file_failed),
+                               path.c_str(), nullptr);
     return false;
   }
+  if (report.beside) {
+    calendar_boxes.information(in_user_language(msg::document_saved_aside), report.path.c_str(), nullptr);
+  }
   if (ORL) {
-    const std::string where = saved_in + path;
-    if (calendar_boxes.alert(0, where.c_str(), show_it_now) == 1) calendar_boxes.open_report(path.c_str());
+    const std::string where = saved_in + report.path;
+    if (calendar_boxes.alert(0, where.c_str(), show_it_now) == 1) calendar_boxes.open_report(report.path.c_str());
   } else {
-    calendar_boxes.information(0, ready_in, path.c_str());
+    calendar_boxes.information(0, ready_in, report.path.c_str());
   }
   return true;
 }

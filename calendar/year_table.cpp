@@ -579,15 +579,23 @@ void save_picture(main_window_state &w, const table_layout &l) {
   const std::string file = picture_file(w.table.year);
   if (file.empty()) return;
   // Written as every file the program keeps: a killed or failing save
-  // leaves the old picture of that name whole.
+  // leaves the old picture of that name whole. A picture that another file
+  // took the place of right after its save is written beside it, and the
+  // box names the new file.
   const std::vector<unsigned char> picture = imagefile_bytes(l.L, l.T, l.R, l.grid_bottom + 7);
-  const bool written =
-      !picture.empty() && write_file_whole(file, picture.data(), picture.size(), write_place::document) == write_done;
+  document_written saved{write_failed, file};
+  if (!picture.empty()) saved = write_document_file(file, picture.data(), picture.size());
   putimage(0, 0, screen.get(), COPY_PUT);
   refresh();
   screen.reset();
-  if (written) calendar_boxes.information(0, picture_saved, file.c_str());
-  else calendar_boxes.information(in_user_language(msg::file_failed), file.c_str(), nullptr);
+  if (saved.result != write_done) {
+    calendar_boxes.information(in_user_language(saved.beside ? msg::document_replaced : msg::file_failed), file.c_str(),
+                               nullptr);
+  } else if (saved.beside) {
+    calendar_boxes.information(in_user_language(msg::document_saved_aside), saved.path.c_str(), nullptr);
+  } else {
+    calendar_boxes.information(0, picture_saved, file.c_str());
+  }
 }
 
 void toggle_markers(main_window_state &w, const table_layout &l) {

@@ -193,10 +193,10 @@ std::string document_name(const std::string &answer, document_kind kind) {
 
 bool write_document(const notes_session &s, document_kind kind) {
   const std::string path = notes_kept.savefile;
-  write_result result;
+  document_written written;
   if (kind == document_kind::inp) {
     const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
-    result = write_file_whole(path, bytes.data(), bytes.size(), write_place::document);
+    written = write_document_file(path, bytes.data(), bytes.size());
   } else {
     block_ptr bytes;
     size_t size = 0;
@@ -204,13 +204,24 @@ bool write_document(const notes_session &s, document_kind kind) {
       forget_document();
       return false;
     }
-    result = write_file_whole(path, bytes.get(), size, write_place::document);
+    written = write_document_file(path, bytes.get(), size);
   }
-  if (result == write_done) return true;
-  // The console line, and the box with the path: the user must not take
-  // the document for saved.
-  console(DISK_ERROR);
-  report_message(msg::file_failed, path.c_str(), nullptr);
+  if (written.result == write_done && written.beside) {
+    // Another file took the document's name right after its save: the
+    // document is beside it now, and the next Save goes there, never over
+    // that file.
+    set_document(written.path);
+    report_message(msg::document_saved_aside, written.path.c_str(), nullptr);
+  }
+  if (written.result == write_done) return true;
+  // The box with the path, and for a failure of the disk the console line:
+  // the user must not take the document for saved.
+  if (written.beside) {
+    report_message(msg::document_replaced, path.c_str(), nullptr);
+  } else {
+    console(DISK_ERROR);
+    report_message(msg::file_failed, path.c_str(), nullptr);
+  }
   forget_document();
   return false;
 }

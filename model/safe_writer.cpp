@@ -1,7 +1,9 @@
 // The safe writer: a file is written whole to a synced temporary file beside
 // it that is then renamed over it, so that an interrupted write leaves the
 // old file whole.
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,26 +19,28 @@ namespace {
 
 // Renames temp (open at fd) to `name`, or with a new name wanted, to `name`
 // only where nothing has that name, else to the first free one of name-2,
-// name-3 ..., which `name` then holds.
+// name-3 ... (the number before the name's last `kept_end` bytes), which
+// `name` then holds.
 //
 // NFS retries a rename whose reply was lost, and the retry, finding no file
 // at the old name, answers ENOENT though the first was made: when the file
 // at `name` is then the one open at fd, it is in place. When another file
 // stands there, another run's save came right after this one's: that file
 // stays, the conflict it is (write_replaced).
-write_result put_in_place(int folder, int fd, const std::string &temp, std::string &name, bool new_name) {
-  if (!new_name) {
+write_result put_in_place(int folder, int fd, const std::string &temp, std::string &name, const write_plan &plan) {
+  if (!plan.new_name) {
     if (renameat(folder, temp.c_str(), folder, name.c_str()) == 0) return write_done;
     struct stat written, there;
     if (errno != ENOENT || fstat(fd, &written) != 0 || fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
       return write_failed;
     return same_file(written, there) ? write_done : write_replaced;
   }
-  const std::string base = name;
+  const size_t stem = name.size() - std::min(plan.kept_end, name.size());
+  const std::string before = name.substr(0, stem), after = name.substr(stem);
   for (int n = 2; n < 10000; n++) {
     if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return write_done;
     if (errno != EEXIST) return write_failed;
-    name = base + "-" + std::to_string(n);
+    name = before + "-" + std::to_string(n) + after;
   }
   return write_failed;
 }
@@ -47,9 +51,10 @@ write_result put_in_place(int folder, int fd, const std::string &temp, std::stri
 // the mode it keeps (`mode`, a new file's, is left for a file that is not
 // there). Only a regular file is replaced. One that does not open for
 // writing, as writing it in place would open it, is left as it is: the
-// user made it read-only, or it is on a read-only disk. The open itself
-// answers, for root as for anyone, where a look at the mode would refuse
-// root what root may do. An open refused for another reason (too many open
+// user made it read-only. (On a read-only disk the save's own file, made
+// before this look, could not be made already: write_no_temporary.) The
+// open itself answers, for root as for anyone, where a look at the mode
+// would refuse root what root may do. An open refused for another reason (too many open
 // files, no memory) says nothing of the file: write_not_opened. A scratch
 // file of the program's own is replaced whatever its mode.
 write_result take_place(int folder, const std::string &name, mode_t &mode, bool scratch) {
@@ -130,8 +135,7 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
   // another save did meanwhile goes unseen.
   const bool declined = ok && plan.last_look && !(*plan.last_look)();
   const bool overtaken = ok && !declined && plan.one_save_at_a_time && !marker_still_held(folder, marker);
-  const write_result placed =
-      ok && !declined && !overtaken ? put_in_place(folder, fd, temp, name, plan.new_name != nullptr) : write_failed;
+  const write_result placed = ok && !declined && !overtaken ? put_in_place(folder, fd, temp, name, plan) : write_failed;
   const bool renamed = placed == write_done || placed == write_replaced;
   if (plan.one_save_at_a_time) {
     give_up_save_marker(folder, marker, renamed);
@@ -240,6 +244,14 @@ mode_t new_file_mode(write_place place) {
   return 0666 & ~mask;
 }
 
+// The length of the name's extension, its last "." on: none for a name
+// without one, or whose only dot begins it (a hidden file).
+size_t extension_length(const std::string &path) {
+  const size_t name = path.rfind('/') + 1;   // 0 when there is no '/'
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot <= name ? 0 : path.size() - dot;
+}
+
 }   // namespace
 
 write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
@@ -249,6 +261,32 @@ write_result write_file_whole(const std::string &path, const void *data, size_t 
   plan.one_save_at_a_time = place == write_place::settings;
   plan.wait_until = bgi_ticks() + user_files::save_marker_wait_ms;
   return user_files::write_to(t, data, size, plan);
+}
+
+document_written write_document_file(const std::string &path, const void *data, size_t size) {
+  document_written w{write_file_whole(path, data, size, write_place::document), path};
+  if (w.result != write_replaced) return w;
+  // The document was put in place, and another file right after it: that
+  // file stays, and the document goes beside it, where it replaces nothing.
+  w.beside = true;
+  user_files::write_plan plan;
+  plan.new_name = &w.path;
+  plan.kept_end = extension_length(path);
+  const user_files::write_target beside{path, new_file_mode(write_place::document)};
+  w.result = user_files::write_to(beside, data, size, plan);
+  if (w.result == write_done) {
+    printf("%s: another file was put at its name right after it was saved, and stays; this one is in %s\n",
+           path.c_str(), w.path.c_str());
+  } else {
+    w.result = write_replaced;
+    w.path = path;
+    printf(
+        "%s: another file was put at its name right after it was saved, and stays; this one could not be saved "
+        "under another name beside it\n",
+        path.c_str());
+  }
+  fflush(stdout);
+  return w;
 }
 
 write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size) {

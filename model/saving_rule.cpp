@@ -20,16 +20,22 @@
 //   the whole wait, or a marker taken from it) goes beside the file too, but
 //   only this once: the next save tries the file again. Once a save has
 //   reached the file, the next that goes beside it is told again.
-// - A file that does not open for writing (the user made it read-only, a
-//   read-only disk) is not replaced: its save goes beside it, with a box
-//   that says it is read-only, and the next save tries the file again. So
-//   the exit's save, which has no next one, loses nothing either.
+// - A file that does not open for writing (the user made it read-only) is
+//   not replaced: its save goes beside it, with a box that says it is
+//   read-only, and the next save tries the file again. So the exit's save,
+//   which has no next one, loses nothing either. On a read-only disk no
+//   marker, temporary file or copy can be made, so nothing can be kept
+//   beside the file: the save fails with the disk's box, the advice a disk
+//   that the system made read-only after errors needs too.
 // - A rename that NFS answered ENOENT (its reply lost) while another run's
 //   file stands at the name is what it is: another run wrote the file after
 //   this one, and the session's version goes beside it.
 // - The saves of one quit (the notes editor's as the quit closes it, then
 //   the exit step's) share one wait for other runs' saves, and a file whose
-//   marker could not be had in it is not tried again in that quit.
+//   marker could not be had in it is not tried again in that quit. A file
+//   whose save fails is tried again by the quit's later save: its failure
+//   is told once, by the last try, and not at all when that try has it on
+//   disk.
 #include <cstdio>
 #include <functional>
 #include "bgi/graphics.h"
@@ -46,6 +52,7 @@ session_files files;
 struct held_report {
   msg m;
   std::string path, second;
+  const session_file *failed = nullptr;   // the failed save of this file (the disk's box)
 };
 // While the exit step writes, reports wait here and are shown once every
 // file is written.
@@ -63,6 +70,23 @@ uint64_t quit_wait_until = 0;
 // A notes-area choice that is still to be written (NotesBox.dat's marker
 // was held when the user made it).
 bool notes_box_pending = false;
+
+// A save of the file that failed. The saves of a quit (the notes editor's
+// as the quit closes it, then the exit step's) each try the file: its
+// failure is told once, by the last try, and not at all once a later try
+// has it on disk (forget_failure). Outside a quit each try is told.
+void tell_failure(const session_file &f, const std::string &path, const char *advice) {
+  if (!held_reports) {
+    box(path, advice);
+    return;
+  }
+  std::erase_if(*held_reports, [&f](const held_report &r) { return r.failed == &f; });
+  held_reports->push_back({msg::file_failed, path, advice, &f});
+}
+
+void forget_failure(const session_file &f) {
+  if (held_reports) std::erase_if(*held_reports, [&f](const held_report &r) { return r.failed == &f; });
+}
 
 /*=== a session's version beside its file ===*/
 
@@ -138,7 +162,7 @@ bool save_beside(const std::string &path, session_file &f, const bytes &data, be
   const write_result written =
       first ? write_new_copy(path, ".session-", data, f.copy) : write_beside(f.copy, path, data);
   if (written != write_done) {
-    box(first ? path : f.copy, check_disk);   // a copy the user was never told of is no name to give
+    tell_failure(f, first ? path : f.copy, check_disk);   // a copy the user was never told of is no name to give
     if (first) f.copy.clear();
     return false;
   }
@@ -249,15 +273,15 @@ bool save_now(const saved_file &file) {
     case write_replaced:
       // Another run's save put its file in place right after this one's
       // rename: it stays, as at the last look.
-      printf("%s: written by another run right after this one wrote it, left as it is\n", path.c_str());
+      say_replaced(path);
       f.kept = kept_because::changed_elsewhere;
       return save_beside(path, f, data, beside_because::changed_elsewhere);
     case write_read_only:
       // Left as it is, but not given up: the user may make it writable.
       return save_beside(path, f, data, beside_because::read_only);
     case write_no_temporary:
-    case write_not_opened: box(path, file.open_text); return false;
-    case write_failed: box(path, file.write_text); return false;
+    case write_not_opened: tell_failure(f, path, file.open_text); return false;
+    case write_failed: tell_failure(f, path, file.write_text); return false;
   }
   return false;
 }
@@ -274,6 +298,7 @@ bool save_file(const saved_file &file) {
   if (quitting) held_reports = &quit_reports;
   if (quitting) start_quit_wait();
   const bool saved = save_now(file);
+  if (saved) forget_failure(files.*file.state);
   if (quitting) held_reports = nullptr;
   return saved;
 }
@@ -359,6 +384,10 @@ void report_file(msg m, const std::string &path, const char *second) {
 }
 
 void box(const std::string &path, const char *second) { report_file(msg::file_failed, path, second); }
+
+void say_replaced(const std::string &path) {
+  printf("%s: written by another run right after this one wrote it, left as it is\n", path.c_str());
+}
 
 void report_unwritten(const std::string &path) {
   box(path, check_disk);

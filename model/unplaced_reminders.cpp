@@ -2,8 +2,9 @@
 // UserToDo.dat into UserToDo.dat.unplaced, a file of the same form (a count,
 // then 150-byte records), each record as the file held it, behind the
 // records it holds already. A record it holds already (a start-up killed
-// before UserToDo.dat was saved without it) is not added again. UserToDo.dat
-// is then saved without them, and the user told of each record added: once.
+// before UserToDo.dat was saved without it, another run's start that added
+// it) is not added again. UserToDo.dat is then saved without them, and the
+// user told of each record added: once.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,41 @@ namespace user_files {
 namespace {
 
 constexpr const char *unplaced_file_name = "UserToDo.dat.unplaced";
+// How often the records are added to the side file that another run's
+// save put in place meanwhile.
+constexpr int unplaced_tries = 3;
+
+// The side file as it is now with the records it lacks behind its own, in
+// `data`, `added` getting those; false, after its box, when the file is not
+// of its form or has no count for more.
+bool records_added(const std::string &path, const std::vector<bytes> &records, bytes &data,
+                   std::vector<const bytes *> &added) {
+  const file_content file = read_user_file(path);
+  data = file.state == file_state::read ? file.data : bytes{0, 0};
+  int16_t count = -1;
+  if (data.size() >= 2) memcpy(&count, data.data(), 2);
+  if (file.state == file_state::unusable || count < 0 || data.size() != 2 + count * sizeof(reminder_record)) {
+    box(path, nullptr);
+    return false;
+  }
+  const size_t held = data.size();
+  for (const bytes &r : records) {
+    bool there = false;
+    for (size_t at = 2; at < held && !there; at += sizeof(reminder_record))
+      there = std::equal(r.begin(), r.end(), data.begin() + static_cast<ptrdiff_t>(at));
+    if (there) continue;
+    if (count == INT16_MAX) {   // no count for more
+      added.clear();
+      box(path, nullptr);
+      return false;
+    }
+    data.insert(data.end(), r.begin(), r.end());
+    count++;
+    added.push_back(&r);
+  }
+  memcpy(data.data(), &count, 2);
+  return true;
+}
 
 }   // namespace
 
@@ -39,37 +75,30 @@ void tell_unplaced(const bytes &record) {
 bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *> &added) {
   if (records.empty()) return true;
   const std::string path = settings_path(unplaced_file_name);
-  const file_content file = read_user_file(path);
-  bytes data = file.state == file_state::read ? file.data : bytes{0, 0};
-  int16_t count = -1;
-  if (data.size() >= 2) memcpy(&count, data.data(), 2);
-  if (file.state == file_state::unusable || count < 0 || data.size() != 2 + count * sizeof(reminder_record)) {
-    box(path, nullptr);
-    return false;
-  }
-  const size_t held = data.size();
-  for (const bytes &r : records) {
-    bool there = false;
-    for (size_t at = 2; at < held && !there; at += sizeof(reminder_record))
-      there = std::equal(r.begin(), r.end(), data.begin() + static_cast<ptrdiff_t>(at));
-    if (there) continue;
-    if (count == INT16_MAX) {   // no count for more
+  // Another run's save may put its side file at the name right after this
+  // one's rename (NFS answered it ENOENT, its reply lost): that file stays,
+  // and is read again for the records it lacks.
+  for (int tries = 0; tries < unplaced_tries; tries++) {
+    added.clear();
+    bytes data;
+    if (!records_added(path, records, data, added)) return false;
+    if (added.empty()) return true;
+    const write_result written = write_file_whole(path, data.data(), data.size());
+    if (written == write_done) return true;
+    if (written != write_replaced) {
       added.clear();
-      box(path, nullptr);
+      box(path, check_disk);
       return false;
     }
-    data.insert(data.end(), r.begin(), r.end());
-    count++;
-    added.push_back(&r);
+    say_replaced(path);
   }
-  if (added.empty()) return true;
-  memcpy(data.data(), &count, 2);
-  if (write_file_whole(path, data.data(), data.size()) != write_done) {
-    added.clear();
-    box(path, check_disk);
-    return false;
-  }
-  return true;
+  added.clear();
+  printf(
+      "%s: another run's file took its place right after each of this run's saves; the reminders are not added "
+      "to it\n",
+      path.c_str());
+  box(path, nullptr);
+  return false;
 }
 
 }   // namespace user_files

@@ -28,12 +28,23 @@ namespace user_files {
 namespace {
 
 // Writes a file that start-up makes or rewrites; once written, it is what
-// this run last wrote there.
+// this run last wrote there. Another run's file that its save put at the
+// name right after this one's rename (NFS answered the rename ENOENT, its
+// reply lost) stays: the console says so, and the session takes the file
+// for one another run changed, whose saves put its changes beside it.
 write_result write_noted(session_file &s, const std::string &path, const bytes &data) {
   const write_result result = write_file_whole(path, data.data(), data.size());
   if (result == write_done) note_on_disk(s, &data);
+  if (result == write_replaced) {
+    say_replaced(path);
+    s.kept = kept_because::changed_elsewhere;
+  }
   return result;
 }
+
+// Whether a write of start-up's left the file without this run's data or
+// another run's: a failure to tell.
+bool unwritten(write_result result) { return result != write_done && result != write_replaced; }
 
 /*=== the notes ===*/
 
@@ -72,10 +83,10 @@ void load_notes() {
   if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
   if (old_file.state == file_state::read) {
     if (read_notes(old_file.data)) box(old, nullptr);
-    if (write_noted(s, path, notes_bytes()) != write_done) box(path, check_disk_spaced);
+    if (unwritten(write_noted(s, path, notes_bytes()))) box(path, check_disk_spaced);
     return;
   }
-  if (write_noted(s, path, {MY_END, MY_END}) != write_done) puts(check_disk_console);
+  if (unwritten(write_noted(s, path, {MY_END, MY_END}))) puts(check_disk_console);
   set_default_notes();
 }
 
@@ -98,7 +109,7 @@ void load_reminders_file(const std::string &path, const file_content &file) {
     note_on_disk(s, &file.data);
     if (!got.unplaced.empty()) {
       // Saved without them at once, so that no later start finds them again.
-      if (write_noted(s, path, reminder_bytes()) != write_done) box(path, check_disk);
+      if (unwritten(write_noted(s, path, reminder_bytes()))) box(path, check_disk);
     }
   }
   for (const bytes *r : added) tell_unplaced(*r);
@@ -124,7 +135,7 @@ bool migrate_old_reminders(const std::string &path, const std::string &old, cons
   for (const bytes *r : added) tell_unplaced(*r);
   if (result == write_failed) {
     box(path, check_disk);
-  } else if (result != write_done) {   // no new file: start-up ends unless there was nothing to migrate
+  } else if (unwritten(result)) {   // no new file: start-up ends unless there was nothing to migrate
     report_unwritten(path);
     return ar_per == 0;
   }
@@ -146,7 +157,7 @@ bool load_reminders() {
   const file_content old_file = read_user_file(old);
   if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
   if (old_file.state == file_state::read) return migrate_old_reminders(path, old, old_file);
-  if (write_noted(s, path, {0, 0}) != write_done) report_unwritten(path);
+  if (unwritten(write_noted(s, path, {0, 0}))) report_unwritten(path);
   return true;
 }
 
@@ -173,7 +184,7 @@ void load_fonts() {
     return;
   }
   note_on_disk(s, nullptr);
-  if (write_noted(s, path, font_bytes()) != write_done) report_unwritten(path);
+  if (unwritten(write_noted(s, path, font_bytes()))) report_unwritten(path);
 }
 
 }   // namespace
@@ -187,7 +198,10 @@ void load_notes_box() {
   inpbox = 1;
   const user_files::file_content file = user_files::read_user_file(path);
   if (file.state == user_files::file_state::missing) {
-    write_file_whole(path, &inpbox, 4);   // start-up goes on with the notes area either way
+    // Start-up goes on with the notes area either way. Another run's file
+    // put at the name right after this one's stays, its choice for the
+    // next start.
+    if (write_file_whole(path, &inpbox, 4) == write_replaced) user_files::say_replaced(path);
     return;
   }
   if (file.state == user_files::file_state::read && file.data.size() >= 4) {

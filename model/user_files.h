@@ -82,7 +82,9 @@ struct own_folder {
 // With make_when_missing it is made (private) first when nothing stands
 // there, so that a settings folder made before it existed gets one too.
 own_folder open_settings_tmp_folder(bool make_when_missing);
-void load_notes_box();   // NotesBox.dat into inpbox
+// NotesBox.dat into inpbox; a first start writes it (another run's file
+// put at its name right after that, a rename NFS answered ENOENT, stays).
+void load_notes_box();
 // draftnotes.dat, UserToDo.dat and UserFonts.dat, migrating the older files
 // of the home folder. false only when old reminders could not be converted.
 //
@@ -114,7 +116,14 @@ void load_notes_box();   // NotesBox.dat into inpbox
 // side file cannot take it, UserToDo.dat is kept as a damaged one is; when
 // the reminders come from the home folder's older file, no new UserToDo.dat
 // is made then (the old file keeps the record, and the next start tries
-// again), and the session's changes are saved beside its name.
+// again), and the session's changes are saved beside its name. Another
+// run's side file put in place right after this run's (a rename NFS
+// answered ENOENT, its reply lost) is read again for what it lacks.
+// A file start-up writes (a first start's, a migrated one, UserToDo.dat
+// without such reminders) whose rename NFS made though its reply was lost,
+// with another run's file put at the name right after it, is left as that
+// run wrote it: the console says so, and the session's changes go beside
+// it as beside any file another run changed.
 // Reading needs the Greek letter table.
 bool load_user_files();
 
@@ -146,13 +155,17 @@ bool load_user_files();
 // five minutes old, another run's save or a killed save's: save_marker_recent;
 // one whose marker's place holds something not this run's to clear:
 // save_blocked, which names it), and so does a save of a file that does not
-// open for writing (the user made it read-only, a read-only disk: message
-// file_read_only), which is left as it is; but the file is not given up:
-// the next save tries it again. The user is told once for each of these
-// reasons, and again once a save has reached the file since. A save made
-// while the program quits (a box would close as it opens) keeps its box for
-// the exit step, and starts the quit's one wait for other runs' saves, which
-// the exit step shares.
+// open for writing (the user made it read-only: message file_read_only),
+// which is left as it is; but the file is not given up: the next save tries
+// it again. The user is told once for each of these reasons, and again once
+// a save has reached the file since. A save that fails (a full disk, too
+// many open files, a read-only disk, where no marker, temporary file or
+// copy can be made) is told with message 6 and the disk's advice. A save
+// made while the program quits (a box would close as it opens) keeps its
+// box for the exit step, and starts the quit's one wait for other runs'
+// saves, which the exit step shares; a file whose save failed there is
+// tried again by the exit step, and its failure told once, or not at all
+// when the exit step's try has it on disk.
 //
 // true when what the program holds is on disk, in the file or beside it.
 // NotesBox.dat has no kept form and is not written at exit: the main window
@@ -191,7 +204,7 @@ enum write_result {
   write_no_temporary,   // no temporary file could be made beside the target
   write_failed,   // writing, syncing or renaming failed; the old file is whole
   write_refused,   // the path is not a regular file, nor a link to one: left alone
-  write_read_only,   // the file does not open for writing (made read-only, a read-only disk): left alone
+  write_read_only,   // the file does not open for writing (made read-only): left alone
   write_not_opened,   // the file does not open for writing for another reason (too many open files): left alone
   write_busy,   // another run's save of the user file held its marker for the whole wait, or
                 // took it from this save, or the marker's place holds what is not ours to clear: left alone
@@ -214,7 +227,8 @@ enum class write_place {
 // file made beside the target), so settings kept in a synced folder stay
 // linked. The file keeps its own permissions; a new file gets those of its
 // place. A file that does not open for writing (one the user made
-// read-only, one on a read-only disk) is left as it is: write_read_only.
+// read-only) is left as it is: write_read_only. On a read-only disk no
+// temporary file can be made beside it: write_no_temporary.
 // Its permissions, and whether it opens, are taken as the write goes ahead
 // (after another run's save of it was waited for), so a change the user
 // made meanwhile holds.
@@ -227,6 +241,22 @@ enum class write_place {
 // by another run is waited for (three seconds at most, else write_busy).
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
                               write_place place = write_place::settings);
+// A document of the user's (the monthly report, the year table's picture,
+// the notes saved as a document), written as write_file_whole writes one
+// (write_place::document). A rename that NFS made though its reply was
+// lost, with another file put at the name right after it (write_replaced),
+// leaves that file as it is: the document is written again beside it under
+// a name that replaces nothing, its own with -2, -3 ... before the
+// extension ("Φεβ.2024-2.txt"), and the console says so.
+struct document_written {
+  write_result result = write_failed;   // write_done: the document is in `path`
+  std::string path;   // the name asked for, or the new name beside it
+  // Another file took the name right after the save: the document is in
+  // the new name, or (with write_replaced) could not be written there and
+  // is on the disk nowhere.
+  bool beside = false;
+};
+document_written write_document_file(const std::string &path, const void *data, size_t size);
 // A file of the program's own (an undo file) called `name` in a folder
 // opened with open_settings_tmp_folder: written through a synced temporary
 // file as above, but only over a regular file or nothing (a link, a FIFO, a

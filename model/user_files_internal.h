@@ -51,6 +51,9 @@ void box(const std::string &path, const char *second);
 // A new file that could not be written: the box with the disk advice, then
 // the console line.
 void report_unwritten(const std::string &path);
+// The console line of a save whose rename was made, with another run's file
+// put at the name right after it (write_replaced): that file stays.
+void say_replaced(const std::string &path);
 
 /*=== reading a user file (user_file_formats.cpp) ===*/
 
@@ -197,6 +200,9 @@ struct write_plan {
   // is claimed by a rename that fails where the name is taken, and the next
   // of name-2, name-3 ... is tried then. The path taken is written here.
   std::string *new_name = nullptr;
+  // With new_name, the numbers go before the name's last kept_end bytes
+  // (a document's extension: "report-2.txt").
+  size_t kept_end = 0;
   // One of the program's own scratch files (the notes editor's undo
   // states): replaced whatever its mode, as it is the program's to write.
   bool scratch = false;
@@ -326,8 +332,10 @@ std::string beside_text(const char *what, const std::string &file);
 /*=== reminders on feasts the table no longer has (unplaced_reminders.cpp) ===*/
 
 // Adds the records to UserToDo.dat.unplaced; true when every one of them is
-// on disk there, `added` getting those written now. A side file that is not
-// of its form, or cannot be written, is reported and left as it was: false.
+// on disk there, `added` getting those written now. A side file that
+// another run's save put in place right after this one's is read again for
+// what it lacks (a few times). A side file that is not of its form, or
+// cannot be written, is reported and left as it was: false.
 bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *> &added);
 void tell_unplaced(const bytes &record);   // a box, and the console line
 

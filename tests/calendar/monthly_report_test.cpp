@@ -20,6 +20,7 @@
 #include "engine/tables_fixture.h"
 #include "support/folders.h"
 #include "support/harness.h"
+#include "support/system_calls.h"
 
 namespace {
 
@@ -195,6 +196,49 @@ TEST_F(ReportFileTest, AReportThatCannotBeWrittenIsReportedWithItsPathAndNeverOf
       EXPECT_EQ(calls[0].text2, "");
     }
   keyb_gr = 1;
+}
+
+// A report whose rename NFS made though its reply was lost, with another
+// program's file put at its name right after it: that file stays, and the
+// report goes beside it, under the name that a box gives and the offer
+// opens. When it cannot be written there either, the box says what
+// happened, and nothing is offered.
+TEST_F(ReportFileTest, AReportThatAnotherFileFollowedIsSavedBesideIt) {
+  fx::report_month_fixture(*st);
+  const std::string expected = file_text(th::source_path(fx::report_month_expected));
+  ORL = 1;
+  alert_answer = 1;
+  const std::string path = report_path("Φεβ.2023.txt"), beside = report_path("Φεβ.2023-2.txt");
+  for (bool written_beside : {true, false}) {
+    SCOPED_TRACE(written_beside ? "written beside" : "not written beside either");
+    fs::remove_all(home / "Documents");
+    fs::create_directories(home / "Documents");
+    calls.clear();
+    {
+      const th::system_call_scope calls_made;
+      int replaced = 0;
+      th::another_file_right_after_rename("Φεβ.2023.txt", "theirs", 1, replaced);
+      if (!written_beside) th::stand_in.renameat2 = th::failing_noreplace;
+      EXPECT_EQ(monthly_report(st->sel), written_beside);
+      EXPECT_EQ(replaced, 1);
+    }
+    EXPECT_EQ(file_text(path), "theirs");
+    if (!written_beside) {
+      EXPECT_FALSE(fs::exists(beside));
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].kind, "information");
+      EXPECT_EQ(calls[0].msg_no, in_user_language(msg::document_replaced));
+      EXPECT_EQ(calls[0].text1, path);
+      continue;
+    }
+    EXPECT_EQ(file_text(beside), expected);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, "information");
+    EXPECT_EQ(calls[0].msg_no, in_user_language(msg::document_saved_aside));
+    EXPECT_EQ(calls[0].text1, beside);
+    EXPECT_EQ(calls[1].kind + " " + calls[1].text1, "alert Η μηνιαία αναφορά σώθηκε στο αρχείο :\n" + beside);
+    EXPECT_EQ(calls[2].kind + " " + calls[2].text1, "editor " + beside);
+  }
 }
 
 // While it lives, a process run as root acts as an ordinary user, for whom

@@ -117,6 +117,24 @@ class YearTable : public WindowTest {
     s.check([] { year_table_show(now()); });
   }
   static year_table_state &table() { return now().table; }
+  // A click on the save button, with what `hold` returns (when given) held
+  // from just before it to just after it; then the table goes.
+  void save_picture(const std::function<std::shared_ptr<void>()> &hold = {}) {
+    const spot button = centre(save_button);
+    boxes.clear();
+    std::shared_ptr<void> held;
+    th::Events s;
+    open(s);
+    s.move(button.x, button.y);
+    if (hold) s.check([&] { held = hold(); });
+    s.click(button.x, button.y).check([&] { held.reset(); }).quit();
+    run(s);
+    bgi_clear_quit_request();
+    if (win_id_2 >= 0 && win_id_2 != main_id) closewindow(win_id_2);
+    win_id_2 = -1;
+    setcurrentwindow(main_id);
+    getviewsettings(&info);
+  }
 };
 
 /*=== opening ===*/
@@ -839,24 +857,6 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
   const fs::path file = disk.dir / "_Year_2024.bmp";
   const size_t size = 54 + 4088 * 803;
   const std::vector<unsigned char> old_picture = {'B', 'M', 'o', 'l', 'd'};
-  const spot button = centre(save_button);
-  // A click on the save button, with `stop` (when given) held from just
-  // before it to just after it.
-  auto save = [&](const std::function<std::shared_ptr<void>()> &stop = {}) {
-    boxes.clear();
-    std::shared_ptr<void> held;
-    th::Events s;
-    open(s);
-    s.move(button.x, button.y);
-    if (stop) s.check([&] { held = stop(); });
-    s.click(button.x, button.y).check([&] { held.reset(); }).quit();
-    run(s);
-    bgi_clear_quit_request();
-    if (win_id_2 >= 0 && win_id_2 != main_id) closewindow(win_id_2);
-    win_id_2 = -1;
-    setcurrentwindow(main_id);
-    getviewsettings(&info);
-  };
   auto told = [&] {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].msg_no, in_user_language(msg::file_failed)) << "a file that could not be written";
@@ -876,9 +876,9 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
     const auto stopping = [&] { return th::stop_at(stop.step, stop.killed, size); };
     if (stop.killed) {
       // The run that saves is a child of this process, and dies in the save.
-      EXPECT_TRUE(th::killed_in_child([&] { save(stopping); })) << "the save ran to its end";
+      EXPECT_TRUE(th::killed_in_child([&] { save_picture(stopping); })) << "the save ran to its end";
     } else {
-      save(stopping);
+      save_picture(stopping);
       told();
     }
     EXPECT_EQ(th::file_bytes(file), old_picture);
@@ -890,7 +890,7 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
       th::backdate(p);   // the next save comes some minutes later
     }
   }
-  save();
+  save_picture();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text1, "Η εικόνα σώθηκε στο αρχείο :");
   EXPECT_EQ(th::file_bytes(file).size(), size);
@@ -899,9 +899,43 @@ TEST_F(YearTable, ASaveThatFailsKeepsTheOldPictureAndSaysSo) {
   // A disk too full for the picture.
   std::ofstream(file, std::ios::binary).write("BMold", 5);
   disk.fill();
-  save();
+  save_picture();
   told();
   EXPECT_EQ(th::file_bytes(file), old_picture);
+}
+
+// A picture whose rename NFS made though its reply was lost, with another
+// program's file put at its name right after it: that file stays, and the
+// picture goes beside it, with a box that names the new file. When it
+// cannot be written there either, the box says what happened.
+TEST_F(YearTable, APictureThatAnotherFileFollowedIsSavedBesideIt) {
+  const th::home_folder home{"kalv_year"};
+  picts_str[0] = 0;
+  const fs::path file = home.root / "_Year_2024.bmp", beside = home.root / "_Year_2024-2.bmp";
+  for (bool written_beside : {true, false}) {
+    SCOPED_TRACE(written_beside ? "written beside" : "not written beside either");
+    fs::remove(file);
+    fs::remove(beside);
+    int replaced = 0;
+    save_picture([&] {
+      auto calls = std::make_shared<th::system_call_scope>();
+      th::another_file_right_after_rename(file.filename(), "theirs", 1, replaced);
+      if (!written_beside) th::stand_in.renameat2 = th::failing_noreplace;
+      return calls;
+    });
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(th::file_text(file), "theirs");
+    ASSERT_EQ(boxes.size(), 1u);
+    if (written_beside) {
+      EXPECT_EQ(read_bmp(beside.string()).height, 803);
+      EXPECT_EQ(boxes[0].msg_no, in_user_language(msg::document_saved_aside));
+      EXPECT_EQ(boxes[0].text1, beside.string());
+    } else {
+      EXPECT_FALSE(fs::exists(beside));
+      EXPECT_EQ(boxes[0].msg_no, in_user_language(msg::document_replaced));
+      EXPECT_EQ(boxes[0].text1, file.string());
+    }
+  }
 }
 
 TEST_F(YearTable, NoMemoryForTheSaveSavesNothing) {

@@ -125,7 +125,7 @@ TEST(GeneratedCatalogue, EveryMessageHasBothLanguagesAndFitsItsBox) {
   EXPECT_EQ(t[sfalma_len - 1], 255);
   int entries = 0;
   while (catalogue_entry(entries + 1) >= 0) entries++;
-  EXPECT_EQ(entries, 70) << "messages 2 to 70, each in Greek and in English";
+  EXPECT_EQ(entries, 74) << "messages 2 to 74, each in Greek and in English";
   for (int k = 1; k <= entries; k++) {
     SCOPED_TRACE("entry " + std::to_string(k));
     int start = catalogue_entry(k);

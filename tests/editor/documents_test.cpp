@@ -8,6 +8,7 @@
 #include "editor_fixture.h"
 #include "model/inp_file.h"
 #include "support/processes.h"
+#include "support/system_calls.h"
 
 namespace {
 
@@ -384,6 +385,50 @@ TEST_F(NotesDocuments, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile) {
   write_file(disk.dir / "notes.txt", as_bytes("old text"));
   if (!disk.read_only()) GTEST_SKIP() << "no read-only folder can be made here";
   saves_fail(disk.dir);
+}
+
+// A document whose rename NFS made though its reply was lost, with another
+// program's file put at its name right after it: that file stays, the
+// document goes beside it under the name the box gives, and Save writes
+// that one from then on, never the other. When the document cannot be
+// written beside it either, the box says what happened (no disk error) and
+// the document is forgotten.
+TEST_F(NotesDocuments, ADocumentThatAnotherFileFollowedIsSavedBesideIt) {
+  live_editor e("notes", NL, NT, NR, NB);
+  const fs::path file = docs / "n.inp", beside = docs / "n-2.inp";
+  for (bool written_beside : {true, false}) {
+    SCOPED_TRACE(written_beside ? "written beside" : "not written beside either");
+    fs::remove_all(docs);
+    fs::create_directories(docs);
+    reports.clear();
+    dialogs.answer(file.string());
+    {
+      const th::system_call_scope calls;
+      int replaced = 0;
+      th::another_file_right_after_rename(file.filename(), "theirs", 1, replaced);
+      if (!written_beside) th::stand_in.renameat2 = th::failing_noreplace;
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(choose(e, SAVE_AS), written_beside);
+      const std::string console = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(replaced, 1);
+      EXPECT_EQ(console.find("Disk Error"), std::string::npos) << console;
+    }
+    EXPECT_EQ(file_bytes(file), as_bytes("theirs"));
+    if (!written_beside) {
+      EXPECT_FALSE(fs::exists(beside));
+      EXPECT_EQ(reports, (std::vector<report>{{in_user_language(msg::document_replaced), file.string()}}));
+      EXPECT_EQ(notes_kept.savefile[0], 0) << "the document forgotten";
+      continue;
+    }
+    EXPECT_EQ(file_bytes(beside), inp(codes("notes")));
+    EXPECT_EQ(reports, (std::vector<report>{{in_user_language(msg::document_saved_aside), beside.string()}}));
+    EXPECT_STREQ(notes_kept.savefile, beside.c_str());
+    e.cursor_at(5);
+    e.type("x");
+    EXPECT_TRUE(choose(e, SAVE, yes));
+    EXPECT_EQ(file_bytes(beside), inp(codes("notesx")));
+    EXPECT_EQ(file_bytes(file), as_bytes("theirs"));
+  }
 }
 
 TEST_F(NotesDocuments, AFifoOrAFolderOfTheDocumentsNameIsNotWrittenOver) {

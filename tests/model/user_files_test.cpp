@@ -705,15 +705,21 @@ TEST_F(UserFiles, EveryMovableFeastIsFoundByItsTitleInTheTable) {
 
 // Where the side file cannot take a record, nothing is lost: UserToDo.dat is
 // kept as it is, as a damaged file is, and the side file too; a record the
-// side file holds already is not added again, nor told.
+// side file holds already is not added again, nor told. Another run's side
+// file that its save put in place right after this one's (a rename NFS
+// answered ENOENT, its reply lost) is read again, and the record added to
+// it; when that happens at every try, the side file stays as that run left
+// it, and the box names it with no advice to check the disk.
 TEST_F(UserFiles, ASideFileThatCannotTakeTheRecordKeepsTheRemindersFile) {
   ASSERT_TRUE(th::load_letters());
   const bytes gone = movable_reminder(5, cheesefare, 60), other = movable_reminder(26, "Κυριακή του Θωμά", 61);
   const bytes file = cat({le16(2), gone, other});
   const bytes earlier = cat({le16(1), movable_reminder(5, cheesefare, 62)});
   const fs::path side = settings / "UserToDo.dat.unplaced";
-  // In the side file's way: a folder at its name, or a disk where writes of over 100 bytes fail.
-  enum class hurdle { none, folder, full_disk };
+  // In the side file's way: a folder at its name, a disk where writes of
+  // over 100 bytes fail, another run's side file (`earlier`) put in place
+  // right after this run's rename, once or at every try.
+  enum class hurdle { none, folder, full_disk, another_run_once, another_run_always };
   struct side_case {
     const char *what;
     bytes there;   // the side file before, when not empty
@@ -728,6 +734,13 @@ TEST_F(UserFiles, ASideFileThatCannotTakeTheRecordKeepsTheRemindersFile) {
       {"not of its form", {1, 0, 7}, hurdle::none, true, {}, 0},
       {"a folder", {}, hurdle::folder, true, {}, 0},
       {"a full disk", {}, hurdle::full_disk, true, {}, 0},
+      {"another run's side file right after the first try",
+       {},
+       hurdle::another_run_once,
+       false,
+       cat({le16(2), bytes(earlier.begin() + 2, earlier.end()), gone}),
+       1},
+      {"another run's side file right after every try", {}, hurdle::another_run_always, true, earlier, 0},
   };
   for (const side_case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -741,6 +754,12 @@ TEST_F(UserFiles, ASideFileThatCannotTakeTheRecordKeepsTheRemindersFile) {
     {
       std::unique_ptr<th::file_size_limit> disk_full;
       if (c.in_the_way == hurdle::full_disk) disk_full = std::make_unique<th::file_size_limit>(100);
+      const th::system_call_scope calls;
+      int replaced = 0;
+      if (c.in_the_way == hurdle::another_run_once || c.in_the_way == hurdle::another_run_always) {
+        th::another_file_right_after_rename(side.filename(), std::string(earlier.begin(), earlier.end()),
+                                            c.in_the_way == hurdle::another_run_once ? 1 : 100, replaced);
+      }
       ASSERT_TRUE(start());
     }
     ASSERT_EQ(ar_per, 1);
@@ -751,8 +770,9 @@ TEST_F(UserFiles, ASideFileThatCannotTakeTheRecordKeepsTheRemindersFile) {
     if (c.kept) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text1, side.string()) << "the side file is named";
+      EXPECT_EQ(boxes[0].text2, c.in_the_way == hurdle::full_disk ? "Προτείνεται ο έλεγχος του δίσκου!" : "");
       if (fs::is_regular_file(side)) {
-        EXPECT_EQ(read_file(side), side_before);
+        EXPECT_EQ(read_file(side), c.side_after.empty() ? side_before : c.side_after);
       }
       pers[ar_per++] = pers[0];   // a change: it goes beside UserToDo.dat, which keeps the record
       finish();
@@ -2217,25 +2237,17 @@ TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceKeepsBoth) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path file = settings / c.name, others = settings / "another run's save";
+    const fs::path file = settings / c.name;
     first_session();
     ASSERT_TRUE(start());
     c.change();
     boxes.clear();
     {
       const th::system_call_scope calls;
-      bool lost = false;
-      th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
-        if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
-        if (lost || std::string(to) != c.name) return 0;
-        lost = true;
-        write_file(others, c.other);
-        th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, file.c_str());
-        errno = ENOENT;
-        return -1;
-      };
+      int lost = 0;
+      th::another_file_right_after_rename(c.name, std::string(c.other.begin(), c.other.end()), 1, lost);
       finish();
-      EXPECT_TRUE(lost) << "the reply was lost";
+      EXPECT_EQ(lost, 1) << "the reply was lost";
     }
     EXPECT_EQ(read_file(file), c.other);
     const std::vector<std::string> copies = session_copies(settings);
@@ -2246,6 +2258,104 @@ TEST_F(UserFiles, ARenameAnsweredEnoentWithAnotherRunsFileInPlaceKeepsBoth) {
     EXPECT_EQ(boxes[0].text1, c.name);
     EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
     EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+  }
+}
+
+// A file that start-up writes (a first start's, one migrated from the home
+// folder) whose rename NFS made though its reply was lost, with another
+// run's file put at the name right after it: that file stays, the console
+// says so, and nothing is told as a failure of the disk. The session takes
+// the file for one another run changed: an exit that changed nothing writes
+// nothing, and its changes go beside the file, with the box that says so.
+// The notes area's choice has nothing beside: the exit does not write it.
+TEST_F(UserFiles, AStartUpWriteThatAnotherRunsFileFollowedLeavesThatFile) {
+  const bytes record = reminder(0, 0, 9, 5, 2024, 60, 3), their_record = reminder(0, 0, 1, 2, 2020, 50, 1);
+  const auto add_reminder = [&] { memcpy(&pers[ar_per++], record.data(), 150); };
+  const auto new_notes = [] {
+    notes_str[0] = 41;
+    notes_str[1] = 255;
+  };
+  const auto font_choices = [] {
+    return cat({le32(notes_font), le32(eortes_font), le32(names_font), le32(ponom_font), le32(eortologio_font),
+                le32(pagkosm_font), le32(personal_font), le32(mobeort_font)});
+  };
+  const struct {
+    const char *what, *name;
+    bytes old_file;   // in the home folder, to migrate
+    bytes other;   // what the other run's save put in place
+    std::function<void()> change;
+    std::function<bytes()> saved;   // what then goes beside the file
+  } cases[] = {
+      {"the first start's notes",
+       "draftnotes.dat",
+       {},
+       {50, 51, 255},
+       new_notes,
+       [] {
+         return bytes{41, 255};
+       }},
+      {"notes migrated",
+       "draftnotes.dat",
+       {44, 45, 255},
+       {50, 51, 255},
+       new_notes,
+       [] {
+         return bytes{41, 255};
+       }},
+      {"the first start's reminders", "UserToDo.dat", {}, cat({le16(1), their_record}), add_reminder, pers_bytes},
+      {"reminders migrated", "UserToDo.dat", cat({le16(1), reminder(0, 0, 3, 4, 2022, 55, 0, 148)}),
+       cat({le16(1), their_record}), add_reminder, pers_bytes},
+      {"the first start's font choices",
+       "UserFonts.dat",
+       {},
+       cat({le32(1), le32(2), le32(3), le32(4), le32(5), le32(6), le32(7), le32(8)}),
+       [] { pagkosm_font = 20; },
+       font_choices},
+      {"the first start's notes area", "NotesBox.dat", {}, le32(0), [] {}, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = settings / c.name, old = home / c.name;
+    fs::remove_all(settings);
+    fs::remove(home / "draftnotes.dat");
+    fs::remove(home / "UserToDo.dat");
+    if (!c.old_file.empty()) write_file(old, c.old_file);
+    boxes.clear();
+    {
+      const th::system_call_scope calls;
+      int replaced = 0;
+      th::another_file_right_after_rename(c.name, std::string(c.other.begin(), c.other.end()), 1, replaced);
+      ASSERT_TRUE(start());
+      EXPECT_EQ(replaced, 1);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(console.find(file.string() + ": written by another run right after this one wrote it, left as it is"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("δίσκου"), std::string::npos) << "no disk to check: " << console;
+    EXPECT_EQ(read_file(file), c.other);
+    if (!c.old_file.empty()) {
+      EXPECT_EQ(read_file(old), c.old_file) << "only ever read";
+    }
+
+    finish();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(session_copies(settings).empty()) << "nothing changed, nothing beside";
+    c.change();
+    finish();
+    EXPECT_EQ(read_file(file), c.other);
+    const std::vector<std::string> copies = session_copies(settings);
+    if (!c.saved) {
+      EXPECT_TRUE(copies.empty());
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), c.saved());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::changed_elsewhere));
+    EXPECT_EQ(boxes[0].text1, c.name);
+    EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
   }
 }
 
@@ -2467,23 +2577,136 @@ TEST_F(UserFiles, AVersionKeptBesideAsTheProgramQuitsIsToldAtExit) {
   EXPECT_EQ(boxes[0].text2, fs::path(copies[0]).filename().string());
 }
 
-// A file whose folder has become read-only, with a killed save's marker in
-// it: the box names the file, not a copy that could not be made.
+// The notes editor, open as the program quits, saves the notes as the quit
+// closes it, and the disk fails that save; the exit step tries the file
+// again. When that fails too, the failure is told once, by one box at exit;
+// when the disk lets it through, the file holds the notes and no box tells
+// of the failure before. The notes file is a link to a small disk of the
+// test's own, which can be filled.
+TEST_F(UserFiles, ANotesSaveThatFailsAsTheProgramQuitsIsToldOnce) {
+  th::small_disk disk;
+  bytes typed(300, 5);
+  typed.push_back(255);
+  // The small disk full until it goes (without a mount of its own, a full
+  // disk is the file-size limit of the write's stop).
+  struct full_disk {
+    th::small_disk &disk;
+    explicit full_disk(th::small_disk &d) : disk(d) { disk.fill(); }
+    ~full_disk() { fs::remove(disk.dir / "filler"); }
+  };
+  struct failure_case {
+    std::string what;
+    std::function<std::shared_ptr<void>()> fail;   // the failure, until what it returns goes
+  };
+  std::vector<failure_case> cases;
+  for (const th::write_stop &stop : th::every_stop(typed.size()))
+    if (!stop.killed) cases.push_back({stop.what, [&, stop] { return th::stop_at(stop.step, false, typed.size()); }});
+  if (disk.mounted) cases.push_back({"a full disk", [&] { return std::make_shared<full_disk>(disk); }});
+  cases.push_back({"too many open files", [] {
+                     auto calls = std::make_shared<th::system_call_scope>();
+                     th::stand_in.openat = [](int folder, const char *name, int flags, mode_t mode) {
+                       if ((flags & O_ACCMODE) != O_RDONLY && !(flags & O_CREAT) &&
+                           std::string(name).ends_with("notes.dat")) {
+                         errno = EMFILE;
+                         return -1;
+                       }
+                       return th::real_openat(folder, name, flags, mode);
+                     };
+                     return calls;
+                   }});
+  const fs::path notes = settings / "draftnotes.dat", target = disk.dir / "notes.dat";
+  for (const failure_case &c : cases)
+    for (bool fails_at_exit : {true, false}) {
+      SCOPED_TRACE(c.what + (fails_at_exit ? ", at exit too" : ", and not at exit"));
+      first_session();
+      const bytes before = read_file(notes);
+      write_file(target, before);
+      fs::remove(notes);
+      fs::create_symlink(target, notes);
+      ASSERT_TRUE(start());
+      std::copy(typed.begin(), typed.end(), notes_str);
+      boxes.clear();
+      {
+        std::shared_ptr<void> failing = c.fail();
+        {
+          const quit_asked quit;
+          EXPECT_FALSE(save_notes_file());
+        }
+        EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
+        if (!fails_at_exit) failing.reset();
+        finish();
+      }
+      if (fails_at_exit) {
+        EXPECT_EQ(read_file(target), before);
+        ASSERT_EQ(boxes.size(), 1u) << "told once";
+        EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+        EXPECT_EQ(boxes[0].text1, notes.string());
+        EXPECT_EQ(boxes[0].text2, "Προτείνεται ο έλεγχος του δίσκου !!");
+      } else {
+        EXPECT_EQ(read_file(target), typed);
+        EXPECT_TRUE(boxes.empty()) << "the notes are on disk: no failure to tell";
+      }
+      EXPECT_EQ(temporaries(disk.dir), std::vector<std::string>{});
+    }
+}
+
+// A read-only disk is no read-only file: no marker, temporary file or copy
+// can be made on it, so nothing can be kept beside a changed file, and each
+// save fails with the box of a file that could not be written and the
+// disk's advice, the notes area's switch too; nothing is called read-only.
+// The box names the file, not a copy that could not be made, and a killed
+// save's marker on the disk changes nothing. (The files are links to the
+// disk.)
 TEST_F(UserFiles, AFileThatCannotBeSavedOnAReadOnlyDiskIsNamed) {
   th::small_disk disk;
-  write_file(disk.dir / "fonts.dat", default_fonts);
+  const struct {
+    const char *name, *target;
+    bytes content;
+  } files[] = {
+      {"draftnotes.dat", "notes.dat", {255, 255}},
+      {"UserToDo.dat", "todo.dat", le16(0)},
+      {"UserFonts.dat", "fonts.dat", default_fonts},
+      {"NotesBox.dat", "box.dat", le32(1)},
+  };
   fs::create_directories(settings);
-  fs::create_symlink(disk.dir / "fonts.dat", settings / "UserFonts.dat");
+  for (const auto &f : files) {
+    write_file(disk.dir / f.target, f.content);
+    fs::create_symlink(disk.dir / f.target, settings / f.name);
+  }
   ASSERT_TRUE(start());
   write_file(disk.dir / ".fonts.dat.kalv-tmp-SAVING", {1});
   if (!disk.read_only()) GTEST_SKIP() << "no read-only disk can be made here";
+  notes_str[0] = 41;
+  notes_str[1] = 255;
+  ar_per = 1;
+  memcpy(&pers[0], reminder(0, 0, 9, 5, 2024, 60, 3).data(), 150);
   pagkosm_font = 20;
+  inpbox = 0;
   boxes.clear();
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(save_notes_box_file());
   EXPECT_FALSE(save_fonts_file());
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
-  EXPECT_EQ(boxes[0].text1, (settings / "UserFonts.dat").string());
-  EXPECT_EQ(read_file(disk.dir / "fonts.dat"), default_fonts);
+  std::string said = testing::internal::GetCapturedStdout();
+  inpbox = 1;
+  finish();
+  said += console;
+  const std::vector<std::pair<std::string, std::string>> told = {
+      {"NotesBox.dat", "Προτείνεται ο έλεγχος του δίσκου!"},
+      {"UserFonts.dat", "Προτείνεται ο έλεγχος του δίσκου!"},
+      {"draftnotes.dat", "Προτείνεται ο έλεγχος του δίσκου !!"},
+      {"UserToDo.dat", "Προτείνεται ο έλεγχος του δίσκου !!"},
+      {"UserFonts.dat", "Προτείνεται ο έλεγχος του δίσκου!"},
+  };
+  ASSERT_EQ(boxes.size(), told.size());
+  for (size_t i = 0; i < told.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(boxes[i].msg, in_user_language(msg::file_failed));
+    EXPECT_EQ(boxes[i].text1, (settings / told[i].first).string());
+    EXPECT_EQ(boxes[i].text2, told[i].second);
+  }
+  EXPECT_EQ(said.find("read-only"), std::string::npos) << said;
+  for (const auto &f : files) EXPECT_EQ(read_file(disk.dir / f.target), f.content) << f.name;
+  EXPECT_TRUE(session_copies(disk.dir).empty());
 }
 
 namespace {
@@ -2702,8 +2925,7 @@ TEST_F(UserFiles, AnOpenRefusedForAnotherReasonIsNoReadOnlyFile) {
 // at exit) as at exit, with the box that says another run saved its choice.
 TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
   const test_clock clock;
-  const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING",
-                 others = settings / "another run's save";
+  const fs::path notes_box = settings / "NotesBox.dat", marker = settings / ".NotesBox.dat.kalv-tmp-SAVING";
   int live = -1;   // a live save's marker, held through the switch
   const auto live_save = [&] { live = another_runs_save(settings, "NotesBox.dat"); };
   const auto save_ends = [&] {
@@ -2714,17 +2936,10 @@ TEST_F(UserFiles, AnUnwrittenNotesAreaChoiceIsToldForWhatKeptIt) {
   // The next rename over NotesBox.dat is made, but NFS lost its reply, and
   // another run's save puts its choice, the notes area shown, in place
   // before the retry, which answers ENOENT.
+  int lost = 0;
   const auto another_run_right_after = [&] {
-    th::stand_in.renameat = [&, lost = false](int from_folder, const char *from, int to_folder,
-                                              const char *to) mutable {
-      if (th::real_renameat(from_folder, from, to_folder, to) != 0) return -1;
-      if (lost || std::string(to) != "NotesBox.dat") return 0;
-      lost = true;
-      write_file(others, le32(1));
-      th::real_renameat(AT_FDCWD, others.c_str(), AT_FDCWD, notes_box.c_str());
-      errno = ENOENT;
-      return -1;
-    };
+    const bytes shown = le32(1);
+    th::another_file_right_after_rename("NotesBox.dat", std::string(shown.begin(), shown.end()), 1, lost);
   };
   const struct {
     const char *what;
@@ -2999,6 +3214,68 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
     ASSERT_EQ(write_file_whole(file.string(), "newest", 6, write_place::document), write_done);
     EXPECT_EQ(listing(docs), std::vector<std::string>{name});
     EXPECT_EQ(read_file(file), as_bytes("newest"));
+  }
+}
+
+// A document whose rename NFS made though its reply was lost, with another
+// program's file put at its name right after it: that file stays, and the
+// document is written again beside it under a name that replaces nothing,
+// numbered before its extension, which the console names. When that write
+// fails too, the document is on the disk nowhere, and the result says so.
+TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
+  const fs::path docs = home / "Documents";
+  const struct {
+    const char *name;
+    std::vector<std::string> taken;   // files of the user's beside it
+    const char *beside;   // "": the write beside fails
+  } cases[] = {
+      {"Φεβ.2024.txt", {}, "Φεβ.2024-2.txt"},
+      {"Φεβ.2024.txt", {"Φεβ.2024-2.txt"}, "Φεβ.2024-3.txt"},
+      {"notes", {}, "notes-2"},
+      {".hidden", {}, ".hidden-2"},
+      {"_Year_2024.bmp", {}, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.taken.size()) + " taken");
+    fs::remove_all(docs);
+    fs::create_directories(docs);
+    for (const std::string &t : c.taken) write_file(docs / t, as_bytes("mine"));
+    const fs::path file = docs / c.name;
+    document_written w;
+    {
+      const th::system_call_scope calls;
+      int replaced = 0;
+      th::another_file_right_after_rename(c.name, "theirs", 1, replaced);
+      if (!*c.beside) th::stand_in.renameat2 = th::failing_noreplace;
+      testing::internal::CaptureStdout();
+      w = write_document_file(file.string(), "ours", 4);
+      console = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(replaced, 1);
+    }
+    EXPECT_TRUE(w.beside);
+    EXPECT_EQ(read_file(file), as_bytes("theirs"));
+    for (const std::string &t : c.taken) EXPECT_EQ(read_file(docs / t), as_bytes("mine"));
+    EXPECT_EQ(temporaries(docs), std::vector<std::string>{});
+    if (!*c.beside) {
+      EXPECT_EQ(w.result, write_replaced);
+      EXPECT_EQ(w.path, file.string());
+      EXPECT_EQ(listing(docs), std::vector<std::string>{c.name});
+      EXPECT_NE(console.find(file.string() + ": another file was put at its name right after it was saved, and stays; "
+                                             "this one could not be saved under another name beside it"),
+                std::string::npos)
+          << console;
+      continue;
+    }
+    EXPECT_EQ(w.result, write_done);
+    EXPECT_EQ(w.path, (docs / c.beside).string());
+    EXPECT_EQ(read_file(docs / c.beside), as_bytes("ours"));
+    EXPECT_EQ(listing(docs).size(), c.taken.size() + 2);
+    EXPECT_NE(console.find(file.string() +
+                           ": another file was put at its name right after it was saved, and stays; "
+                           "this one is in " +
+                           w.path),
+              std::string::npos)
+        << console;
   }
 }
 

@@ -112,6 +112,59 @@ check_eq "read-only fonts: the names font beside it" "$(od -An -v -tu1 -j 8 -N 1
 check_eq "read-only fonts: its box, on the console at the quit" \
   "$(grep -A1 -xF "UserFonts.dat" "$work/out" || true)" "UserFonts.dat"$'\n'"$copy"
 
+#=== a read-only disk: each changed file told once at the quit ===
+# The settings folder of a settled home under a read-only bind mount: no
+# file can be saved there, nor anything beside one. A reminder is added (its
+# save fails at its OK, and that box is answered), the names font picked,
+# and notes typed with the notes editor left open; then the quit, by
+# SIGTERM and by the window's close. The editor saves the notes as the quit
+# closes it, and the exit step tries them again: each of the three files is
+# told once, by the box of a file that could not be written, and nothing is
+# called read-only or kept beside. The boxes are answered one by one until
+# the program ends.
+# answer_exit_boxes: answers the boxes the program shows until it ends (or
+# shows none); prints how many there were.
+answer_exit_boxes() {
+  local n=0
+  while settle && kill -0 "$prog_pid" 2>/dev/null && [ "$(box_kind "$wid")" != none ]; do
+    answer_box "$wid"
+    n=$((n + 1))
+  done
+  echo "$n"
+}
+read_only_settings() { mount --bind "$settings" "$settings" && mount -o remount,ro,bind "$settings"; }
+# The mount goes however the test ends: lazily when a program still holds
+# files there.
+release_settings() {
+  [ "$BASHPID" = "$main_shell" ] || return 0
+  umount "$settings" 2>/dev/null || umount -l "$settings" 2>/dev/null || true
+}
+trap 'release_settings; cleanup' EXIT
+for quit in SIGTERM close; do
+  what="read-only disk, quit by $quit"
+  settled_home "$what"
+  before=$(user_files)
+  if ! read_only_settings; then
+    echo "skipped: $what: no read-only bind mount can be made here"
+    break
+  fi
+  if start_alone "$what"; then
+    add_gift_reminder
+    check_eq "$what: the reminder's box at its OK" "$(box_kind "$wid")" catalogue
+    answer_box "$wid"
+    pick_names_font "$chooser_row_3"
+    type_notes abc   # Greek layout: "αβψ"
+    if [ "$quit" = SIGTERM ]; then kill -TERM "$prog_pid"; else close_window "$wid"; fi
+    check_eq "$what: boxes at the exit, one a file" "$(answer_exit_boxes)" 3
+  fi
+  wait_exit 20; check_eq "$what: exit status" "$exit_status" 0
+  check_eq "$what: nothing called read-only" "$(grep -c 'read-only' "$work/out" || true)" 0
+  release_settings
+  check_eq "$what: the files as they were" "$(user_files)" "$before"
+  check_eq "$what: nothing beside them" "$(session_copies)" ""
+done
+trap cleanup EXIT
+
 #=== damaged files are reported and kept ===
 fresh_settings
 # Two reminders behind a count of 3: the two are not dropped.

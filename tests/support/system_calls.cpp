@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,6 +66,30 @@ int no_noreplace(int from_folder, const char *from, int to_folder, const char *t
     return -1;
   }
   return real_renameat2(from_folder, from, to_folder, to, flags);
+}
+
+int failing_noreplace(int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+  if (flags) {
+    errno = EIO;
+    return -1;
+  }
+  return real_renameat2(from_folder, from, to_folder, to, flags);
+}
+
+void another_file_right_after_rename(const std::string &name, const std::string &other, int times, int &done) {
+  done = 0;
+  stand_in.renameat = [name, other, times, &done](int from_folder, const char *from, int to_folder, const char *to) {
+    if (real_renameat(from_folder, from, to_folder, to) != 0) return -1;
+    if (done == times || name != to) return 0;
+    done++;
+    const char *others = "another run's save";
+    const int fd = real_openat(to_folder, others, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || write(fd, other.data(), other.size()) != static_cast<ssize_t>(other.size()) || close(fd) != 0 ||
+        real_renameat(to_folder, others, to_folder, to) != 0)
+      abort();
+    errno = ENOENT;
+    return -1;
+  };
 }
 
 void killed_here() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <sys/types.h>
 
 namespace th {
@@ -46,6 +47,15 @@ struct system_call_scope {
 int no_lock_at_all(int fd, int operation);   // flock as where no lock can be had: ENOLCK
 // renameat2 as the NFS client gives it: any flag fails with EINVAL.
 int no_noreplace(int from_folder, const char *from, int to_folder, const char *to, unsigned flags);
+// renameat2 on a failing disk: a rename with a flag (one that must replace
+// nothing: a new name claimed) fails with EIO.
+int failing_noreplace(int from_folder, const char *from, int to_folder, const char *to, unsigned flags);
 [[noreturn]] void killed_here();   // the process ends at once, by SIGKILL, as a killed program
+// renameat as NFS answers a rename that the server made though its reply
+// was lost, while another run's save (another program) put its file at the
+// name right after it: the next `times` renames to `name` (a name in its
+// folder) are made, then a file that holds `other` is put there, and each
+// answers ENOENT. `done` counts them.
+void another_file_right_after_rename(const std::string &name, const std::string &other, int times, int &done);
 
 }   // namespace th
