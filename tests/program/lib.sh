@@ -157,6 +157,13 @@ take_user() {
   empty_home
 }
 empty_home() {
+  # A test killed before its trap ran may have left a mount under the home
+  # folder (the read-only settings folder of user_files_test.sh): it goes
+  # first, so that nothing of it reaches this test.
+  local mounted
+  findmnt -rn -o TARGET | awk -v under="$home/" 'index($0, under) == 1' | sort -r | while read -r mounted; do
+    umount -l "$mounted" 2>/dev/null || true
+  done
   rm -rf "$home"
   mkdir -m 755 "$home"
   chown "$tuser:" "$home"
