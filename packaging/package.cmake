@@ -8,6 +8,8 @@
 #   bin/kalvento             a relative link to lib/kalvento/kalvento
 #   share/applications/, share/metainfo/, share/icons/hicolor/,
 #   share/man/man1/kalvento.1.gz, share/doc/kalvento/
+# and, in the program folder, uninstall and its record installed.txt, which
+# remove the install again (not in the package, whose install is staged).
 # The program finds its folder through /proc/self/exe, which resolves the
 # link in bin/, and reads its data through the links of its folder.
 #
@@ -38,6 +40,17 @@ file(MAKE_DIRECTORY ${PACKAGING_OUT})
 # kalvento_program, which ./scripts/package.sh builds alone), not the tests
 # and benchmarks that the build folder's default target builds too.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# An install into a prefix leaves lib/kalvento/uninstall, which removes it
+# again, and the record that script reads (packaging/install_record.cmake):
+# the folders the install will make are looked for before its first file,
+# the record is written after its last.
+install(CODE "
+  set(KALV_RECORD_BUILD_DIR \"${CMAKE_BINARY_DIR}\")
+  set(KALV_RECORD_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+  set(KALV_RECORD_PROGRAM_DIR \"${KALV_INSTALL_PROGRAM_DIR}\")
+  include(\"${PACKAGING_SRC}/install_record.cmake\")
+  kalvento_record_begin()")
 
 #=== the program folder ===
 install(TARGETS kalvento RUNTIME DESTINATION ${KALV_INSTALL_PROGRAM_DIR})
@@ -137,6 +150,10 @@ install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_OUT}/changelog.gz DESTINATI
 # for Debian's own check, but harmless anywhere).
 install(FILES ${PACKAGING_SRC}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME kalvento PERMISSIONS ${KALV_READ_ONLY})
+
+# The install's last step: the record of what it put where, and the script
+# that removes it.
+install(CODE "kalvento_record_end()")
 
 #=== the Debian package ===
 set(CPACK_GENERATOR DEB)
