@@ -16,26 +16,23 @@
 # KALV_RECORD_SOURCE_DIR and KALV_RECORD_PROGRAM_DIR (the program folder,
 # relative to the prefix).
 
-# Whether this install records itself: not a staged one, and only into a
-# prefix given as a full path (the record's paths hold it).
-function(kalvento_record_wanted result)
-  set(wanted ON)
-  if(NOT "$ENV{DESTDIR}" STREQUAL "")
-    set(wanted OFF)
-  elseif(NOT IS_ABSOLUTE "${CMAKE_INSTALL_PREFIX}")
-    message(STATUS "No uninstall record: the prefix ${CMAKE_INSTALL_PREFIX} is no full path")
-    set(wanted OFF)
-  endif()
-  set(${result} ${wanted} PARENT_SCOPE)
-endfunction()
+# KALV_RECORDING: whether this install records itself: not a staged one,
+# and only into a prefix given as a full path (the record's paths hold it).
+set(KALV_RECORDING ON)
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  set(KALV_RECORDING OFF)
+elseif(NOT IS_ABSOLUTE "${CMAKE_INSTALL_PREFIX}")
+  message(STATUS "No uninstall record: the prefix ${CMAKE_INSTALL_PREFIX} is no full path")
+  set(KALV_RECORDING OFF)
+endif()
 
 #=== before the first file ===
 # The folders this install will make: it installs into a scratch folder
 # first (a staged install, which records nothing) and takes the folders
 # there that the machine lacks. Sets KALV_RECORD_MADE in the install script.
 function(kalvento_record_begin)
-  kalvento_record_wanted(wanted)
-  if(NOT wanted)
+  # Never from the scratch install itself, which would start another.
+  if(NOT KALV_RECORDING)
     return()
   endif()
   set(scratch "${KALV_RECORD_BUILD_DIR}/packaging/install-layout")
@@ -81,10 +78,6 @@ endfunction()
 # made are still the install's, and files it installed that this one no
 # longer does are still to be removed.
 function(kalvento_record_end)
-  kalvento_record_wanted(wanted)
-  if(NOT wanted)
-    return()
-  endif()
   set(program "${CMAKE_INSTALL_PREFIX}/${KALV_RECORD_PROGRAM_DIR}")
   set(record "${program}/installed.txt")
   file(INSTALL DESTINATION "${program}" TYPE PROGRAM

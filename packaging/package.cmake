@@ -50,7 +50,9 @@ install(CODE "
   set(KALV_RECORD_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
   set(KALV_RECORD_PROGRAM_DIR \"${KALV_INSTALL_PROGRAM_DIR}\")
   include(\"${PACKAGING_SRC}/install_record.cmake\")
-  kalvento_record_begin()")
+  if(KALV_RECORDING)
+    kalvento_record_begin()
+  endif()")
 
 #=== the program folder ===
 install(TARGETS kalvento RUNTIME DESTINATION ${KALV_INSTALL_PROGRAM_DIR})
@@ -153,7 +155,10 @@ install(FILES ${PACKAGING_SRC}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DAT
 
 # The install's last step: the record of what it put where, and the script
 # that removes it.
-install(CODE "kalvento_record_end()")
+install(CODE "
+  if(KALV_RECORDING)
+    kalvento_record_end()
+  endif()")
 
 #=== the Debian package ===
 set(CPACK_GENERATOR DEB)

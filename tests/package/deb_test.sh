@@ -122,10 +122,11 @@ EOF
 check_eq "every font in exactly one stanza of the copyright file" "$unlicensed" ""
 
 #=== what would make two builds differ ===
-# No file names the folders of this build: not the binaries (__FILE__, the
+# No file names the folders of this build (the build folder, and the
+# source folder it was configured from): not the binaries (__FILE__, the
 # debug information their build ids are made from), nor a generated text,
 # nor the package's control files, nor what is compressed.
-source_dir=$(cd "$here/../.." && pwd)
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 dpkg-deb -e "$deb" "$work/control"
 machine_paths=$(printf '%s\n' "$build" "$(cd "$build" && pwd -P)" "$source_dir" "$(cd "$source_dir" && pwd -P)" | sort -u)
 holders=$( (grep -r -l -F -f <(echo "$machine_paths") "$tree" "$work/control" || true
@@ -218,17 +219,25 @@ state_of() {
   (cd "$1" && find . -printf '%p %y %s %m %U %T@ %C@ %l\n' | sort &&
     find . -type f -exec md5sum {} + | sort)
 }
+# start_from TREE: the program of the extracted package at TREE, started
+# through its usr/bin/kalvento as the test user; once its window ($wid) is
+# there and it waits, whether it found its folder through the link. Fails
+# when no window comes.
+start_from() {
+  start_program "$1/usr/bin/kalvento"
+  wid=$(find_window)
+  if [ -z "$wid" ]; then
+    fail "no window from $1"
+    return 1
+  fi
+  settle
+  check_eq "the program folder found through the link" "$(head -1 "$work/out")" "path = $1/usr/lib/kalvento/"
+}
 before=$(state_of "$installed")
 
 start_x
 fresh_home
-start_program "$installed/usr/bin/kalvento"
-wid=$(find_window)
-if [ -z "$wid" ]; then
-  fail "no window"
-else
-  settle
-  check_eq "the program folder found through the link" "$(head -1 "$work/out")" "path = $installed/usr/lib/kalvento/"
+if start_from "$installed"; then
   check_eq "the window's title" "$(window_title "$wid")" "Ημερολόγιο & Εορτολόγιο - Kalvento v.$version"
   check_eq "the window's class and icon" "$("$xprobe" identity "$wid")" "class $app_id $app_id
 icons 64x64"
@@ -250,13 +259,7 @@ cp -a "$installed/." "$writable/"
 chown -R "$tuser:" "$writable"
 chmod -R u+w "$writable"
 before=$(state_of "$writable")
-start_program "$writable/usr/bin/kalvento"
-wid=$(find_window)
-if [ -z "$wid" ]; then
-  fail "no window from the writable copy"
-else
-  settle
-  check_eq "the writable copy's program folder" "$(head -1 "$work/out")" "path = $writable/usr/lib/kalvento/"
+if start_from "$writable"; then
   kill -TERM "$prog_pid"
 fi
 wait_exit 20
