@@ -138,8 +138,13 @@ check_eq "no file names the build or source folder" "$holders" ""
 # gives it when set, or the changelog's newest entry's in a tree without
 # history: the package's members, every file in the control and data
 # archives; and the headers of what is compressed with gzip carry none.
-epoch=${SOURCE_DATE_EPOCH:-$(git -c safe.directory="$source_dir" -C "$source_dir" log -1 --format=%ct 2>/dev/null ||
-  dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Timestamp)}
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  epoch=$SOURCE_DATE_EPOCH
+elif [ -e "$source_dir/.git" ]; then
+  epoch=$(git -c safe.directory="$source_dir" -C "$source_dir" log -1 --format=%ct)
+else
+  epoch=$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Timestamp)
+fi
 other_times=$(python3 - "$deb" "$epoch" <<'EOF'
 import io, sys, tarfile
 data, epoch = open(sys.argv[1], 'rb').read(), int(sys.argv[2])
