@@ -9,6 +9,8 @@
 #   share/applications/, share/metainfo/, share/icons/hicolor/,
 #   share/man/man1/kalvento.1.gz, share/man/el/man1/kalvento.1.gz (the
 #   manual page in Greek), share/doc/kalvento/
+# and, in the program folder, uninstall and its record installed.txt, which
+# remove the install again (not in the package, whose install is staged).
 # The program finds its folder through /proc/self/exe, which resolves the
 # link in bin/, and reads its data through the links of its folder.
 #
@@ -39,6 +41,19 @@ file(MAKE_DIRECTORY ${PACKAGING_OUT})
 # kalvento_program, which ./scripts/package.sh builds alone), not the tests
 # and benchmarks that the build folder's default target builds too.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# An install into a prefix leaves lib/kalvento/uninstall, which removes it
+# again, and the record that script reads (packaging/install_record.cmake):
+# the folders the install will make are looked for before its first file,
+# the record is written after its last.
+install(CODE "
+  set(KALV_RECORD_BUILD_DIR \"${CMAKE_BINARY_DIR}\")
+  set(KALV_RECORD_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+  set(KALV_RECORD_PROGRAM_DIR \"${KALV_INSTALL_PROGRAM_DIR}\")
+  include(\"${PACKAGING_SRC}/install_record.cmake\")
+  if(KALV_RECORDING)
+    kalvento_record_begin()
+  endif()")
 
 #=== the program folder ===
 install(TARGETS kalvento RUNTIME DESTINATION ${KALV_INSTALL_PROGRAM_DIR})
@@ -160,6 +175,13 @@ kalvento_manual_page(kalvento.el.1 el/man1)   # the Greek page, which man shows 
 install(FILES ${PACKAGING_SRC}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME kalvento PERMISSIONS ${KALV_READ_ONLY})
 
+# The install's last step: the record of what it put where, and the script
+# that removes it.
+install(CODE "
+  if(KALV_RECORDING)
+    kalvento_record_end()
+  endif()")
+
 #=== the Debian package ===
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalvento)
@@ -183,4 +205,7 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | kwrite | geany | featherpad | kate, f
 file(READ ${PACKAGING_SRC}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The files' times in the package: the last commit's (SOURCE_DATE_EPOCH).
+set(CPACK_PROJECT_CONFIG_FILE ${PACKAGING_SRC}/source_date.cmake)
+set(CPACK_KALV_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 include(CPack)

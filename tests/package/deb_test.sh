@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package, made from the build folder as it is (cpack: the
 # install rules, no compile), checked as Debian checks a package (lintian,
-# desktop-file-validate, appstreamcli) and for its contents, and then run:
+# hardening-check, desktop-file-validate, appstreamcli), for its contents,
+# for the times and paths that would make two builds differ, and then run:
 # extracted into a folder that belongs to root and has no write bits, as an
 # installed program's does, and started through its usr/bin/kalvento as the
 # test user under Xvfb. The window carries the menu entry's class and the
-# program's icon, a SIGTERM saves the user's files, and nothing in the
-# extracted folder changes. `cmake --install` with another prefix lays out
-# the same files. Nothing is installed on the machine.
+# program's icon, and a SIGTERM saves the user's files. Run once more from a
+# copy that the test user may write, the program changes nothing in it.
+# `cmake --install` with another prefix lays out the same files, and its
+# uninstall script takes away all it put there and nothing else. Nothing is
+# installed on the machine.
 source "$(dirname "$0")/../program/lib.sh"
 need_test_user
 
@@ -55,6 +58,15 @@ echo "--- lintian:"
 cat "$work/lintian"
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
+# Debian's hardening: the stack guard, the checked buffer functions,
+# read-only relocations bound at load, a position-independent program
+# (Debian 12's flags ask for no control-flow protection).
+for binary in usr/lib/kalvento/kalvento usr/lib/kalvento/lib/libSDL_bgi.so; do
+  if ! hardening-check --nocfprotection "$tree/$binary" >"$work/hardening" 2>&1; then
+    fail "hardening-check $binary"
+  fi
+  cat "$work/hardening"
+done
 if ! desktop-file-validate "$tree/usr/share/applications/$app_id.desktop" >"$work/desktop" 2>&1; then
   fail "desktop-file-validate"
 fi
@@ -101,27 +113,103 @@ unlicensed=$("${KALV_PYTHON:-python3}" "$here/../../tools/font_licences.py" "$tr
   "$here/../../data/src/fonts.tsv" "$font_root" "$tree/usr/share/kalvento/Fonts" 2>&1 || true)
 check_eq "every font in one stanza of the copyright file, with its face's holders" "$unlicensed" ""
 
-#=== the same layout from the install rules under another prefix ===
-"${KALV_CMAKE:-cmake}" --install "$build" --prefix "$work/local" >"$work/install.log" 2>&1 || fail "cmake --install"
+#=== what would make two builds differ ===
+# No file names the folders of this build (the build folder, and the
+# source folder it was configured from): not the binaries (__FILE__, the
+# debug information their build ids are made from), nor a generated text,
+# nor the package's control files, nor what is compressed.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+dpkg-deb -e "$deb" "$work/control"
+machine_paths=$(printf '%s\n' "$build" "$(cd "$build" && pwd -P)" "$source_dir" "$(cd "$source_dir" && pwd -P)" | sort -u)
+holders=$( (grep -r -l -F -f <(echo "$machine_paths") "$tree" "$work/control" || true
+  find "$tree" -name '*.gz' -type f | while read -r gz; do
+    if zcat "$gz" | grep -q -F -f <(echo "$machine_paths"); then echo "$gz"; fi
+  done) | sed "s|^$work/||")
+check_eq "no file names the build or source folder" "$holders" ""
+# Every time in the package is the last commit's, as SOURCE_DATE_EPOCH
+# gives it when set, or the changelog's newest entry's in a tree without
+# history: the package's members, every file in the control and data
+# archives; and the headers of what is compressed with gzip carry none.
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  epoch=$SOURCE_DATE_EPOCH
+elif [ -e "$source_dir/.git" ]; then
+  epoch=$(git -c safe.directory="$source_dir" -C "$source_dir" log -1 --format=%ct)
+else
+  epoch=$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Timestamp)
+fi
+other_times=$(python3 - "$deb" "$epoch" <<'EOF'
+import io, sys, tarfile
+data, epoch = open(sys.argv[1], 'rb').read(), int(sys.argv[2])
+def gzip_time(name, body):
+    if body[:2] == b'\x1f\x8b' and int.from_bytes(body[4:8], 'little') != 0:
+        print(f'{name}: gzip header {int.from_bytes(body[4:8], "little")}')
+pos = 8   # past "!<arch>\n"; each member: a 60-byte header, its body, padded to even
+while pos < len(data):
+    header = data[pos:pos + 60]
+    name, size = header[:16].decode().strip().rstrip('/'), int(header[48:58])
+    body = data[pos + 60:pos + 60 + size]
+    if int(header[16:28]) != epoch:
+        print(f'{name}: {int(header[16:28])}')
+    gzip_time(name, body)
+    if name.startswith(('control.tar', 'data.tar')):
+        with tarfile.open(fileobj=io.BytesIO(body)) as tar:
+            for member in tar:
+                if member.mtime != epoch:
+                    print(f'{name} {member.name}: {member.mtime}')
+                if member.isfile() and member.name.endswith('.gz'):
+                    gzip_time(member.name, tar.extractfile(member).read())
+    pos += 60 + size + size % 2
+EOF
+)
+check_eq "every time in the package is the last commit's ($epoch)" "$other_times" ""
+
+#=== the same layout from the install rules under another prefix, and its removal ===
 listing() { (cd "$1" && find . | sed 's|^\./||' | sort); }
-check_eq "cmake --install lays out what the package holds" "$(listing "$work/local")" "$(listing "$tree/usr")"
+install_into() {
+  "${KALV_CMAKE:-cmake}" --install "$build" --prefix "$1" --strip >>"$work/install.log" 2>&1 || fail "cmake --install --prefix $1"
+}
+# Into a new folder: the package's files, stripped, and the install's own
+# uninstall script and record. Its removal leaves nothing, not even the
+# folder.
+local_prefix="$work/local"
+install_into "$local_prefix"
+check_eq "cmake --install lays out what the package holds, and its uninstall script" "$(listing "$local_prefix")" \
+  "$( (listing "$tree/usr"; printf '%s\n' lib/kalvento/uninstall lib/kalvento/installed.txt) | sort)"
+for binary in lib/kalvento/kalvento lib/kalvento/lib/libSDL_bgi.so; do
+  check_eq "$binary installed stripped" "$(file -b "$local_prefix/$binary" | grep -o ', stripped')" ", stripped"
+done
 # The manual pages are written by the install, for the prefix it installs to.
 for page in man1 el/man1; do
   check_eq "the package's $page page names its program folder" \
     "$(zcat "$tree/usr/share/man/$page/kalvento.1.gz" | grep -o '^\.IR [^ ]*/kalvento/ ,$')" ".IR /usr/lib/kalvento/ ,"
   check_eq "the $page page of cmake --install names its program folder" \
-    "$(zcat "$work/local/share/man/$page/kalvento.1.gz" | grep -o '^\.IR [^ ]*/kalvento/ ,$')" ".IR $work/local/lib/kalvento/ ,"
+    "$(zcat "$local_prefix/share/man/$page/kalvento.1.gz" | grep -o '^\.IR [^ ]*/kalvento/ ,$')" ".IR $local_prefix/lib/kalvento/ ,"
 done
+"$local_prefix/lib/kalvento/uninstall" >>"$work/install.log" 2>&1 || fail "the uninstall script"
+check_eq "nothing left of the install" "$(if [ -e "$local_prefix" ]; then listing "$local_prefix"; else echo gone; fi)" gone
+# Into a folder where another program has its menu entry and an empty icon
+# folder of a size this program uses too, installed twice (an upgrade): the
+# removal leaves those as they were, and takes the folders the first
+# install made.
+shared_prefix="$work/shared"
+mkdir -p "$shared_prefix/share/applications" "$shared_prefix/share/icons/hicolor/48x48/apps"
+echo other >"$shared_prefix/share/applications/other.desktop"
+before_install=$(listing "$shared_prefix")
+install_into "$shared_prefix"
+install_into "$shared_prefix"
+"$shared_prefix/lib/kalvento/uninstall" >>"$work/install.log" 2>&1 || fail "the uninstall script after two installs"
+check_eq "the uninstall leaves what others put there, and only that" "$(listing "$shared_prefix")" "$before_install"
 
 #=== the package's program, run ===
 # A folder as dpkg leaves one: root's, without write bits. Its path has no
 # "tmp" in it, so the program takes it for an installed program (not one
 # run from an image) and checks for its library beside it.
 installed=$(mktemp -d /opt/kalvento-package.XXXXXX)
+writable=
 cleanup_installed() {
   [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
   chmod -R u+w "$installed" 2>/dev/null
-  rm -rf "$installed"
+  rm -rf "$installed" ${writable:+"$writable"}
   cleanup
 }
 trap cleanup_installed EXIT
@@ -129,21 +217,31 @@ dpkg-deb -x "$deb" "$installed"
 chown -R root:root "$installed"
 chmod -R a-w "$installed"
 chmod a+rx "$installed"
-state_of_installed() {
-  (cd "$installed" && find . -printf '%p %y %s %m %U %T@ %l\n' | sort &&
+# Every file, link and folder of a tree: its type, size, mode, owner, times
+# of change, link target and contents.
+state_of() {
+  (cd "$1" && find . -printf '%p %y %s %m %U %T@ %C@ %l\n' | sort &&
     find . -type f -exec md5sum {} + | sort)
 }
-before=$(state_of_installed)
+# start_from TREE: the program of the extracted package at TREE, started
+# through its usr/bin/kalvento as the test user; once its window ($wid) is
+# there and it waits, whether it found its folder through the link. Fails
+# when no window comes.
+start_from() {
+  start_program "$1/usr/bin/kalvento"
+  wid=$(find_window)
+  if [ -z "$wid" ]; then
+    fail "no window from $1"
+    return 1
+  fi
+  settle
+  check_eq "the program folder found through the link" "$(head -1 "$work/out")" "path = $1/usr/lib/kalvento/"
+}
+before=$(state_of "$installed")
 
 start_x
 fresh_home
-start_program "$installed/usr/bin/kalvento"
-wid=$(find_window)
-if [ -z "$wid" ]; then
-  fail "no window"
-else
-  settle
-  check_eq "the program folder found through the link" "$(head -1 "$work/out")" "path = $installed/usr/lib/kalvento/"
+if start_from "$installed"; then
   check_eq "the window's title" "$(window_title "$wid")" "Ημερολόγιο & Εορτολόγιο - Kalvento v.$version"
   check_eq "the window's class and icon" "$("$xprobe" identity "$wid")" "class $app_id $app_id
 icons 64x64"
@@ -155,5 +253,20 @@ check_eq "status after SIGTERM" "$exit_status" 0
 check_eq "the notes saved at the quit" "$(file_bytes "$settings/draftnotes.dat" 2>/dev/null)" "$default_notes"
 check_eq "the user's files" "$(ls "$settings" | tr '\n' ' ')" \
   "NotesBox.dat TMP UserFonts.dat UserToDo.dat draftnotes.dat kalvento.lock "
-check_eq "the installed folder as it was" "$(state_of_installed)" "$before"
+check_eq "the installed folder as it was" "$(state_of "$installed")" "$before"
+
+#=== run from a copy the program may write ===
+# The folder above cannot change, whatever the program tries there; this
+# copy belongs to the test user, and the program must leave it as it is.
+writable=$(mktemp -d /opt/kalvento-writable.XXXXXX)
+cp -a "$installed/." "$writable/"
+chown -R "$tuser:" "$writable"
+chmod -R u+w "$writable"
+before=$(state_of "$writable")
+if start_from "$writable"; then
+  kill -TERM "$prog_pid"
+fi
+wait_exit 20
+check_eq "status after SIGTERM, from the writable copy" "$exit_status" 0
+check_eq "the writable copy as it was" "$(state_of "$writable")" "$before"
 finish
