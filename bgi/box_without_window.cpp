@@ -17,17 +17,17 @@
 // SDL's child in it; this process waits on the group's end and on the quit
 // signals' pipe together, and a quit ends the whole group. SIGKILL: the box
 // holds nothing to save, and it reaches the box however its signals stand.
-bgi_box_end bgi_box_without_window(const char *title, const char *text) {
-  if (bgi::quit_signal_pending()) return bgi_box_end::quit;
+void bgi_box_without_window(const char *title, const char *text) {
+  if (bgi::quit_signal_pending()) return;
   // Open in the box's processes alone: it reads as ended once all of them
   // have ended.
   int box_open[2];
-  if (pipe2(box_open, O_CLOEXEC) != 0) return bgi_box_end::not_shown;
+  if (pipe2(box_open, O_CLOEXEC) != 0) return;
   const pid_t box = fork();
   if (box < 0) {
     close(box_open[0]);
     close(box_open[1]);
-    return bgi_box_end::not_shown;
+    return;
   }
   if (box == 0) {
     setpgid(0, 0);
@@ -36,7 +36,8 @@ bgi_box_end bgi_box_without_window(const char *title, const char *text) {
     // from the environment: in one that is not installed or not UTF-8, the
     // Greek would show as nothing or as Latin letters.
     setenv("LC_ALL", "C.UTF-8", 1);
-    _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0 ? 0 : 1);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+    _exit(0);
   }
   setpgid(box, box);   // as the child does: the group exists whichever runs first
   close(box_open[1]);
@@ -59,9 +60,6 @@ bgi_box_end bgi_box_without_window(const char *title, const char *text) {
   while (read(box_open[0], &none, 1) < 0 && errno == EINTR) {
   }
   close(box_open[0]);
-  int status = 0;
-  while (waitpid(box, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(box, nullptr, 0) < 0 && errno == EINTR) {
   }
-  if (quit) return bgi_box_end::quit;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? bgi_box_end::closed : bgi_box_end::not_shown;
 }

@@ -204,9 +204,9 @@ bool bgi_quit_waiting();
 // of its own, which opens its own connection to the display. Waits until
 // the user closes the box (OK, Return, Escape) or a quit signal comes; a
 // quit signal ends the box, and with one come already (and not yet handed
-// out by a wait) no box is shown at all.
-enum class bgi_box_end { closed, quit, not_shown };
-bgi_box_end bgi_box_without_window(const char *title, const char *text);
+// out by a wait) no box is shown at all. Nothing is told of how it ended:
+// the one caller ends the program either way.
+void bgi_box_without_window(const char *title, const char *text);
 // Where the program cannot go on from a lost connection (met inside SDL's
 // wait for the server's answer to a window's show or hide, in SDL_Quit, or
 // on SDL's second connection), the library ends the session itself: it
