@@ -2650,6 +2650,44 @@ TEST_F(UserFiles, ANotesSaveThatFailsAsTheProgramQuitsIsToldOnce) {
     }
 }
 
+// Each try of a quit that fails tells its own failure: the box shown at exit
+// is the last try's, with that try's advice, not the first's. Here the
+// fonts' save as the quit closes a window finds no temporary file can be
+// made, and the exit step's fails in its sync, or the other way round.
+TEST_F(UserFiles, AFileThatFailsTwiceInAQuitIsToldByItsLastTry) {
+  const struct {
+    th::write_step in_quit, at_exit;
+    const char *advice;   // the box's: the exit step's failure
+  } cases[] = {
+      {th::write_step::open, th::write_step::sync, "Προτείνεται o έλεγχος του δίσκου!"},   // a Latin o
+      {th::write_step::sync, th::write_step::open, "Προτείνεται ο έλεγχος του δίσκου!"},
+  };
+  const fs::path fonts = settings / "UserFonts.dat";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.advice);
+    first_session();
+    ASSERT_TRUE(start());
+    pagkosm_font = 20;
+    boxes.clear();
+    {
+      const std::shared_ptr<void> failing = th::stop_at(c.in_quit, false, 0);
+      const quit_asked quit;
+      EXPECT_FALSE(save_fonts_file());
+    }
+    EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
+    {
+      const std::shared_ptr<void> failing = th::stop_at(c.at_exit, false, 0);
+      finish();
+    }
+    EXPECT_EQ(read_file(fonts), default_fonts);
+    ASSERT_EQ(boxes.size(), 1u) << "told once";
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+    EXPECT_EQ(boxes[0].text1, fonts.string());
+    EXPECT_EQ(boxes[0].text2, c.advice);
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+  }
+}
+
 // A read-only disk is no read-only file: no marker, temporary file or copy
 // can be made on it, so nothing can be kept beside a changed file, and each
 // save fails with the box of a file that could not be written and the
