@@ -215,6 +215,7 @@ struct write_plan {
   // states): replaced whatever its mode, as it is the program's to write.
   bool scratch = false;
 };
+// The last number a new name beside a file takes (write_plan::new_name).
 inline constexpr int last_number_beside = 99;
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
 std::string folder_of(const std::string &path);   // up to and with its last '/'
