@@ -3,6 +3,7 @@
 // old file whole.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,32 +18,45 @@ namespace {
 
 /*=== putting a written file in place ===*/
 
-// Renames temp (open at fd) to `name`, or with a new name wanted, to `name`
-// only where nothing has that name, else to the first free one of name-2,
-// name-3 ... (the number before the name's last `kept_end` bytes), which
-// `name` then holds.
-//
 // NFS retries a rename whose reply was lost, and the retry, finding no file
 // at the old name, answers ENOENT though the first was made: when the file
 // at `name` is then the one open at fd, it is in place. When another file
 // stands there, another run's save came right after this one's: that file
 // stays, the conflict it is (write_replaced).
+write_result renamed_though_lost(int folder, int fd, const std::string &name) {
+  struct stat written, there;
+  if (errno != ENOENT || fstat(fd, &written) != 0 || fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+    return write_failed;
+  return same_file(written, there) ? write_done : write_replaced;
+}
+
+// before + "-n" + after, with before cut short where the whole would pass
+// the longest name a folder takes: a name of 255 bytes has its copy beside
+// it too.
+std::string numbered(const std::string &before, int n, const std::string &after) {
+  const std::string number = "-" + std::to_string(n) + after;
+  const size_t room = NAME_MAX > number.size() ? NAME_MAX - number.size() : 0;
+  return before.substr(0, whole_letters_within(before, room)) + number;
+}
+
+// Renames temp (open at fd) to `name`, or with a new name wanted, to `name`
+// only where nothing has that name, else to the first free one of name-2,
+// name-3 ... name-<last_number_beside> (the number before the name's last
+// `kept_end` bytes), which `name` then holds. A rename made though its
+// reply was lost is found made (renamed_though_lost) for a new name too.
 write_result put_in_place(int folder, int fd, const std::string &temp, std::string &name, const write_plan &plan) {
   if (!plan.new_name) {
     if (renameat(folder, temp.c_str(), folder, name.c_str()) == 0) return write_done;
-    struct stat written, there;
-    if (errno != ENOENT || fstat(fd, &written) != 0 || fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
-      return write_failed;
-    return same_file(written, there) ? write_done : write_replaced;
+    return renamed_though_lost(folder, fd, name);
   }
   const size_t stem = name.size() - std::min(plan.kept_end, name.size());
   const std::string before = name.substr(0, stem), after = name.substr(stem);
-  for (int n = 2; n < 10000; n++) {
+  for (int n = 2;; n++) {
     if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return write_done;
-    if (errno != EEXIST) return write_failed;
-    name = before + "-" + std::to_string(n) + after;
+    if (errno != EEXIST) return renamed_though_lost(folder, fd, name);
+    if (n > last_number_beside) return write_failed;
+    name = numbered(before, n, after);
   }
-  return write_failed;
 }
 
 /*=== what stands at the name ===*/

@@ -17,12 +17,16 @@ namespace user_files {
 
 /*=== names ===*/
 
-std::string temporary_stem(const std::string &name) {
-  const size_t room = NAME_MAX - 1 - strlen(temporary_mark) - temporary_letters_count;
+size_t whole_letters_within(const std::string &name, size_t room) {
   size_t keep = std::min(name.size(), room);
   if (keep < name.size())
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) keep--;
-  return "." + name.substr(0, keep) + temporary_mark;
+  return keep;
+}
+
+std::string temporary_stem(const std::string &name) {
+  const size_t room = NAME_MAX - 1 - strlen(temporary_mark) - temporary_letters_count;
+  return "." + name.substr(0, whole_letters_within(name, room)) + temporary_mark;
 }
 
 // Without the kernel's random bytes (early at boot) the clock and the

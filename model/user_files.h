@@ -246,8 +246,11 @@ write_result write_file_whole(const std::string &path, const void *data, size_t 
 // (write_place::document). A rename that NFS made though its reply was
 // lost, with another file put at the name right after it (write_replaced),
 // leaves that file as it is: the document is written again beside it under
-// a name that replaces nothing, its own with -2, -3 ... before the
-// extension ("Φεβ.2024-2.txt"), and the console says so.
+// a name that replaces nothing, its own with -2, -3 ... -99 before the
+// extension ("Φεβ.2024-2.txt"), and the console says so. A name too long
+// for the number (254 or 255 bytes) is cut short before it, never inside a
+// UTF-8 letter, and `path` is the name written. A rename there that NFS
+// made though its reply was lost is found made.
 struct document_written {
   write_result result = write_failed;   // write_done: the document is in `path`
   std::string path;   // the name asked for, or the new name beside it

@@ -135,9 +135,14 @@ inline constexpr const char *temporary_mark = ".kalv-tmp-";
 inline constexpr size_t temporary_letters_count = 6;
 inline constexpr char temporary_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
+// The length of the longest start of `name` that fits in `room` bytes and
+// ends between two UTF-8 letters, never inside one (a Greek letter is two
+// bytes): where a name is cut short to make room in the longest name a
+// folder takes.
+size_t whole_letters_within(const std::string &name, size_t room);
 // The temporary name of a file called `name` but its letters: "." + name +
-// temporary_mark, the name cut short (never inside a UTF-8 letter) when
-// the whole would pass the longest name a folder takes.
+// temporary_mark, the name cut short (whole_letters_within) when the whole
+// would pass the longest name a folder takes.
 std::string temporary_stem(const std::string &name);
 std::string temporary_letters_drawn();
 // A new file `name` in the folder, made only where no file has that name
@@ -198,15 +203,20 @@ struct write_plan {
   const std::function<bool()> *last_look = nullptr;
   // A new file that must replace nothing (a copy beside a file): its name
   // is claimed by a rename that fails where the name is taken, and the next
-  // of name-2, name-3 ... is tried then. The path taken is written here.
+  // of name-2, name-3 ... up to name-<last_number_beside> is tried then
+  // (none free: write_failed). The path taken is written here.
   std::string *new_name = nullptr;
   // With new_name, the numbers go before the name's last kept_end bytes
-  // (a document's extension: "report-2.txt").
+  // (a document's extension: "report-2.txt"). Where a number would make the
+  // name longer than a folder takes, the part before them is cut short
+  // (never inside a UTF-8 letter).
   size_t kept_end = 0;
   // One of the program's own scratch files (the notes editor's undo
   // states): replaced whatever its mode, as it is the program's to write.
   bool scratch = false;
 };
+// The last number a new name beside a file takes (write_plan::new_name).
+inline constexpr int last_number_beside = 99;
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
 std::string folder_of(const std::string &path);   // up to and with its last '/'
 // A folder opened to write into and clear, through links.

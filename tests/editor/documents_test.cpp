@@ -390,14 +390,20 @@ TEST_F(NotesDocuments, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile) {
 // A document whose rename NFS made though its reply was lost, with another
 // program's file put at its name right after it: that file stays, the
 // document goes beside it under the name the box gives, and Save writes
-// that one from then on, never the other. When the document cannot be
-// written beside it either, the box says what happened (no disk error) and
-// the document is forgotten.
+// that one from then on, never the other. The rename beside it may lose its
+// reply too: the document is there all the same, and told so. When the
+// document cannot be written beside it either, the box says what happened
+// (no disk error) and the document is forgotten.
 TEST_F(NotesDocuments, ADocumentThatAnotherFileFollowedIsSavedBesideIt) {
-  live_editor e("notes", NL, NT, NR, NB);
   const fs::path file = docs / "n.inp", beside = docs / "n-2.inp";
-  for (bool written_beside : {true, false}) {
-    SCOPED_TRACE(written_beside ? "written beside" : "not written beside either");
+  enum class beside_rename { made, reply_lost, fails };
+  for (beside_rename rename : {beside_rename::made, beside_rename::reply_lost, beside_rename::fails}) {
+    const bool written_beside = rename != beside_rename::fails;
+    SCOPED_TRACE(rename == beside_rename::made         ? "written beside"
+                 : rename == beside_rename::reply_lost ? "written beside, the reply lost"
+                                                       : "not written beside either");
+    notes_reset_for_tests();
+    live_editor e("notes", NL, NT, NR, NB);
     fs::remove_all(docs);
     fs::create_directories(docs);
     reports.clear();
@@ -406,7 +412,14 @@ TEST_F(NotesDocuments, ADocumentThatAnotherFileFollowedIsSavedBesideIt) {
       const th::system_call_scope calls;
       int replaced = 0;
       th::another_file_right_after_rename(file.filename(), "theirs", 1, replaced);
-      if (!written_beside) th::stand_in.renameat2 = th::failing_noreplace;
+      if (rename == beside_rename::fails) th::stand_in.renameat2 = th::failing_noreplace;
+      if (rename == beside_rename::reply_lost)
+        th::stand_in.renameat2 = [&](int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+          if (th::real_renameat2(from_folder, from, to_folder, to, flags) != 0) return -1;
+          if (beside.filename() != to) return 0;
+          errno = ENOENT;
+          return -1;
+        };
       testing::internal::CaptureStdout();
       EXPECT_EQ(choose(e, SAVE_AS), written_beside);
       const std::string console = testing::internal::GetCapturedStdout();

@@ -2650,6 +2650,44 @@ TEST_F(UserFiles, ANotesSaveThatFailsAsTheProgramQuitsIsToldOnce) {
     }
 }
 
+// Each try of a quit that fails tells its own failure: the box shown at exit
+// is the last try's, with that try's advice, not the first's. Here the
+// fonts' save as the quit closes a window finds no temporary file can be
+// made, and the exit step's fails in its sync, or the other way round.
+TEST_F(UserFiles, AFileThatFailsTwiceInAQuitIsToldByItsLastTry) {
+  const struct {
+    th::write_step in_quit, at_exit;
+    const char *advice;   // the box's: the exit step's failure
+  } cases[] = {
+      {th::write_step::open, th::write_step::sync, "Προτείνεται o έλεγχος του δίσκου!"},   // a Latin o
+      {th::write_step::sync, th::write_step::open, "Προτείνεται ο έλεγχος του δίσκου!"},
+  };
+  const fs::path fonts = settings / "UserFonts.dat";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.advice);
+    first_session();
+    ASSERT_TRUE(start());
+    pagkosm_font = 20;
+    boxes.clear();
+    {
+      const std::shared_ptr<void> failing = th::stop_at(c.in_quit, false, 0);
+      const quit_asked quit;
+      EXPECT_FALSE(save_fonts_file());
+    }
+    EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
+    {
+      const std::shared_ptr<void> failing = th::stop_at(c.at_exit, false, 0);
+      finish();
+    }
+    EXPECT_EQ(read_file(fonts), default_fonts);
+    ASSERT_EQ(boxes.size(), 1u) << "told once";
+    EXPECT_EQ(boxes[0].msg, in_user_language(msg::file_failed));
+    EXPECT_EQ(boxes[0].text1, fonts.string());
+    EXPECT_EQ(boxes[0].text2, c.advice);
+    EXPECT_EQ(temporaries(settings), std::vector<std::string>{});
+  }
+}
+
 // A read-only disk is no read-only file: no marker, temporary file or copy
 // can be made on it, so nothing can be kept beside a changed file, and each
 // save fails with the box of a file that could not be written and the
@@ -3220,23 +3258,50 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
 // A document whose rename NFS made though its reply was lost, with another
 // program's file put at its name right after it: that file stays, and the
 // document is written again beside it under a name that replaces nothing,
-// numbered before its extension, which the console names. When that write
-// fails too, the document is on the disk nowhere, and the result says so.
+// numbered before its extension up to -99, which the console names. A name
+// with no room left for the number is cut short before it, between two
+// letters (Greek letters are two bytes). The rename beside may lose its
+// reply too: the document is there all the same. When no name beside is
+// free, or the write there fails, the document is on the disk nowhere, and
+// the result says so.
 TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
   const fs::path docs = home / "Documents";
+  const auto greek = [](size_t letters) {
+    std::string s;
+    for (size_t i = 0; i < letters; i++) s += "λ";
+    return s;
+  };
+  const auto numbered = [](const std::string &stem, int from, int to, const std::string &ext) {
+    std::vector<std::string> names;
+    for (int n = from; n <= to; n++) names.push_back(stem + "-" + std::to_string(n) + ext);
+    return names;
+  };
+  enum class beside_rename { made, reply_lost, fails };
   const struct {
-    const char *name;
+    std::string name;
     std::vector<std::string> taken;   // files of the user's beside it
-    const char *beside;   // "": the write beside fails
+    std::string beside;   // "": the document is nowhere
+    beside_rename rename = beside_rename::made;
   } cases[] = {
       {"Φεβ.2024.txt", {}, "Φεβ.2024-2.txt"},
       {"Φεβ.2024.txt", {"Φεβ.2024-2.txt"}, "Φεβ.2024-3.txt"},
       {"notes", {}, "notes-2"},
       {".hidden", {}, ".hidden-2"},
-      {"_Year_2024.bmp", {}, ""},
+      {"Φεβ.2024.txt", {}, "Φεβ.2024-2.txt", beside_rename::reply_lost},
+      {"Φεβ.2024.txt", numbered("Φεβ.2024", 2, 98, ".txt"), "Φεβ.2024-99.txt"},
+      {"Φεβ.2024.txt", numbered("Φεβ.2024", 2, 99, ".txt"), ""},
+      // 253 bytes: the number fits; 254 and 255: a cut inside the last
+      // letter goes back to its start.
+      {greek(124) + "x.txt", {}, greek(124) + "x-2.txt"},
+      {greek(125) + ".txt", {}, greek(124) + "-2.txt"},
+      {greek(125) + "x.txt", {}, greek(124) + "-2.txt"},
+      {greek(125) + "x.txt", numbered(greek(124), 2, 9, ".txt"), greek(124) + "-10.txt"},
+      {greek(125) + "x.txt", {}, greek(124) + "-2.txt", beside_rename::reply_lost},
+      {"_Year_2024.bmp", {}, "", beside_rename::fails},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.taken.size()) + " taken");
+    SCOPED_TRACE(std::to_string(c.name.size()) + " bytes: " + c.name + ", " + std::to_string(c.taken.size()) +
+                 " taken, beside " + c.beside);
     fs::remove_all(docs);
     fs::create_directories(docs);
     for (const std::string &t : c.taken) write_file(docs / t, as_bytes("mine"));
@@ -3244,22 +3309,31 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
     document_written w;
     {
       const th::system_call_scope calls;
-      int replaced = 0;
+      int replaced = 0, lost = 0;
       th::another_file_right_after_rename(c.name, "theirs", 1, replaced);
-      if (!*c.beside) th::stand_in.renameat2 = th::failing_noreplace;
+      if (c.rename == beside_rename::fails) th::stand_in.renameat2 = th::failing_noreplace;
+      if (c.rename == beside_rename::reply_lost)
+        th::stand_in.renameat2 = [&](int from_folder, const char *from, int to_folder, const char *to, unsigned flags) {
+          if (th::real_renameat2(from_folder, from, to_folder, to, flags) != 0) return -1;
+          if (to != c.beside) return 0;
+          lost++;
+          errno = ENOENT;
+          return -1;
+        };
       testing::internal::CaptureStdout();
       w = write_document_file(file.string(), "ours", 4);
       console = testing::internal::GetCapturedStdout();
       EXPECT_EQ(replaced, 1);
+      EXPECT_EQ(lost, c.rename == beside_rename::reply_lost ? 1 : 0);
     }
     EXPECT_TRUE(w.beside);
     EXPECT_EQ(read_file(file), as_bytes("theirs"));
     for (const std::string &t : c.taken) EXPECT_EQ(read_file(docs / t), as_bytes("mine"));
     EXPECT_EQ(temporaries(docs), std::vector<std::string>{});
-    if (!*c.beside) {
+    if (c.beside.empty()) {
       EXPECT_EQ(w.result, write_replaced);
       EXPECT_EQ(w.path, file.string());
-      EXPECT_EQ(listing(docs), std::vector<std::string>{c.name});
+      EXPECT_EQ(listing(docs).size(), c.taken.size() + 1);
       EXPECT_NE(console.find(file.string() + ": another file was put at its name right after it was saved, and stays; "
                                              "this one could not be saved under another name beside it"),
                 std::string::npos)
