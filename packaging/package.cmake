@@ -201,7 +201,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 # What it uses when installed: the file dialog, the keyboard-layout probe,
 # the Greek locale; the report editors and browsers it looks for.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "yad, x11-xkb-utils, locales")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | kwrite | geany | featherpad | kate, firefox-esr | firefox | google-chrome-stable")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | xed | kwrite | geany | featherpad | kate, firefox-esr | firefox | google-chrome-stable")
 file(READ ${PACKAGING_SRC}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -41,7 +41,7 @@ for library in libc6 libsdl2-2.0-0 libx11-6 'libstdc\+\+6'; do
   check_eq "Depends names $library" "$(grep -cE "(^|, )$library \(>= [^)]+\)" <<<"$depends")" 1
 done
 check_eq "Depends: nothing of the program's own" "$(grep -c -i bgi <<<"$depends" || true)" 0
-for program in gedit kwrite geany featherpad kate firefox-esr; do
+for program in xed gedit kwrite geany featherpad kate firefox-esr; do
   check_eq "Suggests names $program" "$(grep -cw -- "$program" <<<"$(field Suggests)")" 1
 done
 
