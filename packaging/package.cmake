@@ -32,7 +32,7 @@ endforeach()
 # user can run the program installed: each rule gives its files' modes, the
 # folders copied whole take the default below, and the first step of the
 # install makes the folders the files go to (and those above them) with it
-# (packaging/install_steps.cmake). The program writes nothing there.
+# (packaging/install_steps.cmake).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(KALV_READ_ONLY OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
