@@ -25,29 +25,22 @@ check_eq "the build made the install's manifest" "$(test -f "$build/install_mani
 
 #=== the package ===
 # pack FOLDER UMASK: the package, made from the build folder into FOLDER
-# under UMASK.
+# under UMASK; the log in FOLDER.log.
 pack() {
   mkdir -p "$1"
-  if ! (umask "$2" && cd "$build" && "${KALV_CPACK:-cpack}" -G DEB -B "$1" >"$1.log" 2>&1); then
-    cat "$1.log" >&2
-    fail "cpack made no package under umask $2"
-    finish
-  fi
+  (umask "$2" && cd "$build" && "${KALV_CPACK:-cpack}" -G DEB -B "$1" >"$1.log" 2>&1)
 }
-pack "$work/deb" 022
+if ! pack "$work/deb" 022; then
+  cat "$work/deb.log" >&2
+  fail "cpack made no package"
+  finish
+fi
 deb="$work/deb/kalvento_${version}_${arch}.deb"
 check_eq "the package's file name" "$(cd "$work/deb" && ls ./*.deb)" "./kalvento_${version}_${arch}.deb"
 chmod -R a+rX "$work/deb"
-# Whatever the umask of whoever packs (0700 folders and 0600 files under
-# 077, which only root could read once installed), every folder in the
-# package is 0755, every file 0644 and the program 0755: made under umask
-# 077 the package is the same bytes.
-pack "$work/deb-077" 077
-check_eq "the package made under umask 077 is the one made under 022" \
-  "$(cmp "$deb" "$work/deb-077/kalvento_${version}_${arch}.deb" 2>&1 && echo same)" same
-check_eq "every folder in the package 0755, every file 0644, the program 0755" \
-  "$(dpkg-deb -c "$work/deb-077/kalvento_${version}_${arch}.deb" | awk '{ print $1, $6 }' |
-    grep -v -E '^(drwxr-xr-x|-rw-r--r--|lrwxrwxrwx) ' | grep -v -x -F -- '-rwxr-xr-x ./usr/lib/kalvento/kalvento' || true)" ""
+# The same package made under umask 077, compared below: made meanwhile.
+pack "$work/deb-077" 077 &
+strict_pack=$!
 
 field() { dpkg-deb -f "$deb" "$1"; }
 check_eq "Package" "$(field Package)" kalvento
@@ -95,6 +88,21 @@ if ! appstreamcli validate --no-net "$tree/usr/share/metainfo/$app_id.metainfo.x
   fail "appstreamcli validate"
 fi
 cat "$work/appstream"
+
+#=== under any umask ===
+# Whatever the umask of whoever packs (0700 folders and 0600 files under
+# 077, which only root could read once installed), every folder in the
+# package is 0755, every file 0644 and the program 0755: made under umask
+# 077 the package is the same bytes.
+if ! wait "$strict_pack"; then
+  cat "$work/deb-077.log" >&2
+  fail "cpack made no package under umask 077"
+fi
+check_eq "the package made under umask 077 is the one made under 022" \
+  "$(cmp "$deb" "$work/deb-077/kalvento_${version}_${arch}.deb" 2>&1 && echo same)" same
+check_eq "every folder in the package 0755, every file 0644, the program 0755" \
+  "$(dpkg-deb -c "$work/deb-077/kalvento_${version}_${arch}.deb" 2>&1 | awk '{ print $1, $6 }' |
+    grep -v -E '^(drwxr-xr-x|-rw-r--r--|lrwxrwxrwx) ' | grep -v -x -F -- '-rwxr-xr-x ./usr/lib/kalvento/kalvento' || true)" ""
 
 #=== what it holds ===
 desktop_line() { sed -n "s/^$1=//p" "$tree/usr/share/applications/$app_id.desktop"; }
