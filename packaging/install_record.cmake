@@ -1,10 +1,11 @@
 # Included by the install script (packaging/package.cmake): an install into
 # a prefix leaves beside the program a record of what it put there,
 # installed.txt, and the script that removes exactly that, uninstall
-# (packaging/uninstall.sh): every file it installed, and every folder it
-# made, where that folder is empty again. A folder that was there before
-# the install (share/applications, an icon size that other programs use)
-# is never one it made.
+# (packaging/uninstall.sh): every file it installed, as long as it is still
+# what the install put there (the record holds each file's SHA-256), and
+# every folder it made, where that folder is empty again. A folder that was
+# there before the install (share/applications, an icon size that other
+# programs use) is never one it made.
 #
 # CMake's own install_manifest.txt in the build folder cannot serve: it
 # lists files alone, and cpack's install rewrites it with the paths of the
@@ -14,7 +15,7 @@
 #
 # Given by the install rules: KALV_RECORD_BUILD_DIR (the build folder),
 # KALV_RECORD_SOURCE_DIR and KALV_RECORD_PROGRAM_DIR (the program folder,
-# relative to the prefix).
+# relative to the prefix); packaging/install_steps.cmake is included first.
 
 # KALV_RECORDING: whether this install records itself: not a staged one,
 # and only into a prefix given as a full path (the record's paths hold it).
@@ -29,14 +30,15 @@ endif()
 #=== before the first file ===
 # The folders this install will make: it installs into a scratch folder
 # first (a staged install, which records nothing) and takes the folders
-# there that the machine lacks. Sets KALV_RECORD_MADE in the install script.
+# there that the machine lacks. The scratch folder is a temporary one, not
+# in the build folder, which an install as root must leave as it is. Sets
+# KALV_RECORD_MADE in the install script.
 function(kalvento_record_begin)
   # Never from the scratch install itself, which would start another.
   if(NOT KALV_RECORDING)
     return()
   endif()
-  set(scratch "${KALV_RECORD_BUILD_DIR}/packaging/install-layout")
-  file(REMOVE_RECURSE "${scratch}")
+  kalvento_scratch_folder(scratch)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${scratch}"
             "${CMAKE_COMMAND}" "-DCMAKE_INSTALL_PREFIX=${CMAKE_INSTALL_PREFIX}"
@@ -72,39 +74,66 @@ function(kalvento_record_folders root path result)
 endfunction()
 
 #=== after the last file ===
-# The uninstall script and the record, which lists the files installed and
-# the folders made (each a line: "file PATH", "folder PATH"). A record of an
-# earlier install into the same prefix is taken in: the folders that one
-# made are still the install's, and files it installed that this one no
-# longer does are still to be removed.
+# The uninstall script and the record, which lists the files installed, each
+# with the SHA-256 of its content (of its target, for a link), and the
+# folders made, a line each: "file SUM PATH", "link SUM PATH", "folder PATH".
+# The record does not list itself. A record of an earlier install into the
+# same prefix is taken in: the folders that one made are still the
+# install's, and files it installed that this one no longer does are still
+# to be removed, as long as they hold what it installed.
 function(kalvento_record_end)
   set(program "${CMAKE_INSTALL_PREFIX}/${KALV_RECORD_PROGRAM_DIR}")
   set(record "${program}/installed.txt")
   file(INSTALL DESTINATION "${program}" TYPE PROGRAM
        FILES "${KALV_RECORD_SOURCE_DIR}/packaging/uninstall.sh" RENAME uninstall)
-  set(files ${CMAKE_INSTALL_MANIFEST_FILES} "${record}")
+  set(paths ${CMAKE_INSTALL_MANIFEST_FILES})
+  list(REMOVE_ITEM paths "${record}")
   set(folders ${KALV_RECORD_MADE})
   if(EXISTS "${record}")
     file(STRINGS "${record}" earlier)
     foreach(line ${earlier})
-      if(line MATCHES "^(file|folder) (.+)$")
-        set(kind ${CMAKE_MATCH_1})
+      if(line MATCHES "^(file|link) [0-9a-f]+ (/.+)$" OR line MATCHES "^(file) (/.+)$")
+        # A file of the earlier install, still there: its line stands unless
+        # this install installed the file again (a record of an older
+        # install holds no sums: such a file is taken as it is now).
         set(path "${CMAKE_MATCH_2}")
-        if(kind STREQUAL "file" AND (EXISTS "${path}" OR IS_SYMLINK "${path}"))
-          list(APPEND files "${path}")
-        elseif(kind STREQUAL "folder" AND IS_DIRECTORY "${path}")
-          list(APPEND folders "${path}")
+        if(NOT path STREQUAL record AND (EXISTS "${path}" OR IS_SYMLINK "${path}"))
+          list(APPEND paths "${path}")
+          string(SHA256 key "${path}")
+          if(line MATCHES "^(file|link) [0-9a-f]+ ")
+            set(earlier_${key} "${line}")
+          endif()
+        endif()
+      elseif(line MATCHES "^folder (.+)$")
+        if(IS_DIRECTORY "${CMAKE_MATCH_1}")
+          list(APPEND folders "${CMAKE_MATCH_1}")
         endif()
       endif()
     endforeach()
   endif()
-  list(REMOVE_DUPLICATES files)
+  set(installed_now ${CMAKE_INSTALL_MANIFEST_FILES})
+  list(REMOVE_DUPLICATES paths)
+  list(SORT paths)
+  set(file_lines)
+  foreach(path ${paths})
+    string(SHA256 key "${path}")
+    list(FIND installed_now "${path}" found)
+    if(found EQUAL -1 AND DEFINED earlier_${key})
+      list(APPEND file_lines "${earlier_${key}}")
+    elseif(IS_SYMLINK "${path}")
+      file(READ_SYMLINK "${path}" target)
+      string(SHA256 sum "${target}")
+      list(APPEND file_lines "link ${sum} ${path}")
+    else()
+      file(SHA256 "${path}" sum)
+      list(APPEND file_lines "file ${sum} ${path}")
+    endif()
+  endforeach()
   list(REMOVE_DUPLICATES folders)
-  list(SORT files)
   list(SORT folders)
   set(text "# What the install of kalvento into ${CMAKE_INSTALL_PREFIX} put there, for ${program}/uninstall\n")
-  foreach(file ${files})
-    string(APPEND text "file ${file}\n")
+  foreach(line ${file_lines})
+    string(APPEND text "${line}\n")
   endforeach()
   foreach(folder ${folders})
     string(APPEND text "folder ${folder}\n")

@@ -27,11 +27,20 @@ foreach(dir KALV_INSTALL_PROGRAM_DIR KALV_INSTALL_DATA_DIR CMAKE_INSTALL_BINDIR)
     message(FATAL_ERROR "${dir} must be relative to the install prefix, not ${${dir}}: the links between the folders are relative")
   endif()
 endforeach()
-# Folders made by the install belong to root and are readable by everyone,
-# whatever the umask of whoever installs.
+# Whatever the umask of whoever builds or installs, every folder the install
+# makes is 0755 and every file 0644, or 0755 for a program, so that every
+# user can run the program installed: each rule gives its files' modes, the
+# folders copied whole take the default below, and the first step of the
+# install makes the folders the files go to (and those above them) with it
+# (packaging/install_steps.cmake).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(KALV_READ_ONLY OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(KALV_INSTALL_FOLDERS
+    ${KALV_INSTALL_PROGRAM_DIR}/lib ${KALV_INSTALL_DATA_DIR} ${CMAKE_INSTALL_BINDIR}
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DATADIR}/icons/hicolor
+    ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_MANDIR}/el/man1 ${CMAKE_INSTALL_DOCDIR}
+    ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 set(PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
 set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
@@ -45,15 +54,17 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # An install into a prefix leaves lib/kalvento/uninstall, which removes it
 # again, and the record that script reads (packaging/install_record.cmake):
 # the folders the install will make are looked for before its first file,
-# the record is written after its last.
+# the record is written after its last. Then the folders are made, 0755.
 install(CODE "
   set(KALV_RECORD_BUILD_DIR \"${CMAKE_BINARY_DIR}\")
   set(KALV_RECORD_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
   set(KALV_RECORD_PROGRAM_DIR \"${KALV_INSTALL_PROGRAM_DIR}\")
+  include(\"${PACKAGING_SRC}/install_steps.cmake\")
   include(\"${PACKAGING_SRC}/install_record.cmake\")
   if(KALV_RECORDING)
     kalvento_record_begin()
-  endif()")
+  endif()
+  kalvento_make_folders(${KALV_INSTALL_FOLDERS})")
 
 #=== the program folder ===
 install(TARGETS kalvento RUNTIME DESTINATION ${KALV_INSTALL_PROGRAM_DIR})
@@ -141,7 +152,15 @@ add_custom_command(
   COMMAND gzip -9nc ${PACKAGING_SRC}/changelog > ${PACKAGING_OUT}/changelog.gz
   DEPENDS ${PACKAGING_SRC}/changelog
   COMMENT "Compressing the changelog")
-add_custom_target(installed_documents ALL DEPENDS ${PACKAGING_OUT}/changelog.gz)
+# CMake writes install_manifest.txt into the build folder at every install,
+# cpack's too: the build makes it first, so that an install as root rewrites
+# the file of whoever built, who can still write it afterwards, rather than
+# leave one of root's there.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/install_manifest.txt
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/install_manifest.txt
+  COMMENT "Making the install's manifest, for the install to rewrite")
+add_custom_target(installed_documents ALL DEPENDS ${PACKAGING_OUT}/changelog.gz ${CMAKE_BINARY_DIR}/install_manifest.txt)
 add_dependencies(kalvento_program installed_documents)
 install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         PERMISSIONS ${KALV_READ_ONLY})
@@ -151,24 +170,15 @@ install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_OUT}/changelog.gz DESTINATI
 # /usr/local by default), while cpack installs with /usr and
 # `cmake --install --prefix` with any. So the install itself writes each
 # page, with the version, the release's date and the program folder of the
-# prefix it installs to, and compresses it as the documents are, into
-# <mandir>/<section folder>/kalvento.1.gz.
-function(kalvento_manual_page source section_folder)
-  set(page ${PACKAGING_OUT}/man/${section_folder}/kalvento.1)
-  install(CODE "
-    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
-    set(KALV_RELEASE_DATE \"${KALV_RELEASE_DATE}\")
-    get_filename_component(KALV_PROGRAM_FOLDER \"\${CMAKE_INSTALL_PREFIX}/${KALV_INSTALL_PROGRAM_DIR}\" ABSOLUTE)
-    configure_file(\"${PACKAGING_SRC}/${source}\" \"${page}\" @ONLY)
-    execute_process(COMMAND gzip -9nc \"${page}\" OUTPUT_FILE \"${page}.gz\" RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-      message(FATAL_ERROR \"gzip failed on ${page}\")
-    endif()
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/${section_folder}\" TYPE FILE
-         PERMISSIONS ${KALV_READ_ONLY} FILES \"${page}.gz\")")
-endfunction()
-kalvento_manual_page(kalvento.1 man1)
-kalvento_manual_page(kalvento.el.1 el/man1)   # the Greek page, which man shows in a Greek locale
+# prefix it installs to, in a temporary folder outside the build folder, and
+# installs it compressed as <mandir>/<section folder>/kalvento.1.gz
+# (packaging/install_steps.cmake).
+install(CODE "
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(KALV_RELEASE_DATE \"${KALV_RELEASE_DATE}\")
+  kalvento_install_manual_page(\"${PACKAGING_SRC}/kalvento.1\" ${CMAKE_INSTALL_MANDIR} man1 ${KALV_INSTALL_PROGRAM_DIR})
+  # The Greek page, which man shows in a Greek locale.
+  kalvento_install_manual_page(\"${PACKAGING_SRC}/kalvento.el.1\" ${CMAKE_INSTALL_MANDIR} el/man1 ${KALV_INSTALL_PROGRAM_DIR})")
 
 # What lintian is told to leave, each with its reason (in the package only
 # for Debian's own check, but harmless anywhere).
@@ -201,11 +211,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 # What it uses when installed: the file dialog, the keyboard-layout probe,
 # the Greek locale; the report editors and browsers it looks for.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "yad, x11-xkb-utils, locales")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | kwrite | geany | featherpad | kate, firefox-esr | firefox | google-chrome-stable")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | xed | kwrite | geany | featherpad | kate, firefox-esr | firefox | google-chrome-stable")
 file(READ ${PACKAGING_SRC}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The files' times in the package: the last commit's (SOURCE_DATE_EPOCH).
 set(CPACK_PROJECT_CONFIG_FILE ${PACKAGING_SRC}/source_date.cmake)
 set(CPACK_KALV_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+# The package's members' modes: 0644, under any umask.
+set(CPACK_POST_BUILD_SCRIPTS ${PACKAGING_SRC}/member_modes.cmake)
+set(CPACK_KALV_PYTHON ${Python3_EXECUTABLE})
 include(CPack)

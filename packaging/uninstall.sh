@@ -3,8 +3,12 @@
 # `cmake --install` as lib/kalvento/uninstall), as installed.txt beside it
 # lists it (packaging/install_record.cmake): every file the install put
 # there, and then every folder the install made, deepest first, where it is
-# empty. A folder that was there before the install stays, and so does a
-# folder that now holds something else.
+# empty. A file whose content is no longer what was installed (the record
+# holds its SHA-256; for a link, that of its target) was put there by
+# someone else and stays, and says so; so does the folder that holds it. A
+# folder that was there before the install stays, and so does a folder that
+# now holds something else. The count tells the files it removed, not those
+# that were already gone.
 set -euo pipefail
 record="$(dirname "$(readlink -f "$0")")/installed.txt"
 if [ ! -f "$record" ]; then
@@ -15,23 +19,57 @@ files=()
 folders=()
 while IFS= read -r line; do
   case $line in
-    "file "*) files+=("${line#file }") ;;
+    "file "* | "link "*) files+=("$line") ;;
     "folder "*) folders+=("${line#folder }") ;;
   esac
 done <"$record"
 
-# A link is removed as itself, whatever it leads to.
-for file in "${files[@]}"; do
-  if [ -L "$file" ] || [ -f "$file" ]; then rm -f -- "$file"; fi
+sha256() { sha256sum | cut -d' ' -f1; }
+# Whether PATH is what the record's line installed there: a link with the
+# same target, or a file (not a link) with the same content.
+as_installed() {
+  local kind=$1 sum=$2 path=$3
+  if [ "$kind" = link ]; then
+    [ -L "$path" ] && [ "$(printf '%s' "$(readlink -- "$path")" | sha256)" = "$sum" ]
+  else
+    [ ! -L "$path" ] && [ -f "$path" ] && [ "$(sha256 <"$path")" = "$sum" ]
+  fi
+}
+removed=0
+kept=0
+gone=0
+for line in "${files[@]}"; do
+  kind=${line%% *}
+  rest=${line#* }
+  sum=${rest%% *}
+  path=${rest#* }
+  if [ ! -e "$path" ] && [ ! -L "$path" ]; then
+    gone=$((gone + 1))
+  elif as_installed "$kind" "$sum" "$path"; then
+    rm -f -- "$path"
+    removed=$((removed + 1))
+  else
+    echo "kept, as it is not what the install put there: $path"
+    kept=$((kept + 1))
+  fi
 done
+rm -f -- "$record"
 # In byte order a folder comes before everything inside it: the reverse
 # order takes each folder after its contents.
-kept=0
+kept_folders=0
 while IFS= read -r folder; do
   if [ -z "$folder" ] || [ ! -d "$folder" ]; then continue; fi
   if ! rmdir -- "$folder" 2>/dev/null; then
     echo "kept, as it is not empty: $folder"
-    kept=$((kept + 1))
+    kept_folders=$((kept_folders + 1))
   fi
 done < <(printf '%s\n' "${folders[@]}" | LC_ALL=C sort -r)
-echo "removed the ${#files[@]} files of kalvento's install, and the folders it made$([ "$kept" -eq 0 ] || echo " but $kept")"
+summary="removed $removed of the ${#files[@]} files of kalvento's install"
+if [ "$kept" -gt 0 ] || [ "$gone" -gt 0 ]; then
+  summary+=" ($kept kept as changed, $gone already gone)"
+fi
+summary+=", and the folders it made"
+if [ "$kept_folders" -gt 0 ]; then
+  summary+=" but $kept_folders"
+fi
+echo "$summary"

@@ -46,6 +46,35 @@ def years_of(text):
     return found
 
 
+def statement_part(text):
+    """(set of years, [holders]) of one line of a statement: the years before
+    or after the name, and each person of an "and"."""
+    text = TAIL.split(text)[0]
+    end = SENTENCE_END.search(text)
+    if end:
+        text = text[:end.start()]
+    text = ADDRESS.sub('', text.strip(PUNCTUATION))
+    years = set()
+    for pattern in (LEADING_YEARS, TRAILING_YEARS):
+        match = pattern.search(text)
+        if match:
+            years |= years_of(match.group(1))
+            text = (text[:match.start()] + text[match.end():]).strip(PUNCTUATION)
+    text = BY.sub('', text)
+    return years, [name.strip(PUNCTUATION) for name in AND.split(text) if name.strip(PUNCTUATION)]
+
+
+def before_mark(text, after_statement):
+    """What a notice writes on a mark's line before it, back to the end of
+    the sentence before; after_statement: whether an earlier statement
+    stands on that line, whose own words must not be taken for a holder."""
+    text = text.split('\n')[-1].rstrip(PUNCTUATION)
+    ends = list(SENTENCE_END.finditer(text))
+    if ends:
+        return text[ends[-1].end():]
+    return '' if after_statement else text
+
+
 def notice_holders(notice):
     """[(set of years, holder)] for each holder a copyright notice names.
 
@@ -53,27 +82,25 @@ def notice_holders(notice):
     "(c)" or "©", with the years before the holder ("2003-2022 SIL
     International", "2014 by (URW)++ Design & Development") or after it
     ("Takis Katsoulidis and George D. Matthiopoulos, 1993-2001"); a statement
-    that names several people with "and" gives each as a holder."""
+    that names several people with "and" gives each as a holder. A statement
+    whose line names no one after the mark has its holder before the mark
+    ("Foundry Ltd, Copyright 2010") or else on the line after it."""
     holders = []
-    statements = MARK.split(notice)[1:]   # what stands before the first is no statement
-    for statement in statements:
-        text = statement.split('\n')[0]
-        text = TAIL.split(text)[0]
-        end = SENTENCE_END.search(text)
-        if end:
-            text = text[:end.start()]
-        text = ADDRESS.sub('', text.strip(PUNCTUATION))
-        years = set()
-        for pattern in (LEADING_YEARS, TRAILING_YEARS):
-            match = pattern.search(text)
-            if match:
-                years |= years_of(match.group(1))
-                text = (text[:match.start()] + text[match.end():]).strip(PUNCTUATION)
-        text = BY.sub('', text)
-        for name in AND.split(text):
-            name = name.strip(PUNCTUATION)
-            if name:
-                holders.append((years, name))
+    marks = list(MARK.finditer(notice))
+    for index, mark in enumerate(marks):
+        start = marks[index - 1].end() if index else 0
+        stop = marks[index + 1].start() if index + 1 < len(marks) else len(notice)
+        lines = notice[mark.end():stop].split('\n')
+        years, names = statement_part(lines[0])
+        if not names:
+            earlier = notice[start:mark.start()]
+            before_years, names = statement_part(before_mark(earlier, index > 0 and '\n' not in earlier))
+            years |= before_years
+        if not names:
+            following = next((line for line in lines[1:] if line.strip()), '')
+            next_years, names = statement_part(following)
+            years |= next_years
+        holders.extend((years, name) for name in names)
     return holders
 
 

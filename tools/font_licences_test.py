@@ -49,6 +49,12 @@ class NoticeHolders(unittest.TestCase):
             ('Digitized data copyright 1992 Stone & Co, with Reserved Font Names "A" and "B"',
              [(years(1992), 'Stone & Co')]),
             ('A face of nobody\'s', []),
+            # the holder before the mark, or on the line after it
+            ('Foundry Ltd. Copyright 2010. All rights reserved.', [(years(2010), 'Foundry Ltd')]),
+            ('Made in Athens. Alpha Type, Copyright (c) 2001. Beta Type, Copyright 2002.',
+             [(years(2001), 'Alpha Type'), (years(2002), 'Beta Type')]),
+            ('Copyright (c) 2003\nBitstream, Inc. All Rights Reserved.', [(years(2003), 'Bitstream, Inc')]),
+            ('Copyright \u00a9\n\n2004-2006 Next Line Foundry\nLicensed to all', [(years(2004, 2006), 'Next Line Foundry')]),
         ]
         for notice, expected in cases:
             with self.subTest(notice=notice):

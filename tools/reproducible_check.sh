@@ -2,7 +2,10 @@
 # Whether the Debian package is reproducible: clones this checkout's commit
 # (HEAD, or the commit given with --commit) twice, into two folders whose
 # paths differ in length, makes the package in each with ./scripts/package.sh
-# one after the other, and compares the two packages byte for byte. When they
+# one after the other, the first under umask 022 and the second under 077
+# (which makes the checkout's and the build's files and folders the
+# builder's alone), and
+# compares the two packages byte for byte. When they
 # differ, diffoscope (Debian's package of that name) tells where, if it is
 # installed. Extra arguments go to ninja (for example -j4). Only committed
 # work is compared. Exit status 0 when the two are the same, 1 when not.
@@ -25,9 +28,12 @@ first="$scratch/a"
 second="$scratch/a-second-clone-in-a-folder-with-a-longer-path"
 debs=()
 for clone in "$first" "$second"; do
+  mask=022
+  if [ "$clone" = "$second" ]; then mask=077; fi
+  umask "$mask"
   git clone --quiet --no-checkout "$top" "$clone"
   git -C "$clone" checkout --quiet --detach "$commit"
-  echo "--- packing $commit in $clone"
+  echo "--- packing $commit in $clone under umask $mask"
   debs+=("$("$clone/scripts/package.sh" "$@" | tail -n 1)")
 done
 

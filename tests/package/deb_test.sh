@@ -18,16 +18,29 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 app_id=org.kalvento.Kalvento
 arch=$(dpkg --print-architecture)
 
+# CMake writes install_manifest.txt into the build folder at every install,
+# cpack's too: the build makes it first, so that the install of someone
+# else (root's, or the mount namespace's below) rewrites it and makes none.
+check_eq "the build made the install's manifest" "$(test -f "$build/install_manifest.txt" && echo yes)" yes
+
 #=== the package ===
-mkdir -p "$work/deb"
-if ! (cd "$build" && "${KALV_CPACK:-cpack}" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1); then
-  cat "$work/cpack.log" >&2
+# pack FOLDER UMASK: the package, made from the build folder into FOLDER
+# under UMASK; the log in FOLDER.log.
+pack() {
+  mkdir -p "$1"
+  (umask "$2" && cd "$build" && "${KALV_CPACK:-cpack}" -G DEB -B "$1" >"$1.log" 2>&1)
+}
+if ! pack "$work/deb" 022; then
+  cat "$work/deb.log" >&2
   fail "cpack made no package"
   finish
 fi
 deb="$work/deb/kalvento_${version}_${arch}.deb"
 check_eq "the package's file name" "$(cd "$work/deb" && ls ./*.deb)" "./kalvento_${version}_${arch}.deb"
 chmod -R a+rX "$work/deb"
+# The same package made under umask 077, compared below: made meanwhile.
+pack "$work/deb-077" 077 &
+strict_pack=$!
 
 field() { dpkg-deb -f "$deb" "$1"; }
 check_eq "Package" "$(field Package)" kalvento
@@ -41,7 +54,7 @@ for library in libc6 libsdl2-2.0-0 libx11-6 'libstdc\+\+6'; do
   check_eq "Depends names $library" "$(grep -cE "(^|, )$library \(>= [^)]+\)" <<<"$depends")" 1
 done
 check_eq "Depends: nothing of the program's own" "$(grep -c -i bgi <<<"$depends" || true)" 0
-for program in gedit kwrite geany featherpad kate firefox-esr; do
+for program in xed gedit kwrite geany featherpad kate firefox-esr; do
   check_eq "Suggests names $program" "$(grep -cw -- "$program" <<<"$(field Suggests)")" 1
 done
 
@@ -75,6 +88,21 @@ if ! appstreamcli validate --no-net "$tree/usr/share/metainfo/$app_id.metainfo.x
   fail "appstreamcli validate"
 fi
 cat "$work/appstream"
+
+#=== under any umask ===
+# Whatever the umask of whoever packs (0700 folders and 0600 files under
+# 077, which only root could read once installed), every folder in the
+# package is 0755, every file 0644 and the program 0755: made under umask
+# 077 the package is the same bytes.
+if ! wait "$strict_pack"; then
+  cat "$work/deb-077.log" >&2
+  fail "cpack made no package under umask 077"
+fi
+check_eq "the package made under umask 077 is the one made under 022" \
+  "$(cmp "$deb" "$work/deb-077/kalvento_${version}_${arch}.deb" 2>&1 && echo same)" same
+check_eq "every folder in the package 0755, every file 0644, the program 0755" \
+  "$(dpkg-deb -c "$work/deb-077/kalvento_${version}_${arch}.deb" 2>&1 | awk '{ print $1, $6 }' |
+    grep -v -E '^(drwxr-xr-x|-rw-r--r--|lrwxrwxrwx) ' | grep -v -x -F -- '-rwxr-xr-x ./usr/lib/kalvento/kalvento' || true)" ""
 
 #=== what it holds ===
 desktop_line() { sed -n "s/^$1=//p" "$tree/usr/share/applications/$app_id.desktop"; }
@@ -165,16 +193,46 @@ check_eq "every time in the package is the last commit's ($epoch)" "$other_times
 
 #=== the same layout from the install rules under another prefix, and its removal ===
 listing() { (cd "$1" && find . | sed 's|^\./||' | sort); }
+# An install writes nothing into the build folder but CMake's own
+# install_manifest.txt, which the build made: run as root from a build
+# folder of a user's, it would leave files of root's there that the user
+# could no longer write. So each install here sees the build folder
+# read-only (a bind mount in a mount namespace of its own), all but that
+# file.
+read_only_build=yes
+if ! unshare --mount --propagation private mount --bind "$build" "$build" 2>/dev/null; then
+  echo "no read-only bind mount can be made here: the installs may write into the build folder unseen"
+  read_only_build=
+fi
+touch "$work/manifest-view"
+# install_into PREFIX [UMASK]: cmake --install --strip into PREFIX.
 install_into() {
-  "${KALV_CMAKE:-cmake}" --install "$build" --prefix "$1" --strip >>"$work/install.log" 2>&1 || fail "cmake --install --prefix $1"
+  if ! unshare --mount --propagation private bash -c '
+    set -e
+    build=$1 prefix=$2 mask=$3 cmake=$4 view=$5 read_only=$6
+    if [ -n "$read_only" ]; then
+      mount --bind "$build/install_manifest.txt" "$view"
+      mount --bind "$build" "$build"
+      mount -o remount,ro,bind "$build"
+      mount --bind "$view" "$build/install_manifest.txt"
+    fi
+    umask "$mask"
+    exec "$cmake" --install "$build" --prefix "$prefix" --strip' install_into \
+    "$build" "$1" "${2:-022}" "${KALV_CMAKE:-cmake}" "$work/manifest-view" "$read_only_build" >>"$work/install.log" 2>&1; then
+    tail -n 20 "$work/install.log" >&2
+    fail "cmake --install --prefix $1${2:+ under umask $2}, with the build folder read-only"
+  fi
 }
-# Into a new folder: the package's files, stripped, and the install's own
-# uninstall script and record. Its removal leaves nothing, not even the
-# folder.
+# Into a new folder, under a strict umask: the package's files, stripped,
+# and the install's own uninstall script and record, everyone's to read.
+# Its removal leaves nothing, not even the folder.
 local_prefix="$work/local"
-install_into "$local_prefix"
+install_into "$local_prefix" 077
 check_eq "cmake --install lays out what the package holds, and its uninstall script" "$(listing "$local_prefix")" \
   "$( (listing "$tree/usr"; printf '%s\n' lib/kalvento/uninstall lib/kalvento/installed.txt) | sort)"
+check_eq "cmake --install under umask 077: every folder 0755, every file 0644, the programs 0755" \
+  "$(cd "$local_prefix" && find . -printf '%m %y %p\n' | grep -v -E '^(755 d|644 f|777 l) ' |
+    grep -v -x -E '755 f \./lib/kalvento/(kalvento|uninstall)' || true)" ""
 for binary in lib/kalvento/kalvento lib/kalvento/lib/libSDL_bgi.so; do
   check_eq "$binary installed stripped" "$(file -b "$local_prefix/$binary" | grep -o ', stripped')" ", stripped"
 done
@@ -199,6 +257,31 @@ install_into "$shared_prefix"
 install_into "$shared_prefix"
 "$shared_prefix/lib/kalvento/uninstall" >>"$work/install.log" 2>&1 || fail "the uninstall script after two installs"
 check_eq "the uninstall leaves what others put there, and only that" "$(listing "$shared_prefix")" "$before_install"
+# After the install, a user edited the menu entry, pointed the command at
+# another program, removed a manual page and put a font of their own into
+# the data folder: the uninstall keeps what is not the install's, and the
+# folders that hold it, says so, and counts only the files it removed.
+changed_prefix="$work/changed"
+install_into "$changed_prefix"
+installed_files=$(grep -c -E '^(file|link) ' "$changed_prefix/lib/kalvento/installed.txt")
+echo "[Desktop Entry] of the user's" >"$changed_prefix/share/applications/$app_id.desktop"
+ln -sfn /usr/bin/true "$changed_prefix/bin/kalvento"
+rm "$changed_prefix/share/man/man1/kalvento.1.gz"
+echo mine >"$changed_prefix/share/kalvento/Fonts/Mine_12.dat"
+"$changed_prefix/lib/kalvento/uninstall" >"$work/uninstall.out" 2>&1 || fail "the uninstall script after changes"
+check_eq "the uninstall tells what it kept" "$(cat "$work/uninstall.out")" \
+"kept, as it is not what the install put there: $changed_prefix/bin/kalvento
+kept, as it is not what the install put there: $changed_prefix/share/applications/$app_id.desktop
+kept, as it is not empty: $changed_prefix/share/kalvento/Fonts
+kept, as it is not empty: $changed_prefix/share/kalvento
+kept, as it is not empty: $changed_prefix/share/applications
+kept, as it is not empty: $changed_prefix/share
+kept, as it is not empty: $changed_prefix/bin
+kept, as it is not empty: $changed_prefix
+removed $((installed_files - 3)) of the $installed_files files of kalvento's install (2 kept as changed, 1 already gone), and the folders it made but 6"
+check_eq "the uninstall leaves the changed files and the user's font, with their folders" "$(listing "$changed_prefix")" \
+  "$(printf '%s\n' . bin bin/kalvento share share/applications "share/applications/$app_id.desktop" \
+    share/kalvento share/kalvento/Fonts share/kalvento/Fonts/Mine_12.dat | sort)"
 
 #=== the package's program, run ===
 # A folder as dpkg leaves one: root's, without write bits. Its path has no
