@@ -59,8 +59,8 @@ extern x_clipboard clip;
 /*=== clipboard.cpp ===*/
 // The largest property one request can write, in bytes.
 size_t largest_property();
-// A new unmapped window that hears of changes to its properties; 0 when
-// none could be made.
+// A new unmapped window of the clipboard's, which hears of changes to its
+// properties.
 Window new_clipboard_window();
 // Pumps SDL's events (which the clipboard's filter sees), sleeping on the
 // connection in between, until done() is true, a quit waits, the paste's
