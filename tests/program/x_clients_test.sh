@@ -38,7 +38,8 @@
 #   owner meanwhile; from an owner that stalls in the middle of its pieces
 #   and goes on once another paste has ended after it: it finds the window
 #   of its transfer gone and is free, and a third owner's pastes get their
-#   own text;
+#   own text; from an owner that answers in pieces after the paste gave up:
+#   the pieces are deleted to the end, and the owner is free;
 # - clipboard events that another program sends: keys, which are not the
 #   user's and give the program no time to copy at, and SelectionClear
 #   stamped before the program's ownership began, which ends none;
@@ -567,6 +568,34 @@ if start_notes_window "$what"; then
   exec {stalled_fd}<&- {halfway_fd}<&-
   stop_owner >/dev/null
   check_eq "$what: the third owner's text, twice" "$(tail -1 "$work/out")" "νέονέοΣημειώσεις..."
+fi
+extra_env=
+
+# An owner that holds the request for text until it is sent SIGUSR1, and
+# then answers it in pieces, long after the paste gave up (after its wait,
+# here 2 s). Another owner's paste is asked for once the first has given
+# up; then the late answer comes, and its pieces are deleted as they come,
+# up to the empty one: the late owner is free.
+what="a late answer in pieces"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
+if start_notes_window "$what"; then
+  start_owner late-pieces "δώρο"
+  late_pid=$owner_pid late_fd=$owner_fd
+  xdotool key ctrl+v
+  check_eq "$what: the request for text held" "$(owner_says 10 3)" "asked TARGETS answered asked UTF8_STRING"
+  start_owner 0 "νέο"
+  xdotool key ctrl+v
+  check_eq "$what: the next paste asked for" "$(owner_says 20 4)" "asked TARGETS answered asked UTF8_STRING answered"
+  kill -USR1 "$late_pid"
+  check_eq "$what: the late answer sent to its end" "$(owner_fd=$late_fd owner_says 10 2)" "answered sent"
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  kill "$late_pid" 2>/dev/null || true
+  wait "$late_pid" 2>/dev/null || true
+  exec {late_fd}<&-
+  stop_owner >/dev/null
+  check_eq "$what: the next paste's text" "$(tail -1 "$work/out")" "νέοΣημειώσεις..."
 fi
 extra_env=
 
