@@ -201,8 +201,9 @@ bool drain_piece(Window window, Atom property) {
 
 // The answer to a request that its paste gave up on, come to the window the
 // paste left. An answer in pieces is drained: its property is deleted
-// unread, which asks for the first piece; a whole one or a refusal ends the
-// drain, and its window with what the answer wrote there.
+// unread as the program next sleeps, which asks for the first piece; a
+// whole one or a refusal ends the drain, and its window with what the
+// answer wrote there.
 void take_late_answer(const XSelectionEvent &answer) {
   const auto drain = drain_of(answer.requestor);
   if (drain == clip.drains.end() || drain->property != None) return;
@@ -228,7 +229,7 @@ void end_silent_drains() {
 // The paste's window, when its last request is still unanswered or its text
 // in pieces still comes, becomes a drain's, and the next paste asks from a
 // window of its own; a piece left unread as the paste's time was up is
-// deleted now. Beyond the most drains kept, the one whose owner was heard
+// deleted as the program next sleeps. Beyond the most drains kept, the one whose owner was heard
 // from longest ago ends.
 void leave_requestor() {
   const bool in_pieces = request.at == paste_request::stage::in_pieces;
