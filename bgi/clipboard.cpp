@@ -148,10 +148,14 @@ void lose_clipboard(Time at) {
 
 /*=== the X events of our window ===*/
 
+// The server's clock on our window, or a piece of a text in pieces on a
+// window a paste asks from (paste.cpp tells those).
 void see_property_change(const XPropertyEvent &change) {
-  if (change.atom == clip.clock_property && clock_asked.asked) {
-    clock_asked.came = true;
-    clock_asked.time = change.time;
+  if (change.window == clip.window) {
+    if (change.atom == clip.clock_property && clock_asked.asked) {
+      clock_asked.came = true;
+      clock_asked.time = change.time;
+    }
     return;
   }
   bgi::take_piece(change);
@@ -175,29 +179,21 @@ int SDLCALL see_x_event(void *, SDL_Event *event) {
     case SelectionRequest:
       if (x.xselectionrequest.owner == clip.window) answer_request(x.xselectionrequest);
       break;
-    case SelectionNotify:
-      if (x.xselection.requestor == clip.window) bgi::take_answer(x.xselection);
-      break;
+    case SelectionNotify: bgi::take_answer(x.xselection); break;
     case SelectionClear:
       if (x.xselectionclear.window == clip.window && x.xselectionclear.selection == clip.clipboard)
         lose_clipboard(x.xselectionclear.time);
       break;
-    case PropertyNotify:
-      if (x.xproperty.window == clip.window) see_property_change(x.xproperty);
-      break;
+    case PropertyNotify: see_property_change(x.xproperty); break;
     default: break;
   }
   return 0;   // no SDL_SYSWMEVENT is queued
 }
 
-// The window, made when first needed; it hears of changes to its properties
-// (the pieces of a large text, the server's time).
+// The window that owns what the program copies and asks the server's time,
+// made when first needed.
 bool have_window() {
-  if (clip.window) return true;
-  XSetWindowAttributes attributes = {};
-  attributes.event_mask = PropertyChangeMask;
-  clip.window = XCreateWindow(clip.display, DefaultRootWindow(clip.display), -10, -10, 1, 1, 0, CopyFromParent,
-                              InputOnly, CopyFromParent, CWEventMask, &attributes);
+  if (!clip.window) clip.window = bgi::new_clipboard_window();
   return clip.window != 0;
 }
 
@@ -238,6 +234,13 @@ size_t bgi::largest_property() {
   long units = XExtendedMaxRequestSize(clip.display);
   if (units == 0) units = XMaxRequestSize(clip.display);
   return static_cast<size_t>(units) * 4 - 100;
+}
+
+Window bgi::new_clipboard_window() {
+  XSetWindowAttributes attributes = {};
+  attributes.event_mask = PropertyChangeMask;
+  return XCreateWindow(clip.display, DefaultRootWindow(clip.display), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                       CopyFromParent, CWEventMask, &attributes);
 }
 
 Time bgi::time_of_request(Time follows) {

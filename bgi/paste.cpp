@@ -24,21 +24,28 @@
 // send pieces for ever. A text cut at the limit is pasted all the same; a
 // text in pieces that stopped before it gives nothing.
 //
-// A paste that ends before the last piece (its time is up while the owner
-// still sends, the owner fell silent for a wait, or a quit came) returns at
-// once and leaves the transfer to go on without it: the owner waits for the
+// Each paste asks from a window of its own, kept for the next paste while
+// nothing of the last is under way. A paste that ends before its answer or
+// the last piece of it (its time is up while the owner still sends, the
+// owner fell silent for a wait, or a quit came) returns at once and leaves
+// its window to a drain, which goes on without it: the owner waits for the
 // deletion of each piece before it sends the next, and xclip waits so for
-// ever, serving no other program meanwhile. So each later piece into that
-// property is deleted unread, as the program's event waits pump the X
-// events, up to the owner's empty piece. Meanwhile the property is out of
-// the turn of the paste's properties (a spare one, or one named anew, takes
-// its place), so that what the owner still writes there reaches no later
-// request. A drain is no timer: it costs a round trip for each piece the
-// owner sends, and nothing while none comes. It is kept as long as the owner
-// goes on, however long that is, since a drain given up leaves the owner
-// waiting as the paste would have; one whose owner has said nothing for a
-// paste's wait is over (the owner is gone or gave up, as a paste takes it),
-// and its property is spare again.
+// ever, serving no other program meanwhile. So each later piece is deleted
+// unread, as the program's event waits pump the X events and sleep, up to
+// the owner's empty piece; an answer that comes late is deleted unread too,
+// and one in pieces is drained so from its first piece on. A drain is no
+// timer: it costs a round trip for each piece the owner sends, and nothing
+// while none comes. It is kept as long as the owner goes on, since a drain given up
+// leaves the owner waiting as the paste would have; one whose owner has
+// said nothing for a paste's wait since its last word or its paste's end
+// is over (the owner is gone or gave up, as a paste takes it), as the next
+// paste or drain finds, and so is the oldest of more than four. A drain
+// that is over destroys its window: an owner that still goes on then finds
+// nothing of the program's in its way, since its next piece fails on a
+// window that is gone, and it is free; no later paste ever reads what it
+// sends. So a session holds at most six windows for the clipboard (its
+// own, the paste's and four drains'), and names no property beyond the
+// four of the turn.
 //
 // The text comes in UTF-8 (UTF8_STRING, text/plain), or in an older
 // encoding that the answer's type names (STRING, which is Latin-1;
@@ -93,7 +100,7 @@ bool is_paste_property(Atom property) {
 
 /*=== taking an answer ===*/
 
-// A property of our window as the owner wrote it, read and deleted.
+// A property of the paste's window as the owner wrote it, read and deleted.
 struct property_value {
   Atom type = None;   // None: there is no such property
   int format = 0;
@@ -106,7 +113,7 @@ property_value take_property(Atom property) {
   property_value value;
   unsigned long after = 0;
   unsigned char *data = nullptr;
-  if (XGetWindowProperty(clip.display, clip.window, property, 0, LONG_MAX / 4, True, AnyPropertyType, &value.type,
+  if (XGetWindowProperty(clip.display, clip.requestor, property, 0, LONG_MAX / 4, True, AnyPropertyType, &value.type,
                          &value.format, &value.items, &after, &data) != Success)
     return property_value{};
   if (data) {
@@ -144,77 +151,125 @@ bool answers_request(const XSelectionEvent &answer) {
   return answer.property == request.into;
 }
 
-/*=== transfers the paste left ===*/
+/*=== what a paste left ===*/
 
-std::vector<bgi::x_clipboard::drain>::iterator drain_of(Atom property) {
+std::vector<bgi::x_clipboard::drain>::iterator drain_of(Window window) {
   return std::find_if(clip.drains.begin(), clip.drains.end(),
-                      [property](const bgi::x_clipboard::drain &d) { return d.property == property; });
+                      [window](const bgi::x_clipboard::drain &d) { return d.window == window; });
 }
 
-// A piece of a transfer that a paste left, deleted unread (its size alone
-// is asked), which asks the owner for the next; the empty piece ends the
-// transfer, and its property is spare. False for a property no drain holds.
-bool drain_piece(Atom property) {
-  const auto drain = drain_of(property);
-  if (drain == clip.drains.end()) return false;
+// A drain is over: its window goes, and with it whatever the owner still
+// sends there, which now fails on a window that is gone and leaves the
+// owner free.
+void end_drain(std::vector<bgi::x_clipboard::drain>::iterator drain) {
+  XDestroyWindow(clip.display, drain->window);
+  XFlush(clip.display);
+  clip.drains.erase(drain);
+}
+
+// The type of a property of a drain's window (None when there is none),
+// and its size in bytes: only those are asked, nothing is read.
+Atom type_of(Window window, Atom property, unsigned long &size) {
   Atom type = None;
   int format = 0;
-  unsigned long items = 0, after = 0;
+  unsigned long items = 0;
   unsigned char *data = nullptr;
-  const int got = XGetWindowProperty(clip.display, clip.window, property, 0, 0, False, AnyPropertyType, &type, &format,
-                                     &items, &after, &data);
+  size = 0;
+  const int got = XGetWindowProperty(clip.display, window, property, 0, 0, False, AnyPropertyType, &type, &format,
+                                     &items, &size, &data);
   if (data) XFree(data);
+  return got == Success ? type : None;
+}
+
+// A piece of a transfer that a paste left, to be deleted unread at the next
+// sleep, which asks the owner for the next; the empty piece ends the drain.
+// False for a property no drain's transfer comes into.
+bool drain_piece(Window window, Atom property) {
+  const auto drain = drain_of(window);
+  if (drain == clip.drains.end() || drain->property != property || property == None) return false;
+  unsigned long size = 0;
   // None: no piece waits (the notice of one deleted already).
-  if (got != Success || type == None) return true;
-  XDeleteProperty(clip.display, clip.window, property);
-  XFlush(clip.display);
-  if (after > 0) {
-    drain->heard_at = bgi_ticks();
+  if (type_of(window, property, size) == None) return true;
+  if (size == 0) {
+    end_drain(drain);
     return true;
   }
-  clip.drains.erase(drain);
-  clip.spare.push_back(property);
+  drain->heard_at = bgi_ticks();
+  drain->piece_waits = true;
   return true;
 }
 
-// A property to take a drained one's place in the turn: a spare one, after
-// the drains whose owner has gone silent have become spare; else one named
-// anew.
-Atom property_in_place() {
-  std::erase_if(clip.drains, [](const bgi::x_clipboard::drain &d) {
-    if (!bgi::silent_for_a_wait(d.heard_at)) return false;
-    clip.spare.push_back(d.property);
-    return true;
-  });
-  if (!clip.spare.empty()) {
-    const Atom spare = clip.spare.front();
-    clip.spare.erase(clip.spare.begin());
-    return spare;
+// The answer to a request that its paste gave up on, come to the window the
+// paste left. An answer in pieces is drained: its property is deleted
+// unread as the program next sleeps, which asks for the first piece; a
+// whole one or a refusal ends the drain, and its window with what the
+// answer wrote there.
+void take_late_answer(const XSelectionEvent &answer) {
+  const auto drain = drain_of(answer.requestor);
+  if (drain == clip.drains.end() || drain->property != None) return;
+  unsigned long size = 0;
+  if (answer.property != None && type_of(drain->window, answer.property, size) == clip.incr) {
+    drain->property = answer.property;
+    drain->heard_at = bgi_ticks();
+    drain->piece_waits = true;
+    return;
   }
-  const std::string name = "KALVENTO_PASTE_" + std::to_string(++clip.paste_names);
-  return XInternAtom(clip.display, name.c_str(), False);
+  end_drain(drain);
 }
 
-// The transfer in pieces of the waiting request, left to go on without the
-// paste: its property leaves the turn, and a piece left unread as the
-// paste's time was up is deleted now.
-void leave_transfer() {
-  const Atom property = request.into;
-  const Atom in_place = property_in_place();
-  std::replace(std::begin(clip.paste_into), std::end(clip.paste_into), property, in_place);
-  clip.drains.push_back({property, request.heard_at});
-  drain_piece(property);
+// The drains whose owner has said nothing for a paste's wait end: it is
+// gone or gave up, as a paste takes it.
+void end_silent_drains() {
+  for (size_t i = 0; i < clip.drains.size();) {
+    if (bgi::silent_for_a_wait(clip.drains[i].heard_at)) end_drain(clip.drains.begin() + static_cast<long>(i));
+    else i++;
+  }
+}
+
+// The paste's window, when its last request is still unanswered or its text
+// in pieces still comes, becomes a drain's, and the next paste asks from a
+// window of its own; a piece left unread as the paste's time was up is
+// deleted as the program next sleeps. Beyond the most drains kept, the one whose owner was heard
+// from longest ago ends.
+void leave_requestor() {
+  const bool in_pieces = request.at == paste_request::stage::in_pieces;
+  if (!in_pieces && request.at != paste_request::stage::asked) return;
+  end_silent_drains();
+  if (clip.drains.size() >= bgi::x_clipboard::most_drains)
+    end_drain(std::min_element(clip.drains.begin(), clip.drains.end(),
+                               [](const auto &a, const auto &b) { return a.heard_at < b.heard_at; }));
+  const Window window = clip.requestor;
+  clip.requestor = 0;
+  clip.drains.push_back({window, in_pieces ? request.into : None, bgi_ticks()});
+  if (in_pieces) drain_piece(window, request.into);
 }
 
 }   // namespace
 
+// Deleted at the sleep, not as the piece's notice comes: the owner sends
+// the next as soon as it sees the deletion, and SDL's pump reads on while X
+// events come, so that owners that send for ever would keep it from ever
+// returning. So each drain takes one piece between two sleeps.
+void bgi::go_on_with_drains() {
+  for (bgi::x_clipboard::drain &drain : clip.drains) {
+    if (!drain.piece_waits) continue;
+    XDeleteProperty(clip.display, drain.window, drain.property);
+    drain.piece_waits = false;
+  }
+}
+
 void bgi::take_answer(const XSelectionEvent &answer) {
-  if (answer.selection != clip.clipboard) return;
+  if (answer.selection != clip.clipboard || !answer.requestor) return;
+  if (answer.requestor != clip.requestor) {
+    take_late_answer(answer);
+    return;
+  }
   if (!answers_request(answer)) {
-    // The answer to a request that gave up: only its property is cleared
-    // (not the one a text in pieces comes through now).
+    // An answer to none of the paste's requests (an owner's second one to
+    // a request answered already): only its property is cleared (not the
+    // one a text in pieces comes through now).
     if (is_paste_property(answer.property) && answer.property != request.into)
-      XDeleteProperty(clip.display, clip.window, answer.property);
+      XDeleteProperty(clip.display, clip.requestor, answer.property);
     return;
   }
   request.heard_at = bgi_ticks();
@@ -241,8 +296,9 @@ void bgi::take_answer(const XSelectionEvent &answer) {
 // that piece.
 void bgi::take_piece(const XPropertyEvent &change) {
   if (change.state != PropertyNewValue) return;
-  if (drain_piece(change.atom)) return;
-  if (request.at != paste_request::stage::in_pieces || change.atom != request.into) return;
+  if (drain_piece(change.window, change.atom)) return;
+  if (change.window != clip.requestor || request.at != paste_request::stage::in_pieces || change.atom != request.into)
+    return;
   if (bgi_ticks() >= paste_ends_at) return;
   const property_value piece = take_property(change.atom);
   if (piece.type == None) return;
@@ -302,23 +358,20 @@ std::string as_utf8() {
 
 // Asks the owner for `target` and waits for its whole answer or its
 // refusal, or for an answer in pieces past the paste's limit until the
-// paste's time is up; false when none came in time, or a quit came. A
-// transfer in pieces still going on then is left to its drain.
+// paste's time is up; false when none came in time, or a quit came.
 bool ask_owner(Atom target) {
   request = paste_request{};
   request.into = clip.paste_into[clip.next_paste];
   clip.next_paste = (clip.next_paste + 1) % bgi::x_clipboard::paste_properties;
   request.asked_at = clip.last_asked = bgi::time_of_request(clip.last_asked);
-  XDeleteProperty(clip.display, clip.window, request.into);
-  XConvertSelection(clip.display, clip.clipboard, target, request.into, clip.window, request.asked_at);
+  XDeleteProperty(clip.display, clip.requestor, request.into);
+  XConvertSelection(clip.display, clip.clipboard, target, request.into, clip.requestor, request.asked_at);
   XFlush(clip.display);
   request.at = paste_request::stage::asked;
   request.heard_at = bgi_ticks();
   if (bgi::wait_for_owner([] { return request.at == paste_request::stage::answered; }, request.heard_at, paste_ends_at))
     return true;
-  if (request.at != paste_request::stage::in_pieces) return false;
-  leave_transfer();
-  return request.cut && !bgi::quit_queued();
+  return request.at == paste_request::stage::in_pieces && request.cut && !bgi::quit_queued();
 }
 
 }   // namespace
@@ -330,6 +383,9 @@ bool ask_owner(Atom target) {
 // wherever the owner stopped.
 std::string bgi::paste_from_owner() {
   std::string text;
+  end_silent_drains();
+  if (!clip.requestor) clip.requestor = bgi::new_clipboard_window();
+  if (!clip.requestor) return text;
   paste_ends_at = bgi::end_of_paste();
   if (ask_owner(clip.targets)) {
     for (const Atom form : forms_to_ask()) {
@@ -340,6 +396,7 @@ std::string bgi::paste_from_owner() {
       }
     }
   }
+  leave_requestor();
   request = paste_request{};
   return text;
 }

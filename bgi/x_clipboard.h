@@ -26,19 +26,24 @@ struct x_clipboard {
   static constexpr unsigned paste_properties = 4;
   Atom paste_into[paste_properties] = {};
   unsigned next_paste = 0;
-  // Texts in pieces that pastes left before their last piece, which go on
-  // without them (paste.cpp): the property each comes into, out of the
-  // turn meanwhile, and bgi_ticks() of the owner's last piece.
+  // The window a paste asks from (0: none yet); one that a paste leaves with
+  // a request or a text in pieces still under way becomes a drain's, and
+  // the next paste makes a window of its own.
+  Window requestor = 0;
+  // Windows that pastes left before their answer or its last piece came,
+  // which go on without them (paste.cpp): the property the pieces come into
+  // (None while the answer is still awaited), and bgi_ticks() of the
+  // owner's last word, or of the paste's end. A drain ends, and its window
+  // with it, at the owner's empty piece, when its owner has been silent for
+  // a paste's wait, or when it is the oldest of more than most_drains.
   struct drain {
+    Window window = 0;
     Atom property = None;
     Uint64 heard_at = 0;
+    bool piece_waits = false;   // a piece came, which the next sleep deletes
   };
+  static constexpr size_t most_drains = 4;
   std::vector<drain> drains;
-  // Properties out of the turn whose transfer is over, which take a drained
-  // one's place in it before another is named; and how many are named
-  // (KALVENTO_PASTE_1 and on).
-  std::vector<Atom> spare;
-  unsigned paste_names = paste_properties;
   Time input_time = CurrentTime;   // of the newest key or click
   Time last_asked = CurrentTime;   // of the last paste request
   bool owner = false;   // the program owns CLIPBOARD
@@ -54,6 +59,9 @@ extern x_clipboard clip;
 /*=== clipboard.cpp ===*/
 // The largest property one request can write, in bytes.
 size_t largest_property();
+// A new unmapped window of the clipboard's, which hears of changes to its
+// properties.
+Window new_clipboard_window();
 // Pumps SDL's events (which the clipboard's filter sees), sleeping on the
 // connection in between, until done() is true, a quit waits, the paste's
 // wait has passed since *heard_at (which moves on as the owner sends more),
@@ -79,6 +87,9 @@ std::string paste_from_owner();
 // for a paste or for a transfer a paste left).
 void take_answer(const XSelectionEvent &answer);
 void take_piece(const XPropertyEvent &change);
+// Deletes the pieces that came to the drains since the last sleep, which
+// asks their owners for the next; the event waits call it as they sleep.
+void go_on_with_drains();
 
 }   // namespace bgi
 

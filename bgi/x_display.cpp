@@ -24,6 +24,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 #include "internal.h"
+#include "x_clipboard.h"
 
 namespace {
 
@@ -70,9 +71,11 @@ bool bgi::sleep_for_input(int timeout_ms) {
     if (!SDL_HasEvent(SDL_QUIT)) queue_quit();
     return true;
   }
-  // What waits to be sent (an answer to the window manager's ping) goes
-  // now; events that Xlib has read already (while it waited for a reply)
-  // are no longer on the connection, and the caller's pump takes them.
+  // What waits to be sent (an answer to the window manager's ping, the
+  // deletion of a piece a drain took) goes now; events that Xlib has read
+  // already (while it waited for a reply) are no longer on the connection,
+  // and the caller's pump takes them.
+  go_on_with_drains();
   XFlush(watched);
   if (XEventsQueued(watched, QueuedAlready) > 0) return true;
   const int signals = bgi_quit_signal_fd();

@@ -8,8 +8,10 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -466,6 +468,9 @@ bool start_owner(owner_probe &owner, const char *text, const char *how) {
   owner.pid = fork();
   if (owner.pid == 0) {
     dup2(out[1], STDOUT_FILENO);
+    // Not the pipe to the test: a case cut short by its time limit leaves
+    // the owner behind, and the test reads that pipe to its end.
+    close(told_fd);
     execl(KALV_BUILD_DIR "tests/xprobe", "xprobe", "own-clipboard", text, how, static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -591,13 +596,203 @@ void pastes_from_an_owner_that_stops(SDL_Window *window) {
 }
 
 // A paste of a text in pieces whose owner stops sending ends after a wait
-// with nothing, and leaves its property to the pieces the owner may still
-// send. Once the owner has sent none for that long, the property serves
-// later pastes again: paste after paste from such an owner is asked into
-// one property more than the four of a paste's turn, not one more each
-// time.
+// with nothing, and leaves its window to the pieces the owner may still
+// send; the next paste asks from a window of its own. Paste after paste
+// from such an owner is asked into the four properties of the turn, and no
+// property is named for what they left.
 TEST_F(OnX, TheTransfersOfOwnersThatStoppedHoldNoProperty) {
-  EXPECT_EQ(in_child(pastes_from_an_owner_that_stops), "4 pastes of nothing after 4 pieces, asked into 5 properties");
+  EXPECT_EQ(in_child(pastes_from_an_owner_that_stops), "4 pastes of nothing after 4 pieces, asked into 4 properties");
+}
+
+/*=== owners that stall, answer late, or never stop ===*/
+
+// The test's clock, moved on by `jump` as Xlib reads an owner's answer: the
+// answer to TARGETS (with at_targets), or piece number at_piece of the
+// latest answer for text, counted on its window and property. A jump of
+// the paste's whole time ends the paste there: the request for text goes
+// unanswered, or the piece is left unread. With `quit`, a quit comes with
+// that piece in place of the jump, which the paste ends on once it has
+// taken the piece.
+struct clock_jumps {
+  Atom targets = None, text = None;
+  bool at_targets = false;
+  int at_piece = 0;   // 0: at no piece
+  Uint64 jump = 0;
+  bool quit = false;
+  Window requestor = None;
+  Atom into = None;
+  int pieces = 0;
+  Bool (*previous_answer)(Display *, XEvent *, xEvent *) = nullptr;
+  Bool (*previous_change)(Display *, XEvent *, xEvent *) = nullptr;
+};
+clock_jumps jumps;
+
+Bool jump_at_answer(Display *display, XEvent *event, xEvent *wire) {
+  const Bool kept = jumps.previous_answer(display, event, wire);
+  const XSelectionEvent &answer = event->xselection;
+  if (answer.target == jumps.targets && jumps.at_targets) bgi_advance_test_clock(jumps.jump);
+  if (answer.target == jumps.text && answer.property != None) {
+    jumps.requestor = answer.requestor;
+    jumps.into = answer.property;
+    jumps.pieces = 0;
+  }
+  return kept;
+}
+
+Bool jump_at_piece(Display *display, XEvent *event, xEvent *wire) {
+  const Bool kept = jumps.previous_change(display, event, wire);
+  const XPropertyEvent &change = event->xproperty;
+  if (change.window == jumps.requestor && change.atom == jumps.into && change.state == PropertyNewValue &&
+      ++jumps.pieces == jumps.at_piece) {
+    if (jumps.quit) th::push_quit();
+    else bgi_advance_test_clock(jumps.jump);
+  }
+  return kept;
+}
+
+void jump_the_clock(Display *display) {
+  jumps.targets = XInternAtom(display, "TARGETS", False);
+  jumps.text = XInternAtom(display, "UTF8_STRING", False);
+  jumps.previous_answer = XESetWireToEvent(display, SelectionNotify, jump_at_answer);
+  jumps.previous_change = XESetWireToEvent(display, PropertyNotify, jump_at_piece);
+}
+
+// The program's event waits go on, the test's clock standing, until the
+// owner says one of `words`, which is returned; "nothing" when 5 s pass
+// first.
+std::string owners_word(owner_probe &owner, std::initializer_list<std::string> words) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::string said;
+    while (owner.line(said, 0))
+      for (const std::string &word : words)
+        if (said == word) return said;
+    bgi_waitinput(bgi_ticks() + 20);
+  }
+  return "nothing";
+}
+
+// Owner A sends two pieces of its text and stalls, as a stopped program
+// does; the paste's time is up, and the paste leaves its transfer to a
+// drain. A says nothing for 25 s, and owner B's paste ends as A's did. Then
+// A goes on, and B. Last, owner C, which answers at once, is pasted from.
+void pastes_after_owners_stall(SDL_Window *window) {
+  const x_window x = x_of(window);
+  constexpr Uint64 wait = 10000;
+  bgi_set_paste_wait(wait);
+  bgi_set_test_clock(1000);
+  jump_the_clock(x.display);
+  jumps.at_piece = 2;
+  jumps.jump = 3 * wait;
+  owner_probe a, b, c;
+  if (!start_owner(a, "ααα ", "stall=2")) return;
+  tell("A pasted " + std::to_string(paste().size()) + " bytes, ");
+  tell(owners_word(a, {"stalled"}));
+  bgi_advance_test_clock(25000);
+  if (!start_owner(b, "βββ ", "stall=2")) return;
+  tell("; B pasted " + std::to_string(paste().size()) + " bytes, ");
+  tell(owners_word(b, {"stalled"}));
+  kill(a.pid, SIGUSR1);
+  tell("; A goes on: " + owners_word(a, {"sent", "gone"}));
+  kill(b.pid, SIGUSR1);
+  tell("; B goes on: " + owners_word(b, {"sent", "gone"}));
+  if (!start_owner(c, "γ", "0")) return;
+  bgi_clear_test_clock();
+  bgi_set_paste_wait(2000);
+  tell("; C pasted");
+  for (int i = 0; i < 4; i++) tell(" " + paste());
+}
+
+// A drain whose owner fell silent for a paste's wait ends with its window:
+// the owner's next piece fails on a window that is gone, and the owner is
+// free, and never sends into a property a later paste reads. A drain still
+// kept takes the pieces of an owner that goes on up to its empty one. The
+// next pastes get the text of their own owner.
+TEST_F(OnX, AnOwnerThatStallsIsFreedAndLaterPastesGetTheirOwnersText) {
+  EXPECT_EQ(in_child(pastes_after_owners_stall),
+            "A pasted 0 bytes, stalled; B pasted 0 bytes, stalled; A goes on: gone; B goes on: sent; C pasted γ γ γ γ");
+}
+
+// The owner holds the request for text until the paste has given up (its
+// time is up as the answer to TARGETS comes), then answers it in pieces.
+void a_late_answer_in_pieces(SDL_Window *window) {
+  const x_window x = x_of(window);
+  constexpr Uint64 wait = 10000;
+  bgi_set_paste_wait(wait);
+  bgi_set_test_clock(1000);
+  jump_the_clock(x.display);
+  jumps.at_targets = true;
+  jumps.jump = 3 * wait;
+  owner_probe owner;
+  if (!start_owner(owner, "δ", "late-pieces")) return;
+  tell("pasted \"" + paste() + "\"");
+  kill(owner.pid, SIGUSR1);
+  tell("; the late answer: " + owners_word(owner, {"sent", "gone"}));
+  jumps.at_targets = false;
+  bgi_clear_test_clock();
+  bgi_set_paste_wait(2000);
+  tell("; the next paste \"" + paste() + "\"");
+}
+
+// An answer in pieces that comes after its paste gave up is drained to its
+// empty piece as the program's event waits go on: the owner is free, and
+// answers the next paste.
+TEST_F(OnX, ALateAnswerInPiecesIsDrainedToTheEnd) {
+  EXPECT_EQ(in_child(a_late_answer_in_pieces), "pasted \"\"; the late answer: sent; the next paste \"δ\"");
+}
+
+// The top-level windows of the program's own connection.
+int own_windows(Display *display) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return -1;
+  int own = 0;
+  for (unsigned i = 0; i < count; i++) own += (children[i] & ~display->resource_mask) == display->resource_base;
+  if (children) XFree(children);
+  return own;
+}
+
+// Six owners, each of which sends one piece of its text and stalls until
+// it is told to go on; each paste ends on a quit that comes with the piece,
+// and leaves its window to the transfer. The test's clock stands: no owner
+// is silent for a wait.
+void pastes_left_to_stalled_owners(SDL_Window *window) {
+  const x_window x = x_of(window);
+  bgi_set_test_clock(1000);
+  jump_the_clock(x.display);
+  jumps.at_piece = 1;
+  jumps.quit = true;
+  const int windows_before = own_windows(x.display);
+  owner_probe owners[6];
+  for (owner_probe &owner : owners) {
+    if (!start_owner(owner, "ε", "stall=1")) return;
+    paste();
+    th::flush_events();
+  }
+  tell(std::to_string(own_windows(x.display) - windows_before) + " windows more");
+  int gone = 0, sent = 0;
+  for (owner_probe &owner : owners) {
+    kill(owner.pid, SIGUSR1);
+    const std::string word = owners_word(owner, {"sent", "gone"});
+    gone += word == "gone";
+    sent += word == "sent";
+  }
+  tell("; then " + std::to_string(gone) + " owners find their window gone, " + std::to_string(sent) +
+       " send to the end");
+  int names = 0;
+  for (int n = 5; n <= 20; n++)
+    names += XInternAtom(x.display, ("KALVENTO_PASTE_" + std::to_string(n)).c_str(), True) != None;
+  tell("; " + std::to_string(names) + " names past the turn's four");
+}
+
+// Each paste left before its text's end keeps its window for the transfer,
+// and past four such the oldest ends: the program holds its own window and
+// four drains'. The owners of those that ended find their window gone as
+// they go on, and are free; the others are drained to their empty piece.
+// No property is named for any of them.
+TEST_F(OnX, PastesLeftHoldAtMostFourWindowsAndNoNamesOfTheirOwn) {
+  EXPECT_EQ(in_child(pastes_left_to_stalled_owners),
+            "5 windows more; then 2 owners find their window gone, 4 send to the end; 0 names past the turn's four");
 }
 
 /*=== the loss of the connection ===*/

@@ -35,7 +35,11 @@
 #   owner then serves another program's paste and the program's next; from
 #   an owner that sends pieces for ever: the paste ends likewise, and the
 #   next pastes, the program's and another program's, go on from another
-#   owner meanwhile;
+#   owner meanwhile; from an owner that stalls in the middle of its pieces
+#   and goes on once another paste has ended after it: it finds the window
+#   of its transfer gone and is free, and a third owner's pastes get their
+#   own text; from an owner that answers in pieces after the paste gave up:
+#   the pieces are deleted to the end, and the owner is free;
 # - clipboard events that another program sends: keys, which are not the
 #   user's and give the program no time to copy at, and SelectionClear
 #   stamped before the program's ownership began, which ends none;
@@ -525,6 +529,73 @@ if start_notes_window "$what"; then
   want="νέο$(printf 'αβγδε %.0s' $(seq 3000))Σημειώσεις..."
   check_eq "$what: the next paste before the text cut at the limit" \
     "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
+fi
+extra_env=
+
+# An owner that stalls in the middle of a text in pieces, as a stopped
+# program does (two pieces, then nothing until it is sent SIGUSR1): the
+# paste ends with nothing after its wait (here 2 s), and the transfer goes
+# on without it. The paste from a second owner, which stops after its first
+# piece, ends so too, once the stalled owner has been silent for more than a
+# wait: the stalled transfer is over, and its window goes. The pastes from a
+# third owner, which answers at once, get its own text; the first of them is
+# asked for once the second paste has ended. The stalled owner then goes on:
+# its next piece fails on the window that is gone, and it is free.
+what="a paste whose owner stalls and goes on later"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
+if start_notes_window "$what"; then
+  forms="asked TARGETS answered asked UTF8_STRING answered"
+  start_owner stall=2 "αβγδε "
+  stalled_pid=$owner_pid stalled_fd=$owner_fd
+  xdotool key ctrl+v
+  check_eq "$what: the first owner stalls" "$(owner_says 10 5)" "$forms stalled"
+  start_owner halfway "μισό"
+  xdotool key ctrl+v
+  check_eq "$what: the second owner stops" "$(owner_says 10 5)" "$forms piece"
+  halfway_pid=$owner_pid halfway_fd=$owner_fd
+  start_owner 0 "νέο"
+  xdotool key ctrl+v
+  check_eq "$what: the third owner's first paste" "$(owner_says 20 4)" "$forms"
+  kill -USR1 "$stalled_pid"
+  check_eq "$what: the stalled owner goes on, and is free" "$(owner_fd=$stalled_fd owner_says 10)" gone
+  xdotool key ctrl+v
+  check_eq "$what: the third owner's second paste" "$(owner_says 10 4)" "$forms"
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  kill "$stalled_pid" "$halfway_pid" 2>/dev/null || true
+  wait "$stalled_pid" "$halfway_pid" 2>/dev/null || true
+  exec {stalled_fd}<&- {halfway_fd}<&-
+  stop_owner >/dev/null
+  check_eq "$what: the third owner's text, twice" "$(tail -1 "$work/out")" "νέονέοΣημειώσεις..."
+fi
+extra_env=
+
+# An owner that holds the request for text until it is sent SIGUSR1, and
+# then answers it in pieces, long after the paste gave up (after its wait,
+# here 2 s). Another owner's paste is asked for once the first has given
+# up; then the late answer comes, and its pieces are deleted as they come,
+# up to the empty one: the late owner is free.
+what="a late answer in pieces"
+extra_env="KALV_TEST_PASTE_WAIT_MS=2000"
+if start_notes_window "$what"; then
+  start_owner late-pieces "δώρο"
+  late_pid=$owner_pid late_fd=$owner_fd
+  xdotool key ctrl+v
+  check_eq "$what: the request for text held" "$(owner_says 10 3)" "asked TARGETS answered asked UTF8_STRING"
+  start_owner 0 "νέο"
+  xdotool key ctrl+v
+  check_eq "$what: the next paste asked for" "$(owner_says 20 4)" "asked TARGETS answered asked UTF8_STRING answered"
+  kill -USR1 "$late_pid"
+  check_eq "$what: the late answer sent to its end" "$(owner_fd=$late_fd owner_says 10 2)" "answered sent"
+  xdotool key Escape
+  wait_exit 20
+  check_eq "$what: exit status" "$exit_status" 0
+  kill "$late_pid" 2>/dev/null || true
+  wait "$late_pid" 2>/dev/null || true
+  exec {late_fd}<&-
+  stop_owner >/dev/null
+  check_eq "$what: the next paste's text" "$(tail -1 "$work/out")" "νέοΣημειώσεις..."
 fi
 extra_env=
 

@@ -118,6 +118,17 @@
  *         other requests that come meanwhile at once, and once it has
  *         answered N of them for text it sends the empty piece that ends
  *         the pieces at the next deletion. Later requests are answered at
+ *         once;
+ *       stall=N: answers the first text request in pieces as xclip does,
+ *         each once the requestor has deleted the one before, looking at
+ *         nothing else meanwhile, and stalls after N pieces (prints
+ *         "stalled" once the requestor has deleted the last) until it is
+ *         sent SIGUSR1, as a stopped program does; then it goes on with N
+ *         pieces more and the empty piece. Later requests are answered at
+ *         once;
+ *       late-pieces: answers TARGETS at once and holds the first text
+ *         request until it is sent SIGUSR1, then answers it in 2 pieces as
+ *         stall does, and the empty piece. Later requests are answered at
  *         once.
  *     Each but DELAY_MS answers TARGETS at once. Answers carry their
  *     request's time. Prints "owner" once it owns it, "asked TARGET" as
@@ -125,7 +136,9 @@
  *     after the notice that it comes in pieces), "refused" after each
  *     refusal, "piece" after a piece of halfway's answer (each once the X
  *     server has it), "left" when the requestor of endless's answer left
- *     it, "sent" once the X server has busy's empty piece, and "lost" when
+ *     it, "sent" once the X server has the empty piece of busy, stall or
+ *     late-pieces, "gone" when one of stall's or late-pieces's pieces (or
+ *     its answer) failed as the requestor's window was gone, and "lost" when
  *     another program takes the selection (then it ends, but for endless,
  *     which goes on until the requestor leaves, and busy, which ends its
  *     pieces first); runs until it is killed.
@@ -183,6 +196,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -1128,6 +1142,89 @@ static void answer_busily(Display *d, const XSelectionRequestEvent *r, const str
   }
 }
 
+/* The SIGUSR1 that tells a stalled owner to go on; it stays blocked but
+ * while the owner waits for it, so that one sent early is not lost. */
+static volatile sig_atomic_t told_to_go_on;
+static void on_go_on(int signal_number) {
+  (void)signal_number;
+  told_to_go_on = 1;
+}
+static void block_go_on(void) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = on_go_on;
+  sigaction(SIGUSR1, &action, NULL);
+  sigset_t go_on;
+  sigemptyset(&go_on);
+  sigaddset(&go_on, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &go_on, NULL);
+}
+static void stall_until_told(void) {
+  sigset_t any;
+  sigemptyset(&any);
+  while (!told_to_go_on) sigsuspend(&any);
+  told_to_go_on = 0;
+}
+
+/* Whether the X server refused a request since the last look (a property
+ * of a window that is gone). */
+static int x_failed;
+static int note_error(Display *d, XErrorEvent *e) {
+  (void)d;
+  (void)e;
+  x_failed = 1;
+  return 0;
+}
+static int sent_to_a_window_gone(Display *d) {
+  XSync(d, False);
+  const int failed = x_failed;
+  x_failed = 0;
+  return failed;
+}
+
+/* Whether e tells that the requestor deleted the property, or that its
+ * window was destroyed. */
+static Bool deleted_or_destroyed(Display *d, XEvent *e, XPointer arg) {
+  const XPropertyEvent *wanted = (const XPropertyEvent *)arg;
+  return deleted(d, e, arg) || (e->type == DestroyNotify && e->xdestroywindow.window == wanted->window);
+}
+
+/* Answers the text request r in pieces (INCR) as xclip does: TEXT repeated
+ * to 4 KB in each, each piece once the requestor has deleted the one
+ * before; after `stall_after` pieces (-1: never) it stalls until SIGUSR1
+ * comes. It sends `pieces` in all and the empty piece (prints "sent"); an
+ * answer or piece that fails on a window that is gone ends them (prints
+ * "gone"). Other events stay queued. */
+static void answer_with_a_stall(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form, int pieces,
+                                int stall_after) {
+  char piece[4096];
+  const size_t size = piece_of(form, piece);
+  const XSelectionEvent a = answer_in_pieces(d, r, (long)size * pieces);
+  XPropertyEvent wanted;
+  memset(&wanted, 0, sizeof wanted);
+  wanted.window = r->requestor;
+  wanted.atom = a.property;
+  for (int sent = 0;; sent++) {
+    if (sent_to_a_window_gone(d)) {
+      puts("gone");
+      return;
+    }
+    XEvent e;
+    XIfEvent(d, &e, deleted_or_destroyed, (XPointer)&wanted);
+    if (sent == stall_after) {
+      puts("stalled");
+      stall_until_told();
+    }
+    const int last = sent == pieces;
+    XChangeProperty(d, r->requestor, a.property, form->type, 8, PropModeReplace, (const unsigned char *)piece,
+                    last ? 0 : (int)size);
+    if (last) {
+      puts(sent_to_a_window_gone(d) ? "gone" : "sent");
+      return;
+    }
+  }
+}
+
 static int own_clipboard(int argc, char **argv) {
   if (argc != 4 && argc != 6) return 3;
   const char *how = argv[3];
@@ -1135,8 +1232,11 @@ static int own_clipboard(int argc, char **argv) {
             no_targets = strcmp(how, "no-targets") == 0, compound_text = strcmp(how, "compound-text") == 0,
             refuse_late = strcmp(how, "refuse-late") == 0, answer_late = strcmp(how, "answer-late") == 0,
             halfway = strcmp(how, "halfway") == 0, endless = strcmp(how, "endless") == 0,
-            forms = strncmp(how, "forms=", 6) == 0, busy = strncmp(how, "busy=", 5) == 0;
+            forms = strncmp(how, "forms=", 6) == 0, busy = strncmp(how, "busy=", 5) == 0,
+            stall = strncmp(how, "stall=", 6) == 0, late_pieces = strcmp(how, "late-pieces") == 0;
   int busy_for = busy ? atoi(how + 5) : -1; /* the text requests answered before busy's pieces end */
+  int stall_after = stall ? atoi(how + 6) : -1; /* stall's pieces before it stalls; -1 once it has answered */
+  int hold_first = late_pieces; /* late-pieces holds its first text request */
   /* Only a DELAY_MS holds the answer to TARGETS too. */
   const int timed = how[0] == '-' || (how[0] >= '0' && how[0] <= '9');
   const int delay = timed ? atoi(how) : 0;
@@ -1145,7 +1245,8 @@ static int own_clipboard(int argc, char **argv) {
   const long pid = refuse_late ? strtol(argv[5], NULL, 10) : 0;
   setvbuf(stdout, NULL, _IONBF, 0);
   Display *d = open_display();
-  XSetErrorHandler(ignore_error);
+  XSetErrorHandler(stall || late_pieces ? note_error : ignore_error);
+  if (stall || late_pieces) block_go_on();
   static struct owned_text owned;
   struct owned_form *text = &owned.forms[0];
   owned.count = 1;
@@ -1208,6 +1309,13 @@ static int own_clipboard(int argc, char **argv) {
     } else if (busy_for >= 0 && r->target == text->form) {
       answer_busily(d, r, &owned, busy_for);
       busy_for = -1;
+    } else if (stall_after >= 0 && r->target == text->form) {
+      answer_with_a_stall(d, r, text, 2 * stall_after, stall_after);
+      stall_after = -1;
+    } else if (hold_first && r->target == text->form) {
+      stall_until_told();
+      answer_with_a_stall(d, r, text, 2, -1);
+      hold_first = 0;
     } else if (delay >= 0) {
       pause_ms(delay);
       answer(d, r, &owned);
