@@ -42,9 +42,9 @@ finish() {
 }
 
 #=== X server ===
-# start_x [WxHxD]: an X server of our own on a display that no other server
-# holds (Xvfb picks it and writes its number once it accepts clients); sets
-# DISPLAY. It never resets: by default it does whenever its last client
+# start_x [WxHxD [XVFB_ARG...]]: an X server of our own on a display that no
+# other server holds (Xvfb picks it and writes its number once it accepts
+# clients); sets DISPLAY. It never resets: by default it does whenever its last client
 # leaves, and a client that connects meanwhile (the program, between two
 # polls of xdotool) is dropped, so that SDL falls back to a display it
 # cannot use. It repeats no key (-r): a key comes once per press the test
@@ -54,7 +54,7 @@ start_x() {
   local screen=${1:-1920x1080x24} number=
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset -r 8>"$work/display" >/dev/null 2>&1 9>&- &
+  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset -r "${@:2}" 8>"$work/display" >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
   # The number comes as a line once the server accepts clients; a server
   # that ends first closes the pipe and the read comes back empty.
