@@ -184,6 +184,16 @@ copy_program() {
 }
 # The program folder the tests run: a copy in the work folder.
 program_dir="$work/program"
+# too_small WIDTH HEIGHT: what the program prints on a display of that size,
+# too small for its window, where no box can show: its line, and the box's
+# text.
+too_small() {
+  printf '%s\n' "Screen Resolution Very Small - Exit " \
+    "Η οθόνη είναι πολύ μικρή για το Ημερολόγιο & Εορτολόγιο Kalvento." \
+    "Χρειάζεται τουλάχιστον 1280 × 760 pixel· αυτή η οθόνη έχει $1 × $2." "" \
+    "The screen is too small for the Kalvento calendar." \
+    "It needs at least 1280 × 760 pixels; this screen has $1 × $2."
+}
 
 #=== outside programs ===
 # The test helpers (year_window, notes_window) look for the file dialogs,

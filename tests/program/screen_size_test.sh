@@ -135,14 +135,7 @@ extra_env="PATH=$outside"
 start_program
 wait_exit 20
 check_ended "$what"
-check_eq "$what: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "$'\n'"$(cat <<'TEXT'
-Η οθόνη είναι πολύ μικρή για το Ημερολόγιο & Εορτολόγιο Kalvento.
-Χρειάζεται τουλάχιστον 1280 × 760 pixel· αυτή η οθόνη έχει 1024 × 768.
-
-The screen is too small for the Kalvento calendar.
-It needs at least 1280 × 760 pixels; this screen has 1024 × 768.
-TEXT
-)"
+check_eq "$what: console" "$(cat "$work/out")" "$(too_small 1024 768)"
 check_eq "$what: why no box" "$(grep -c '^The box could not be shown: .' "$work/err" || true)" 1
 extra_env=
 
