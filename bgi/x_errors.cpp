@@ -88,10 +88,10 @@ loss_response response;
 
 int connection_lost(Display *display) {
   if (!kept.lost) {
-    // A save follows only once the program has given its end of the
-    // session: before (start-up, or the box of a display too small, which
-    // holds nothing of the user's) and after (the exit's own save) the
-    // process only ends.
+    // A save follows only while the program has given its end of the
+    // session: before it (start-up, or the box of a display too small,
+    // which holds nothing of the user's) and once the exit's own save has
+    // begun, the process only ends.
     fputs(response.session_end ? "The connection to the X server is lost: the program saves the session and ends\n"
                                : "The connection to the X server is lost: the program ends\n",
           stderr);
