@@ -204,9 +204,13 @@ bool bgi_quit_waiting();
 // of its own, which opens its own connection to the display. Waits until
 // the user closes the box (OK, Return, Escape) or a quit signal comes; a
 // quit signal ends the box, and with one come already (and not yet handed
-// out by a wait) no box is shown at all. Nothing is told of how it ended:
-// the one caller ends the program either way.
-void bgi_box_without_window(const char *title, const char *text);
+// out by a wait) no box is shown at all. Its window carries `window_class`
+// and `icon` (width, height, then width * height pixels 0xAARRGGBB, as an
+// icon block holds them; nullptr: none), as the program's windows do.
+// false when the box could not be shown (SDL's reason is said on the
+// console): under X, SDL draws it with the server's core fonts, and an X
+// server without them shows none.
+bool bgi_box_without_window(const char *title, const char *text, const char *window_class, const uint32_t *icon);
 // Where the program cannot go on from a lost connection (met inside SDL's
 // wait for the server's answer to a window's show or hide, in SDL_Quit, or
 // on SDL's second connection), the library ends the session itself: it

@@ -88,7 +88,13 @@ loss_response response;
 
 int connection_lost(Display *display) {
   if (!kept.lost) {
-    fputs("The connection to the X server is lost: the program saves the session and ends\n", stderr);
+    // A save follows only while the program has given its end of the
+    // session: before it (start-up, or the box of a display too small,
+    // which holds nothing of the user's) and once the exit's own save has
+    // begun, the process only ends.
+    fputs(response.session_end ? "The connection to the X server is lost: the program saves the session and ends\n"
+                               : "The connection to the X server is lost: the program ends\n",
+          stderr);
     fflush(stderr);
   }
   // Whichever connection met it, the server is gone: from now on the boxes

@@ -209,8 +209,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kalvento developers <kalvento@kalvento.org>
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 # What it uses when installed: the file dialog, the keyboard-layout probe,
-# the Greek locale; the report editors and browsers it looks for.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "yad, x11-xkb-utils, locales")
+# the Greek locale, and the X server's core fonts with Greek letters that
+# SDL draws the box of a display too small with; the report editors and
+# browsers it looks for. The fonts are recommended, not depended on: they
+# serve the X server, which on another machine (ssh -X, a remote desktop)
+# takes its own; the program draws all else with fonts of its own; and a
+# desktop's X server has them already (xserver-common recommends them).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "yad, x11-xkb-utils, locales, xfonts-base")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | xed | kwrite | geany | featherpad | kate, firefox-esr | firefox | google-chrome-stable")
 file(READ ${PACKAGING_SRC}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)

@@ -18,6 +18,7 @@
 #include "model/user_files.h"
 #include "model/world_days.h"
 #include "toolkit/fonts.h"
+#include "toolkit/icons.h"
 #include "toolkit/ui_state.h"
 
 namespace {
@@ -26,6 +27,22 @@ namespace {
 
 // What the window needs of the display.
 constexpr int least_width = 1280, least_height = 760;
+
+// The box that says the display is too small for the window, which a
+// desktop ties to the program as it does its windows: their class, and
+// their icon from the program folder (found here without the folder
+// probe's console lines; a box goes without the icon when it cannot be
+// read). Where no box can show, the console says what the box would.
+void tell_screen_too_small(int width, int height) {
+  const std::string text = screen_too_small_text(width, height);
+  char file[4096];
+  const icon_ptr icon(find_program_folder(file) == program_folder::found
+                          ? icon_file_quiet(program_path(program_icon_file).c_str())
+                          : nullptr);
+  if (!bgi_box_without_window("Kalvento: οθόνη πολύ μικρή / screen too small", text.c_str(), KALV_APP_ID, icon.get())) {
+    puts(text.c_str());
+  }
+}
 
 // SDL video on an X display of at least 1280 x 760. No failure has anything
 // of the program's to clean up; each fails (status 1), so that a script or a
@@ -53,8 +70,7 @@ void start_video() {
     // started from the menu, nobody reads it: the box says it.
     fflush(stdout);
     SDL_Quit();
-    const std::string text = screen_too_small_text(Xx, Yy);
-    bgi_box_without_window("Kalvento: οθόνη πολύ μικρή / screen too small", text.c_str());
+    tell_screen_too_small(Xx, Yy);
     exit(1);
   }
 }

@@ -90,17 +90,20 @@ int16_t run_kind_of(const char *folder) {
   return run_other_folder;
 }
 
-bool probe_program_folder() {
+program_folder find_program_folder(char *file) {
   char link[4096];
   ssize_t n = readlink("/proc/self/exe", link, 4095);
-  if (n < 0) {
-    puts("Can't Get Application Directory pathname - Abort !");
-    return false;
-  }
+  if (n < 0) return program_folder::unreadable;
+  if (!split_program_path(link, static_cast<size_t>(n), path_name, file)) return program_folder::too_long;
+  return program_folder::found;
+}
+
+bool probe_program_folder() {
   char file[4096];
-  if (!split_program_path(link, static_cast<size_t>(n), path_name, file)) {
-    puts("Application Directory Pathname too long - Abort !");
-    return false;
+  switch (find_program_folder(file)) {
+    case program_folder::unreadable: puts("Can't Get Application Directory pathname - Abort !"); return false;
+    case program_folder::too_long: puts("Application Directory Pathname too long - Abort !"); return false;
+    case program_folder::found: break;
   }
   printf("path = %s\n", path_name);
   printf("application = %s\n", file);

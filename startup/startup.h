@@ -23,6 +23,10 @@ void probe_outside_tools();   // the probe tools, file dialog and browsers
 // The program folder into path_name and run_kind, with the console lines.
 // false (after its console line) when the path is unreadable or too long.
 bool probe_program_folder();
+// The same without a word: the program folder into path_name, the
+// program's file name into `file` (4096 bytes).
+enum class program_folder { found, unreadable, too_long };
+program_folder find_program_folder(char *file);
 bool split_program_path(const char *path, size_t len, char *folder, char *file);   // false: too long
 int16_t run_kind_of(const char *folder);
 // The login name, user_path, eggr_str and picts_str. user_path is

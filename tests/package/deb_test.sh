@@ -46,7 +46,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 check_eq "Package" "$(field Package)" kalvento
 check_eq "Version: the program's own" "$(field Version)" "$version"
 check_eq "Architecture" "$(field Architecture)" "$arch"
-check_eq "Recommends" "$(field Recommends)" "yad, x11-xkb-utils, locales"
+check_eq "Recommends" "$(field Recommends)" "yad, x11-xkb-utils, locales, xfonts-base"
 # Depends as dpkg-shlibdeps computed it from the binaries: the libraries
 # they link, each with a version, and not the program's own library.
 depends=$(field Depends)

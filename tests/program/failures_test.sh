@@ -50,11 +50,11 @@ for setting in "" SDL_VIDEODRIVER= SDL_VIDEODRIVER=x11; do
   check_eq "$what: nothing on the error output" "$(cat "$work/err")" ""
 done
 # A display in memory asked for by name is taken, and it is too small: its
-# line, and no box where there is no display to show one on.
+# line, and, as no box can show where there is no display, the box's text.
 for driver in dummy offscreen; do
   extra_env=SDL_VIDEODRIVER=$driver start_program "$copy/kalvento"
   wait_exit 20; check_eq "$driver display asked for: exit status" "$exit_status" 1
-  check_eq "$driver display asked for: line" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
+  check_eq "$driver display asked for: lines" "$(cat "$work/out")" "$(too_small 1024 768)"
 done
 export DISPLAY=$display
 extra_env=

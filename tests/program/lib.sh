@@ -42,9 +42,9 @@ finish() {
 }
 
 #=== X server ===
-# start_x [WxHxD]: an X server of our own on a display that no other server
-# holds (Xvfb picks it and writes its number once it accepts clients); sets
-# DISPLAY. It never resets: by default it does whenever its last client
+# start_x [WxHxD [XVFB_ARG...]]: an X server of our own on a display that no
+# other server holds (Xvfb picks it and writes its number once it accepts
+# clients); sets DISPLAY. It never resets: by default it does whenever its last client
 # leaves, and a client that connects meanwhile (the program, between two
 # polls of xdotool) is dropped, so that SDL falls back to a display it
 # cannot use. It repeats no key (-r): a key comes once per press the test
@@ -54,7 +54,7 @@ start_x() {
   local screen=${1:-1920x1080x24} number=
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset -r 8>"$work/display" >/dev/null 2>&1 9>&- &
+  Xvfb -displayfd 8 -screen 0 "$screen" -nolisten tcp -noreset -r "${@:2}" 8>"$work/display" >/dev/null 2>&1 9>&- &
   xvfb_pid=$!
   # The number comes as a line once the server accepts clients; a server
   # that ends first closes the pipe and the read comes back empty.
@@ -184,6 +184,16 @@ copy_program() {
 }
 # The program folder the tests run: a copy in the work folder.
 program_dir="$work/program"
+# too_small WIDTH HEIGHT: what the program prints on a display of that size,
+# too small for its window, where no box can show: its line, and the box's
+# text.
+too_small() {
+  printf '%s\n' "Screen Resolution Very Small - Exit " \
+    "Η οθόνη είναι πολύ μικρή για το Ημερολόγιο & Εορτολόγιο Kalvento." \
+    "Χρειάζεται τουλάχιστον 1280 × 760 pixel· αυτή η οθόνη έχει $1 × $2." "" \
+    "The screen is too small for the Kalvento calendar." \
+    "It needs at least 1280 × 760 pixels; this screen has $1 × $2."
+}
 
 #=== outside programs ===
 # The test helpers (year_window, notes_window) look for the file dialogs,

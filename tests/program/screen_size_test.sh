@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # A display too small for the window (1280 x 760): the console line, then a
 # box of SDL's own (the program has no window yet) that says so in Greek
-# and in English, and status 1 once the box is closed, or once a quit
-# signal ends it; nothing of the user's is written, and no process of the
-# box is left. A display of exactly 1280 x 760 takes the window.
+# and in English, with the class and the icon of the program's windows,
+# and status 1 once the box is closed, or once a quit signal or the X
+# server's end ends it; nothing of the user's is written, and no process of
+# the box is left. An X server without the core fonts SDL draws the box
+# with shows none: the console says what it would. A display of exactly
+# 1280 x 760 takes the window.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 
 box_title="Kalvento: οθόνη πολύ μικρή / screen too small"
 
-# on_display SIZE: a fresh X server of SIZE (WxHxD) and no settings folder.
+# on_display SIZE [XVFB_ARG...]: a fresh X server of SIZE (WxHxD) and no
+# settings folder.
 on_display() {
   stop_x
-  start_x "$1"
+  start_x "$@"
   clean_home
 }
 # start_on_small WHAT: starts the program, which shows the box; sets box to
@@ -57,6 +61,9 @@ if start_on_small "$what"; then
   # Two lines in Greek, two in English, and the button: a text drawn in a
   # locale or with fonts that cannot show it leaves its lines empty.
   check_eq "$what: the box's lines and button" "$(ink_bands "$box")" 5
+  # As the program's windows: a desktop ties the box to the program.
+  check_eq "$what: the box's class and icon" "$("$xprobe" identity "$box")" \
+    "class org.kalvento.Kalvento org.kalvento.Kalvento"$'\n'"icons 64x64"
   shot small-screen
   xdotool windowfocus --sync "$box"
   xdotool key Return
@@ -103,6 +110,33 @@ wait_exit 20
 check_ended "$what"
 check_eq "$what: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
 rm -f "$moments/signal_at_sdl_init"
+extra_env=
+
+#=== the X server ends ===
+# With the box open: the box and the program end (status 1), and the console
+# tells of no save, since nothing was started that holds anything to save.
+on_display 1024x768x24
+what="X server ended with the box open"
+if start_on_small "$what"; then stop_x; fi
+wait_exit 20
+check_ended "$what"
+check_eq "$what: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
+check_eq "$what: the loss said, and no save" "$(grep -i 'sav\|session\|X server' "$work/err" || true)" \
+  "The connection to the X server is lost: the program ends"
+
+#=== an X server without the core fonts ===
+# It has only its built-in "fixed" and "cursor", with neither of SDL's two
+# fonts: SDL shows no box, and says why. The sizes go to the console, as the
+# box would have told them, and the program ends at once (status 1). Its
+# path has no zenity, which SDL would try next.
+on_display 1024x768x24 -fp built-ins
+what="no core fonts"
+extra_env="PATH=$outside"
+start_program
+wait_exit 20
+check_ended "$what"
+check_eq "$what: console" "$(cat "$work/out")" "$(too_small 1024 768)"
+check_eq "$what: why no box" "$(grep -c '^The box could not be shown: .' "$work/err" || true)" 1
 extra_env=
 
 #=== just large enough ===

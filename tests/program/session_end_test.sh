@@ -43,8 +43,8 @@ if edited_session "$what"; then
   wait_exit 20
   check_eq "$what: exit status" "$exit_status" 0
   check_eq "$what: the notes typed" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
-  check_eq "$what: the loss said once" \
-    "$(grep -c 'connection to the X server is lost' "$work/err" || true)" 1
+  check_eq "$what: the loss and the save said once" \
+    "$(grep -c 'connection to the X server is lost: the program saves the session and ends' "$work/err" || true)" 1
   check_fonts_beside "$what"
 fi
 
