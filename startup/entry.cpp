@@ -1,6 +1,7 @@
-// The process entry: the start-up steps in their fixed order, the hand-over
-// to the main calendar window, the saving of the user's files and the one
-// common exit. Every path ends with status 0 but a start with no display, or
+// The process entry of the window, which a start with no option runs (the
+// options are command_line.cpp's): the start-up steps in their fixed order,
+// the hand-over to the main calendar window, the saving of the user's files
+// and the one common exit. Every path ends with status 0 but a start with no display, or
 // on one too small for the window, which fails (status 1) so that a script
 // or a launcher sees it.
 #include "startup/startup.h"
