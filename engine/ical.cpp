@@ -82,10 +82,9 @@ void day_events(std::string &out, const ical_export &e, const selected_date &sel
   const day_items items = day_items_on(make_day_month(d.day, d.month), sel);
   const std::string day = date_value(d);
   if (!items.feasts.empty())
-    write_event(out,
-                {day + "-feasts" + uid_domain, d, items.feasts.front(), joined(items.feasts, "\n"),
-                 ical_feasts_category},
-                e.stamp);
+    write_event(
+        out, {day + "-feasts" + uid_domain, d, items.feasts.front(), joined(items.feasts, "\n"), ical_feasts_category},
+        e.stamp);
   if (!items.names.empty()) {
     std::vector<std::string> every, lines;
     for (const std::vector<std::string> &names : items.names) {
@@ -145,8 +144,13 @@ event reminder_event(int index, std::string uid, civil_date start) {
   const reminder_record &r = pers[index];
   std::string description;
   if (r.reminder_kind != fixed_date_reminder) description = row_utf8(r.feast_name, sizeof r.feast_name);
-  return {std::move(uid), start, row_utf8(r.text, sizeof r.text), std::move(description), ical_reminders_category,
-          one_yearly_event(r), r.notice_days};
+  return {std::move(uid),
+          start,
+          row_utf8(r.text, sizeof r.text),
+          std::move(description),
+          ical_reminders_category,
+          one_yearly_event(r),
+          r.notice_days};
 }
 
 }   // namespace
@@ -213,8 +217,7 @@ std::string ical_year(const ical_export &e, int year) {
     if (!reminder_usable(r) || one_yearly_event(r) || r.first_year > year) continue;
     const day_month date = pers1[i];
     write_event(out,
-                reminder_event(i, reminder_identity(i) + text_printf("-%04d", year) + uid_domain,
-                               on_year(date, year)),
+                reminder_event(i, reminder_identity(i) + text_printf("-%04d", year) + uid_domain, on_year(date, year)),
                 e.stamp);
   }
   return out;

@@ -34,7 +34,8 @@ TEST(IcalText, SpecialCharactersAreEscaped) {
 // A line's pieces: none over 75 octets, none begun inside a character, and
 // put together again (each CRLF and the space after it taken out) the line.
 TEST(IcalLines, FoldedAt75OctetsNeverInsideALetter) {
-  const std::string greek = "SUMMARY:Κοίμηση της Υπεραγίας Θεοτόκου και Αειπαρθένου Μαρίας, Μαρία, Παναγιώτης, Δέσποινα";
+  const std::string greek =
+      "SUMMARY:Κοίμηση της Υπεραγίας Θεοτόκου και Αειπαρθένου Μαρίας, Μαρία, Παναγιώτης, Δέσποινα";
   const std::string shifted = "X:" + greek.substr(8);   // an odd number of ASCII octets before the letters
   for (const std::string &line : {greek, shifted, std::string(75, 'a'), std::string(76, 'a'), std::string(300, 'b')}) {
     const std::string folded = ical_folded(line);
@@ -143,10 +144,8 @@ TEST_F(IcalExport, DaysAndTheirEventsWithStableIds) {
   struct {
     const char *uid, *start, *end;
   } days[] = {
-      {"20270131-feasts@kalvento", "20270131", "20270201"},
-      {"20270228-feasts@kalvento", "20270228", "20270301"},
-      {"20280228-feasts@kalvento", "20280228", "20280229"},
-      {"20280229-feasts@kalvento", "20280229", "20280301"},
+      {"20270131-feasts@kalvento", "20270131", "20270201"}, {"20270228-feasts@kalvento", "20270228", "20270301"},
+      {"20280228-feasts@kalvento", "20280228", "20280229"}, {"20280229-feasts@kalvento", "20280229", "20280301"},
       {"20271231-feasts@kalvento", "20271231", "20280101"},
   };
   for (auto &d : days) {
