@@ -99,12 +99,55 @@ std::string read_date(const std::string &text, command_line &c) {
   return "";
 }
 
-// An option's value: after '=' in the same argument (--ics=2027), or the
-// next argument.
-struct option_value {
-  bool given = false;
-  std::string text;
+// The arguments one at a time: an option, and its value after '=' in the
+// same argument (--ics=2027) or in the next one.
+struct argument_reader {
+  argument_reader(int count, const char *const *arguments) : argc(count), argv(arguments) {}
+  int argc;
+  const char *const *argv;
+  int i = 0;
+  std::string name;   // the option, without its "=value"
+  bool has_value = false;
+  std::string value;
+
+  bool next() {
+    if (++i >= argc) return false;
+    name = argv[i];
+    has_value = false;
+    value.clear();
+    const size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      has_value = true;
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    return true;
+  }
+  // A value that may be left out: the next argument unless it is an option.
+  void optional_value() {
+    if (!has_value && i + 1 < argc && argv[i + 1][0] != '-') take_next();
+  }
+  // A value that must be there, whatever it looks like; false when none is.
+  bool needed_value() {
+    if (!has_value && i + 1 < argc) take_next();
+    return has_value && !value.empty();
+  }
+  void take_next() {
+    has_value = true;
+    value = argv[++i];
+  }
 };
+
+// --ics or --day with its value, if any; "" or the usage error's line, and
+// `try_help` for a fault of the options' form.
+std::string take_command(command_line &c, argument_reader &a, bool &try_help) {
+  try_help = c.kind != command_line::window;
+  if (try_help) return "give one of --ics and --day, once";
+  c.kind = a.name == "--ics" ? command_line::ics : command_line::day;
+  a.optional_value();
+  if (!a.has_value) return "";
+  return c.kind == command_line::ics ? read_span(a.value, c) : read_date(a.value, c);
+}
 
 }   // namespace
 
@@ -114,44 +157,28 @@ command_line parse_command_line(int argc, const char *const *argv, civil_date to
   c.first_year = today.year;
   c.last_year = today.year >= first_panel_year && today.year < max_year ? today.year + 1 : today.year;
   bool output_given = false;
-  for (int i = 1; i < argc; i++) {
-    std::string arg = argv[i];
-    option_value value;
-    const size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = {true, arg.substr(equals + 1)};
-      arg.resize(equals);
-    }
-    auto optional_value = [&] {
-      if (!value.given && i + 1 < argc && argv[i + 1][0] != '-') value = {true, argv[++i]};
-    };
-    auto needed_value = [&]() -> bool {
-      if (!value.given && i + 1 < argc) value = {true, argv[++i]};
-      return value.given && !value.text.empty();
-    };
-    if (arg == "--help" || arg == "--version") {
-      if (value.given) return usage_error("option '" + arg + "' takes no value", true);
-      c.kind = arg == "--help" ? command_line::help : command_line::version;
+  argument_reader a(argc, argv);
+  while (a.next()) {
+    if (a.name == "--help" || a.name == "--version") {
+      if (a.has_value) return usage_error("option '" + a.name + "' takes no value", true);
+      c.kind = a.name == "--help" ? command_line::help : command_line::version;
       return c;
     }
-    if (arg == "--ics" || arg == "--day") {
-      const auto kind = arg == "--ics" ? command_line::ics : command_line::day;
-      if (c.kind != command_line::window) return usage_error("give one of --ics and --day, once", true);
-      c.kind = kind;
-      optional_value();
-      if (!value.given) continue;
-      const std::string error = kind == command_line::ics ? read_span(value.text, c) : read_date(value.text, c);
-      if (!error.empty()) return usage_error(error, false);
+    if (a.name == "--ics" || a.name == "--day") {
+      bool try_help = false;
+      const std::string error = take_command(c, a, try_help);
+      if (!error.empty()) return usage_error(error, try_help);
       continue;
     }
-    if (arg == "-o" || arg == "--output") {
-      if (!needed_value()) return usage_error("option '" + arg + "' needs a file name", true);
-      c.output = value.text;
+    if (a.name == "-o" || a.name == "--output") {
+      if (!a.needed_value()) return usage_error("option '" + a.name + "' needs a file name", true);
+      c.output = a.value;
       output_given = true;
       continue;
     }
-    if (arg.size() > 1 && arg[0] == '-') return usage_error("unknown option '" + std::string(argv[i]) + "'", true);
-    return usage_error("unexpected argument '" + arg + "'", true);
+    if (a.name.size() > 1 && a.name[0] == '-')
+      return usage_error("unknown option '" + std::string(argv[a.i]) + "'", true);
+    return usage_error("unexpected argument '" + a.name + "'", true);
   }
   if (output_given && c.kind != command_line::ics) return usage_error("'-o FILE' goes with --ics", true);
   return c;
