@@ -266,6 +266,14 @@ check_eq "a missing table: status 1, one line" "$cli_status $(err_lines) $(grep 
   "1 1 1"
 check_eq "a missing table: nothing on standard output" "$(wc -c <"$work/out")" 0
 
+# A home the window never ran in: the commands make nothing there.
+empty_home
+run_cli --day 2027-05-03
+check_eq "a new home: --day" "$cli_status $(err_lines)" "0 0"
+run_cli --ics 2027
+check_eq "a new home: --ics, without reminders" "$cli_status $(err_lines) $(grep -c 'Υπομνήσεις' "$work/out")" "0 0 0"
+check_eq "a new home: nothing made in it" "$(ls -A "$home")" ""
+
 #=== beside a running window ===
 start_x
 fresh_home
