@@ -153,27 +153,8 @@ struct clip_writer {
 };
 
 void copy_day(main_window_state &w) {
-  const selected_date &s = w.cal.sel;
   clip_writer c{w.clip_text.get(), clip_text_bytes};
-  const char *name = weekday_name(s.sel_weekday, keyb_gr);
-  if (keyb_gr) c.utf8(text_printf("%s , %02u-%02u-%04u", name, s.sel_day, s.sel_month, s.sel_year));
-  else c.utf8(text_printf("%s , %02u-%02u-%04u", name, s.sel_month, s.sel_day, s.sel_year));
-  if (s.sel_year >= first_panel_year) {
-    c.glyph(MY_NEWLINE);
-    c.utf8(sun_line(w.cal.sky));
-    c.glyph(MY_NEWLINE);
-    c.utf8(moon_line(w.cal.sky));
-  }
-  if (w.cal.egiortes[0] != MY_END) {
-    c.glyph(MY_NEWLINE);
-    c.utf8("Εορτές και άλλες επέτειοι :\n");
-    c.text(w.cal.egiortes);
-  }
-  if (w.cal.enames[0] != MY_END) {
-    c.glyph(MY_NEWLINE);
-    c.utf8("Σχετικά Ονόματα :\n");
-    c.text(w.cal.enames);
-  }
+  c.utf8(day_copy_text(w.cal, keyb_gr));
   c.end();
   // A refused copy has shown its own message.
   if (mytext_toclipboard(w.clip_text.get()) != 0) say("Επιτυχής αντιγραφή !");

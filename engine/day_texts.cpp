@@ -4,6 +4,8 @@
 // dates and month markers of the shown year they rest on. Also the main
 // window's loop-top decision between the year work and the day work.
 #include <cstring>
+#include <string>
+#include <vector>
 #include "engine/engine.h"
 #include "model/expect.h"
 
@@ -159,6 +161,46 @@ void feasts_on(day_month date, const month_table month_days, const std::function
     if (static_cast<day_month>(ksee[r]) == date) visit(movable_side, r);
 }
 
+void names_of_feast(search_hit feast, const std::function<void(const mytext *name)> &visit) {
+  const bool fixed = feast.side == fixed_side;
+  const int16_t *feast_of = fixed ? ase_aa : ake_aa;
+  const mytext(*name)[name_row_bytes] = fixed ? ase_sonoma : ake_konoma;
+  const int rows = fixed ? fixed_name_rows : movable_name_rows;
+  int r = 0;
+  while (r < rows && feast_of[r] != feast.row) r++;
+  for (; r < rows && feast_of[r] == feast.row; r++) visit(name[r]);
+}
+
+void world_days_on(day_month date, int year,
+                   const std::function<void(const mytext *text, int bytes, bool family)> &visit) {
+  if (year >= first_world_day_year)
+    for (int r = 0; r < ar_pagk_1 && r < world_day_slots; r++)
+      if (pagk_dm[r] == date) visit(pagk[r], world_day_bytes, false);
+  if (date == mo_dm) visit(mother, sizeof mother, true);
+  if (date == fa_dm) visit(father, sizeof father, true);
+}
+
+std::string row_utf8(const mytext *row, int row_bytes) {
+  std::string out(static_cast<size_t>(2 * row_bytes + 1), '\0');   // a glyph is at most two bytes
+  mytext_tonorm(row, out.data(), 2 * row_bytes);
+  out.resize(strlen(out.c_str()));
+  return out;
+}
+
+day_items day_items_on(day_month date, const selected_date &sel) {
+  day_items out;
+  feasts_on(date, sel.month_days, [&](int side, int row) {
+    out.feasts.push_back(row_utf8(side == fixed_side ? seort[row] : keort[row], feast_row_bytes));
+    std::vector<std::string> names;
+    names_of_feast({static_cast<int16_t>(side), static_cast<int16_t>(row)},
+                   [&](const mytext *name) { names.push_back(row_utf8(name, name_row_bytes)); });
+    if (!names.empty()) out.names.push_back(std::move(names));
+  });
+  world_days_on(date, sel.sel_year,
+                [&](const mytext *text, int bytes, bool) { out.world_days.push_back(row_utf8(text, bytes)); });
+  return out;
+}
+
 void build_day_texts(calendar_state &st) {
   const day_month date = make_day_month(st.sel.sel_day, st.sel.sel_month);
   const int year = st.sel.sel_year;
@@ -177,23 +219,14 @@ void build_day_texts(calendar_state &st) {
     feasts.row(side == fixed_side ? seort[row] : keort[row], feast_row_bytes);
     feasts.glyph(MY_NEWLINE);
   });
-  if (year >= first_world_day_year) {
-    for (int r = 0; r < ar_pagk_1 && r < world_day_slots; r++) {
-      if (pagk_dm[r] != date) continue;
+  world_days_on(date, year, [&](const mytext *text, int bytes, bool family) {
+    if (!family) {
       feasts.glyph(world_day_mark);
       feasts.glyph(MY_SPACE);
-      feasts.row(pagk[r], world_day_bytes);
-      feasts.glyph(MY_NEWLINE);
     }
-  }
-  if (date == mo_dm) {
-    feasts.row(mother, sizeof mother);
+    feasts.row(text, bytes);
     feasts.glyph(MY_NEWLINE);
-  }
-  if (date == fa_dm) {
-    feasts.row(father, sizeof father);
-    feasts.glyph(MY_NEWLINE);
-  }
+  });
 
   const int count = ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per;
   st.reminder_lines = false;
@@ -234,19 +267,15 @@ void build_day_texts(calendar_state &st) {
 
   // Names: those of each feast of the day, one line a feast.
   for (int h = 0; h < st.hits; h++) {
-    const bool fixed = vrika[h].side == fixed_side;
-    const int16_t *feast_of = fixed ? ase_aa : ake_aa;
-    const mytext(*name)[name_row_bytes] = fixed ? ase_sonoma : ake_konoma;
-    const int rows = fixed ? fixed_name_rows : movable_name_rows;
-    int r = 0;
-    while (r < rows && feast_of[r] != vrika[h].row) r++;
-    if (r == rows) continue;
-    for (; r < rows && feast_of[r] == vrika[h].row; r++) {
-      names.row(name[r], name_row_bytes);
+    bool any = false;
+    names_of_feast(vrika[h], [&](const mytext *name) {
+      names.row(name, name_row_bytes);
       names.keep();
       names.glyph(MY_COMMA);
       names.glyph(MY_SPACE);
-    }
+      any = true;
+    });
+    if (!any) continue;
     names.drop(2);
     names.glyph(MY_NEWLINE);
   }
@@ -254,6 +283,24 @@ void build_day_texts(calendar_state &st) {
   const bool feasts_written = feasts.finish();
   const bool names_written = names.finish();
   st.panels_hold_text = feasts_written || names_written;
+}
+
+/*=== the day as one text ===*/
+std::string day_copy_text(const calendar_state &st, int greek) {
+  const selected_date &s = st.sel;
+  const char *name = weekday_name(s.sel_weekday, greek);
+  std::string out = greek ? text_printf("%s , %02u-%02u-%04u", name, s.sel_day, s.sel_month, s.sel_year)
+                          : text_printf("%s , %02u-%02u-%04u", name, s.sel_month, s.sel_day, s.sel_year);
+  if (s.sel_year >= first_panel_year) out += "\n" + sun_line(st.sky) + "\n" + moon_line(st.sky);
+  auto panel = [&](const char *heading, const mytext *text, int bytes) {
+    if (text[0] == MY_END) return;
+    out += "\n";
+    out += heading;
+    out += row_utf8(text, bytes);
+  };
+  panel("Εορτές και άλλες επέτειοι :\n", st.egiortes, egiortes_bytes);
+  panel("Σχετικά Ονόματα :\n", st.enames, enames_bytes);
+  return out;
 }
 
 /*=== the main window's loop top ===*/

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 #include "model/feast_tables.h"
 #include "model/text.h"
 #include "model/types.h"
@@ -301,12 +303,36 @@ struct calendar_state {
   sky_day sky;   // sun and moon of the selected day
 };
 
+// The names of one feast of a day (a hit of feasts_on), in table order.
+void names_of_feast(search_hit feast, const std::function<void(const mytext *name)> &visit);
+// The world days of `date` in the shown year `year` as the panel lists them
+// (none before 2017), then Mother's and Father's Day (`family`); `bytes` is
+// the text's slot.
+void world_days_on(day_month date, int year,
+                   const std::function<void(const mytext *text, int bytes, bool family)> &visit);
+// A table row (ended by 255 inside its `row_bytes`) in UTF-8.
+std::string row_utf8(const mytext *row, int row_bytes);
+
+// What a day of the shown year holds, in UTF-8 and in panel order.
+struct day_items {
+  std::vector<std::string> feasts;   // the titles, fixed and movable
+  std::vector<std::vector<std::string>> names;   // the names of each feast that has any
+  std::vector<std::string> world_days;   // world days, then Mother's and Father's Day
+};
+// `sel` gives the year and its February.
+day_items day_items_on(day_month date, const selected_date &sel);
+
 // The reminders' dates of the shown year: pers1, the warnings and the
 // markers (`only`). Run after apply_shown_year.
 void compute_reminder_dates(calendar_state &st);
 // Both panel texts and vrika for the selected date (a year from 2000).
 // Texts that would outgrow their buffer end with a last "..." line.
 void build_day_texts(calendar_state &st);
+
+// The day as it is copied to the clipboard, in UTF-8: the weekday and the
+// date, sunrise and sunset and the moon (from 2000), then both panels under
+// their headings. Read after calendar_refresh.
+std::string day_copy_text(const calendar_state &st, int greek);
 
 // One loop top of the main window: the year work when the selected year
 // differs from gyear or refresh is set (the movable year, reminder dates,
@@ -395,3 +421,30 @@ add_days_outcome add_days(selected_date &sel, int32_t value, packed_date first =
 // family days, reminders and names. Reads the shown year's ksee, mo_dm,
 // fa_dm, pagk_dm and pers1, and computes the sun and moon itself.
 std::string monthly_report_text(uint16_t year, uint16_t month, const month_table month_days);
+
+/*=== the iCalendar export (ical.cpp) ===*/
+// The calendar of a span of years as an iCalendar file (RFC 5545): for each
+// day all-day events of its feasts, its names and its world days, each kind
+// under its own category; the user's reminders with their notice as an
+// alarm. Lines end in CRLF and are folded at 75 octets. The same tables and
+// reminders give the same bytes but for the DTSTAMP lines.
+constexpr const char *ical_feasts_category = "Εορτές";
+constexpr const char *ical_names_category = "Ονομαστικές εορτές";
+constexpr const char *ical_world_days_category = "Παγκόσμιες ημέρες";
+constexpr const char *ical_reminders_category = "Υπομνήσεις";
+// A TEXT value: backslash, semicolon and comma escaped, a line break as \n.
+std::string ical_escaped(std::string_view text);
+// One content line, folded before it passes 75 octets (never inside a UTF-8
+// character), each piece ended by CRLF and each further one begun by a space.
+std::string ical_folded(std::string_view line);
+// The file in pieces, so that a long span need not be held whole: the head,
+// each year of the span in turn (2000..2500, the tables loaded, ar_per and
+// pers the reminders), then the reminders kept on a fixed date and the end.
+// `stamp` is the export's time in UTC, "YYYYMMDDTHHMMSSZ".
+struct ical_export {
+  int first_year, last_year;
+  std::string stamp;
+};
+std::string ical_head();
+std::string ical_year(const ical_export &e, int year);
+std::string ical_tail(const ical_export &e);

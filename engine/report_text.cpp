@@ -72,11 +72,9 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
     world_heading = true;
     out += utf8_of(text, budget) + "\n";
   };
-  if (c.year >= first_world_day_year)
-    for (int r = 0; r < ar_pagk_1 && r < world_day_slots; r++)
-      if (pagk_dm[r] == date) world_line(pagk[r], world_day_budget);
-  if (mo_dm == date) world_line(mother, family_day_budget);
-  if (fa_dm == date) world_line(father, family_day_budget);
+  world_days_on(date, c.year, [&](const mytext *text, int, bool family) {
+    world_line(text, family ? family_day_budget : world_day_budget);
+  });
 
   bool reminder_heading = false;
   const int reminders = ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per;
@@ -94,17 +92,11 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
 
   bool names_written = false;
   for (int k = 0; k < count; k++) {
-    const bool fixed = hits[k].side == fixed_side;
-    const int16_t *feast_of = fixed ? ase_aa : ake_aa;
-    const mytext(*name)[name_row_bytes] = fixed ? ase_sonoma : ake_konoma;
-    const int rows = fixed ? fixed_name_rows : movable_name_rows;
-    int j = 0;
-    while (j < rows && feast_of[j] != hits[k].row) j++;
-    for (; j < rows && feast_of[j] == hits[k].row; j++) {
+    names_of_feast(hits[k], [&](const mytext *name) {
       if (!names_written) underlined(out, names_heading, '-');
       names_written = true;
-      out += utf8_of(name[j], name_budget) + "  ";
-    }
+      out += utf8_of(name, name_budget) + "  ";
+    });
   }
   if (names_written) out += "\n\n";
 }

@@ -142,19 +142,31 @@ bool migrate_old_reminders(const std::string &path, const std::string &old, cons
   return true;
 }
 
+// The file the reminders come from: the settings folder's, else the home
+// folder's older one, which a start would migrate. `record_bytes` gets its
+// record's size.
+file_content reminders_source(size_t &record_bytes) {
+  record_bytes = sizeof(reminder_record);
+  file_content file = read_user_file(settings_path("UserToDo.dat"));
+  if (file.state != file_state::missing) return file;
+  record_bytes = legacy_reminder_bytes;
+  return read_user_file(std::string(user_path) + "UserToDo.dat");
+}
+
 // false only when old reminders could not be written to the new file.
 bool load_reminders() {
   const std::string path = settings_path("UserToDo.dat");
-  const file_content file = read_user_file(path);
-  if (file.state != file_state::missing) {
-    load_reminders_file(path, file);
+  size_t record_bytes = 0;
+  const file_content source = reminders_source(record_bytes);
+  if (record_bytes == sizeof(reminder_record)) {
+    load_reminders_file(path, source);
     return true;
   }
   session_file &s = session().reminders;
   note_on_disk(s, nullptr);
   ar_per = 0;
   const std::string old = std::string(user_path) + "UserToDo.dat";
-  const file_content old_file = read_user_file(old);
+  const file_content &old_file = source;
   if (old_file.state == file_state::unusable) box(old, nullptr);   // only ever read: nothing to keep
   if (old_file.state == file_state::read) return migrate_old_reminders(path, old, old_file);
   if (unwritten(write_noted(s, path, {0, 0}))) report_unwritten(path);
@@ -222,4 +234,16 @@ bool load_user_files() {
   files.reminders.held = user_files::reminder_bytes();
   files.fonts.held = user_files::font_bytes();
   return true;
+}
+
+reminders_taken read_reminders_only() {
+  size_t record_bytes = 0;
+  const user_files::file_content file = user_files::reminders_source(record_bytes);
+  ar_per = 0;
+  switch (file.state) {
+    case user_files::file_state::missing: return reminders_taken::whole;
+    case user_files::file_state::unusable: return reminders_taken::unreadable;
+    case user_files::file_state::read: break;
+  }
+  return user_files::read_reminders(file.data, record_bytes).whole ? reminders_taken::whole : reminders_taken::part;
 }

@@ -127,6 +127,15 @@ void load_notes_box();
 // Reading needs the Greek letter table.
 bool load_user_files();
 
+// The reminders into ar_per and pers as load_user_files takes them (from
+// UserToDo.dat, or from the home folder's older file where there is none
+// yet), with nothing written, locked, moved or told: for a reader beside a
+// running window. Reminders on a feast the table no longer has are left
+// out. `part`: the file is damaged, and only what could be taken is held;
+// `unreadable`: none could be (ar_per is 0).
+enum class reminders_taken { whole, part, unreadable };
+reminders_taken read_reminders_only();
+
 /*=== saving ===*/
 // One call per file, for the exit step and for the windows that save as
 // they go (the reminder windows after every commit, the notes editor when

@@ -1,6 +1,7 @@
-// The process entry: the start-up steps in their fixed order, the hand-over
-// to the main calendar window, the saving of the user's files and the one
-// common exit. Every path ends with status 0 but a start with no display, or
+// The process entry of the window, which a start with no option runs (the
+// options are command_line.cpp's): the start-up steps in their fixed order,
+// the hand-over to the main calendar window, the saving of the user's files
+// and the one common exit. Every path ends with status 0 but a start with no display, or
 // on one too small for the window, which fails (status 1) so that a script
 // or a launcher sees it.
 #include "startup/startup.h"
@@ -36,7 +37,7 @@ constexpr int least_width = 1280, least_height = 760;
 void tell_screen_too_small(int width, int height) {
   const std::string text = screen_too_small_text(width, height);
   char file[4096];
-  const icon_ptr icon(find_program_folder(file) == program_folder::found
+  const icon_ptr icon(find_program_folder(file, nullptr)
                           ? icon_file_quiet(program_path(program_icon_file).c_str())
                           : nullptr);
   if (!bgi_box_without_window("Kalvento: οθόνη πολύ μικρή / screen too small", text.c_str(), KALV_APP_ID, icon.get())) {

@@ -90,21 +90,22 @@ int16_t run_kind_of(const char *folder) {
   return run_other_folder;
 }
 
-program_folder find_program_folder(char *file) {
+bool find_program_folder(char *file, FILE *console) {
   char link[4096];
   ssize_t n = readlink("/proc/self/exe", link, 4095);
-  if (n < 0) return program_folder::unreadable;
-  if (!split_program_path(link, static_cast<size_t>(n), path_name, file)) return program_folder::too_long;
-  return program_folder::found;
+  const char *failure = nullptr;
+  if (n < 0) {
+    failure = "Can't Get Application Directory pathname - Abort !\n";
+  } else if (!split_program_path(link, static_cast<size_t>(n), path_name, file)) {
+    failure = "Application Directory Pathname too long - Abort !\n";
+  }
+  if (failure && console) fputs(failure, console);
+  return !failure;
 }
 
 bool probe_program_folder() {
   char file[4096];
-  switch (find_program_folder(file)) {
-    case program_folder::unreadable: puts("Can't Get Application Directory pathname - Abort !"); return false;
-    case program_folder::too_long: puts("Application Directory Pathname too long - Abort !"); return false;
-    case program_folder::found: break;
-  }
+  if (!find_program_folder(file, stdout)) return false;
   printf("path = %s\n", path_name);
   printf("application = %s\n", file);
   run_kind = run_kind_of(path_name);
@@ -132,14 +133,14 @@ bool home_folder_for(const char *login, char *out, size_t size) {
   return folder_with_slash(pw->pw_dir, out, size);
 }
 
-home_owner home_of_effective_user(char *home, size_t size, uid_t euid) {
+home_owner home_of_effective_user(char *home, size_t size, uid_t euid, FILE *console) {
   struct stat st;
   if (stat(home, &st) != 0 || st.st_uid == euid) return home_owner::kept;
   const passwd *pw = getpwuid(euid);
   if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return home_owner::none;
   char own[sizeof user_path];
   if (!folder_with_slash(pw->pw_dir, own, sizeof own)) return home_owner::too_long;
-  printf("The folder %s belongs to another user: the settings are kept in %s\n", home, own);
+  fprintf(console, "The folder %s belongs to another user: the settings are kept in %s\n", home, own);
   snprintf(home, size, "%s", own);
   return home_owner::switched;
 }
@@ -159,19 +160,21 @@ namespace {
 // Run with sudo from a user's session, the login name leads to that user's
 // home: files made there would belong to root, and the user's own next run
 // could not save them. The settings go to the effective user's own home.
-bool settle_home_owner() {
-  switch (home_of_effective_user(user_path, sizeof user_path, geteuid())) {
+bool settle_home_owner(FILE *console) {
+  switch (home_of_effective_user(user_path, sizeof user_path, geteuid(), console)) {
     case home_owner::kept:
     case home_owner::switched: return true;
-    case home_owner::none: puts("Can't find the Home Directory of the running user - Abort !"); return false;
-    case home_owner::too_long: puts("Home Directory Pathname too long - Abort !"); return false;
+    case home_owner::none:
+      fputs("Can't find the Home Directory of the running user - Abort !\n", console);
+      return false;
+    case home_owner::too_long: fputs("Home Directory Pathname too long - Abort !\n", console); return false;
   }
   return false;
 }
 
 }   // namespace
 
-bool probe_user_folders() {
+bool probe_user_folders(FILE *console) {
   char login[40] = "";
   if (getlogin_r(login, sizeof login) != 0) {
     login[0] = 0;
@@ -183,18 +186,18 @@ bool probe_user_folders() {
     if (name) snprintf(login, sizeof login, "%s", name);   // its first 39 characters
   }
   if (!login[0]) {
-    puts("Can't Get User's Name to define the /Home/Users_pathname !");
+    fputs("Can't Get User's Name to define the /Home/Users_pathname !\n", console);
     copy_limited(user_path, sizeof user_path, "/home/");
     eggr_str[0] = picts_str[0] = 0;
-    return settle_home_owner();
+    return settle_home_owner(console);
   }
   if (!home_folder_for(login, user_path, sizeof user_path)) {
     // Cut short, the path would name another folder, and the settings
     // would be made there.
-    puts("Home Directory Pathname too long - Abort !");
+    fputs("Home Directory Pathname too long - Abort !\n", console);
     return false;
   }
-  if (!settle_home_owner()) return false;
+  if (!settle_home_owner(console)) return false;
   probe_user_subfolders();
   return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
+#include "engine/engine.h"
 
 /*=== process entry, start-up order and exit (entry.cpp) ===*/
 // Runs the whole program: start-up, the main calendar window, saving, exit.
@@ -17,16 +18,36 @@
 // the size needed and the size found, in Greek and in English.
 std::string screen_too_small_text(int width, int height);
 
+/*=== the command line (command_line.cpp) ===*/
+// What the arguments ask for. With none, the window opens (kalvento_main).
+struct command_line {
+  enum kind_t { window, help, version, ics, day, usage_error } kind = window;
+  int first_year = 0, last_year = 0;   // --ics: the span, this year and the next by default
+  std::string output;   // --ics: -o FILE; empty or "-": standard output
+  civil_date date{};   // --day: today by default
+  std::string error;   // usage_error: the lines for standard error
+};
+// GNU style: --help, --version, --ics [YEAR|YEAR-YEAR] [-o FILE|--output
+// FILE], --day [YYYY-MM-DD]; a value also after '=' (--ics=2027). The first
+// fault found is the error: an unknown option, a year outside 2000..2500, a
+// date that does not exist, a span written backwards.
+command_line parse_command_line(int argc, const char *const *argv, civil_date today);
+// Runs what the arguments ask for but the window; the exit status: 0 done,
+// 1 a file that could not be read or written (told on standard error), 2 a
+// usage error.
+int run_command(const command_line &c);
+civil_date local_today();   // the date of the local clock
+
 /*=== environment probes (probes.cpp) ===*/
 // What they find is kept in model/program.h.
 void probe_outside_tools();   // the probe tools, file dialog and browsers
 // The program folder into path_name and run_kind, with the console lines.
 // false (after its console line) when the path is unreadable or too long.
 bool probe_program_folder();
-// The same without a word: the program folder into path_name, the
-// program's file name into `file` (4096 bytes).
-enum class program_folder { found, unreadable, too_long };
-program_folder find_program_folder(char *file);
+// The same without the console lines of what was found: `file` (4096
+// bytes) gets the program's file name, a failure's line goes to console
+// (none when it is null).
+bool find_program_folder(char *file, FILE *console);
 bool split_program_path(const char *path, size_t len, char *folder, char *file);   // false: too long
 int16_t run_kind_of(const char *folder);
 // The login name, user_path, eggr_str and picts_str. user_path is
@@ -35,7 +56,7 @@ int16_t run_kind_of(const char *folder);
 // when the effective user does not own it, that user's own home. false
 // (after its console line) when the home folder's path does not fit in
 // user_path, or the effective user has no home folder.
-bool probe_user_folders();
+bool probe_user_folders(FILE *console = stdout);   // the console lines go to `console`
 bool home_folder_for(const char *login, char *out, size_t size);   // false: the path does not fit
 // path with a final '/' into out; false when it does not fit in size bytes.
 bool folder_with_slash(const char *path, char *out, size_t size);
@@ -43,7 +64,7 @@ bool folder_with_slash(const char *path, char *out, size_t size);
 // does not own the folder in `home`, its own home from its password entry
 // takes its place, with a console line.
 enum class home_owner { kept, switched, none, too_long };
-home_owner home_of_effective_user(char *home, size_t size, uid_t euid);
+home_owner home_of_effective_user(char *home, size_t size, uid_t euid, FILE *console = stdout);
 void probe_user_subfolders();   // eggr_str and picts_str inside user_path
 // Keyboard-layout and locale probes; keyb_gr is 1 afterwards.
 void probe_keyboard_and_locale();

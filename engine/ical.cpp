@@ -1,0 +1,236 @@
+// The calendar as an iCalendar file (RFC 5545), for the calendars a user
+// already reads: each day's feasts, names and world days as all-day events,
+// and the user's reminders with their notice as an alarm.
+//
+// Every UID is made of what the event is (its kind and date, a reminder's
+// identity), so that a second import of a new export updates the events of
+// the first rather than doubling them; only DTSTAMP tells two exports apart.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/engine.h"
+#include "generated/version.h"
+
+namespace {
+
+constexpr size_t line_octets = 75;
+constexpr const char *uid_domain = "@kalvento";
+
+std::string date_value(civil_date d) { return text_printf("%04d%02d%02d", d.year, d.month, d.day); }
+
+// The day after d, by the Gregorian rule of the years exported (31 December
+// 2500 has its next day too, for an event's end).
+civil_date next_day(civil_date d) {
+  if (d.day < days_in_month(d.year, d.month)) return {d.year, d.month, d.day + 1};
+  if (d.month < 12) return {d.year, d.month + 1, 1};
+  return {d.year + 1, 1, 1};
+}
+
+/*=== events ===*/
+
+struct event {
+  std::string uid;
+  civil_date start;
+  std::string summary;
+  std::string description;   // "" : none
+  const char *category;
+  bool yearly = false;   // RRULE:FREQ=YEARLY
+  int notice_days = 0;   // an alarm that many days before; 0: none
+};
+
+void property(std::string &out, const char *name, std::string_view value) {
+  std::string line = name;
+  line += ':';
+  line += value;
+  out += ical_folded(line);
+}
+
+void write_event(std::string &out, const event &e, const std::string &stamp) {
+  out += "BEGIN:VEVENT\r\n";
+  property(out, "UID", e.uid);
+  property(out, "DTSTAMP", stamp);
+  property(out, "DTSTART;VALUE=DATE", date_value(e.start));
+  property(out, "DTEND;VALUE=DATE", date_value(next_day(e.start)));
+  if (e.yearly) property(out, "RRULE", "FREQ=YEARLY");
+  property(out, "SUMMARY", ical_escaped(e.summary));
+  if (!e.description.empty()) property(out, "DESCRIPTION", ical_escaped(e.description));
+  property(out, "CATEGORIES", ical_escaped(e.category));
+  property(out, "TRANSP", "TRANSPARENT");
+  if (e.notice_days > 0) {
+    out += "BEGIN:VALARM\r\n";
+    property(out, "ACTION", "DISPLAY");
+    property(out, "DESCRIPTION", ical_escaped(e.summary));
+    property(out, "TRIGGER", text_printf("-P%dD", e.notice_days));
+    out += "END:VALARM\r\n";
+  }
+  out += "END:VEVENT\r\n";
+}
+
+std::string joined(const std::vector<std::string> &items, const char *between) {
+  std::string out;
+  for (const std::string &item : items) {
+    if (!out.empty()) out += between;
+    out += item;
+  }
+  return out;
+}
+
+// The three events of a day that has anything of their kind.
+void day_events(std::string &out, const ical_export &e, const selected_date &sel, civil_date d) {
+  const day_items items = day_items_on(make_day_month(d.day, d.month), sel);
+  const std::string day = date_value(d);
+  if (!items.feasts.empty())
+    write_event(
+        out, {day + "-feasts" + uid_domain, d, items.feasts.front(), joined(items.feasts, "\n"), ical_feasts_category},
+        e.stamp);
+  if (!items.names.empty()) {
+    std::vector<std::string> every, lines;
+    for (const std::vector<std::string> &names : items.names) {
+      every.insert(every.end(), names.begin(), names.end());
+      lines.push_back(joined(names, ", "));
+    }
+    write_event(out, {day + "-names" + uid_domain, d, joined(every, ", "), joined(lines, "\n"), ical_names_category},
+                e.stamp);
+  }
+  if (!items.world_days.empty())
+    write_event(out,
+                {day + "-worlddays" + uid_domain, d, items.world_days.front(), joined(items.world_days, "\n"),
+                 ical_world_days_category},
+                e.stamp);
+}
+
+/*=== reminders ===*/
+
+int reminder_count() { return ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per; }
+
+// A fixed date other than 29 February is one yearly event; any other
+// reminder moves from year to year (29 February is kept on the 28th in a
+// common year, which a yearly rule would skip) and is given in each year.
+bool one_yearly_event(const reminder_record &r) {
+  return r.reminder_kind == fixed_date_reminder && r.date != make_day_month(29, 2);
+}
+
+// What makes a reminder the same one from export to export: its kind, its
+// feast or its date, and its text (FNV-1a); a second one alike in all of
+// these is told apart by its place among them.
+std::string reminder_identity(int index) {
+  auto identity = [](const reminder_record &r) {
+    uint64_t h = 14695981039346656037ULL;
+    auto mix = [&h](unsigned char b) {
+      h ^= b;
+      h *= 1099511628211ULL;
+    };
+    mix(static_cast<unsigned char>(r.reminder_kind));
+    mix(static_cast<unsigned char>(r.movable_row));
+    if (r.reminder_kind == fixed_date_reminder) {
+      mix(static_cast<unsigned char>(r.date & 0xFF));
+      mix(static_cast<unsigned char>(r.date >> 8));
+    }
+    for (const mytext *t = r.text; *t != MY_END; t++) mix(*t);
+    return h;
+  };
+  const uint64_t own = identity(pers[index]);
+  int alike = 0;
+  for (int i = 0; i < index; i++)
+    if (reminder_usable(pers[i]) && identity(pers[i]) == own) alike++;
+  std::string id = text_printf("reminder-%016llx", static_cast<unsigned long long>(own));
+  if (alike > 0) id += text_printf("-%d", alike + 1);
+  return id;
+}
+
+event reminder_event(int index, std::string uid, civil_date start) {
+  const reminder_record &r = pers[index];
+  std::string description;
+  if (r.reminder_kind != fixed_date_reminder) description = row_utf8(r.feast_name, sizeof r.feast_name);
+  return {std::move(uid),
+          start,
+          row_utf8(r.text, sizeof r.text),
+          std::move(description),
+          ical_reminders_category,
+          one_yearly_event(r),
+          r.notice_days};
+}
+
+}   // namespace
+
+/*=== text and lines ===*/
+
+std::string ical_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case ';': out += "\\;"; break;
+      case ',': out += "\\,"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string ical_folded(std::string_view line) {
+  std::string out;
+  size_t room = line_octets;   // the first piece has 75 octets, each further one 74 after its space
+  while (line.size() > room) {
+    size_t cut = room;
+    // Never between a UTF-8 lead byte and the bytes that continue it.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) cut--;
+    out.append(line.substr(0, cut));
+    out += "\r\n ";
+    line.remove_prefix(cut);
+    room = line_octets - 1;
+  }
+  out.append(line);
+  out += "\r\n";
+  return out;
+}
+
+/*=== the file ===*/
+
+std::string ical_head() {
+  std::string out = "BEGIN:VCALENDAR\r\n";
+  property(out, "VERSION", "2.0");
+  property(out, "PRODID", "-//Kalvento//Kalvento " KALV_VERSION "//EL");
+  property(out, "CALSCALE", "GREGORIAN");
+  property(out, "X-WR-CALNAME", ical_escaped("Kalvento - Εορτολόγιο"));
+  return out;
+}
+
+std::string ical_year(const ical_export &e, int year) {
+  auto st = std::make_unique<calendar_state>();
+  st->sel = select_date(static_cast<uint16_t>(year), 1, 1);
+  st->year = movable_year(static_cast<uint16_t>(year));
+  apply_shown_year(st->year);
+  compute_reminder_dates(*st);
+
+  std::string out;
+  out.reserve(512 * 1024);
+  for (int m = 1; m <= 12; m++)
+    for (int d = 1; d <= st->sel.month_days[m]; d++) day_events(out, e, st->sel, {year, m, d});
+  for (int i = 0; i < reminder_count(); i++) {
+    const reminder_record &r = pers[i];
+    if (!reminder_usable(r) || one_yearly_event(r) || r.first_year > year) continue;
+    const day_month date = pers1[i];
+    write_event(out,
+                reminder_event(i, reminder_identity(i) + text_printf("-%04d", year) + uid_domain, on_year(date, year)),
+                e.stamp);
+  }
+  return out;
+}
+
+std::string ical_tail(const ical_export &e) {
+  std::string out;
+  for (int i = 0; i < reminder_count(); i++) {
+    const reminder_record &r = pers[i];
+    if (!reminder_usable(r) || !one_yearly_event(r) || r.first_year > e.last_year) continue;
+    const int first = r.first_year > e.first_year ? r.first_year : e.first_year;
+    write_event(out, reminder_event(i, reminder_identity(i) + uid_domain, on_year(r.date, first)), e.stamp);
+  }
+  out += "END:VCALENDAR\r\n";
+  return out;
+}

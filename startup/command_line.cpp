@@ -1,0 +1,307 @@
+// The command line: --help and --version, the calendar of a span of years as
+// an iCalendar file (--ics) and one day as text (--day). These run beside
+// the window, even while one is open: they read the program folder's tables
+// and the user's reminders, write none of the user's files, take no lock and
+// never start SDL, so they need no display.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include "engine/engine.h"
+#include "generated/version.h"
+#include "model/colours.h"
+#include "model/feast_tables.h"
+#include "model/program.h"
+#include "model/text.h"
+#include "model/user_files.h"
+#include "model/world_days.h"
+#include "startup/startup.h"
+
+namespace {
+
+constexpr const char *help_text =
+    "Usage: kalvento [OPTION]\n"
+    "Χρήση: kalvento [ΕΠΙΛΟΓΗ]\n"
+    "\n"
+    "Without an option, opens the calendar's window.\n"
+    "Χωρίς επιλογή ανοίγει το παράθυρο του ημερολογίου.\n"
+    "\n"
+    "  --ics [YEAR|YEAR-YEAR] [-o FILE]\n"
+    "      The feasts, names, world days and your reminders of the years\n"
+    "      (this year and the next by default; 2000 to 2500) as an iCalendar\n"
+    "      file, on standard output or in FILE (also --output FILE).\n"
+    "      Οι εορτές, τα ονόματα, οι παγκόσμιες ημέρες και οι υπομνήσεις σας\n"
+    "      των ετών (φέτος και του χρόνου, αν δεν δοθούν· 2000 έως 2500) ως\n"
+    "      αρχείο iCalendar, στην τυπική έξοδο ή στο FILE.\n"
+    "  --day [YYYY-MM-DD]\n"
+    "      The day (today by default) as the day's panel shows it, as text.\n"
+    "      Η ημέρα (σήμερα, αν δεν δοθεί) όπως τη δείχνει το πλαίσιο της\n"
+    "      ημέρας, ως κείμενο.\n"
+    "  --help     this text / αυτό το κείμενο\n"
+    "  --version  the version / η έκδοση\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong\n"
+    "option or value.\n"
+    "Κατάσταση εξόδου: 0 επιτυχία, 1 ένα αρχείο δεν διαβάστηκε ή δεν γράφτηκε,\n"
+    "2 λάθος επιλογή ή τιμή.\n"
+    "\n"
+    "Examples / Παραδείγματα:\n"
+    "  kalvento --ics -o ~/kalvento.ics\n"
+    "  kalvento --ics 2027-2030 > eortes.ics\n"
+    "  notify-send \"$(kalvento --day)\"\n";
+
+constexpr int status_failed = 1;
+constexpr int status_usage = 2;
+
+/*=== reading the arguments ===*/
+
+command_line usage_error(std::string line, bool try_help) {
+  command_line c;
+  c.kind = command_line::usage_error;
+  c.error = "kalvento: " + line;
+  if (try_help) c.error += "\nTry 'kalvento --help' for more information.";
+  return c;
+}
+
+// A year of digits alone, -1 when it is not one.
+int year_of(const std::string &text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(text);
+}
+
+bool in_range(int year) { return year >= first_panel_year && year <= max_year; }
+
+// "YEAR" or "YEAR-YEAR" into c's span; "" or the error's line.
+std::string read_span(const std::string &text, command_line &c) {
+  const size_t dash = text.find('-');
+  const std::string first = text.substr(0, dash), last = dash == std::string::npos ? first : text.substr(dash + 1);
+  c.first_year = year_of(first);
+  c.last_year = year_of(last);
+  if (c.first_year < 0 || c.last_year < 0) return "'" + text + "' is not a year or a span of years (YEAR-YEAR)";
+  for (int year : {c.first_year, c.last_year})
+    if (!in_range(year)) return text_printf("the year %d is outside 2000-2500", year);
+  if (c.first_year > c.last_year) return "the span '" + text + "' is written backwards";
+  return "";
+}
+
+// "YYYY-MM-DD" into c.date; "" or the error's line.
+std::string read_date(const std::string &text, command_line &c) {
+  int year = 0, month = 0, day = 0, end = 0;
+  if (text.size() != 10 || sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &end) != 3 || end != 10 ||
+      text[4] != '-' || text[7] != '-' || text.find_first_not_of("0123456789-") != std::string::npos)
+    return "'" + text + "' is not a date (YYYY-MM-DD)";
+  if (!in_range(year)) return "the date " + text + " is outside the years 2000-2500";
+  if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month))
+    return "the date " + text + " does not exist";
+  c.date = {year, month, day};
+  return "";
+}
+
+// The arguments one at a time: an option, and its value after '=' in the
+// same argument (--ics=2027) or in the next one.
+struct argument_reader {
+  argument_reader(int count, const char *const *arguments) : argc(count), argv(arguments) {}
+  int argc;
+  const char *const *argv;
+  int i = 0;
+  std::string name;   // the option, without its "=value"
+  bool has_value = false;
+  std::string value;
+
+  bool next() {
+    if (++i >= argc) return false;
+    name = argv[i];
+    has_value = false;
+    value.clear();
+    const size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      has_value = true;
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    return true;
+  }
+  // A value that may be left out: the next argument unless it is an option.
+  void optional_value() {
+    if (!has_value && i + 1 < argc && argv[i + 1][0] != '-') take_next();
+  }
+  // A value that must be there, whatever it looks like; false when none is.
+  bool needed_value() {
+    if (!has_value && i + 1 < argc) take_next();
+    return has_value && !value.empty();
+  }
+  void take_next() {
+    has_value = true;
+    value = argv[++i];
+  }
+};
+
+// --ics or --day with its value, if any; "" or the usage error's line, and
+// `try_help` for a fault of the options' form.
+std::string take_command(command_line &c, argument_reader &a, bool &try_help) {
+  try_help = c.kind != command_line::window;
+  if (try_help) return "give one of --ics and --day, once";
+  c.kind = a.name == "--ics" ? command_line::ics : command_line::day;
+  a.optional_value();
+  if (!a.has_value) return "";
+  return c.kind == command_line::ics ? read_span(a.value, c) : read_date(a.value, c);
+}
+
+}   // namespace
+
+command_line parse_command_line(int argc, const char *const *argv, civil_date today) {
+  command_line c;
+  c.date = today;
+  c.first_year = today.year;
+  c.last_year = today.year >= first_panel_year && today.year < max_year ? today.year + 1 : today.year;
+  bool output_given = false;
+  argument_reader a(argc, argv);
+  while (a.next()) {
+    if (a.name == "--help" || a.name == "--version") {
+      if (a.has_value) return usage_error("option '" + a.name + "' takes no value", true);
+      c.kind = a.name == "--help" ? command_line::help : command_line::version;
+      return c;
+    }
+    if (a.name == "--ics" || a.name == "--day") {
+      bool try_help = false;
+      const std::string error = take_command(c, a, try_help);
+      if (!error.empty()) return usage_error(error, try_help);
+      continue;
+    }
+    if (a.name == "-o" || a.name == "--output") {
+      if (!a.needed_value()) return usage_error("option '" + a.name + "' needs a file name", true);
+      c.output = a.value;
+      output_given = true;
+      continue;
+    }
+    if (a.name.size() > 1 && a.name[0] == '-')
+      return usage_error("unknown option '" + std::string(argv[a.i]) + "'", true);
+    return usage_error("unexpected argument '" + a.name + "'", true);
+  }
+  if (output_given && c.kind != command_line::ics) return usage_error("'-o FILE' goes with --ics", true);
+  return c;
+}
+
+/*=== running a command ===*/
+
+namespace {
+
+// Messages of the table loaders, one line each on standard error.
+void message_to_stderr(int msg_no, const char *text1, const char *text2) {
+  if (msg_no == in_user_language(msg::file_failed) && text1) fprintf(stderr, "kalvento: cannot read %s\n", text1);
+  else if (text1) fprintf(stderr, "kalvento: %s%s%s\n", text1, text2 ? " " : "", text2 ? text2 : "");
+}
+
+// The program folder's tables, as the window loads them, and the user's
+// reminders; status_failed when the tables are not whole, with the line
+// said. A reminders file that could not be read whole is said, and the
+// command goes on without what it lacks (`reminders_lost`).
+int load_for_commands(bool &reminders_lost) {
+  message_box_hook = message_to_stderr;
+  char file[4096];
+  if (!find_program_folder(file, stderr)) return status_failed;
+  if (!load_unico()) {
+    fprintf(stderr, "kalvento: cannot read %s\n", program_path("GrUni.txt").c_str());
+    return status_failed;
+  }
+  set_menu_captions();
+  if (!load_calendar_tables()) return status_failed;
+  build_world_day_table();
+  if (!probe_user_folders(stderr)) return status_failed;
+  const reminders_taken taken = read_reminders_only();
+  reminders_lost = taken != reminders_taken::whole;
+  if (taken == reminders_taken::unreadable)
+    fprintf(stderr, "kalvento: the reminders could not be read (%s); they are left out\n",
+            settings_path("UserToDo.dat").c_str());
+  if (taken == reminders_taken::part)
+    fprintf(stderr, "kalvento: the reminders file is damaged (%s); only the reminders that could be read are in\n",
+            settings_path("UserToDo.dat").c_str());
+  return 0;
+}
+
+bool put_out(const std::string &text) { return fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+int finish_stdout(bool written) {
+  if (fflush(stdout) != 0 || !written || ferror(stdout)) {
+    fprintf(stderr, "kalvento: standard output: %s\n", strerror(errno ? errno : EIO));
+    return status_failed;
+  }
+  return 0;
+}
+
+std::string utc_stamp() {
+  const time_t now = time(nullptr);
+  tm t{};
+  gmtime_r(&now, &t);
+  char out[32];
+  strftime(out, sizeof out, "%Y%m%dT%H%M%SZ", &t);
+  return out;
+}
+
+const char *why_unwritten(write_result r) {
+  switch (r) {
+    case write_no_temporary: return "no file can be made in its folder";
+    case write_refused: return "it is not a regular file";
+    case write_read_only: return "it is read-only";
+    case write_not_opened: return "it does not open for writing";
+    case write_failed: return "the write failed (is the disk full?)";
+    default: return "another program's file took its name";
+  }
+}
+
+int export_ics(const command_line &c) {
+  const ical_export e{c.first_year, c.last_year, utc_stamp()};
+  if (c.output.empty() || c.output == "-") {
+    bool written = put_out(ical_head());
+    for (int year = e.first_year; year <= e.last_year && written; year++) written = put_out(ical_year(e, year));
+    written = written && put_out(ical_tail(e));
+    return finish_stdout(written);
+  }
+  std::string whole = ical_head();
+  for (int year = e.first_year; year <= e.last_year; year++) whole += ical_year(e, year);
+  whole += ical_tail(e);
+  const document_written w = write_document_file(c.output, whole.data(), whole.size());
+  if (w.result != write_done) {
+    fprintf(stderr, "kalvento: cannot write %s: %s\n", c.output.c_str(), why_unwritten(w.result));
+    return status_failed;
+  }
+  return 0;
+}
+
+int print_day(const command_line &c) {
+  auto st = std::make_unique<calendar_state>();
+  st->sel = select_date(c.date);
+  calendar_refresh(*st, true);
+  return finish_stdout(put_out(day_copy_text(*st, keyb_gr) + "\n"));
+}
+
+}   // namespace
+
+civil_date local_today() {
+  const time_t now = time(nullptr);
+  tm t{};
+  localtime_r(&now, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+}
+
+int run_command(const command_line &c) {
+  switch (c.kind) {
+    case command_line::help: return finish_stdout(put_out(help_text));
+    case command_line::version: return finish_stdout(put_out("kalvento " KALV_VERSION "\n"));
+    case command_line::usage_error: fprintf(stderr, "%s\n", c.error.c_str()); return status_usage;
+    case command_line::window: return 0;
+    case command_line::ics:
+    case command_line::day: break;
+  }
+  // Only a default can be out of range here: the clock's today.
+  if (!in_range(c.kind == command_line::day ? c.date.year : c.first_year)) {
+    fprintf(stderr, "kalvento: today is outside the years 2000-2500: give a date or years\n");
+    return status_usage;
+  }
+  bool reminders_lost = false;
+  if (const int failed = load_for_commands(reminders_lost)) return failed;
+  const int status = c.kind == command_line::ics ? export_ics(c) : print_day(c);
+  return status != 0 ? status : reminders_lost ? status_failed : 0;
+}

@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# The command line, run as the test user with no display (DISPLAY and
+# SDL_VIDEODRIVER unset): --help and --version; --day, the day as the panel
+# shows it with the user's reminders; --ics, read by three independent
+# iCalendar readers of Debian's (python3-icalendar, python3-vobject and
+# calcurse's import): Easter and its feasts on their days in several years,
+# the names of 21 May and the feasts of 15 August whole in Greek, the
+# reminders with their alarms, a second export the same but for DTSTAMP.
+# Bad input: status 2, one line, nothing written; a FILE that cannot be
+# written (a read-only folder, a folder in its place, a full disk): status
+# 1, one line, no FILE and no temporary file, an older FILE untouched. And
+# beside a running window, which holds the run lock: both commands run and
+# the settings folder stays byte for byte as it was.
+source "$(dirname "$0")/lib.sh"
+need_test_user
+
+py=/usr/bin/python3   # Debian's, with the readers' modules
+for module in icalendar vobject; do
+  if ! "$py" -c "import $module" 2>/dev/null; then
+    echo "SKIP: python3-$module is not installed"
+    exit "$SKIPPED"
+  fi
+done
+if ! command -v calcurse >/dev/null; then
+  echo "SKIP: calcurse is not installed"
+  exit "$SKIPPED"
+fi
+
+full="$work/full"
+trap 'umount -l "$full" 2>/dev/null || true; cleanup' EXIT
+
+# The folder the commands run in, the test user's.
+cli_dir="$work/cli"
+mkdir -m 755 "$cli_dir"
+chown "$tuser:" "$cli_dir"
+
+# run_cli ARGS...: the program as the test user, in $cli_dir, with neither
+# DISPLAY nor SDL_VIDEODRIVER; standard output in $work/out, standard error
+# in $work/err, the status in cli_status.
+run_cli() {
+  : >"$work/out"
+  : >"$work/err"
+  chmod 666 "$work/out" "$work/err"
+  cli_status=0
+  (cd "$cli_dir" && setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
+    env -i LANG=C.UTF-8 PATH=/usr/bin:/bin \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+    ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${extra_env:-} "${program:-$program_dir/kalvento}" "$@" \
+    </dev/null >"$work/out" 2>"$work/err" 9>&-) || cli_status=$?
+}
+err_lines() { wc -l <"$work/err"; }
+
+# The reminders: a birthday on 3 May with three days' notice, a dinner on
+# Easter (movable row 23) with two, and a day on 29 February with none.
+write_reminders() {
+  mkdir -p "$settings"
+  "$py" - "$program_dir/GrUni.txt" "$settings/UserToDo.dat" <<'EOF'
+import struct, sys
+keys = (" !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+letters = open(sys.argv[1], 'rb').read()[:138]
+def glyphs(text):
+    out = bytearray()
+    for ch in text:
+        if ch in keys:
+            out.append(keys.index(ch))
+        else:
+            pair = ch.encode('utf-8')
+            out.append(95 + [letters[i:i + 2] for i in range(0, 138, 2)].index(pair))
+    return bytes(out + b'\xff').ljust(70, b'\0')
+def record(kind, row, day, month, first, text, feast, notice):
+    return struct.pack('<hhHH70s70sh', kind, row, day | month << 8, first, glyphs(text), glyphs(feast), notice)
+records = [record(0, 0, 3, 5, 2020, 'Γενέθλια Νίκου, με τούρτα', '', 3),
+           record(1, 23, 12, 4, 2020, 'Πασχαλινό τραπέζι', 'Άγιο Πάσχα - Η Ανάσταση του Κυρίου', 2),
+           record(0, 0, 29, 2, 2020, 'Δίσεκτη επέτειος', '', 0)]
+open(sys.argv[2], 'wb').write(struct.pack('<h', len(records)) + b''.join(records))
+EOF
+  chown -R "$tuser:" "$settings"
+}
+write_reminders
+
+#=== --help and --version ===
+run_cli --help
+check_eq "--help: status" "$cli_status" 0
+for want in "Usage: kalvento" "Χρήση: kalvento" "--ics [YEAR|YEAR-YEAR] [-o FILE]" "--day [YYYY-MM-DD]" "--help" "--version"; do
+  check_eq "--help tells [$want]" "$(grep -cF -- "$want" "$work/out")" 1
+done
+check_eq "--help: nothing on standard error" "$(err_lines)" 0
+run_cli --version
+check_eq "--version" "$(cat "$work/out") $cli_status" \
+  "kalvento $(sed -n 's/^#define KALV_VERSION "\(.*\)"$/\1/p' "$build/generated/version.h") 0"
+
+#=== bad input ===
+while IFS='|' read -r args line; do
+  # shellcheck disable=SC2086
+  run_cli $args
+  check_eq "'$args': status" "$cli_status" 2
+  check_eq "'$args': the first line" "$(head -1 "$work/err")" "$line"
+  check_eq "'$args': nothing on standard output, no file" "$(wc -c <"$work/out") $(ls -A "$cli_dir")" "0 "
+done <<'EOF'
+--bogus|kalvento: unknown option '--bogus'
+--ics 1999 -o x.ics|kalvento: the year 1999 is outside 2000-2500
+--ics 2027-2501 -o x.ics|kalvento: the year 2501 is outside 2000-2500
+--ics 2029-2027 -o x.ics|kalvento: the span '2029-2027' is written backwards
+--day 2027-02-30|kalvento: the date 2027-02-30 does not exist
+--day 1999-12-31|kalvento: the date 1999-12-31 is outside the years 2000-2500
+--day -o x.ics|kalvento: '-o FILE' goes with --ics
+EOF
+run_cli --bogus
+check_eq "an unknown option points to --help" "$(cat "$work/err")" \
+  "kalvento: unknown option '--bogus'"$'\n'"Try 'kalvento --help' for more information."
+
+#=== --day ===
+run_cli --day 2027-05-03
+check_eq "--day 2027-05-03: status" "$cli_status" 0
+day=$(cat "$work/out")
+check_eq "--day: its first line" "$(head -1 <<<"$day")" "Δευτέρα , 03-05-2027"
+for want in "Ανατ. Ηλίου" "Σελήνη" "- ΠΡΟΣΩΠΙΚΕΣ ΕΤΗΣΙΕΣ/ΠΑΓΙΕΣ ΥΠΟΜΝΗΣΕΙΣ" ">> Γενέθλια Νίκου, με τούρτα"; do
+  check_eq "--day 2027-05-03 has [$want]" "$(grep -cF -- "$want" <<<"$day")" 1
+done
+run_cli --day 2027-04-30
+check_eq "--day: the warning three days before" "$(grep -cF "Σε 3 ημέρες :  Γενέθλια Νίκου" "$work/out")" 1
+fake_today "2027-08-15 12:00:00"
+run_cli --day
+extra_env=
+check_eq "--day: today by default" "$(head -1 "$work/out") $cli_status" "Κυριακή , 15-08-2027 0"
+check_eq "--day: today's feast" "$(grep -c '^- Κοίμηση της Θεοτόκου$' "$work/out")" 1
+
+#=== --ics and three readers ===
+run_cli --ics 2024-2027
+check_eq "--ics: status, standard error" "$cli_status $(err_lines)" "0 0"
+cp "$work/out" "$work/export.ics"
+chmod 644 "$work/export.ics"
+# The export's own rules: CRLF line ends, no line over 75 octets.
+check_eq "every line ends in CRLF" "$(grep -vc $'\r$' "$work/export.ics")" 0
+check_eq "no line over 75 octets" "$(LC_ALL=C awk '{ sub(/\r$/, "") } length($0) > 75' "$work/export.ics" | wc -l)" 0
+
+# A second export a day later: the same bytes but for DTSTAMP.
+fake_today "$(date -d tomorrow '+%Y-%m-%d %H:%M:%S')"
+run_cli --ics 2024-2027 -o again.ics
+extra_env=
+check_eq "-o FILE: status, standard error" "$cli_status $(err_lines)" "0 0"
+check_eq "a second export is the same but for DTSTAMP" \
+  "$(cmp <(grep -v '^DTSTAMP:' "$work/export.ics") <(grep -v '^DTSTAMP:' "$cli_dir/again.ics") && echo same)" same
+check_eq "... and its DTSTAMP differs" \
+  "$(cmp -s <(grep '^DTSTAMP:' "$work/export.ics") <(grep '^DTSTAMP:' "$cli_dir/again.ics") || echo differs)" differs
+check_eq "-o FILE: nothing left beside it" "$(ls -A "$cli_dir")" again.ics
+rm -f "$cli_dir/again.ics"
+
+# Each reader's events by day: "date|category|summary|description|alarm".
+cat >"$work/readers.py" <<'EOF'
+import sys, datetime, icalendar, vobject
+path, reader = sys.argv[1], sys.argv[2]
+data = open(path, 'rb').read()
+rows = []
+def day(d):
+    return d.strftime('%Y-%m-%d')
+if reader == 'icalendar':
+    for e in icalendar.Calendar.from_ical(data).walk('VEVENT'):
+        alarms = [str(-a.get('TRIGGER').dt.days) for a in e.walk('VALARM')]
+        start, end = e.decoded('DTSTART'), e.decoded('DTEND')
+        assert not isinstance(start, datetime.datetime) and end - start == datetime.timedelta(days=1), e
+        rows.append((day(start), str(e.get('CATEGORIES').cats[0]) if hasattr(e.get('CATEGORIES'), 'cats')
+                     else str(e.get('CATEGORIES')), str(e.get('SUMMARY')), str(e.get('DESCRIPTION', '')),
+                     ','.join(alarms), str(e.get('RRULE', '')) and 'yearly'))
+else:
+    for e in vobject.readOne(data.decode('utf-8')).vevent_list:
+        alarms = [str(-a.trigger.value.days) for a in getattr(e, 'valarm_list', [])]
+        start = e.dtstart.value
+        assert e.dtend.value - start == datetime.timedelta(days=1), e
+        rows.append((day(start), ','.join(e.categories.value), e.summary.value,
+                     e.description.value if hasattr(e, 'description') else '', ','.join(alarms),
+                     'yearly' if hasattr(e, 'rrule') else ''))
+for r in rows:
+    print('|'.join(x.replace('\n', '\\n') for x in r))
+EOF
+easters="2024-05-05 2025-04-20 2026-04-12 2027-05-02"
+for reader in icalendar vobject; do
+  if ! "$py" "$work/readers.py" "$work/export.ics" "$reader" >"$work/$reader.txt" 2>"$work/$reader.err"; then
+    fail "$reader could not read the export: $(tail -3 "$work/$reader.err")"
+    continue
+  fi
+  check_eq "$reader: warnings" "$(cat "$work/$reader.err")" ""
+  events() { grep -c "^[^|]*|$1|" "$work/$reader.txt" || true; }
+  echo "$reader read: $(wc -l <"$work/$reader.txt") events, $(events 'Εορτές') feasts, $(events 'Ονομαστικές εορτές') names," \
+    "$(events 'Παγκόσμιες ημέρες') world days, $(events 'Υπομνήσεις') reminders"
+  check_eq "$reader: a feasts event each day of the four years" "$(events 'Εορτές')" $((366 + 365 + 365 + 365))
+  for easter in $easters; do
+    year=${easter%%-*}
+    feasts_of() { grep "^$(date -d "$easter $1 days" +%F)|Εορτές|" "$work/$reader.txt"; }
+    check_eq "$reader: Easter $year" "$(feasts_of 0 | grep -c 'Άγιο Πάσχα - Η Ανάσταση του Κυρίου')" 1
+    check_eq "$reader: Palm Sunday $year" "$(feasts_of -7 | grep -c 'Κυριακή των Βαΐων')" 1
+    check_eq "$reader: Ascension $year" "$(feasts_of 39 | grep -c 'Ανάληψη του Κυρίου')" 1
+    check_eq "$reader: Pentecost $year" "$(feasts_of 49 | grep -c 'Κυριακή της Πεντηκοστής')" 1
+    check_eq "$reader: the Easter reminder $year, two days' notice" \
+      "$(grep -c "^$easter|Υπομνήσεις|Πασχαλινό τραπέζι|Άγιο Πάσχα - Η Ανάσταση του Κυρίου|2|$" "$work/$reader.txt")" 1
+    check_eq "$reader: the names of 21 May $year" \
+      "$(grep "^$year-05-21|Ονομαστικές εορτές|" "$work/$reader.txt" | grep 'Κωνσταντίνος,' | grep -c 'Ελένη,')" 1
+    check_eq "$reader: the feasts of 15 August $year" \
+      "$(grep -c "^$year-08-15|Εορτές|Κοίμηση της Θεοτόκου|Κοίμηση της Θεοτόκου|" "$work/$reader.txt")" 1
+  done
+  check_eq "$reader: the birthday, yearly from the span's start, three days' notice" \
+    "$(grep '|Υπομνήσεις|Γενέθλια' "$work/$reader.txt")" "2024-05-03|Υπομνήσεις|Γενέθλια Νίκου, με τούρτα||3|yearly"
+  check_eq "$reader: 29 February in each year, on the 28th in a common one" \
+    "$(grep '|Υπομνήσεις|Δίσεκτη' "$work/$reader.txt" | cut -d'|' -f1,5,6 | tr '\n' ' ')" \
+    "2024-02-29|| 2025-02-28|| 2026-02-28|| 2027-02-28|| "
+done
+check_eq "the two libraries read the same events" "$(cmp -s "$work/icalendar.txt" "$work/vobject.txt" && echo same)" same
+
+# calcurse, a calendar program: the import takes every event, and its days
+# show them, the yearly birthday past the span too.
+mkdir "$work/calcurse"
+calcurse -D "$work/calcurse" -i "$work/export.ics" >"$work/calcurse.log" 2>&1
+vevents=$(grep -c '^BEGIN:VEVENT' "$work/export.ics")
+echo "calcurse: $(grep 'events' "$work/calcurse.log")"
+check_eq "calcurse imports every event, skips none" \
+  "$(grep -o '[0-9]* events / [0-9]* todos / [0-9]* skipped' "$work/calcurse.log")" "$vevents events / 0 todos / 0 skipped"
+on_day() { calcurse -D "$work/calcurse" -Q --from "$1" --days 1 2>&1; }
+check_eq "calcurse: the Easter reminder of 2027" "$(on_day 05/02/2027 | grep -c 'Πασχαλινό τραπέζι')" 1
+check_eq "calcurse: the Easter reminder of 2025" "$(on_day 04/20/2025 | grep -c 'Πασχαλινό τραπέζι')" 1
+check_eq "calcurse: 15 August 2026" "$(on_day 08/15/2026 | grep -c 'Κοίμηση της Θεοτόκου')" 1
+check_eq "calcurse: the names of 21 May 2025" "$(on_day 05/21/2025 | grep 'Κωνσταντίνος,' | grep -c 'Ελένη,')" 1
+check_eq "calcurse: the yearly birthday in 2031" "$(on_day 05/03/2031 | grep -c 'Γενέθλια Νίκου, με τούρτα')" 1
+
+#=== a FILE that cannot be written ===
+# told WHAT: status 1, one line naming FILE, nothing on standard output.
+told() {
+  check_eq "$1: status" "$cli_status" 1
+  check_eq "$1: one line" "$(err_lines) $(grep -c "^kalvento: cannot write .*$2" "$work/err")" "1 1"
+  check_eq "$1: nothing on standard output" "$(wc -c <"$work/out")" 0
+}
+mkdir -m 555 "$cli_dir/read-only"
+chown "$tuser:" "$cli_dir/read-only"
+run_cli --ics 2027 -o read-only/x.ics
+told "a read-only folder" "read-only/x.ics"
+check_eq "a read-only folder: nothing made in it" "$(ls -A "$cli_dir/read-only")" ""
+mkdir -p "$cli_dir/taken/x.ics"
+chown -R "$tuser:" "$cli_dir/taken"
+run_cli --ics 2027 --output taken/x.ics
+told "a folder in FILE's place" "taken/x.ics"
+check_eq "a folder in FILE's place: it stays, and nothing beside it" \
+  "$(cd "$cli_dir/taken" && find . | sort | tr '\n' ' ')" ". ./x.ics "
+mkdir "$full"
+mount -t tmpfs -o size=128k,mode=755 tmpfs "$full"
+chown "$tuser:" "$full"
+printf 'the older export\n' >"$full/x.ics"
+chown "$tuser:" "$full/x.ics"
+run_cli --ics 2027 -o "$full/x.ics"
+told "a full disk" "$full/x.ics"
+check_eq "a full disk: the older FILE whole, no temporary file" \
+  "$(ls -A "$full") $(cat "$full/x.ics")" "x.ics the older export"
+umount -l "$full"
+
+#=== what is read, and what cannot be ===
+chmod 000 "$settings/UserToDo.dat"
+run_cli --ics 2027
+check_eq "unreadable reminders: status 1" "$cli_status" 1
+check_eq "... one line says so" "$(err_lines) $(grep -c 'the reminders could not be read' "$work/err")" "1 1"
+check_eq "... and the feasts go out" "$(grep -c 'CATEGORIES:Εορτές' "$work/out") $(tail -c 15 "$work/out" | tr -d '\r\n')" \
+  "365 END:VCALENDAR"
+chmod 600 "$settings/UserToDo.dat"
+copy_program "$work/broken"
+rm "$work/broken/PINS/PIN_KEORTES.dat"
+program="$work/broken/kalvento" run_cli --day 2027-05-03
+check_eq "a missing table: status 1, one line" "$cli_status $(err_lines) $(grep -c '^kalvento: cannot read .*PINS/' "$work/err")" \
+  "1 1 1"
+check_eq "a missing table: nothing on standard output" "$(wc -c <"$work/out")" 0
+
+# A home the window never ran in: the commands make nothing there.
+empty_home
+run_cli --day 2027-05-03
+check_eq "a new home: --day" "$cli_status $(err_lines)" "0 0"
+run_cli --ics 2027
+check_eq "a new home: --ics, without reminders" "$cli_status $(err_lines) $(grep -c 'Υπομνήσεις' "$work/out")" "0 0 0"
+check_eq "a new home: nothing made in it" "$(ls -A "$home")" ""
+
+#=== beside a running window ===
+start_x
+fresh_home
+write_reminders
+if start_alone "the window"; then
+  before=$(folders_state)
+  check_eq "the window holds the run lock" "$(flock -n "$settings/kalvento.lock" true 2>/dev/null || echo held)" held
+  run_cli --day 2027-05-03
+  check_eq "beside the window: --day" "$cli_status $(grep -c 'Γενέθλια Νίκου' "$work/out")" "0 1"
+  run_cli --ics 2027
+  check_eq "beside the window: --ics" "$cli_status $(grep -c 'SUMMARY:Πασχαλινό τραπέζι' "$work/out")" "0 1"
+  check_eq "beside the window: the settings and Documents folders as they were" "$(folders_state)" "$before"
+  end_run "the window"
+fi
+
+finish
