@@ -22,6 +22,7 @@ work=$(mktemp -d /tmp/kalv_program.XXXXXX)
 chmod 755 "$work"
 xvfb_pid=
 failures=0
+main_shell=$BASHPID
 
 #=== reporting ===
 failed_checks=""
@@ -29,17 +30,44 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); failed_checks+="FAIL: 
 check_eq() {   # what, got, want
   if [ "$2" != "$3" ]; then fail "$1: got [$2], want [$3]"; else echo "ok: $1"; fi
 }
+# The console output of the last program run, to tell why a test failed.
+show_program_output() {
+  local file
+  for file in out err; do
+    if [ -s "$work/$file" ]; then
+      echo "--- the last program run's $([ $file = out ] && echo standard || echo error) output:" >&2
+      tail -n 30 "$work/$file" >&2
+    fi
+  done
+}
+finished=
 finish() {
+  finished=yes
   if [ "$failures" -eq 0 ]; then echo "all checks passed"; exit 0; fi
-  if [ -s "$work/err" ]; then
-    echo "--- the error output of the last program run:" >&2
-    tail -n 30 "$work/err" >&2
-  fi
+  show_program_output
   # The failed checks again, last, so that the end of a long log shows them.
   printf '%s' "$failed_checks" >&2
   echo "$failures check(s) failed" >&2
   exit 1
 }
+# A command that fails where the script does not look at its status (a
+# helper such as xprobe or xdotool that exits non-zero) ends the script
+# (set -e). The ERR trap, run in functions too (errtrace), notes the command,
+# its status and where it stood, and the end says so in a FAIL line with the
+# program's output: a test never ends silently. Failures inside command
+# substitutions and subshells are left to the command that holds them.
+set -o errtrace
+ended_by=
+note_error() {   # STATUS COMMAND
+  [ "$BASHPID" = "$main_shell" ] || return 0
+  local i where=
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+    where+=", ${BASH_SOURCE[i]##*/} line ${BASH_LINENO[i - 1]}"
+    [ "${FUNCNAME[i]}" = main ] || where+=" in ${FUNCNAME[i]}"
+  done
+  ended_by="[$2] failed with status $1$where"
+}
+trap 'note_error $? "$BASH_COMMAND"' ERR
 
 #=== X server ===
 # start_x [WxHxD]: an X server of our own on a display that no other server
@@ -98,9 +126,17 @@ stop_proxy() {
   if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null || true; wait "$proxy_pid" 2>/dev/null || true; fi
   proxy_pid=
 }
-main_shell=$BASHPID
+# cleanup [STATUS]: what the test started goes, and an early end (STATUS, the
+# script's exit status, $? by default: a trap that runs more first passes
+# it on) is told.
 cleanup() {
+  local status=${1:-$?}
   [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
+  if [ "$status" != 0 ] && [ "$status" != "$SKIPPED" ] && [ -z "$finished" ]; then
+    echo "FAIL: the test ended early, with status $status: ${ended_by:-by an exit of its own (see above)}" >&2
+    show_program_output
+    printf '%s' "$failed_checks" >&2
+  fi
   stop_proxy
   stop_x
   rm -rf "$work"
