@@ -14,9 +14,9 @@ start_x
 
 rounds=${KALV_ROUNDS:-20}
 # No round starts once this many seconds have passed: a loaded machine may
-# make a round take a minute, and the test must end well within CTest's 600
-# s with the rounds it made, each of which checks all there is.
-rounds_until=${KALV_ROUNDS_SECONDS:-400}
+# make a round take a minute, and the test must end well within its 900 s
+# in CTest with the rounds it made, each of which checks all there is.
+rounds_until=${KALV_ROUNDS_SECONDS:-600}
 # The font chooser's rows that the two runs pick for the names panel:
 # listed by name, the fourth is slot 42 and the third slot 41.
 row_of_a="640 307"
