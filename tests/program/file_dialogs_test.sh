@@ -86,7 +86,7 @@ end_table() {
 # keyboard; fails (and returns 1) when none shows.
 focus_dialog() {
   local dialog
-  dialog=$("$xprobe" window "$1" "$prog_pid" 20 visible || true)
+  dialog=$("$xprobe" window "$1" "$prog_pid" "$(patience 20)" visible || true)
   if [ -z "$dialog" ]; then
     fail "no dialog titled $1"
     shot "no-dialog"

@@ -22,6 +22,7 @@ work=$(mktemp -d /tmp/kalv_program.XXXXXX)
 chmod 755 "$work"
 xvfb_pid=
 failures=0
+main_shell=$BASHPID
 
 #=== reporting ===
 failed_checks=""
@@ -29,16 +30,57 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); failed_checks+="FAIL: 
 check_eq() {   # what, got, want
   if [ "$2" != "$3" ]; then fail "$1: got [$2], want [$3]"; else echo "ok: $1"; fi
 }
+# The console output of the last program run, to tell why a test failed.
+show_program_output() {
+  local file
+  for file in out err; do
+    if [ -s "$work/$file" ]; then
+      echo "--- the last program run's $([ $file = out ] && echo standard || echo error) output:" >&2
+      tail -n 30 "$work/$file" >&2
+    fi
+  done
+}
+finished=
 finish() {
+  finished=yes
   if [ "$failures" -eq 0 ]; then echo "all checks passed"; exit 0; fi
-  if [ -s "$work/err" ]; then
-    echo "--- the error output of the last program run:" >&2
-    tail -n 30 "$work/err" >&2
-  fi
+  show_program_output
   # The failed checks again, last, so that the end of a long log shows them.
   printf '%s' "$failed_checks" >&2
   echo "$failures check(s) failed" >&2
   exit 1
+}
+# A command that fails where the script does not look at its status (a
+# helper such as xprobe or xdotool that exits non-zero) ends the script
+# (set -e). The ERR trap, run in functions too (errtrace), notes the command,
+# its status and where it stood, and the end says so in a FAIL line with the
+# program's output: a test never ends silently. Failures inside command
+# substitutions and subshells are left to the command that holds them.
+set -o errtrace
+ended_by=
+note_error() {   # STATUS COMMAND
+  [ "$BASHPID" = "$main_shell" ] || return 0
+  local i where=
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+    where+=", ${BASH_SOURCE[i]##*/} line ${BASH_LINENO[i - 1]}"
+    [ "${FUNCNAME[i]}" = main ] || where+=" in ${FUNCNAME[i]}"
+  done
+  ended_by="[$2] failed with status $1$where"
+}
+trap 'note_error $? "$BASH_COMMAND"' ERR
+
+#=== time limits ===
+# patience SECONDS: the time limit of a wait that ends as soon as what it
+# waits for comes (the program's window, its end, its idle wait, a line
+# from a helper): SECONDS on a quiet machine, and on a loaded one as many
+# times more as the load per core (the last minute's load average over the
+# cores, at least 1), since each process there, the program and its X
+# server among them, runs only that share of the time. Only a test that
+# fails waits a limit out.
+patience() {
+  local load
+  read -r load _ </proc/loadavg
+  awk -v s="$1" -v l="$load" -v c="$(nproc)" 'BEGIN { f = l / c; if (f < 1) f = 1; printf "%d\n", s * f + 0.999 }'
 }
 
 #=== X server ===
@@ -58,7 +100,7 @@ start_x() {
   xvfb_pid=$!
   # The number comes as a line once the server accepts clients; a server
   # that ends first closes the pipe and the read comes back empty.
-  read -r -t 20 number <"$work/display" || true
+  read -r -t "$(patience 20)" number <"$work/display" || true
   if [ -z "$number" ]; then
     echo "Xvfb did not start" >&2
     exit 1
@@ -87,7 +129,7 @@ start_proxy() {
   mkfifo "$work/proxy"
   "$build/tests/xproxy" "${DISPLAY#:}" "$1" "$2" >"$work/proxy" 2>"$work/proxy_err" 9>&- &
   proxy_pid=$!
-  read -r -t 20 number <"$work/proxy" || true
+  read -r -t "$(patience 20)" number <"$work/proxy" || true
   if [ -z "$number" ]; then
     echo "xproxy did not start" >&2
     exit 1
@@ -98,9 +140,17 @@ stop_proxy() {
   if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null || true; wait "$proxy_pid" 2>/dev/null || true; fi
   proxy_pid=
 }
-main_shell=$BASHPID
+# cleanup [STATUS]: what the test started goes, and an early end (STATUS, the
+# script's exit status, $? by default: a trap that runs more first passes
+# it on) is told.
 cleanup() {
+  local status=${1:-$?}
   [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
+  if [ "$status" != 0 ] && [ "$status" != "$SKIPPED" ] && [ -z "$finished" ]; then
+    echo "FAIL: the test ended early, with status $status: ${ended_by:-by an exit of its own (see above)}" >&2
+    show_program_output
+    printf '%s' "$failed_checks" >&2
+  fi
   stop_proxy
   stop_x
   rm -rf "$work"
@@ -305,13 +355,14 @@ at_moments() {
   fi
 }
 # wait_exit SECONDS: sets exit_status to the program's exit status, or to
-# "hung" after killing a program that did not end in time.
+# "hung" after killing a program that did not end in time (SECONDS, 20 by
+# default, with patience).
 wait_exit() {
   local timer ended=
   # A program that has ended already (a test's own kill) is no job that
   # `wait -n` waits for any more: plain `wait` gives its status.
   if kill -0 "$prog_pid" 2>/dev/null; then
-    sleep "${1:-20}" >/dev/null 2>&1 9>&- &
+    sleep "$(patience "${1:-20}")" >/dev/null 2>&1 9>&- &
     timer=$!
     # (Quiet: the shell would report a program that a test kills itself.)
     wait -n -p ended "$prog_pid" "$timer" 2>/dev/null || true
@@ -336,16 +387,30 @@ wait_exit() {
 }
 # find_window [NAME]: the id of the program's window whose title holds NAME
 # ('Kalvento v' by default), once it is there; empty when the program ends
-# first or none appears in 20 s.
+# first or none appears in 20 s (with patience).
 find_window() {
-  "$xprobe" window "${1:-Kalvento v}" "$prog_pid" 20 || true
+  "$xprobe" window "${1:-Kalvento v}" "$prog_pid" "$(patience 20)" || true
 }
 # settle [WINDOW]: waits until the program has taken every event sent to it
 # so far and sleeps in its event wait again (WINDOW: one of its windows, $wid
-# by default). A program still busy after 20 s is reported on stderr and the
-# checks that follow tell what went wrong.
+# by default). A program still busy after 20 s (with patience) is reported
+# on stderr and the checks that follow tell what went wrong.
 settle() {
-  "$xprobe" settle "${1:-$wid}" "$prog_pid" 20 || true
+  "$xprobe" settle "${1:-$wid}" "$prog_pid" "$(patience 20)" || true
+}
+# program_wait: the kind of wait the program sleeps in (xprobe waiting):
+# "endless" with no timer of its own due, "timer" with one, "gone" when it
+# has ended. A look that finds it busy (in a step of its own, or runnable
+# and not yet let onto a processor by a loaded machine) settles and looks
+# again, 20 times at most.
+program_wait() {
+  local kind
+  for _ in $(seq 20); do
+    kind=$("$xprobe" waiting "$prog_pid" 2>/dev/null) || kind=gone
+    [ "$kind" = busy ] || break
+    settle
+  done
+  echo "$kind"
 }
 window_title() { xprop -id "$1" _NET_WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//'; }
 # "x y width height" of a window on the screen.
@@ -393,7 +458,7 @@ menu_entry() {
   # shellcheck disable=SC2046
   click_at $(entry "$1")
 }
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+clipboard() { timeout "$(patience 5)" xclip -o -selection clipboard 2>/dev/null || true; }
 # pick_names_font ROW: the names panel's font, chosen at ROW ("X Y") of the
 # font chooser that a right click on the panel opens (rows 40 pixels apart,
 # the chooser centred: the fourth row at "640 307").
@@ -473,9 +538,11 @@ file_bytes() { od -An -v -tu1 "$1" | tr -s ' \n' ' ' | sed -e 's/^ //' -e 's/ $/
 # Runs A and B under one X server, in windows of the same title and place
 # (1280 x 760, with the notes area), told apart by their processes.
 # `first` and `second` make one the current ($prog_pid, $wid, which the
-# helpers above use) and raise its window.
-first() { prog_pid=$a_pid wid=$a_wid; xdotool windowraise "$wid"; }
-second() { prog_pid=$b_pid wid=$b_wid; xdotool windowraise "$wid"; }
+# helpers above use) and raise its window, and wait until it has drawn
+# again what the other window hid (the screen keeps nothing of a window
+# that is covered).
+first() { prog_pid=$a_pid wid=$a_wid; xdotool windowraise "$wid"; settle; }
+second() { prog_pid=$b_pid wid=$b_wid; xdotool windowraise "$wid"; settle; }
 
 # Places in the window: the notes area (and a click a little on from it:
 # the motion that ends the notes pane is its own), and the reminder editor,
@@ -546,10 +613,9 @@ start_first() {
 start_second() {
   start_program
   b_pid=$prog_pid
-  b_wid=$("$xprobe" window 'Kalvento v' "$b_pid" 20 own || true)
+  b_wid=$("$xprobe" window 'Kalvento v' "$b_pid" "$(patience 20)" own || true)
   if [ -z "$b_wid" ]; then fail "$1: no second window"; return 1; fi
   second
-  settle
 }
 # end_run WHAT: closes the current run's window; it ends by itself with
 # status 0 (a box at its exit would keep it waiting).

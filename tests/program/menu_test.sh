@@ -69,7 +69,7 @@ table_hide_button="1280 16"
 open_year_table() {
   menu_entry 15
   local table
-  table=$("$xprobe" window 'Kalvento v.2.2' "$prog_pid" 5 visible || true)
+  table=$("$xprobe" window 'Kalvento v.2.2' "$prog_pid" "$(patience 5)" visible || true)
   if [ -z "$table" ]; then fail "no year table"; return 1; fi
   local tx ty
   read -r tx ty _ < <(window_geometry "$table")

@@ -87,15 +87,9 @@ check_eq "TODAY no longer lit" "$(pixel $today_inside)" "86 77 60"
 move_to $day_right
 xdotool mousedown 1
 settle
-# The press has been taken and the program sleeps on its repeat timer (a
-# look that finds it busy, in a step, looks again): the first step came
-# with the press, while a step of the timer comes 500 ms on.
-for _ in $(seq 20); do
-  wait_kind=$("$xprobe" waiting "$prog_pid")
-  [ "$wait_kind" != busy ] && break
-  settle
-done
-check_eq "the held arrow waits on its repeat timer" "$wait_kind" timer
+# The press has been taken and the program sleeps on its repeat timer: the
+# first step came with the press, while a step of the timer comes 500 ms on.
+check_eq "the held arrow waits on its repeat timer" "$(program_wait)" timer
 held=$(selected_cell 1 42)
 at_press=$held
 # Cells 22 and on hold the 22nd of August or later, or a later month's day.
@@ -109,7 +103,7 @@ xdotool mouseup 1
 settle
 # After the release nothing more can come: the program waits for input with
 # no timer of its own due.
-check_eq "no repeat timer after the release" "$("$xprobe" waiting "$prog_pid")" endless
+check_eq "no repeat timer after the release" "$(program_wait)" endless
 held=$(selected_cell 1 42)
 menu_entry 0   # the selected day to the clipboard
 copied=$(clipboard | head -1)

@@ -46,12 +46,14 @@ EOF
 chmod 755 "$program_dir/notes_window_nohup"
 
 # user_processes: the test user's processes that have not ended, "PID
-# command" a line (a zombie has ended already).
+# command" a line (a zombie has ended already, and one that went between
+# the listing and the look at its state is none).
 user_processes() {
-  local p
+  local p state
   for p in $(find /proc -mindepth 1 -maxdepth 1 -regex '/proc/[0-9]+' -user "$tuser" 2>/dev/null); do
-    [ "$(sed -E 's/.*\) (.).*/\1/' "$p/stat" 2>/dev/null)" != Z ] || continue
-    echo "${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)"
+    state=$(sed -E 's/.*\) (.).*/\1/' "$p/stat" 2>/dev/null || true)
+    [ -n "$state" ] && [ "$state" != Z ] || continue
+    echo "${p#/proc/} $(tr '\0' ' ' 2>/dev/null <"$p/cmdline" || true)"
   done
 }
 
@@ -71,7 +73,7 @@ open_save_as() {
   # stand-in (read's time limit would not cover it); the line comes when the
   # stand-in runs.
   exec {fifo}<>"$outside/opened"
-  read -r -t 20 -u "$fifo" opened || true
+  read -r -t "$(patience 20)" -u "$fifo" opened || true
   exec {fifo}<&-
   if [ "$opened" != open ]; then fail "$1: no dialog"; return 1; fi
 }
@@ -88,7 +90,7 @@ settle
 what="SIGHUP ignored"
 if open_save_as "$what"; then
   kill -HUP "$prog_pid"
-  timeout 20 sh -c 'echo "$1" >"$2"' answer "$home/Documents/kept" "$outside/answer" ||
+  timeout "$(patience 20)" sh -c 'echo "$1" >"$2"' answer "$home/Documents/kept" "$outside/answer" ||
     fail "$what: the dialog was no longer there to answer"
   settle
   # A document of the program: its signature first.

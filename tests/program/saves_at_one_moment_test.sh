@@ -13,6 +13,10 @@ need_test_user
 start_x
 
 rounds=${KALV_ROUNDS:-20}
+# No round starts once this many seconds have passed: a loaded machine may
+# make a round take a minute, and the test must end well within its 900 s
+# in CTest with the rounds it made, each of which checks all there is.
+rounds_until=${KALV_ROUNDS_SECONDS:-600}
 # The font chooser's rows that the two runs pick for the names panel:
 # listed by name, the fourth is slot 42 and the third slot 41.
 row_of_a="640 307"
@@ -27,14 +31,13 @@ start_both() {
   a_pid=$prog_pid
   start_program
   b_pid=$prog_pid
-  a_wid=$("$xprobe" window 'Kalvento v' "$a_pid" 20 own || true)
-  b_wid=$("$xprobe" window 'Kalvento v' "$b_pid" 20 own || true)
+  a_wid=$("$xprobe" window 'Kalvento v' "$a_pid" "$(patience 20)" own || true)
+  b_wid=$("$xprobe" window 'Kalvento v' "$b_pid" "$(patience 20)" own || true)
   if [ -z "$a_wid" ] || [ -z "$b_wid" ]; then fail "$1: a window missing: A [$a_wid], B [$b_wid]"; return 1; fi
   read -r wx wy _ < <(window_geometry "$a_wid")
   prog_pid=$a_pid wid=$a_wid
   settle
   second
-  settle
 }
 # pick_font ROW: the current run's names font, in its focused window.
 pick_font() {
@@ -54,6 +57,7 @@ touch -d '1 hour ago' "$marker"
 chown "$tuser:" "$marker"
 for round in $(seq "$rounds"); do
   what="round $round"
+  round_began=$SECONDS
   start_both "$what" || break
   check_eq "$what: B starts beside A, with no box" "$(box_kind "$wid")" none
   check_eq "$what: no save marker at start" "$(find "$settings" -name '*.kalv-tmp-*' | wc -l)" 0
@@ -68,7 +72,11 @@ for round in $(seq "$rounds"); do
     if [ $run = A ]; then prog_pid=$a_pid wid=$a_wid; else prog_pid=$b_pid wid=$b_wid; fi
     settle
     if kill -0 "$prog_pid" 2>/dev/null; then
-      xdotool windowraise "$wid"
+      # The raise uncovers what the other run's window hid, which is read
+      # once this run has drawn it again; a run that told nothing may end
+      # meanwhile, its window gone.
+      xdotool windowraise "$wid" 2>/dev/null || true
+      settle
       if [ "$(box_kind "$wid")" = catalogue ]; then
         boxes=$((boxes + 1)) told=$run
         if [ "$round" = 1 ]; then shot changed-at-exit; fi
@@ -96,7 +104,12 @@ for round in $(seq "$rounds"); do
     >"$settings/UserFonts.dat"
   chown "$tuser:" "$settings/UserFonts.dat"
   check_eq "$what: no save marker left" "$(find "$settings" -name '*.kalv-tmp-*' | wc -l)" 0
+  echo "$what took $((SECONDS - round_began)) s, $SECONDS s since the test began"
   [ "$failures" -eq 0 ] || break
+  if [ "$SECONDS" -ge "$rounds_until" ] && [ "$round" -lt "$rounds" ]; then
+    echo "no more rounds: $SECONDS s have passed ($round of $rounds made)"
+    break
+  fi
 done
 extra_env=
 

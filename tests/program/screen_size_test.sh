@@ -24,7 +24,7 @@ on_display() {
 # waits on the box.
 start_on_small() {
   start_program
-  box=$("$xprobe" window "screen too small" "$prog_pid" 20 visible || true)
+  box=$("$xprobe" window "screen too small" "$prog_pid" "$(patience 20)" visible || true)
   if [ -z "$box" ]; then fail "$1: no box"; return 1; fi
   check_eq "$1: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
   check_eq "$1: the box's title" "$(window_title "$box")" "$box_title"

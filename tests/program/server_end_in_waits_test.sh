@@ -22,7 +22,7 @@ open_table() { menu_entry 15; }
 open_and_close_table() {
   menu_entry 15
   local table
-  table=$("$xprobe" window 'Kalvento v.2.2' "$prog_pid" 20 visible || true)
+  table=$("$xprobe" window 'Kalvento v.2.2' "$prog_pid" "$(patience 20)" visible || true)
   if [ -z "$table" ]; then fail "$what: no year table"; return 1; fi
   settle "$table"
   close_window "$table"

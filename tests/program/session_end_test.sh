@@ -59,10 +59,10 @@ if edited_session "$what"; then
   mkfifo -m 666 "$moments/release" "$moments/held"
   exec {held}<>"$moments/held"
   line=
-  read -r -t 20 -u "$held" line || true
+  read -r -t "$(patience 20)" -u "$held" line || true
   check_eq "$what: a write held" "$line" held
   stop_x
-  timeout 20 sh -c 'echo go >"$1"' release "$moments/release" || fail "$what: the write was not held to be released"
+  timeout "$(patience 20)" sh -c 'echo go >"$1"' release "$moments/release" || fail "$what: the write was not held to be released"
   exec {held}<&-
   wait_exit 20
   check_eq "$what: exit status" "$exit_status" 0

@@ -139,7 +139,7 @@ release_settings() {
   [ "$BASHPID" = "$main_shell" ] || return 0
   umount "$settings" 2>/dev/null || umount -l "$settings" 2>/dev/null || true
 }
-trap 'release_settings; cleanup' EXIT
+trap 'ended_with=$?; release_settings; cleanup "$ended_with"' EXIT
 for quit in SIGTERM close; do
   what="read-only disk, quit by $quit"
   settled_home "$what"

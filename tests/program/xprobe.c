@@ -166,7 +166,10 @@
  *   xprobe waiting PID
  *     Prints "endless" when the program's main thread waits for input with
  *     no time limit (no timer of its own is due: nothing will happen until
- *     an event comes), "timer" when its wait has a limit, "busy" otherwise.
+ *     an event comes), "timer" when its wait has a limit, "busy" otherwise:
+ *     on a processor or waiting for one (the kernel then tells no system
+ *     call), or in any other system call. Status 2, with a line on stderr,
+ *     when the process is gone.
  *
  *   xprobe auto-repeat
  *     Prints "on" or "off": whether the X server repeats a key held down
@@ -609,25 +612,42 @@ static int find_window(int argc, char **argv) {
   return status;
 }
 
-/* Reads the main thread's current system call from /proc: a poll, ppoll,
- * select or pselect with no time limit is an endless wait. */
+/* What a line of /proc/PID/syscall tells of the wait: "endless" for a poll,
+ * ppoll, select or pselect with no time limit, "timer" for one with a
+ * limit, "busy" for any other call, for "running" (the thread is on a
+ * processor, or runnable and waiting for one: always so on a loaded
+ * machine) and for "-1 ..." (blocked outside a system call); NULL for a
+ * line that says none of these. */
+static const char *wait_of(const char *line) {
+  if (strncmp(line, "running", 7) == 0) return "busy";
+  long number = -1;
+  unsigned long a[6] = {0};
+  if (sscanf(line, "%ld %lx %lx %lx %lx %lx %lx", &number, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) < 1) return NULL;
+  if (number == SYS_ppoll) return a[2] == 0 ? "endless" : "timer";
+  if (number == SYS_pselect6) return a[4] == 0 ? "endless" : "timer";
+#ifdef SYS_poll
+  if (number == SYS_poll) return (int)a[2] < 0 ? "endless" : "timer";
+#endif
+#ifdef SYS_select
+  if (number == SYS_select) return a[4] == 0 ? "endless" : "timer";
+#endif
+  return "busy";
+}
+
+/* Reads the main thread's current system call from /proc. */
 static int waiting(int argc, char **argv) {
   if (argc != 3) return 3;
   char path[64], buf[512];
   snprintf(path, sizeof path, "/proc/%s/syscall", argv[2]);
-  if (!read_small(path, buf, sizeof buf)) return 2;
-  long number = -1;
-  unsigned long a[6] = {0};
-  if (sscanf(buf, "%ld %lx %lx %lx %lx %lx %lx", &number, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) < 1) return 2;
-  const char *answer = "busy";
-  if (number == SYS_ppoll) answer = a[2] == 0 ? "endless" : "timer";
-  else if (number == SYS_pselect6) answer = a[4] == 0 ? "endless" : "timer";
-#ifdef SYS_poll
-  else if (number == SYS_poll) answer = (int)a[2] < 0 ? "endless" : "timer";
-#endif
-#ifdef SYS_select
-  else if (number == SYS_select) answer = a[4] == 0 ? "endless" : "timer";
-#endif
+  if (!read_small(path, buf, sizeof buf)) {
+    fprintf(stderr, "xprobe: no process %s to read the wait of\n", argv[2]);
+    return 2;
+  }
+  const char *answer = wait_of(buf);
+  if (!answer) {
+    fprintf(stderr, "xprobe: %s holds no system call: %s\n", path, buf);
+    return 2;
+  }
   puts(answer);
   return 0;
 }
