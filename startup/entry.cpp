@@ -37,9 +37,8 @@ constexpr int least_width = 1280, least_height = 760;
 void tell_screen_too_small(int width, int height) {
   const std::string text = screen_too_small_text(width, height);
   char file[4096];
-  const icon_ptr icon(find_program_folder(file, nullptr)
-                          ? icon_file_quiet(program_path(program_icon_file).c_str())
-                          : nullptr);
+  const icon_ptr icon(find_program_folder(file, nullptr) ? icon_file_quiet(program_path(program_icon_file).c_str())
+                                                         : nullptr);
   if (!bgi_box_without_window("Kalvento: οθόνη πολύ μικρή / screen too small", text.c_str(), KALV_APP_ID, icon.get())) {
     puts(text.c_str());
   }
