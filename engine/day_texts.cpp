@@ -189,7 +189,12 @@ std::string row_utf8(const mytext *row, int row_bytes) {
 
 day_items day_items_on(day_month date, const selected_date &sel) {
   day_items out;
+  bool easter_feast_seen = false;
   feasts_on(date, sel.month_days, [&](int side, int row) {
+    if (side == movable_side && row < easter_feasts && !easter_feast_seen) {
+      easter_feast_seen = true;
+      out.main_feast = out.feasts.size();
+    }
     out.feasts.push_back(row_utf8(side == fixed_side ? seort[row] : keort[row], feast_row_bytes));
     std::vector<std::string> names;
     names_of_feast({static_cast<int16_t>(side), static_cast<int16_t>(row)},

@@ -316,6 +316,10 @@ std::string row_utf8(const mytext *row, int row_bytes);
 // What a day of the shown year holds, in UTF-8 and in panel order.
 struct day_items {
   std::vector<std::string> feasts;   // the titles, fixed and movable
+  // The day's main title: the first feast counted from Easter (Easter
+  // Sunday itself, Palm Sunday, Pentecost ...), which the Church keeps
+  // before the fixed feasts it meets; else the first title.
+  size_t main_feast = 0;
   std::vector<std::vector<std::string>> names;   // the names of each feast that has any
   std::vector<std::string> world_days;   // world days, then Mother's and Father's Day
 };

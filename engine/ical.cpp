@@ -82,9 +82,10 @@ void day_events(std::string &out, const ical_export &e, const selected_date &sel
   const day_items items = day_items_on(make_day_month(d.day, d.month), sel);
   const std::string day = date_value(d);
   if (!items.feasts.empty())
-    write_event(
-        out, {day + "-feasts" + uid_domain, d, items.feasts.front(), joined(items.feasts, "\n"), ical_feasts_category},
-        e.stamp);
+    write_event(out,
+                {day + "-feasts" + uid_domain, d, items.feasts[items.main_feast], joined(items.feasts, "\n"),
+                 ical_feasts_category},
+                e.stamp);
   if (!items.names.empty()) {
     std::vector<std::string> every, lines;
     for (const std::vector<std::string> &names : items.names) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include "engine/engine.h"
 #include "engine/tables_fixture.h"
@@ -159,6 +160,15 @@ TEST_F(IcalExport, DaysAndTheirEventsWithStableIds) {
   ASSERT_NE(august, nullptr);
   EXPECT_NE(august->p.at("SUMMARY").find("Κοίμηση"), std::string::npos) << august->p.at("SUMMARY");
   EXPECT_EQ(august->p.at("DESCRIPTION").rfind(august->p.at("SUMMARY"), 0), 0u);
+  // Easter Sunday (2 May 2027) and Palm Sunday are named by their own feast,
+  // not by the fixed feast that the panel lists before it.
+  for (const auto &[uid, title] : {std::pair{"20270502-feasts@kalvento", "Άγιο Πάσχα - Η Ανάσταση του Κυρίου"},
+                                   std::pair{"20270425-feasts@kalvento", "Κυριακή των Βαΐων"}}) {
+    const parsed_event *e = find(events, uid);
+    ASSERT_NE(e, nullptr) << uid;
+    EXPECT_EQ(e->p.at("SUMMARY"), title);
+    EXPECT_NE(e->p.at("DESCRIPTION").find(title), std::string::npos) << e->p.at("DESCRIPTION");
+  }
   const parsed_event *may = find(events, "20270521-names@kalvento");
   ASSERT_NE(may, nullptr);
   for (const char *name : {"Κωνσταντίνος", "Ελένη"})
