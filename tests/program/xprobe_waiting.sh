@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `xprobe waiting PID` on processes whose main thread is in a known state:
-# on a processor, asleep outside an event wait, in a poll or a select with
+# on a processor, blocked outside an event wait, in a poll or a select with
 # and without a time limit, and gone. Neither an X server nor root is needed.
 #   tests/program/xprobe_waiting.sh <xprobe> <python3>
 set -euo pipefail
@@ -29,17 +29,33 @@ pids+=($!)
 for _ in 1 2 3 4 5; do got=$(look "$!"); [ "$got" = "busy (status 0)" ] || break; done
 check "a busy loop" "$got" "busy (status 0)"
 
-# Waits that settle after the process starts (busy until then): each is
-# looked at until it is no longer busy, for 30 s at most.
-while IFS='|' read -r what code want; do
-  "$python" -c "import select; $code" &
-  pids+=($!)
-  for _ in $(seq 300); do
-    got=$(look "$!")
+# start_ready CODE: runs CODE in python3 after it says "ready" on a pipe
+# that this shell reads, so that the process is at its wait's system call,
+# or a few instructions before it, once the line is read; sets pid.
+start_ready() {
+  exec {ready}< <(exec "$python" -c "import os, select, sys; sys.stdout.write('ready\n'); sys.stdout.flush(); $1")
+  pid=$!
+  pids+=("$pid")
+  local line
+  read -r -u "$ready" line
+  exec {ready}<&-
+}
+# settled [LOOKS]: what xprobe says of pid once it is no longer on a
+# processor (it may still be at the last few instructions before its wait),
+# or busy after LOOKS looks (2000).
+settled() {
+  local got
+  for _ in $(seq "${1:-2000}"); do
+    got=$(look "$pid")
     [ "$got" = "busy (status 0)" ] || break
-    sleep 0.1
   done
-  check "$what" "$got" "$want (status 0)"
+  echo "$got"
+}
+
+# The event waits: endless without a time limit, timer with one.
+while IFS='|' read -r what code want; do
+  start_ready "$code"
+  check "$what" "$(settled)" "$want (status 0)"
 done <<'CASES'
 a poll with no time limit|select.poll().poll()|endless
 a poll with a time limit|select.poll().poll(600000)|timer
@@ -47,10 +63,10 @@ a select with no time limit|select.select([], [], [])|endless
 a select with a time limit|select.select([], [], [], 600)|timer
 CASES
 
-# Asleep in anything but an event wait: busy.
-sleep 600 &
-pids+=($!)
-check "a sleep" "$(look "$!")" "busy (status 0)"
+# Asleep in anything but an event wait (a read of a pipe that stays empty):
+# busy.
+start_ready "r, w = os.pipe(); os.read(r, 1)"
+check "a read of an empty pipe" "$(settled 200)" "busy (status 0)"
 
 # A process gone: status 2, and a line that says so.
 true &
