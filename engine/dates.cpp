@@ -7,6 +7,13 @@
 #include "engine/engine.h"
 #include "model/expect.h"
 
+/*=== the local clock ===*/
+civil_date local_date_at(time_t t) {
+  tm local{};
+  localtime_r(&t, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 namespace {
 
 /*=== day counts ===*/

@@ -123,7 +123,7 @@ bool reminder_usable(const reminder_record &r) { return reminder_record_sound(r)
 void compute_reminder_dates(calendar_state &st) {
   memset(st.only, 0, sizeof st.only);
   const int year = st.sel.sel_year;
-  const int count = ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per;
+  const int count = reminders_in_use();
   for (int i = 0; i < count; i++) {
     const reminder_record &r = pers[i];
     if (!reminder_usable(r)) {
@@ -233,7 +233,7 @@ void build_day_texts(calendar_state &st) {
     feasts.glyph(MY_NEWLINE);
   });
 
-  const int count = ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per;
+  const int count = reminders_in_use();
   st.reminder_lines = false;
   for (int i = 0; i < count; i++) {
     const reminder_record &r = pers[i];

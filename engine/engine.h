@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ constexpr civil_date civil_of(packed_date p) {
   return {static_cast<int>(p >> 16), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
 }
 constexpr civil_date on_year(day_month d, int year) { return {year, dm_month(d), dm_day(d)}; }
+// The date of the local clock at t.
+civil_date local_date_at(time_t t);
 
 // Serial day numbers: 1 January 1 is day 1 and each later day one more,
 // the Julian calendar up to 4 October 1582 and the Gregorian one from the

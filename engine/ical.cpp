@@ -104,8 +104,6 @@ void day_events(std::string &out, const ical_export &e, const selected_date &sel
 
 /*=== reminders ===*/
 
-int reminder_count() { return ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per; }
-
 // A fixed date other than 29 February is one yearly event; any other
 // reminder moves from year to year (29 February is kept on the 28th in a
 // common year, which a yearly rule would skip) and is given in each year.
@@ -213,7 +211,7 @@ std::string ical_year(const ical_export &e, int year) {
   out.reserve(512 * 1024);
   for (int m = 1; m <= 12; m++)
     for (int d = 1; d <= st->sel.month_days[m]; d++) day_events(out, e, st->sel, {year, m, d});
-  for (int i = 0; i < reminder_count(); i++) {
+  for (int i = 0; i < reminders_in_use(); i++) {
     const reminder_record &r = pers[i];
     if (!reminder_usable(r) || one_yearly_event(r) || r.first_year > year) continue;
     const day_month date = pers1[i];
@@ -226,7 +224,7 @@ std::string ical_year(const ical_export &e, int year) {
 
 std::string ical_tail(const ical_export &e) {
   std::string out;
-  for (int i = 0; i < reminder_count(); i++) {
+  for (int i = 0; i < reminders_in_use(); i++) {
     const reminder_record &r = pers[i];
     if (!reminder_usable(r) || !one_yearly_event(r) || r.first_year > e.last_year) continue;
     const int first = r.first_year > e.first_year ? r.first_year : e.first_year;

@@ -77,7 +77,7 @@ void day_block(std::string &out, const day_context &c, int d, int weekday) {
   });
 
   bool reminder_heading = false;
-  const int reminders = ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per;
+  const int reminders = reminders_in_use();
   for (int i = 0; i < reminders; i++) {
     const reminder_record &r = pers[i];
     if (!reminder_usable(r) || pers1[i] != date || r.first_year > c.year) continue;

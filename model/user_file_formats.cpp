@@ -174,7 +174,7 @@ reminders_read read_reminders(const bytes &file, size_t record_bytes) {
 }
 
 bytes reminder_bytes() {
-  int16_t count = ar_per < 0 ? 0 : (ar_per > max_reminders ? max_reminders : ar_per);
+  int16_t count = static_cast<int16_t>(reminders_in_use());
   bytes out(2 + count * sizeof(reminder_record));
   memcpy(out.data(), &count, 2);
   memcpy(out.data() + 2, pers, count * sizeof(reminder_record));

@@ -41,6 +41,8 @@ extern int32_t inpbox;   // non-zero: the main window shows the notes area
 extern mytext notes_str[60004];   // the notes text, ended by 255
 extern int16_t ar_per;   // reminders in use, 0..730
 extern reminder_record pers[max_reminders];
+// ar_per held to 0..max_reminders, for a loop over pers.
+inline int reminders_in_use() { return ar_per < 0 ? 0 : ar_per > max_reminders ? max_reminders : ar_per; }
 extern int32_t notes_font, eortes_font, names_font, ponom_font, eortologio_font, pagkosm_font, personal_font,
     mobeort_font;   // font slots 0..47
 

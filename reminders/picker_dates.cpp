@@ -9,12 +9,7 @@ time_t picker_now = 0;
 
 /*=== today ===*/
 
-local_date picker_today() {
-  const time_t now = picker_now ? picker_now : time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+local_date picker_today() { return local_date_at(picker_now ? picker_now : time(nullptr)); }
 
 selected_date picker_date_of(const local_date &today) {
   // A clock set before 2000 or after 2500 cannot be shown: the nearer end is.

@@ -279,13 +279,6 @@ int print_day(const command_line &c) {
 
 }   // namespace
 
-civil_date local_today() {
-  const time_t now = time(nullptr);
-  tm t{};
-  localtime_r(&now, &t);
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
-}
-
 int run_command(const command_line &c) {
   switch (c.kind) {
     case command_line::help: return finish_stdout(put_out(help_text));

@@ -5,6 +5,6 @@
 #include "startup/startup.h"
 
 int main(int argc, char **argv) {
-  if (argc > 1) return run_command(parse_command_line(argc, argv, local_today()));
+  if (argc > 1) return run_command(parse_command_line(argc, argv, local_date_at(time(nullptr))));
   kalvento_main();
 }

@@ -36,7 +36,6 @@ command_line parse_command_line(int argc, const char *const *argv, civil_date to
 // 1 a file that could not be read or written (told on standard error), 2 a
 // usage error.
 int run_command(const command_line &c);
-civil_date local_today();   // the date of the local clock
 
 /*=== environment probes (probes.cpp) ===*/
 // What they find is kept in model/program.h.
