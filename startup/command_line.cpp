@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <getopt.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include "engine/engine.h"
 #include "generated/version.h"
 #include "model/colours.h"
@@ -22,8 +24,8 @@
 namespace {
 
 constexpr const char *help_text =
-    "Usage: kalvento [OPTION]\n"
-    "Χρήση: kalvento [ΕΠΙΛΟΓΗ]\n"
+    "Usage: kalvento [OPTION]...\n"
+    "Χρήση: kalvento [ΕΠΙΛΟΓΗ]...\n"
     "\n"
     "Without an option, opens the calendar's window.\n"
     "Χωρίς επιλογή ανοίγει το παράθυρο του ημερολογίου.\n"
@@ -31,16 +33,23 @@ constexpr const char *help_text =
     "  --ics [YEAR|YEAR-YEAR] [-o FILE]\n"
     "      The feasts, names, world days and your reminders of the years\n"
     "      (this year and the next by default; 2000 to 2500) as an iCalendar\n"
-    "      file, on standard output or in FILE (also --output FILE).\n"
+    "      file, on standard output or in FILE (also -oFILE, --output FILE;\n"
+    "      a second -o must name the same FILE).\n"
     "      Οι εορτές, τα ονόματα, οι παγκόσμιες ημέρες και οι υπομνήσεις σας\n"
     "      των ετών (φέτος και του χρόνου, αν δεν δοθούν· 2000 έως 2500) ως\n"
-    "      αρχείο iCalendar, στην τυπική έξοδο ή στο FILE.\n"
+    "      αρχείο iCalendar, στην τυπική έξοδο ή στο FILE (ένα δεύτερο -o\n"
+    "      πρέπει να δίνει το ίδιο FILE).\n"
     "  --day [YYYY-MM-DD]\n"
     "      The day (today by default) as the day's panel shows it, as text.\n"
     "      Η ημέρα (σήμερα, αν δεν δοθεί) όπως τη δείχνει το πλαίσιο της\n"
     "      ημέρας, ως κείμενο.\n"
     "  --help     this text / αυτό το κείμενο\n"
     "  --version  the version / η έκδοση\n"
+    "\n"
+    "A value may also follow '=' (--ics=2027), a long option may be shortened\n"
+    "(--vers), and '--' ends the options.\n"
+    "Μια τιμή δίνεται και μετά από '=' (--ics=2027), μια μακριά επιλογή\n"
+    "συντομεύεται (--vers), και το '--' τελειώνει τις επιλογές.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong\n"
     "option or value.\n"
@@ -99,54 +108,72 @@ std::string read_date(const std::string &text, command_line &c) {
   return "";
 }
 
-// The arguments one at a time: an option, and its value after '=' in the
-// same argument (--ics=2027) or in the next one.
-struct argument_reader {
-  argument_reader(int count, const char *const *arguments) : argc(count), argv(arguments) {}
-  int argc;
-  const char *const *argv;
-  int i = 0;
-  std::string name;   // the option, without its "=value"
-  bool has_value = false;
-  std::string value;
+// The long options' codes lie past every character, so that getopt's
+// optopt tells a long option's fault from a short one's. No two names share
+// a first letter: no prefix is ambiguous, and getopt's fault of an
+// ambiguous prefix needs no line here.
+enum option_code { opt_help = 256, opt_version, opt_ics, opt_day, opt_output };
+constexpr option long_options[] = {
+    {"help", no_argument, nullptr, opt_help},           {"version", no_argument, nullptr, opt_version},
+    {"ics", optional_argument, nullptr, opt_ics},       {"day", optional_argument, nullptr, opt_day},
+    {"output", required_argument, nullptr, opt_output}, {nullptr, 0, nullptr, 0},
+};
+// '-': getopt hands each argument that is not an option back in its place
+// (as option 1) rather than moving it to the end, and reads no
+// POSIXLY_CORRECT; ':': it prints nothing, and tells a missing value by ':'.
+constexpr const char *short_options = "-:o:";
 
-  bool next() {
-    if (++i >= argc) return false;
-    name = argv[i];
-    has_value = false;
-    value.clear();
-    const size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      has_value = true;
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    return true;
-  }
-  // A value that may be left out: the next argument unless it is an option.
-  void optional_value() {
-    if (!has_value && i + 1 < argc && argv[i + 1][0] != '-') take_next();
-  }
-  // A value that must be there, whatever it looks like; false when none is.
-  bool needed_value() {
-    if (!has_value && i + 1 < argc) take_next();
-    return has_value && !value.empty();
-  }
-  void take_next() {
-    has_value = true;
-    value = argv[++i];
-  }
+// getopt's fault at the argument `argument` (the one just read), in the
+// words getopt itself prints: `got` is '?' for an option it does not know
+// or a value given to one that takes none, ':' for a value missing.
+std::string getopt_fault(int got, const char *argument) {
+  const option *named = nullptr;
+  for (const option &o : long_options)
+    if (o.name && o.val == optopt) named = &o;
+  if (got == ':' && named) return std::string("option '--") + named->name + "' requires an argument";
+  if (got == ':') return text_printf("option requires an argument -- '%c'", optopt);
+  if (named) return std::string("option '--") + named->name + "' doesn't allow an argument";
+  if (optopt == 0) return std::string("unrecognized option '") + argument + "'";
+  return text_printf("invalid option -- '%c'", optopt);
+}
+
+// What the loop over the options gathers, read once it is over.
+struct options_read {
+  const char *value = nullptr;   // --ics=VALUE or --day=VALUE
+  std::vector<const char *> operands;   // the arguments that are not options, in order
+  bool output_given = false;
 };
 
-// --ics or --day with its value, if any; "" or the usage error's line, and
-// `try_help` for a fault of the options' form.
-std::string take_command(command_line &c, argument_reader &a, bool &try_help) {
-  try_help = c.kind != command_line::window;
-  if (try_help) return "give one of --ics and --day, once";
-  c.kind = a.name == "--ics" ? command_line::ics : command_line::day;
-  a.optional_value();
-  if (!a.has_value) return "";
-  return c.kind == command_line::ics ? read_span(a.value, c) : read_date(a.value, c);
+// One option of getopt's into c and r; "" or the usage error's line (each
+// of these is a fault of the options' form, which the hint line follows).
+std::string take_option(int got, command_line &c, options_read &r) {
+  switch (got) {
+    case opt_ics:
+    case opt_day:
+      if (c.kind != command_line::window) return "give one of --ics and --day, once";
+      c.kind = got == opt_ics ? command_line::ics : command_line::day;
+      r.value = optarg;
+      return "";
+    case 'o':
+    case opt_output:
+      if (*optarg == '\0') return got == 'o' ? "option '-o' needs a file name" : "option '--output' needs a file name";
+      // As sort -o: one file named twice is that file; two are a fault.
+      if (r.output_given && c.output != optarg) return "multiple output files specified";
+      c.output = optarg;
+      r.output_given = true;
+      return "";
+    case 1: r.operands.push_back(optarg); return "";
+    default: return "";
+  }
+}
+
+// The value of --ics or --day (after '=', or as the one operand) into c;
+// "" or the error's line.
+std::string take_value(command_line &c, const char *value) {
+  if (value) return c.kind == command_line::ics ? read_span(value, c) : read_date(value, c);
+  // Only a default can be out of range: the clock's today.
+  if (!in_range(c.date.year)) return "today is outside the years 2000-2500: give a date or years";
+  return "";
 }
 
 }   // namespace
@@ -156,31 +183,31 @@ command_line parse_command_line(int argc, const char *const *argv, civil_date to
   c.date = today;
   c.first_year = today.year;
   c.last_year = today.year >= first_panel_year && today.year < max_year ? today.year + 1 : today.year;
-  bool output_given = false;
-  argument_reader a(argc, argv);
-  while (a.next()) {
-    if (a.name == "--help" || a.name == "--version") {
-      if (a.has_value) return usage_error("option '" + a.name + "' takes no value", true);
-      c.kind = a.name == "--help" ? command_line::help : command_line::version;
+  // getopt_long takes a list it may rearrange (in other orderings than
+  // this one) and keeps its place in globals: it reads a copy, from the
+  // start (optind 0 starts afresh), so a second parse reads anew.
+  std::vector<char *> copy;
+  for (int i = 0; i < argc; i++) copy.push_back(const_cast<char *>(argv[i]));   // getopt never writes a string
+  copy.push_back(nullptr);
+  optind = 0;
+  options_read r;
+  for (int got; (got = getopt_long(argc, copy.data(), short_options, long_options, nullptr)) != -1;) {
+    if (got == opt_help || got == opt_version) {
+      c.kind = got == opt_help ? command_line::help : command_line::version;
       return c;
     }
-    if (a.name == "--ics" || a.name == "--day") {
-      bool try_help = false;
-      const std::string error = take_command(c, a, try_help);
-      if (!error.empty()) return usage_error(error, try_help);
-      continue;
-    }
-    if (a.name == "-o" || a.name == "--output") {
-      if (!a.needed_value()) return usage_error("option '" + a.name + "' needs a file name", true);
-      c.output = a.value;
-      output_given = true;
-      continue;
-    }
-    if (a.name.size() > 1 && a.name[0] == '-')
-      return usage_error("unknown option '" + std::string(argv[a.i]) + "'", true);
-    return usage_error("unexpected argument '" + a.name + "'", true);
+    if (got == '?' || got == ':') return usage_error(getopt_fault(got, copy[optind - 1]), true);
+    if (const std::string error = take_option(got, c, r); !error.empty()) return usage_error(error, true);
   }
-  if (output_given && c.kind != command_line::ics) return usage_error("'-o FILE' goes with --ics", true);
+  // Those after "--", which ends the options.
+  r.operands.insert(r.operands.end(), copy.begin() + optind, copy.begin() + argc);
+  const bool takes_value = (c.kind == command_line::ics || c.kind == command_line::day) && !r.value;
+  const size_t allowed = takes_value ? 1 : 0;
+  if (r.operands.size() > allowed) return usage_error(std::string("extra operand '") + r.operands[allowed] + "'", true);
+  if (takes_value && !r.operands.empty()) r.value = r.operands[0];
+  if (r.output_given && c.kind != command_line::ics) return usage_error("'-o FILE' goes with --ics", true);
+  if (c.kind == command_line::window) return c;
+  if (const std::string error = take_value(c, r.value); !error.empty()) return usage_error(error, false);
   return c;
 }
 
@@ -287,11 +314,6 @@ int run_command(const command_line &c) {
     case command_line::window: return 0;
     case command_line::ics:
     case command_line::day: break;
-  }
-  // Only a default can be out of range here: the clock's today.
-  if (!in_range(c.kind == command_line::day ? c.date.year : c.first_year)) {
-    fprintf(stderr, "kalvento: today is outside the years 2000-2500: give a date or years\n");
-    return status_usage;
   }
   bool reminders_lost = false;
   if (const int failed = load_for_commands(reminders_lost)) return failed;

@@ -19,7 +19,7 @@
 std::string screen_too_small_text(int width, int height);
 
 /*=== the command line (command_line.cpp) ===*/
-// What the arguments ask for. With none, the window opens (kalvento_main).
+// What the arguments ask for. With no option, the window opens (kalvento_main).
 struct command_line {
   enum kind_t { window, help, version, ics, day, usage_error } kind = window;
   int first_year = 0, last_year = 0;   // --ics: the span, this year and the next by default
@@ -27,10 +27,14 @@ struct command_line {
   civil_date date{};   // --day: today by default
   std::string error;   // usage_error: the lines for standard error
 };
-// GNU style: --help, --version, --ics [YEAR|YEAR-YEAR] [-o FILE|--output
-// FILE], --day [YYYY-MM-DD]; a value also after '=' (--ics=2027). The first
-// fault found is the error: an unknown option, a year outside 2000..2500, a
-// date that does not exist, a span written backwards.
+// Read with glibc's getopt_long, as GNU programs read theirs: --help,
+// --version, --ics [YEAR|YEAR-YEAR], --day [YYYY-MM-DD], -o FILE (-oFILE,
+// --output FILE, --output=FILE); a long option by any prefix (--vers); "--"
+// ends the options. The value of --ics or --day follows '=' (--ics=2027) or
+// is the one argument that is not an option (--ics 2027). The first fault
+// found is the error: an unknown option, an argument too many, a year
+// outside 2000..2500 (today's too, when none is given), a date that does
+// not exist, a span written backwards.
 command_line parse_command_line(int argc, const char *const *argv, civil_date today);
 // Runs what the arguments ask for but the window; the exit status: 0 done,
 // 1 a file that could not be read or written (told on standard error), 2 a

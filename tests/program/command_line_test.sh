@@ -98,7 +98,7 @@ while IFS='|' read -r args line; do
   check_eq "'$args': the first line" "$(head -1 "$work/err")" "$line"
   check_eq "'$args': nothing on standard output, no file" "$(wc -c <"$work/out") $(ls -A "$cli_dir")" "0 "
 done <<'EOF'
---bogus|kalvento: unknown option '--bogus'
+--bogus|kalvento: unrecognized option '--bogus'
 --ics 1999 -o x.ics|kalvento: the year 1999 is outside 2000-2500
 --ics 2027-2501 -o x.ics|kalvento: the year 2501 is outside 2000-2500
 --ics 2029-2027 -o x.ics|kalvento: the span '2029-2027' is written backwards
@@ -108,7 +108,7 @@ done <<'EOF'
 EOF
 run_cli --bogus
 check_eq "an unknown option points to --help" "$(cat "$work/err")" \
-  "kalvento: unknown option '--bogus'"$'\n'"Try 'kalvento --help' for more information."
+  "kalvento: unrecognized option '--bogus'"$'\n'"Try 'kalvento --help' for more information."
 
 #=== --day ===
 run_cli --day 2027-05-03
@@ -125,6 +125,51 @@ run_cli --day
 extra_env=
 check_eq "--day: today by default" "$(head -1 "$work/out") $cli_status" "Κυριακή , 15-08-2027 0"
 check_eq "--day: today's feast" "$(grep -c '^- Κοίμηση της Θεοτόκου$' "$work/out")" 1
+
+#=== the arguments as GNU programs read them, and standard output's faults ===
+# stdout_to full|closed|head PROGRAM ARGS...: PROGRAM with its standard
+# output on /dev/full, closed, or into `head -1`, whose status it ends with.
+cat >"$work/stdout_to" <<'EOF'
+#!/bin/bash
+how=$1
+shift
+case $how in
+  full) exec "$@" >/dev/full ;;
+  closed) exec "$@" >&- ;;
+  head) "$@" | head -1; exit "${PIPESTATUS[0]}" ;;
+esac
+EOF
+chmod 755 "$work/stdout_to"
+program="$work/stdout_to" run_cli head "$program_dir/kalvento" --ics 2000-2500
+check_eq "a reader that closes early: ended by SIGPIPE (128+13), silently" \
+  "$cli_status $(err_lines) $(tr -d '\r' <"$work/out")" "141 0 BEGIN:VCALENDAR"
+for how in "full|No space left on device" "closed|Bad file descriptor"; do
+  for args in --version --help "--day 2027-05-03" "--ics 2027"; do
+    # shellcheck disable=SC2086
+    program="$work/stdout_to" run_cli "${how%%|*}" "$program_dir/kalvento" $args
+    check_eq "'$args', standard output ${how%%|*}: status 1, one line" \
+      "$cli_status $(cat "$work/err")" "1 kalvento: standard output: ${how#*|}"
+  done
+done
+# A fault of the options' form: the line and the hint, status 2, nothing done.
+run_cli --ics 2027 -o x.ics extra
+check_eq "'--ics 2027 -o x.ics extra': status 2, the line and the hint, no file" \
+  "$cli_status $(cat "$work/err") $(wc -c <"$work/out") $(ls -A "$cli_dir")" \
+  "2 kalvento: extra operand 'extra'"$'\n'"Try 'kalvento --help' for more information. 0 "
+run_cli --ics=2027 -ox.ics --
+check_eq "'--ics=2027 -ox.ics --': status 0, the file" "$cli_status $(err_lines) $(ls -A "$cli_dir")" "0 0 x.ics"
+rm -f "$cli_dir/x.ics"
+# Today outside 2000-2500 with no year or date given: one line, nothing read.
+for now in "1999-12-31 12:00:00" "2501-01-01 12:00:00"; do
+  fake_today "$now"
+  for args in --ics --day; do
+    run_cli $args
+    check_eq "$args on ${now%% *}: status 2, one line, nothing out" \
+      "$cli_status $(cat "$work/err") $(wc -c <"$work/out")" \
+      "2 kalvento: today is outside the years 2000-2500: give a date or years 0"
+  done
+done
+extra_env=
 
 #=== --ics and three readers ===
 run_cli --ics 2024-2027

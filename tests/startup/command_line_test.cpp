@@ -11,9 +11,9 @@ namespace {
 
 constexpr civil_date today{2026, 12, 17};
 
-command_line parsed(std::vector<const char *> args) {
+command_line parsed(std::vector<const char *> args, civil_date on = today) {
   args.insert(args.begin(), "kalvento");
-  return parse_command_line(static_cast<int>(args.size()), args.data(), today);
+  return parse_command_line(static_cast<int>(args.size()), args.data(), on);
 }
 
 TEST(CommandLine, WhatTheArgumentsAskFor) {
@@ -38,6 +38,20 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
       {{"--day", "2028-02-29"}, command_line::day, 2026, 2027, "", {2028, 2, 29}},
       {{"--day=2500-12-31"}, command_line::day, 2026, 2027, "", {2500, 12, 31}},
       {{"--help", "--bogus"}, command_line::help, 2026, 2027, "", today},
+      // As getopt_long reads them: a short option's value in its argument,
+      // a long option by a prefix, "--" at the end of the options, and the
+      // value of --ics or --day as the one argument that is not an option.
+      {{"--ics", "-ox.ics"}, command_line::ics, 2026, 2027, "x.ics", today},
+      {{"--vers"}, command_line::version, 2026, 2027, "", today},
+      {{"--he"}, command_line::help, 2026, 2027, "", today},
+      {{"--da", "2027-05-02"}, command_line::day, 2026, 2027, "", {2027, 5, 2}},
+      {{"--i=2030", "--out", "y.ics"}, command_line::ics, 2030, 2030, "y.ics", today},
+      {{"--ics", "-o", "x.ics", "2028"}, command_line::ics, 2028, 2028, "x.ics", today},
+      {{"--ics", "--", "2028-2029"}, command_line::ics, 2028, 2029, "", today},
+      {{"--day", "2027-05-02", "--"}, command_line::day, 2026, 2027, "", {2027, 5, 2}},
+      {{"--"}, command_line::window, 2026, 2027, "", today},
+      // One file named twice is that file, as sort -o takes it.
+      {{"--ics", "-o", "x.ics", "--output=x.ics"}, command_line::ics, 2026, 2027, "x.ics", today},
   };
   for (auto &c : cases) {
     const command_line got = parsed(c.args);
@@ -55,35 +69,46 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
   EXPECT_EQ(last.last_year, 2500);
 }
 
-// Each usage error: status 2, and a first line that names the fault; an
-// option the program does not know also points to --help.
+// Each usage error: status 2, and a first line that names the fault; a
+// fault of the options' form also points to --help, a value's does not.
 TEST(CommandLine, UsageErrorsAndTheirLines) {
   struct {
     std::vector<const char *> args;
     const char *line;
     bool try_help;
   } cases[] = {
-      {{"--bogus"}, "kalvento: unknown option '--bogus'", true},
-      {{"-x"}, "kalvento: unknown option '-x'", true},
-      {{"--ics", "--bogus=1"}, "kalvento: unknown option '--bogus=1'", true},
-      {{"2027"}, "kalvento: unexpected argument '2027'", true},
+      // getopt's faults, in its own words.
+      {{"--bogus"}, "kalvento: unrecognized option '--bogus'", true},
+      {{"--ics", "--bogus=1"}, "kalvento: unrecognized option '--bogus=1'", true},
+      {{"-x"}, "kalvento: invalid option -- 'x'", true},
+      {{"--ics", "-o"}, "kalvento: option requires an argument -- 'o'", true},
+      {{"--ics", "--output"}, "kalvento: option '--output' requires an argument", true},
+      {{"--version=2"}, "kalvento: option '--version' doesn't allow an argument", true},
+      {{"--he=1"}, "kalvento: option '--help' doesn't allow an argument", true},
+      // Arguments that are not options: one value of --ics or --day at most.
+      {{"2027"}, "kalvento: extra operand '2027'", true},
+      {{"--ics", "2027", "extra"}, "kalvento: extra operand 'extra'", true},
+      {{"--ics=2027", "2028"}, "kalvento: extra operand '2028'", true},
+      {{"--day", "--", "2027-05-02", "x"}, "kalvento: extra operand 'x'", true},
+      {{"--", "--help"}, "kalvento: extra operand '--help'", true},
+      {{"--ics", "-o", "a.ics", "--output=b.ics"}, "kalvento: multiple output files specified", true},
+      {{"--ics", "--output="}, "kalvento: option '--output' needs a file name", true},
+      {{"--day", "-o", "f"}, "kalvento: '-o FILE' goes with --ics", true},
+      {{"--ics", "--day"}, "kalvento: give one of --ics and --day, once", true},
+      {{"--ics", "--ics"}, "kalvento: give one of --ics and --day, once", true},
+      // A value's faults: one line, no hint.
       {{"--ics", "1999"}, "kalvento: the year 1999 is outside 2000-2500", false},
       {{"--ics", "2027-2501"}, "kalvento: the year 2501 is outside 2000-2500", false},
       {{"--ics", "2029-2027"}, "kalvento: the span '2029-2027' is written backwards", false},
       {{"--ics", "20x7"}, "kalvento: '20x7' is not a year or a span of years (YEAR-YEAR)", false},
       {{"--ics", "2027-"}, "kalvento: '2027-' is not a year or a span of years (YEAR-YEAR)", false},
-      {{"--ics", "-o"}, "kalvento: option '-o' needs a file name", true},
-      {{"--ics", "--output="}, "kalvento: option '--output' needs a file name", true},
+      {{"--ics", "-"}, "kalvento: '-' is not a year or a span of years (YEAR-YEAR)", false},
       {{"--day", "2027-02-30"}, "kalvento: the date 2027-02-30 does not exist", false},
       {{"--day", "2027-13-01"}, "kalvento: the date 2027-13-01 does not exist", false},
       {{"--day", "2100-02-29"}, "kalvento: the date 2100-02-29 does not exist", false},
       {{"--day", "1999-12-31"}, "kalvento: the date 1999-12-31 is outside the years 2000-2500", false},
       {{"--day", "2027-2-3"}, "kalvento: '2027-2-3' is not a date (YYYY-MM-DD)", false},
       {{"--day", "2027-02-03x"}, "kalvento: '2027-02-03x' is not a date (YYYY-MM-DD)", false},
-      {{"--day", "-o", "f"}, "kalvento: '-o FILE' goes with --ics", true},
-      {{"--ics", "--day"}, "kalvento: give one of --ics and --day, once", true},
-      {{"--ics", "--ics"}, "kalvento: give one of --ics and --day, once", true},
-      {{"--version=2"}, "kalvento: option '--version' takes no value", true},
   };
   for (auto &c : cases) {
     const command_line got = parsed(c.args);
@@ -98,6 +123,24 @@ TEST(CommandLine, UsageErrorsAndTheirLines) {
     EXPECT_EQ(run_command(got), 2) << c.line;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), got.error + "\n");
   }
+}
+
+// With no year or date given, today's must lie within 2000-2500: a
+// usage error, told in one line, before anything is read. A year given
+// serves whatever today is.
+TEST(CommandLine, TodayOutsideTheYears) {
+  for (const civil_date on : {civil_date{1999, 12, 31}, civil_date{2501, 1, 1}})
+    for (const char *command : {"--ics", "--day"}) {
+      const std::string what = std::string(command) + " in " + std::to_string(on.year);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(run_command(parsed({command}, on)), 2) << what;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "kalvento: today is outside the years 2000-2500: give a date or years\n")
+          << what;
+    }
+  const command_line given = parsed({"--ics", "2027"}, {1999, 12, 31});
+  EXPECT_EQ(given.kind, command_line::ics);
+  EXPECT_EQ(given.first_year, 2027);
 }
 
 }   // namespace
