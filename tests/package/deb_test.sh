@@ -289,13 +289,7 @@ check_eq "the uninstall leaves the changed files and the user's font, with their
 # run from an image) and checks for its library beside it.
 installed=$(mktemp -d /opt/kalvento-package.XXXXXX)
 writable=
-cleanup_installed() {
-  [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
-  chmod -R u+w "$installed" 2>/dev/null
-  rm -rf "$installed" ${writable:+"$writable"}
-  cleanup
-}
-trap cleanup_installed EXIT
+on_exit 'chmod -R u+w "$installed" 2>/dev/null; rm -rf "$installed" ${writable:+"$writable"}'
 dpkg-deb -x "$deb" "$installed"
 chown -R root:root "$installed"
 chmod -R a-w "$installed"
