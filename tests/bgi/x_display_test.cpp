@@ -765,23 +765,36 @@ int own_windows(Display *display) {
   return own;
 }
 
+// The test's clock stands (no owner is ever silent for a wait), and a quit
+// comes with the first piece of each paste's text, which the paste ends on:
+// it leaves the transfer to a drain.
+void quit_at_each_first_piece(Display *display) {
+  bgi_set_test_clock(1000);
+  jump_the_clock(display);
+  jumps.at_piece = 1;
+  jumps.quit = true;
+}
+
+// A paste from a new owner of TEXT that answers as HOW says, ended so; false
+// when the owner did not start.
+bool paste_left_to_a_drain(owner_probe &owner, const char *text, const char *how) {
+  if (!start_owner(owner, text, how)) return false;
+  paste();
+  th::flush_events();
+  return true;
+}
+
 // Six owners, each of which sends one piece of its text and stalls until
 // it is told to go on; each paste ends on a quit that comes with the piece,
 // and leaves its window to the transfer. The test's clock stands: no owner
 // is silent for a wait.
 void pastes_left_to_stalled_owners(SDL_Window *window) {
   const x_window x = x_of(window);
-  bgi_set_test_clock(1000);
-  jump_the_clock(x.display);
-  jumps.at_piece = 1;
-  jumps.quit = true;
+  quit_at_each_first_piece(x.display);
   const int windows_before = own_windows(x.display);
   owner_probe owners[6];
-  for (owner_probe &owner : owners) {
-    if (!start_owner(owner, "ε", "stall=1")) return;
-    paste();
-    th::flush_events();
-  }
+  for (owner_probe &owner : owners)
+    if (!paste_left_to_a_drain(owner, "ε", "stall=1")) return;
   tell(std::to_string(own_windows(x.display) - windows_before) + " windows more");
   int gone = 0, sent = 0;
   for (owner_probe &owner : owners) {
@@ -845,16 +858,10 @@ Bool count_piece(Display *display, XEvent *event, xEvent *wire) {
 // timer 300 ms ahead, and quits, which closes its display.
 void waits_beside_endless_drains(SDL_Window *window) {
   const x_window x = x_of(window);
-  bgi_set_test_clock(1000);
-  jump_the_clock(x.display);
-  jumps.at_piece = 1;
-  jumps.quit = true;
+  quit_at_each_first_piece(x.display);
   owner_probe owners[4];
-  for (owner_probe &owner : owners) {
-    if (!start_owner(owner, "κ", "endless")) return;
-    paste();
-    th::flush_events();
-  }
+  for (owner_probe &owner : owners)
+    if (!paste_left_to_a_drain(owner, "κ", "endless")) return;
   bgi_clear_test_clock();
   pieces.previous = XESetWireToEvent(x.display, PropertyNotify, count_piece);
   pump_without_the_sleep(x.display, 200);
@@ -897,17 +904,12 @@ TEST_F(OnX, DrainsOfOwnersThatSendForEverLetTheWaitsEnd) {
 // counts as the oldest), with the second piece still on its window.
 void a_drain_ended_under_a_piece(SDL_Window *window) {
   const x_window x = x_of(window);
-  bgi_set_test_clock(1000);
-  jump_the_clock(x.display);
-  jumps.at_piece = 1;
-  jumps.quit = true;
+  quit_at_each_first_piece(x.display);
   owner_probe owners[5];
   Window first = None;
   Atom first_into = None;
   for (int i = 0; i < 4; i++) {
-    if (!start_owner(owners[i], "η", "blind-stall=1")) return;
-    paste();
-    th::flush_events();
+    if (!paste_left_to_a_drain(owners[i], "η", "blind-stall=1")) return;
     if (i == 0) {
       first = jumps.requestor;
       first_into = jumps.into;
@@ -944,14 +946,9 @@ TEST_F(OnX, AnOwnerWhoseDrainEndsUnderItsPieceIsFreed) {
 // the drain's window.
 void a_drain_at_the_display_close(SDL_Window *window) {
   const x_window x = x_of(window);
-  bgi_set_test_clock(1000);
-  jump_the_clock(x.display);
-  jumps.at_piece = 1;
-  jumps.quit = true;
+  quit_at_each_first_piece(x.display);
   owner_probe owner;
-  if (!start_owner(owner, "ι", "blind-stall=1")) return;
-  paste();
-  th::flush_events();
+  if (!paste_left_to_a_drain(owner, "ι", "blind-stall=1")) return;
   tell("the owner " + owners_word(owner, {"stalled"}));
   jumps.pieces = 0;
   kill(owner.pid, SIGUSR1);
