@@ -47,6 +47,19 @@ void give_identity(Display *display, Window window) {
   }
 }
 
+// Whether the X server has none of the core fonts SDL draws its box with
+// (the pattern of SDL's X11 box): SDL then shows no box, and its reason
+// tells only of what it tried next (zenity). False without a display.
+bool no_fonts_for_the_box() {
+  Display *display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  int count = 0;
+  char **names = XListFonts(display, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*", 1, &count);
+  if (names) XFreeFontNames(names);
+  XCloseDisplay(display);
+  return count == 0;
+}
+
 // The box's child: SDL's box, with the program's identity once it shows.
 // Ends with 0 when the box showed, 1 when it could not.
 [[noreturn]] void show_box(const char *title, const char *text) {
@@ -56,9 +69,12 @@ void give_identity(Display *display, Window window) {
   setenv("LC_ALL", "C.UTF-8", 1);
   identity.armed = true;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0 || *identity.shown) _exit(0);
-  // Without the fonts it draws with (an X server with no core fonts) SDL
-  // shows no box, and says why.
-  fprintf(stderr, "The box could not be shown: %s\n", SDL_GetError());
+  const std::string reason = SDL_GetError();
+  if (no_fonts_for_the_box())
+    fprintf(stderr,
+            "The box could not be shown: the X server has no core fonts to draw it with (install xfonts-base); %s\n",
+            reason.c_str());
+  else fprintf(stderr, "The box could not be shown: %s\n", reason.c_str());
   fflush(stderr);
   _exit(1);
 }

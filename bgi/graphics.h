@@ -179,9 +179,10 @@ void bgi_clear_quit_request();   // for tests that deliver a quit and go on
 void bgi_quit_request_done();
 // SIGTERM, SIGINT and SIGHUP (the terminal the program runs from closed, a
 // logout) are each a quit request, one for every signal, from this call on
-// for the rest of the process: the program's first step, before SDL starts,
-// so that a signal while it starts (in a probe, in SDL's start) is a quit
-// the first wait hands out rather than the process's end. SDL, which sets
+// for the rest of the process: call it as the program's first step, before
+// SDL starts, so that a signal while it starts (in a probe, in SDL's start)
+// is a quit the first wait hands out rather than the process's end (one
+// that comes before the call, as the system loads the program, still is). SDL, which sets
 // handlers of its own only where it finds none, leaves them alone. A signal
 // ignored when the process started (nohup) stays ignored. Under X the first
 // window catches them too, for a program that has not.

@@ -39,11 +39,12 @@
 // leaves the owner waiting as the paste would have; one whose owner has
 // said nothing for a paste's wait since its last word or its paste's end
 // is over (the owner is gone or gave up, as a paste takes it), as the next
-// paste or drain finds, and so is the oldest of more than four. A drain
-// that is over destroys its window: an owner that still goes on then finds
-// nothing of the program's in its way, since its next piece fails on a
-// window that is gone, and it is free; no later paste ever reads what it
-// sends. So a session holds at most six windows for the clipboard (its
+// paste or drain finds, and so is the oldest of more than four, and every
+// drain as the display closes. A drain that is over deletes what the owner
+// left on its window and destroys the window: an owner that still goes on
+// then finds nothing of the program's in its way, since its next piece
+// fails on a window that is gone, and it is free; no later paste ever reads
+// what it sends. So a session holds at most six windows for the clipboard (its
 // own, the paste's and four drains'), and names no property beyond the
 // four of the turn.
 //
@@ -160,9 +161,17 @@ std::vector<bgi::x_clipboard::drain>::iterator drain_of(Window window) {
 
 // A drain is over: its window goes, and with it whatever the owner still
 // sends there, which now fails on a window that is gone and leaves the
-// owner free.
+// owner free. An owner may have a piece (or the start of a late answer in
+// pieces) on the window, and wait to see it deleted: xclip watches nothing
+// else, and would wait for ever on a window destroyed with its piece. So
+// the properties go first: the owner makes its next write, and finds the
+// window gone. The server is held from the deletion to the window's end,
+// so that the write comes after it.
 void end_drain(std::vector<bgi::x_clipboard::drain>::iterator drain) {
+  XGrabServer(clip.display);
+  for (const Atom property : clip.paste_into) XDeleteProperty(clip.display, drain->window, property);
   XDestroyWindow(clip.display, drain->window);
+  XUngrabServer(clip.display);
   XFlush(clip.display);
   clip.drains.erase(drain);
 }
@@ -245,6 +254,10 @@ void leave_requestor() {
 }
 
 }   // namespace
+
+void bgi::end_drains() {
+  while (!clip.drains.empty()) end_drain(clip.drains.begin());
+}
 
 // Deleted at the sleep, not as the piece's notice comes: the owner sends
 // the next as soon as it sees the deletion, and SDL's pump reads on while X

@@ -1,11 +1,14 @@
 // The quit signals: SIGTERM, SIGINT and SIGHUP (the terminal the program
 // was started from closed, a logout).
 //
-// Each is a quit, from the program's first step on (bgi_catch_quit_signals),
-// before SDL starts, or else from the first window on. The handler counts
-// every signal and writes a byte to a pipe that the event waits' sleep
-// watches beside the X connection (x_display.cpp), so a signal that comes
-// just before the sleep still wakes it. The next wait or poll queues an
+// Each is a quit from the call to bgi_catch_quit_signals on: the program
+// makes it at the first step of its start-up, before SDL starts (else the
+// first window makes it). Before it, while the system still loads the
+// program and its libraries and runs their constructors, a quit signal
+// ends the process by its default action. The handler counts every signal
+// and writes a byte to a pipe that the event waits' sleep watches beside
+// the X connection (x_display.cpp), so a signal that comes just before the
+// sleep still wakes it. The next wait or poll queues an
 // SDL_QUIT for each signal counted: two that come together are two quits.
 // Those that come before SDL's events start stay counted for the first look
 // after. A signal ignored when the program started (nohup) stays ignored.

@@ -90,6 +90,9 @@ void take_piece(const XPropertyEvent &change);
 // Deletes the pieces that came to the drains since the last sleep, which
 // asks their owners for the next; the event waits call it as they sleep.
 void go_on_with_drains();
+// Ends every drain, as the display closes: an owner still sending is freed
+// as when its drain ends on its own.
+void end_drains();
 
 }   // namespace bgi
 

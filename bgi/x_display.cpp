@@ -20,16 +20,32 @@
 // never got. So no drop event is ever enabled, and no window is a target;
 // and since any client may still send such messages straight to a window,
 // they are dropped as Xlib reads them (drag_messages.cpp).
+//
+// As the display closes (SDL's quit, at the program's exit) the clipboard's
+// drains end first: their windows would go with the connection all the
+// same, but without the deletion that frees an owner still sending
+// (paste.cpp).
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include "internal.h"
 #include "x_clipboard.h"
 
+// Last: Xlib's header of its hooks (XESetCloseDisplay) defines min and max
+// as macros.
+#include <X11/Xlibint.h>
+
 namespace {
 
 // The display SDL draws on; nullptr under another driver.
 Display *watched = nullptr;
+
+// Called by XCloseDisplay while the connection still takes requests (of a
+// server that is gone, nothing is asked).
+int end_drains_at_close(Display *display, XExtCodes *) {
+  if (display == watched && !bgi_display_lost()) bgi::end_drains();
+  return 0;
+}
 
 }   // namespace
 
@@ -47,6 +63,7 @@ void bgi::watch_display(SDL_Window *window) {
   drop_drag_messages(watched);
   bgi_catch_quit_signals();
   attach_clipboard(watched);
+  if (XExtCodes *codes = XAddExtension(watched)) XESetCloseDisplay(watched, codes->extension, end_drains_at_close);
 }
 
 void bgi::forget_display() {

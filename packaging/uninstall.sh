@@ -8,9 +8,11 @@
 # someone else and stays, and says so; so does the folder that holds it. A
 # folder that was there before the install stays, and so does a folder that
 # now holds something else. The count tells the files it removed, not those
-# that were already gone.
+# that were already gone. Run by a user who may not remove what it would
+# (an install by root), it says so before it touches anything.
 set -euo pipefail
-record="$(dirname "$(readlink -f "$0")")/installed.txt"
+self=$(readlink -f "$0")
+record="$(dirname "$self")/installed.txt"
 if [ ! -f "$record" ]; then
   echo "$record: no such record of an install" >&2
   exit 1
@@ -35,8 +37,10 @@ as_installed() {
     [ ! -L "$path" ] && [ -f "$path" ] && [ "$(sha256 <"$path")" = "$sum" ]
   fi
 }
-removed=0
-kept=0
+# What goes and what stays is settled first, and then whether this user
+# may remove what goes.
+doomed=()
+changed=()
 gone=0
 for line in "${files[@]}"; do
   kind=${line%% *}
@@ -46,12 +50,32 @@ for line in "${files[@]}"; do
   if [ ! -e "$path" ] && [ ! -L "$path" ]; then
     gone=$((gone + 1))
   elif as_installed "$kind" "$sum" "$path"; then
-    rm -f -- "$path"
-    removed=$((removed + 1))
+    doomed+=("$path")
   else
-    echo "kept, as it is not what the install put there: $path"
-    kept=$((kept + 1))
+    changed+=("$path")
   fi
+done
+# Removing an entry takes writing to the folder that holds it, whoever owns
+# the entry (outside a sticky folder such as /tmp): the files that go, the
+# record, and the folders the install made, should they be empty by then.
+for path in "${doomed[@]}" "$record" "${folders[@]}"; do
+  if [ -z "$path" ] || { [ ! -e "$path" ] && [ ! -L "$path" ]; }; then continue; fi
+  holder=${path%/*}
+  holder=${holder:-/}
+  if [ ! -w "$holder" ] || [ ! -x "$holder" ]; then
+    echo "this user may not remove $path, as it may not write to $holder: run it as a user who may remove the install's files, such as root: sudo $self" >&2
+    exit 1
+  fi
+done
+removed=0
+kept=0
+for path in "${doomed[@]}"; do
+  rm -f -- "$path"
+  removed=$((removed + 1))
+done
+for path in "${changed[@]}"; do
+  echo "kept, as it is not what the install put there: $path"
+  kept=$((kept + 1))
 done
 rm -f -- "$record"
 # In byte order a folder comes before everything inside it: the reverse

@@ -161,7 +161,9 @@ void kalvento_main() {
   // From here on a quit signal never ends the process: one that comes while
   // the program starts (in a probe, as SDL starts) is counted, start-up
   // goes on, and the main window's first wait hands the quit out, so the
-  // program saves and exits as from its idle window.
+  // program saves and exits as from its idle window. One that came before
+  // (the system loading the program and its libraries, the first tens of
+  // milliseconds) has ended it by its default action, with nothing written.
   bgi_catch_quit_signals();
   install_message_box();
   start_video();

@@ -672,6 +672,19 @@ std::string owners_word(owner_probe &owner, std::initializer_list<std::string> w
   return "nothing";
 }
 
+// The owner's next line among `words` within 5 s, read without a wait of
+// the program's (its display may be closed); "nothing" when none comes.
+std::string owners_word_alone(owner_probe &owner, std::initializer_list<std::string> words) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (std::string said;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now()).count();
+    if (left <= 0 || !owner.line(said, static_cast<int>(left))) return "nothing";
+    for (const std::string &word : words)
+      if (said == word) return said;
+  }
+}
+
 // Owner A sends two pieces of its text and stalls, as a stopped program
 // does; the paste's time is up, and the paste leaves its transfer to a
 // drain. A says nothing for 25 s, and owner B's paste ends as A's did. Then
@@ -752,23 +765,36 @@ int own_windows(Display *display) {
   return own;
 }
 
+// The test's clock stands (no owner is ever silent for a wait), and a quit
+// comes with the first piece of each paste's text, which the paste ends on:
+// it leaves the transfer to a drain.
+void quit_at_each_first_piece(Display *display) {
+  bgi_set_test_clock(1000);
+  jump_the_clock(display);
+  jumps.at_piece = 1;
+  jumps.quit = true;
+}
+
+// A paste from a new owner of TEXT that answers as HOW says, ended so; false
+// when the owner did not start.
+bool paste_left_to_a_drain(owner_probe &owner, const char *text, const char *how) {
+  if (!start_owner(owner, text, how)) return false;
+  paste();
+  th::flush_events();
+  return true;
+}
+
 // Six owners, each of which sends one piece of its text and stalls until
 // it is told to go on; each paste ends on a quit that comes with the piece,
 // and leaves its window to the transfer. The test's clock stands: no owner
 // is silent for a wait.
 void pastes_left_to_stalled_owners(SDL_Window *window) {
   const x_window x = x_of(window);
-  bgi_set_test_clock(1000);
-  jump_the_clock(x.display);
-  jumps.at_piece = 1;
-  jumps.quit = true;
+  quit_at_each_first_piece(x.display);
   const int windows_before = own_windows(x.display);
   owner_probe owners[6];
-  for (owner_probe &owner : owners) {
-    if (!start_owner(owner, "ε", "stall=1")) return;
-    paste();
-    th::flush_events();
-  }
+  for (owner_probe &owner : owners)
+    if (!paste_left_to_a_drain(owner, "ε", "stall=1")) return;
   tell(std::to_string(own_windows(x.display) - windows_before) + " windows more");
   int gone = 0, sent = 0;
   for (owner_probe &owner : owners) {
@@ -793,6 +819,151 @@ void pastes_left_to_stalled_owners(SDL_Window *window) {
 TEST_F(OnX, PastesLeftHoldAtMostFourWindowsAndNoNamesOfTheirOwn) {
   EXPECT_EQ(in_child(pastes_left_to_stalled_owners),
             "5 windows more; then 2 owners find their window gone, 4 send to the end; 0 names past the turn's four");
+}
+
+/*=== drains whose owners send for ever ===*/
+
+// SDL's events pumped as a wait pumps them, but without the library's sleep
+// (where the drains delete their pieces), until a quit is queued or `ms`
+// pass; whether a quit is queued.
+bool pump_without_the_sleep(Display *display, int ms) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (th::queued(SDL_QUIT, SDL_QUIT) == 0) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    pollfd p = {ConnectionNumber(display), POLLIN, 0};
+    poll(&p, 1, 20);
+    SDL_PumpEvents();
+  }
+  return true;
+}
+
+// The pieces that come to any window of the program's, counted as Xlib reads
+// their notices.
+struct pieces_counted {
+  int count = 0;
+  Bool (*previous)(Display *, XEvent *, xEvent *) = nullptr;
+};
+pieces_counted pieces;
+
+Bool count_piece(Display *display, XEvent *event, xEvent *wire) {
+  const Bool kept = pieces.previous(display, event, wire);
+  if (event->xproperty.state == PropertyNewValue) pieces.count++;
+  return kept;
+}
+
+// Four owners that send pieces for ever, each as soon as the one before is
+// deleted (endless); each paste ends on a quit as its first piece comes,
+// and leaves the transfer to a drain. SDL's events are pumped for 200 ms
+// without the library's sleep; then the program waits for input with a
+// timer 300 ms ahead, and quits, which closes its display.
+void waits_beside_endless_drains(SDL_Window *window) {
+  const x_window x = x_of(window);
+  quit_at_each_first_piece(x.display);
+  owner_probe owners[4];
+  for (owner_probe &owner : owners)
+    if (!paste_left_to_a_drain(owner, "κ", "endless")) return;
+  bgi_clear_test_clock();
+  pieces.previous = XESetWireToEvent(x.display, PropertyNotify, count_piece);
+  pump_without_the_sleep(x.display, 200);
+  tell(pieces.count <= 4 ? "pumped alone, at most a piece a drain" : "pumped alone, the pieces went on");
+  pieces.count = 0;
+  const auto began = std::chrono::steady_clock::now();
+  bgi_waitinput(bgi_ticks() + 300);
+  const auto waited = std::chrono::steady_clock::now() - began;
+  tell(waited < std::chrono::seconds(5) ? "; the wait ends at its timer" : "; the wait ends late");
+  tell(pieces.count > 4 ? ", the pieces going on meanwhile" : ", the pieces stopped");
+  SDL_Quit();
+  restorecrtmode();
+  int left = 0;
+  for (owner_probe &owner : owners) left += owners_word_alone(owner, {"left"}) == "left";
+  tell("; at the close " + std::to_string(left) + " owners left");
+}
+
+// Each drain takes one piece between two sleeps: the deletion that asks
+// for the next goes as a wait sleeps, not as the piece's notice comes, so
+// that SDL's pump, which reads on while X events come, never asks for more
+// (owners that send for ever would keep it from returning, the sooner the
+// busier the program): pumped alone, each owner sends at most the piece
+// asked for before. The waits go on with the drains, and still end at
+// their timer. The drains go on until the display closes.
+TEST_F(OnX, DrainsOfOwnersThatSendForEverLetTheWaitsEnd) {
+  EXPECT_EQ(in_child(waits_beside_endless_drains),
+            "pumped alone, at most a piece a drain; the wait ends at its timer, the pieces going on meanwhile; at the "
+            "close 4 owners left");
+}
+
+/*=== a drain ended while its owner still sends ===*/
+
+// Owners that watch the requestor's window for nothing but the deletions of
+// their pieces, as xclip does (blind-stall=1: one piece, then a stall once
+// it is deleted, until SIGUSR1). Four pastes each end on a quit that comes
+// with the first piece of their text and leave it to a drain. Then the first
+// owner goes on, and as its second piece comes, a quit ends a fifth paste,
+// from an owner that never answers: past four drains the oldest ends (the
+// test's clock stands: all were heard from at one time, and the first made
+// counts as the oldest), with the second piece still on its window.
+void a_drain_ended_under_a_piece(SDL_Window *window) {
+  const x_window x = x_of(window);
+  quit_at_each_first_piece(x.display);
+  owner_probe owners[5];
+  Window first = None;
+  Atom first_into = None;
+  for (int i = 0; i < 4; i++) {
+    if (!paste_left_to_a_drain(owners[i], "η", "blind-stall=1")) return;
+    if (i == 0) {
+      first = jumps.requestor;
+      first_into = jumps.into;
+    }
+  }
+  tell("the first owner " + owners_word(owners[0], {"stalled"}));
+  if (!start_owner(owners[4], "θ", "-1")) return;
+  jumps.requestor = first;
+  jumps.into = first_into;
+  jumps.pieces = 0;
+  kill(owners[0].pid, SIGUSR1);
+  paste();
+  th::flush_events();
+  tell("; its drain ended under its second piece: " + owners_word(owners[0], {"sent", "gone"}));
+  for (int i = 1; i < 4; i++) {
+    kill(owners[i].pid, SIGUSR1);
+    tell(", " + owners_word(owners[i], {"sent", "gone"}));
+  }
+}
+
+// The owner of a drain that ends while a piece of its is on the drain's
+// window sees the piece deleted, and its next piece fails on the window
+// that is gone: it is free, where it would wait for ever for a deletion. The
+// drains still kept take the other owners' pieces to the end.
+TEST_F(OnX, AnOwnerWhoseDrainEndsUnderItsPieceIsFreed) {
+  EXPECT_EQ(in_child(a_drain_ended_under_a_piece),
+            "the first owner stalled; its drain ended under its second piece: gone, sent, sent, sent");
+}
+
+// A paste from such an owner ends on a quit that comes with its first piece
+// and leaves the transfer to a drain; the owner stalls once the piece is
+// deleted. Then it goes on, and as its second piece comes, the program ends
+// as it does: SDL quits, and the display closes, with that piece still on
+// the drain's window.
+void a_drain_at_the_display_close(SDL_Window *window) {
+  const x_window x = x_of(window);
+  quit_at_each_first_piece(x.display);
+  owner_probe owner;
+  if (!paste_left_to_a_drain(owner, "ι", "blind-stall=1")) return;
+  tell("the owner " + owners_word(owner, {"stalled"}));
+  jumps.pieces = 0;
+  kill(owner.pid, SIGUSR1);
+  if (!pump_without_the_sleep(x.display, 5000)) tell("; no second piece");
+  SDL_Quit();
+  restorecrtmode();
+  tell("; the display closed under its second piece: " + owners_word_alone(owner, {"sent", "gone"}));
+}
+
+// As the display closes, the drains end as they do on their own: the owner
+// sees its piece deleted, and its next one fails on the window that is
+// gone: it is free.
+TEST_F(OnX, AnOwnerStillSendingAsTheDisplayClosesIsFreed) {
+  EXPECT_EQ(in_child(a_drain_at_the_display_close),
+            "the owner stalled; the display closed under its second piece: gone");
 }
 
 /*=== the loss of the connection ===*/

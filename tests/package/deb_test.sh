@@ -9,7 +9,8 @@
 # program's icon, and a SIGTERM saves the user's files. Run once more from a
 # copy that the test user may write, the program changes nothing in it.
 # `cmake --install` with another prefix lays out the same files, and its
-# uninstall script takes away all it put there and nothing else. Nothing is
+# uninstall script takes away all it put there and nothing else, or, run by
+# a user who may not, says so before it touches anything. Nothing is
 # installed on the machine.
 source "$(dirname "$0")/../program/lib.sh"
 need_test_user
@@ -283,19 +284,36 @@ check_eq "the uninstall leaves the changed files and the user's font, with their
   "$(printf '%s\n' . bin bin/kalvento share share/applications "share/applications/$app_id.desktop" \
     share/kalvento share/kalvento/Fonts share/kalvento/Fonts/Mine_12.dat | sort)"
 
+# Installed by root into a folder of root's, as into /usr/local: the test
+# user may remove none of it, and its uninstall says so, before it touches
+# anything, with status 1; the install stays whole. The same install in a
+# folder the test user owns is the user's to remove, without root.
+as_test_user() { setpriv --reuid="$tuser" --regid="$tuser" --init-groups env -i PATH=/usr/bin:/bin "$@"; }
+root_prefix="$work/by-root"
+install_into "$root_prefix"
+before_uninstall=$(listing "$root_prefix")
+uninstall_status=0
+as_test_user "$root_prefix/lib/kalvento/uninstall" >"$work/uninstall.out" 2>&1 || uninstall_status=$?
+check_eq "the uninstall of root's install by another user: its status" "$uninstall_status" 1
+check_eq "the uninstall of root's install by another user: why" "$(cat "$work/uninstall.out")" \
+  "this user may not remove $root_prefix/bin/kalvento, as it may not write to $root_prefix/bin: run it as a user who may remove the install's files, such as root: sudo $root_prefix/lib/kalvento/uninstall"
+check_eq "the uninstall of root's install by another user: nothing removed" "$(listing "$root_prefix")" "$before_uninstall"
+users_prefix="$work/users"
+mkdir -m 755 "$users_prefix"
+install_into "$users_prefix"
+chown -R "$tuser:" "$users_prefix"
+uninstall_status=0
+as_test_user "$users_prefix/lib/kalvento/uninstall" >"$work/uninstall.out" 2>&1 || uninstall_status=$?
+check_eq "the uninstall by the user who owns the install's folder: its status" "$uninstall_status" 0
+check_eq "the uninstall by the user who owns the install's folder: nothing left" "$(listing "$users_prefix")" .
+
 #=== the package's program, run ===
 # A folder as dpkg leaves one: root's, without write bits. Its path has no
 # "tmp" in it, so the program takes it for an installed program (not one
 # run from an image) and checks for its library beside it.
 installed=$(mktemp -d /opt/kalvento-package.XXXXXX)
 writable=
-cleanup_installed() {
-  [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
-  chmod -R u+w "$installed" 2>/dev/null
-  rm -rf "$installed" ${writable:+"$writable"}
-  cleanup
-}
-trap cleanup_installed EXIT
+on_exit 'chmod -R u+w "$installed" 2>/dev/null; rm -rf "$installed" ${writable:+"$writable"}'
 dpkg-deb -x "$deb" "$installed"
 chown -R root:root "$installed"
 chmod -R a-w "$installed"

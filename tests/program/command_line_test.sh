@@ -27,7 +27,7 @@ if ! command -v calcurse >/dev/null; then
 fi
 
 full="$work/full"
-trap 'umount -l "$full" 2>/dev/null || true; cleanup' EXIT
+on_exit 'umount -l "$full" 2>/dev/null'
 
 # The folder the commands run in, the test user's.
 cli_dir="$work/cli"

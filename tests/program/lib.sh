@@ -26,7 +26,25 @@ main_shell=$BASHPID
 
 #=== reporting ===
 failed_checks=""
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); failed_checks+="FAIL: $*"$'\n'; }
+# A check failed in a subshell (a command substitution, a pipeline's loop)
+# counts as well: it goes to files that the end reads, its line and a
+# byte of the tally (a line may hold more lines).
+fail() {
+  echo "FAIL: $*" >&2
+  if [ "$BASHPID" != "$main_shell" ]; then
+    printf 'FAIL: %s\n' "$*" >>"$work/subshell_checks"
+    printf x >>"$work/subshell_tally"
+    return 0
+  fi
+  failures=$((failures + 1))
+  failed_checks+="FAIL: $*"$'\n'
+}
+take_subshell_failures() {
+  [ -f "$work/subshell_tally" ] || return 0
+  failures=$((failures + $(wc -c <"$work/subshell_tally")))
+  failed_checks+=$(cat "$work/subshell_checks")$'\n'
+  rm -f "$work/subshell_tally" "$work/subshell_checks"
+}
 check_eq() {   # what, got, want
   if [ "$2" != "$3" ]; then fail "$1: got [$2], want [$3]"; else echo "ok: $1"; fi
 }
@@ -42,6 +60,7 @@ show_program_output() {
 }
 finished=
 finish() {
+  take_subshell_failures
   finished=yes
   if [ "$failures" -eq 0 ]; then echo "all checks passed"; exit 0; fi
   show_program_output
@@ -140,22 +159,44 @@ stop_proxy() {
   if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null || true; wait "$proxy_pid" 2>/dev/null || true; fi
   proxy_pid=
 }
-# cleanup [STATUS]: what the test started goes, and an early end (STATUS, the
-# script's exit status, $? by default: a trap that runs more first passes
-# it on) is told.
+# cleanup [STATUS]: what the test started goes, and an end that is no pass
+# or skip is told (STATUS: the script's exit status, $? by default). A test
+# passes only when it ends with 0 and no check failed, and is skipped (77,
+# which CTest counts apart) only by an exit of its own with none failed: a
+# 77 of a command that failed unlooked-at (set -e), or any end after failed
+# checks, is a failure, said in a FAIL line and ended with status 1.
 cleanup() {
   local status=${1:-$?}
   [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
-  if [ "$status" != 0 ] && [ "$status" != "$SKIPPED" ] && [ -z "$finished" ]; then
+  take_subshell_failures
+  if [ -z "$finished" ] && ! ended_cleanly "$status"; then
     echo "FAIL: the test ended early, with status $status: ${ended_by:-by an exit of its own (see above)}" >&2
     show_program_output
     printf '%s' "$failed_checks" >&2
+    if [ "$failures" -gt 0 ]; then echo "$failures check(s) failed" >&2; fi
+    if [ "$status" = 0 ] || [ "$status" = "$SKIPPED" ]; then status=1; fi
   fi
   stop_proxy
   stop_x
   rm -rf "$work"
+  exit "$status"
 }
-trap cleanup EXIT
+ended_cleanly() {   # STATUS
+  [ "$failures" -eq 0 ] && { [ "$1" = 0 ] || { [ "$1" = "$SKIPPED" ] && [ -z "$ended_by" ]; }; }
+}
+# on_exit STEPS: STEPS (shell code, as for trap) run at the script's end,
+# however it ends, before cleanup, which still gets the script's own
+# status; a step that fails stops neither the others nor cleanup. A test
+# sets no EXIT trap of its own: the status would be that of its last step.
+# A later on_exit replaces the steps ('' for none).
+exit_steps=
+on_exit() { exit_steps=$1; }
+end_of_script() {   # STATUS
+  [ "$BASHPID" = "$main_shell" ] || return 0
+  if [ -n "$exit_steps" ]; then eval "$exit_steps" || true; fi
+  cleanup "$1"
+}
+trap 'end_of_script $?' EXIT
 
 # Whether the build folder was built with the sanitizers (KALV_SANITIZE).
 sanitized_build() { grep -q '^KALV_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; }

@@ -126,9 +126,11 @@ check_eq "$what: the loss said, and no save" "$(grep -i 'sav\|session\|X server'
 
 #=== an X server without the core fonts ===
 # It has only its built-in "fixed" and "cursor", with neither of SDL's two
-# fonts: SDL shows no box, and says why. The sizes go to the console, as the
-# box would have told them, and the program ends at once (status 1). Its
-# path has no zenity, which SDL would try next.
+# fonts: SDL shows no box, and its reason tells only of zenity, which it
+# tries next (the path has none). The program says the server has no fonts
+# for the box and names the package that has them. The sizes go to the
+# console, as the box would have told them, and the program ends at once
+# (status 1).
 on_display 1024x768x24 -fp built-ins
 what="no core fonts"
 extra_env="PATH=$outside"
@@ -136,7 +138,7 @@ start_program
 wait_exit 20
 check_ended "$what"
 check_eq "$what: console" "$(cat "$work/out")" "$(too_small 1024 768)"
-check_eq "$what: why no box" "$(grep -c '^The box could not be shown: .' "$work/err" || true)" 1
+check_eq "$what: why no box, and what to install" "$(grep -c -F 'The box could not be shown: the X server has no core fonts to draw it with (install xfonts-base); ' "$work/err" || true)" 1
 extra_env=
 
 #=== just large enough ===

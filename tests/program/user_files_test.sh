@@ -139,7 +139,7 @@ release_settings() {
   [ "$BASHPID" = "$main_shell" ] || return 0
   umount "$settings" 2>/dev/null || umount -l "$settings" 2>/dev/null || true
 }
-trap 'ended_with=$?; release_settings; cleanup "$ended_with"' EXIT
+on_exit release_settings
 for quit in SIGTERM close; do
   what="read-only disk, quit by $quit"
   settled_home "$what"
@@ -163,7 +163,7 @@ for quit in SIGTERM close; do
   check_eq "$what: the files as they were" "$(user_files)" "$before"
   check_eq "$what: nothing beside them" "$(session_copies)" ""
 done
-trap cleanup EXIT
+on_exit ''
 
 #=== damaged files are reported and kept ===
 fresh_settings

@@ -126,6 +126,9 @@
  *         sent SIGUSR1, as a stopped program does; then it goes on with N
  *         pieces more and the empty piece. Later requests are answered at
  *         once;
+ *       blind-stall=N: as stall=N, but it watches the requestor's window
+ *         for the deletions alone, as xclip does: a window destroyed with a
+ *         piece of its still on it leaves it waiting for ever;
  *       late-pieces: answers TARGETS at once and holds the first text
  *         request until it is sent SIGUSR1, then answers it in 2 pieces as
  *         stall does, and the empty piece. Later requests are answered at
@@ -136,9 +139,10 @@
  *     after the notice that it comes in pieces), "refused" after each
  *     refusal, "piece" after a piece of halfway's answer (each once the X
  *     server has it), "left" when the requestor of endless's answer left
- *     it, "sent" once the X server has the empty piece of busy, stall or
- *     late-pieces, "gone" when one of stall's or late-pieces's pieces (or
- *     its answer) failed as the requestor's window was gone, and "lost" when
+ *     it, "sent" once the X server has the empty piece of busy, stall
+ *     (blind too) or late-pieces, "gone" when one of their pieces (or its
+ *     answer) failed as the requestor's window was gone (it is free, as
+ *     xclip is, which Xlib's handler of errors ends there), and "lost" when
  *     another program takes the selection (then it ends, but for endless,
  *     which goes on until the requestor leaves, and busy, which ends its
  *     pieces first); runs until it is killed.
@@ -1214,9 +1218,10 @@ static Bool deleted_or_destroyed(Display *d, XEvent *e, XPointer arg) {
  * before; after `stall_after` pieces (-1: never) it stalls until SIGUSR1
  * comes. It sends `pieces` in all and the empty piece (prints "sent"); an
  * answer or piece that fails on a window that is gone ends them (prints
- * "gone"). Other events stay queued. */
+ * "gone"). With `blind`, the end of the requestor's window does not end a
+ * wait for a deletion. Other events stay queued. */
 static void answer_with_a_stall(Display *d, const XSelectionRequestEvent *r, const struct owned_form *form, int pieces,
-                                int stall_after) {
+                                int stall_after, int blind) {
   char piece[4096];
   const size_t size = piece_of(form, piece);
   const XSelectionEvent a = answer_in_pieces(d, r, (long)size * pieces);
@@ -1230,7 +1235,7 @@ static void answer_with_a_stall(Display *d, const XSelectionRequestEvent *r, con
       return;
     }
     XEvent e;
-    XIfEvent(d, &e, deleted_or_destroyed, (XPointer)&wanted);
+    XIfEvent(d, &e, blind ? deleted : deleted_or_destroyed, (XPointer)&wanted);
     if (sent == stall_after) {
       puts("stalled");
       stall_until_told();
@@ -1253,9 +1258,11 @@ static int own_clipboard(int argc, char **argv) {
             refuse_late = strcmp(how, "refuse-late") == 0, answer_late = strcmp(how, "answer-late") == 0,
             halfway = strcmp(how, "halfway") == 0, endless = strcmp(how, "endless") == 0,
             forms = strncmp(how, "forms=", 6) == 0, busy = strncmp(how, "busy=", 5) == 0,
-            stall = strncmp(how, "stall=", 6) == 0, late_pieces = strcmp(how, "late-pieces") == 0;
+            stall = strncmp(how, "stall=", 6) == 0, blind = strncmp(how, "blind-stall=", 12) == 0,
+            late_pieces = strcmp(how, "late-pieces") == 0;
   int busy_for = busy ? atoi(how + 5) : -1; /* the text requests answered before busy's pieces end */
-  int stall_after = stall ? atoi(how + 6) : -1; /* stall's pieces before it stalls; -1 once it has answered */
+  /* stall's pieces before it stalls; -1 once it has answered */
+  int stall_after = stall ? atoi(how + 6) : blind ? atoi(how + 12) : -1;
   int hold_first = late_pieces; /* late-pieces holds its first text request */
   /* Only a DELAY_MS holds the answer to TARGETS too. */
   const int timed = how[0] == '-' || (how[0] >= '0' && how[0] <= '9');
@@ -1265,8 +1272,8 @@ static int own_clipboard(int argc, char **argv) {
   const long pid = refuse_late ? strtol(argv[5], NULL, 10) : 0;
   setvbuf(stdout, NULL, _IONBF, 0);
   Display *d = open_display();
-  XSetErrorHandler(stall || late_pieces ? note_error : ignore_error);
-  if (stall || late_pieces) block_go_on();
+  XSetErrorHandler(stall || blind || late_pieces ? note_error : ignore_error);
+  if (stall || blind || late_pieces) block_go_on();
   static struct owned_text owned;
   struct owned_form *text = &owned.forms[0];
   owned.count = 1;
@@ -1330,11 +1337,11 @@ static int own_clipboard(int argc, char **argv) {
       answer_busily(d, r, &owned, busy_for);
       busy_for = -1;
     } else if (stall_after >= 0 && r->target == text->form) {
-      answer_with_a_stall(d, r, text, 2 * stall_after, stall_after);
+      answer_with_a_stall(d, r, text, 2 * stall_after, stall_after, blind);
       stall_after = -1;
     } else if (hold_first && r->target == text->form) {
       stall_until_told();
-      answer_with_a_stall(d, r, text, 2, -1);
+      answer_with_a_stall(d, r, text, 2, -1, 0);
       hold_first = 0;
     } else if (delay >= 0) {
       pause_ms(delay);
