@@ -1,13 +1,16 @@
 // The calendar engine's hot paths over the real tables of the build folder:
 // the movable year, one day's panel texts, one day's sun and moon, a name
-// search over every name, and a whole month's report text; and the date
-// arithmetic: the weekday of every month's 1st, the add-days walk and the
-// GO TO jump.
+// search over every name, a whole month's report text and a year of the
+// iCalendar export; and the date arithmetic: the weekday of every month's
+// 1st, the add-days walk and the GO TO jump.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 #include "bench_support.h"
 #include "engine/engine.h"
 #include "model/colours.h"
@@ -104,6 +107,39 @@ void a_months_report_text(benchmark::State &state) {
   }
 }
 BENCHMARK(a_months_report_text)->Unit(benchmark::kMillisecond);
+
+// One year of the iCalendar export, the years 2000..2500 in turn, with no
+// reminders or with 730 on 29 February (each given in every year, each text
+// its own): the reminders' UIDs are worked out as the export starts, so a
+// year costs its events, not the reminders' count squared. The reminders
+// of the other benchmarks are put back after it.
+void a_years_ics_export(benchmark::State &state) {
+  load_once();
+  const int16_t kept_count = ar_per;
+  const std::vector<reminder_record> kept(std::begin(pers), std::end(pers));
+  ar_per = static_cast<int16_t>(state.range(0));
+  for (int i = 0; i < ar_per; i++) {
+    reminder_record &r = pers[i];
+    r = {};
+    r.date = make_day_month(29, 2);
+    r.first_year = 2000;
+    for (int g = 0; g < 23; g++) r.text[g] = static_cast<mytext>(40 + g);
+    r.text[23] = static_cast<mytext>(10 + i % 60);
+    r.text[24] = static_cast<mytext>(10 + i / 60);
+    r.text[25] = MY_END;
+    r.feast_name[0] = MY_END;
+  }
+  const ical_export e{2000, 2500, "20270101T000000Z"};
+  int year = 2000;
+  for (auto _ : state) {
+    std::string text = ical_year(e, year);
+    benchmark::DoNotOptimize(text.data());
+    year = year == 2500 ? 2000 : year + 1;
+  }
+  std::copy(kept.begin(), kept.end(), std::begin(pers));
+  ar_per = kept_count;
+}
+BENCHMARK(a_years_ics_export)->Arg(0)->Arg(730)->Unit(benchmark::kMillisecond);
 
 /*=== date arithmetic ===*/
 // find_dayname for the 1st of every month of the calendar, 30,000 calls.

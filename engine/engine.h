@@ -447,10 +447,17 @@ std::string ical_folded(std::string_view line);
 // The file in pieces, so that a long span need not be held whole: the head,
 // each year of the span in turn (2000..2500, the tables loaded, ar_per and
 // pers the reminders), then the reminders kept on a fixed date and the end.
-// `stamp` is the export's time in UTC, "YYYYMMDDTHHMMSSZ".
+// `stamp` is the export's time in UTC, "YYYYMMDDTHHMMSSZ". Each reminder's
+// UID is worked out once, as the export is made, from pers as it is then:
+// the reminders are loaded first and stay as they are until its end.
 struct ical_export {
   int first_year, last_year;
   std::string stamp;
+  // By index of pers: "reminder-" + its date "MMDD", its movable feast's row
+  // "feastRR", "mothersday" or "fathersday" + "-" + its place among those
+  // there (1, 2 ...); "" for a record not used.
+  std::vector<std::string> reminder_ids;
+  ical_export(int first, int last, std::string export_stamp);
 };
 std::string ical_head();
 std::string ical_year(const ical_export &e, int year);

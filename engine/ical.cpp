@@ -2,13 +2,16 @@
 // already reads: each day's feasts, names and world days as all-day events,
 // and the user's reminders with their notice as an alarm.
 //
-// Every UID is made of what the event is (its kind and date, a reminder's
-// identity), so that a second import of a new export updates the events of
-// the first rather than doubling them; only DTSTAMP tells two exports apart.
+// Every UID is made of what the event is (its kind and date; a reminder's
+// place, not its text), so that a second import of a new export updates the
+// events of the first rather than doubling them, a reminder whose text the
+// user fixed among them; only DTSTAMP tells two exports apart.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "engine/engine.h"
 #include "generated/version.h"
@@ -111,36 +114,19 @@ bool one_yearly_event(const reminder_record &r) {
   return r.reminder_kind == fixed_date_reminder && r.date != make_day_month(29, 2);
 }
 
-// What makes a reminder the same one from export to export: its kind, its
-// feast or its date, and its text (FNV-1a); a second one alike in all of
-// these is told apart by its place among them.
-std::string reminder_identity(int index) {
-  auto identity = [](const reminder_record &r) {
-    uint64_t h = 14695981039346656037ULL;
-    auto mix = [&h](unsigned char b) {
-      h ^= b;
-      h *= 1099511628211ULL;
-    };
-    mix(static_cast<unsigned char>(r.reminder_kind));
-    mix(static_cast<unsigned char>(r.movable_row));
-    if (r.reminder_kind == fixed_date_reminder) {
-      mix(static_cast<unsigned char>(r.date & 0xFF));
-      mix(static_cast<unsigned char>(r.date >> 8));
-    }
-    for (const mytext *t = r.text; *t != MY_END; t++) mix(*t);
-    return h;
-  };
-  const uint64_t own = identity(pers[index]);
-  int alike = 0;
-  for (int i = 0; i < index; i++)
-    if (reminder_usable(pers[i]) && identity(pers[i]) == own) alike++;
-  std::string id = text_printf("reminder-%016llx", static_cast<unsigned long long>(own));
-  if (alike > 0) id += text_printf("-%d", alike + 1);
-  return id;
+// Where a reminder falls, as its UID names it: its date ("0503"), its
+// movable feast's row ("feast23"), or the family day. Never its text,
+// notice or first year, which the user edits in place.
+std::string reminder_place(const reminder_record &r) {
+  switch (r.reminder_kind) {
+    case movable_feast_reminder: return text_printf("feast%02d", r.movable_row);
+    case mothers_day_reminder: return "mothersday";
+    case fathers_day_reminder: return "fathersday";
+    default: return text_printf("%02d%02d", dm_month(r.date), dm_day(r.date));
+  }
 }
 
-event reminder_event(int index, std::string uid, civil_date start) {
-  const reminder_record &r = pers[index];
+event reminder_event(const reminder_record &r, std::string uid, civil_date start) {
   std::string description;
   if (r.reminder_kind != fixed_date_reminder) description = row_utf8(r.feast_name, sizeof r.feast_name);
   return {std::move(uid),
@@ -191,6 +177,23 @@ std::string ical_folded(std::string_view line) {
 
 /*=== the file ===*/
 
+// A reminder's UID is where it falls and its place among the reminders
+// that fall there, in the order of pers: "reminder-0503-1", then
+// "reminder-0503-2". The windows edit a record in place and add a new one
+// at the end, so an edit keeps the UID and an addition leaves the others
+// theirs; a deletion moves each later one of that day down to the UID
+// before it. Worked out once here: in ical_year it would be every
+// reminder again in every year.
+ical_export::ical_export(int first, int last, std::string export_stamp)
+    : first_year(first), last_year(last), stamp(std::move(export_stamp)), reminder_ids(reminders_in_use()) {
+  std::map<std::string, int> seen;   // reminders so far at each place
+  for (size_t i = 0; i < reminder_ids.size(); i++) {
+    if (!reminder_usable(pers[i])) continue;
+    const std::string place = reminder_place(pers[i]);
+    reminder_ids[i] = text_printf("reminder-%s-%d", place.c_str(), ++seen[place]);
+  }
+}
+
 std::string ical_head() {
   std::string out = "BEGIN:VCALENDAR\r\n";
   property(out, "VERSION", "2.0");
@@ -211,12 +214,12 @@ std::string ical_year(const ical_export &e, int year) {
   out.reserve(512 * 1024);
   for (int m = 1; m <= 12; m++)
     for (int d = 1; d <= st->sel.month_days[m]; d++) day_events(out, e, st->sel, {year, m, d});
-  for (int i = 0; i < reminders_in_use(); i++) {
+  for (size_t i = 0; i < e.reminder_ids.size(); i++) {
     const reminder_record &r = pers[i];
-    if (!reminder_usable(r) || one_yearly_event(r) || r.first_year > year) continue;
+    if (e.reminder_ids[i].empty() || one_yearly_event(r) || r.first_year > year) continue;
     const day_month date = pers1[i];
     write_event(out,
-                reminder_event(i, reminder_identity(i) + text_printf("-%04d", year) + uid_domain, on_year(date, year)),
+                reminder_event(r, e.reminder_ids[i] + text_printf("-%04d", year) + uid_domain, on_year(date, year)),
                 e.stamp);
   }
   return out;
@@ -224,11 +227,11 @@ std::string ical_year(const ical_export &e, int year) {
 
 std::string ical_tail(const ical_export &e) {
   std::string out;
-  for (int i = 0; i < reminders_in_use(); i++) {
+  for (size_t i = 0; i < e.reminder_ids.size(); i++) {
     const reminder_record &r = pers[i];
-    if (!reminder_usable(r) || !one_yearly_event(r) || r.first_year > e.last_year) continue;
+    if (e.reminder_ids[i].empty() || !one_yearly_event(r) || r.first_year > e.last_year) continue;
     const int first = r.first_year > e.first_year ? r.first_year : e.first_year;
-    write_event(out, reminder_event(i, reminder_identity(i) + uid_domain, on_year(r.date, first)), e.stamp);
+    write_event(out, reminder_event(r, e.reminder_ids[i] + uid_domain, on_year(r.date, first)), e.stamp);
   }
   out += "END:VCALENDAR\r\n";
   return out;

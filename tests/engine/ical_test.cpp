@@ -253,4 +253,86 @@ TEST_F(IcalExport, ReminderIdsFollowTheReminderNotItsPlace) {
   EXPECT_NE(two[1], alone);
 }
 
+// A reminder's UID in a calendar that keeps UIDs, through what the windows
+// do to the records: an edit changes a record in place, a new one comes
+// last, a deletion moves the later ones down. Each case exports 2028 (every
+// reminder there once, 29 February on its day) before and after, and names
+// the events (by their order in the file) that must keep their UID.
+TEST_F(IcalExport, ReminderUidsSurviveEditsOfTheirText) {
+  struct rec {
+    int kind, row;
+    day_month date;
+    int first, notice;
+    const char *text;
+  };
+  const movable_dates y = movable_year(2028);
+  auto uids = [](const std::vector<rec> &records) {
+    ar_per = 0;
+    for (const rec &r : records) fx::reminder(r.kind, r.row, r.date, r.first, r.notice, r.text);
+    std::vector<std::string> out;
+    for (const parsed_event &e : parse(whole_export(2028, 2028, "20280101T000000Z")))
+      if (e.p.at("CATEGORIES") == ical_reminders_category) out.push_back(e.p.at("UID"));
+    return out;
+  };
+  using kept = std::vector<std::pair<int, int>>;   // (event before, event after)
+  const struct {
+    const char *what;
+    std::vector<rec> before, after;
+    kept same;
+  } cases[] = {
+      {"a fixed date's text, notice and first year edited",
+       {{0, 0, dm(3, 5), 2020, 3, "Γενέθλια Νίκου"}},
+       {{0, 0, dm(3, 5), 2021, 5, "Γενέθλια του Νίκου"}},
+       {{0, 0}}},
+      {"29 February's text edited",
+       {{0, 0, dm(29, 2), 2000, 1, "Δίσεκτη"}},
+       {{0, 0, dm(29, 2), 2000, 1, "Δίσεκτη επέτειος"}},
+       {{0, 0}}},
+      {"a movable feast's and Mother's Day's texts edited",
+       {{1, 0, y.feast[0], 2028, 0, "Κινητή"}, {2, 0, y.mother, 2028, 0, "Μητέρα"}},
+       {{1, 0, y.feast[0], 2028, 0, "Κινητή γιορτή"}, {2, 0, y.mother, 2028, 0, "Μαμά"}},
+       {{0, 0}, {1, 1}}},
+      {"one text on four dates, the last edited",
+       {{0, 0, dm(3, 5), 2020, 0, "Ένα"},
+        {0, 0, dm(4, 5), 2020, 0, "Ένα"},
+        {0, 0, dm(28, 2), 2020, 0, "Ένα"},
+        {0, 0, dm(29, 2), 2020, 0, "Ένα"}},
+       {{0, 0, dm(3, 5), 2020, 0, "Ένα"},
+        {0, 0, dm(4, 5), 2020, 0, "Ένα"},
+        {0, 0, dm(28, 2), 2020, 0, "Ένα"},
+        {0, 0, dm(29, 2), 2020, 0, "Δύο"}},
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"one text on two feasts and both family days, one edited",
+       {{1, 0, y.feast[0], 2020, 0, "Ένα"},
+        {1, 1, y.feast[1], 2020, 0, "Ένα"},
+        {2, 0, y.mother, 2020, 0, "Ένα"},
+        {3, 0, y.father, 2020, 0, "Ένα"}},
+       {{1, 0, y.feast[0], 2020, 0, "Ένα"},
+        {1, 1, y.feast[1], 2020, 0, "Δύο"},
+        {2, 0, y.mother, 2020, 0, "Ένα"},
+        {3, 0, y.father, 2020, 0, "Ένα"}},
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"two alike on one day, the first edited",
+       {{0, 0, dm(3, 5), 2020, 0, "Ένα"}, {0, 0, dm(3, 5), 2020, 0, "Ένα"}},
+       {{0, 0, dm(3, 5), 2020, 0, "Ένα!"}, {0, 0, dm(3, 5), 2020, 0, "Ένα"}},
+       {{0, 0}, {1, 1}}},
+      {"a third added on their day",
+       {{0, 0, dm(3, 5), 2020, 0, "Ένα"}, {0, 0, dm(3, 5), 2020, 0, "Δύο"}},
+       {{0, 0, dm(3, 5), 2020, 0, "Ένα"}, {0, 0, dm(3, 5), 2020, 0, "Δύο"}, {0, 0, dm(3, 5), 2020, 0, "Τρία"}},
+       {{0, 0}, {1, 1}}},
+      {"one on another day deleted before it",
+       {{0, 0, dm(1, 5), 2020, 0, "Άλλο"}, {0, 0, dm(3, 5), 2020, 0, "Ένα"}},
+       {{0, 0, dm(3, 5), 2020, 0, "Ένα"}},
+       {{1, 0}}},
+  };
+  for (const auto &c : cases) {
+    const std::vector<std::string> before = uids(c.before), after = uids(c.after);
+    ASSERT_EQ(before.size(), c.before.size()) << c.what;
+    ASSERT_EQ(after.size(), c.after.size()) << c.what;
+    for (const std::vector<std::string> *ids : {&before, &after})
+      EXPECT_EQ(std::set<std::string>(ids->begin(), ids->end()).size(), ids->size()) << c.what << ": a UID twice";
+    for (auto [b, a] : c.same) EXPECT_EQ(after[a], before[b]) << c.what << ": event " << b;
+  }
+}
+
 }   // namespace

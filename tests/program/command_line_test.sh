@@ -6,6 +6,8 @@
 # calcurse's import): Easter and its feasts on their days in several years,
 # the names of 21 May and the feasts of 15 August whole in Greek, the
 # reminders with their alarms, a second export the same but for DTSTAMP.
+# A reminder's text edited: khal, which keeps the UIDs it imports, has its
+# event updated by the next export, not doubled.
 # Bad input: status 2, one line, nothing written; a FILE that cannot be
 # written (a read-only folder, a folder in its place, a full disk): status
 # 1, one line, no FILE and no temporary file, an older FILE untouched. And
@@ -266,6 +268,65 @@ check_eq "calcurse: the Easter reminder of 2025" "$(on_day 04/20/2025 | grep -c 
 check_eq "calcurse: 15 August 2026" "$(on_day 08/15/2026 | grep -c 'Κοίμηση της Θεοτόκου')" 1
 check_eq "calcurse: the names of 21 May 2025" "$(on_day 05/21/2025 | grep 'Κωνσταντίνος,' | grep -c 'Ελένη,')" 1
 check_eq "calcurse: the yearly birthday in 2031" "$(on_day 05/03/2031 | grep -c 'Γενέθλια Νίκου, με τούρτα')" 1
+
+#=== a reminder edited, imported again into khal ===
+# khal keeps the UIDs it imports: with a reminder's text fixed, the next
+# export imported over the first updates that reminder's event rather than
+# adding a second. The reminders' events of a year's export are imported,
+# not its 975 events of days: khal syncs each event to a file of its own,
+# and a whole year takes it 9 s on a busy disk.
+if command -v khal >/dev/null; then
+  k="$work/khal"
+  mkdir -p "$k/calendar"
+  cat >"$k/khal.conf" <<EOF
+[calendars]
+[[kalvento]]
+path = $k/calendar
+[sqlite]
+path = $k/khal.db
+[locale]
+local_timezone = Europe/Athens
+default_timezone = Europe/Athens
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+EOF
+  khal_run() { HOME=$k LANG=C.UTF-8 khal -c "$k/khal.conf" "$@"; }
+  # import_reminders: the export of 2027, its reminders' events imported.
+  import_reminders() {
+    run_cli --ics 2027
+    "$py" - "$work/out" "$k/reminders.ics" <<'EOF'
+import sys
+text = open(sys.argv[1], encoding='utf-8', newline='').read()
+head, *events = text.removesuffix('END:VCALENDAR\r\n').split('BEGIN:VEVENT\r\n')
+kept = ''.join('BEGIN:VEVENT\r\n' + e for e in events if 'CATEGORIES:Υπομνήσεις\r\n' in e)
+open(sys.argv[2], 'w', encoding='utf-8', newline='').write(head + kept + 'END:VCALENDAR\r\n')
+EOF
+    khal_run import --batch -a kalvento "$k/reminders.ics" >"$k/import.log" 2>&1 ||
+      fail "khal import: $(tail -3 "$k/import.log")"
+  }
+  in_khal() { khal_run list --format '{start-date}|{title}' --day-format '' 2027-01-01 365d 2>&1 | sort | tr '\n' ' '; }
+  import_reminders
+  check_eq "khal: the reminders imported" "$(in_khal)" \
+    "2027-02-28|Δίσεκτη επέτειος 2027-05-02|Πασχαλινό τραπέζι 2027-05-03|Γενέθλια Νίκου, με τούρτα "
+  # The birthday's text gets a '!' (glyph 1) in its record, which stays
+  # where it was, as the editor leaves it.
+  "$py" - "$settings/UserToDo.dat" <<'EOF'
+import sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+end = data.index(0xff, 2 + 8)   # the first record's text, after the count and four 16-bit fields
+data[end:end + 2] = bytes([1, 0xff])
+open(sys.argv[1], 'r+b').write(data)
+EOF
+  import_reminders
+  check_eq "khal: the edited reminder's event updated, not doubled" "$(in_khal)" \
+    "2027-02-28|Δίσεκτη επέτειος 2027-05-02|Πασχαλινό τραπέζι 2027-05-03|Γενέθλια Νίκου, με τούρτα! "
+  check_eq "khal: three events in its calendar" "$(find "$k/calendar" -name '*.ics' | wc -l)" 3
+  write_reminders
+else
+  echo "SKIP: khal is not installed: no import into a calendar"
+fi
 
 #=== a FILE that cannot be written ===
 # told WHAT: status 1, one line naming FILE, nothing on standard output.
