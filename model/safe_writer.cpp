@@ -251,16 +251,17 @@ write_target target_of(const std::string &path, mode_t new_file_mode) {
       t.refused = !S_ISREG(st.st_mode);
       return t;
     }
-    const std::string folder = folder_of(t.path);
-    struct stat in;
     if (links == most_links) return refused_for(t, ELOOP);
+    const std::string folder = folder_of(t.path);   // the link's own, whose owner and mode the rule reads
+    struct stat in;
     if (stat(folder.empty() ? "." : folder.c_str(), &in) != 0) return refused_for(t, errno);
     if (!may_follow(st, in)) return refused_for(t, EACCES);
-    char to[PATH_MAX];
-    const ssize_t n = readlink(t.path.c_str(), to, sizeof to);
+    char given[PATH_MAX];
+    const ssize_t n = readlink(t.path.c_str(), given, sizeof given);
     if (n < 0) return refused_for(t, errno);
-    if (n == static_cast<ssize_t>(sizeof to)) return refused_for(t, ENAMETOOLONG);
-    t.path = to[0] == '/' ? std::string(to, static_cast<size_t>(n)) : folder + std::string(to, static_cast<size_t>(n));
+    if (n == static_cast<ssize_t>(sizeof given)) return refused_for(t, ENAMETOOLONG);
+    const std::string to(given, static_cast<size_t>(n));
+    t.path = to.starts_with('/') ? to : folder + to;   // a relative one from the link's folder
   }
 }
 
