@@ -2,12 +2,16 @@
 # The command line's speed: a year's iCalendar export (--ics YEAR into a
 # file) and one day (--day DATE into a pipe), each from the command to its
 # last byte, as the median, fastest and slowest of ROUNDS runs, with the
-# processor time they took; and the whole
-# span 2000-2500 once, with its size. Runs a copy of the built program as the
-# test user of the whole-program tests (as root; skipped otherwise), with
-# neither DISPLAY nor SDL_VIDEODRIVER, in a new home (no reminders). The
-# cost of starting any program as that user (setpriv and env running
-# /bin/true) is timed in the same rounds, for comparison.
+# processor time they took; and the whole span 2000-2500 into FILE (-o
+# FILE) and on standard output (into a file of the same folder), side by
+# side: the median of SPAN_ROUNDS runs (3 by default) of the time, the
+# processor time and the peak memory (the program's maximum resident set
+# size), and the size, with no reminders and then with 730 on 29 February,
+# each given in every year. Runs a copy of the built program as
+# the test user of the whole-program tests (as root; skipped otherwise),
+# with neither DISPLAY nor SDL_VIDEODRIVER, in a new home. The cost of
+# starting any program as that user (setpriv and env running /bin/true) is
+# timed in the same rounds, for comparison.
 # Usage: bench/command_line_bench.sh BUILD_FOLDER [ROUNDS]
 bench_dir=$(cd "$(dirname "$0")" && pwd)
 source "$bench_dir/../tests/program/lib.sh" "${1:-build}"
@@ -56,8 +60,57 @@ report "--ics 2027 -o FILE" ics
 report "--day 2027-05-02 | cat" day
 echo "the year's file: $(stat -c %s "$out_dir/year.ics") bytes, $(grep -c '^BEGIN:VEVENT' "$out_dir/year.ics") events"
 
-start=$(date +%s%N)
-as_user "$program" --ics 2000-2500 -o "$out_dir/all.ics"
-end=$(date +%s%N)
-awk -v us=$(((end - start) / 1000)) -v bytes="$(stat -c %s "$out_dir/all.ics")" \
-  'BEGIN { printf "%-34s %7.1f ms, %d bytes\n", "--ics 2000-2500 -o FILE", us / 1000, bytes }'
+# span WHAT: --ics 2000-2500 to -o FILE and to standard output, in turn,
+# SPAN_ROUNDS times each (3 by default): of each, the run of median time,
+# with its processor time and peak memory (ru_maxrss of the one process
+# that setpriv and env become), and the file's size.
+py=/usr/bin/python3
+span_rounds=${SPAN_ROUNDS:-3}
+span() {
+  local how file="$out_dir/span.ics" i
+  rm -f "$work/span-o" "$work/span-stdout"
+  for ((i = 0; i < span_rounds; i++)); do
+    for how in o stdout; do
+      rm -f "$file"
+      "$py" "$work/span.py" "$how" "$file" setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
+        env -i LANG=C.UTF-8 PATH=/usr/bin:/bin "$program" --ics 2000-2500 >>"$work/span-$how"
+    done
+  done
+  for how in o stdout; do
+    printf '%-52s %s\n' "--ics 2000-2500 $([ $how = o ] && echo '-o FILE' || echo '> FILE'), $1:" \
+      "$(sort -n "$work/span-$how" | awk '{ r[NR] = $0 } END { print r[int((NR + 1) / 2)] }')"
+  done
+  rm -f "$file"
+}
+# One run: "SECONDS s, PROCESSOR s processor, PEAK MB peak, SIZE bytes, status S".
+cat >"$work/span.py" <<'EOF'
+import os, resource, subprocess, sys, time
+how, path, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+start = time.monotonic()
+if how == 'o':
+    status = subprocess.call(command + ['-o', path], stdin=subprocess.DEVNULL)
+else:
+    with open(path, 'wb') as out:
+        status = subprocess.call(command, stdin=subprocess.DEVNULL, stdout=out)
+elapsed = time.monotonic() - start
+used = resource.getrusage(resource.RUSAGE_CHILDREN)
+print('%6.2f s, %5.2f s processor, %5.1f MB peak, %d bytes, status %d' %
+      (elapsed, used.ru_utime + used.ru_stime, used.ru_maxrss / 1024, os.path.getsize(path), status))
+EOF
+span "no reminders"
+
+# 730 reminders (as many as the file holds) on 29 February from 2000, each
+# given in every year: UserToDo.dat is a count (int16) and 150-byte records.
+mkdir -p "$settings"
+"$py" - "$settings/UserToDo.dat" <<'EOF'
+import struct, sys
+keys = (" !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+def glyphs(text):
+    return bytes([keys.index(ch) for ch in text] + [255]).ljust(70, b'\0')
+records = [struct.pack('<hhHH70s70sh', 0, 0, 29 | 2 << 8, 2000, glyphs('Reminder %d' % n), glyphs(''), 0)
+           for n in range(730)]
+open(sys.argv[1], 'wb').write(struct.pack('<h', len(records)) + b''.join(records))
+EOF
+chown -R "$tuser:" "$settings"
+span "730 reminders on 29 February"

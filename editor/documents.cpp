@@ -206,6 +206,7 @@ bool write_document(const notes_session &s, document_kind kind) {
     }
     written = write_document_file(path, bytes.get(), size);
   }
+  say_document_beside(path, written);
   if (written.result == write_done && written.beside) {
     // Another file took the document's name right after its save: the
     // document is beside it now, and the next Save goes there, never over

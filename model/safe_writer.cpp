@@ -1,11 +1,11 @@
 // The safe writer: a file is written whole to a synced temporary file beside
 // it that is then renamed over it, so that an interrupted write leaves the
-// old file whole.
+// old file whole. The text comes in pieces (a text_source), so that a long
+// one is never held whole; a buffer is the source of one piece.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +44,8 @@ std::string numbered(const std::string &before, int n, const std::string &after)
 // name-3 ... name-<last_number_beside> (the number before the name's last
 // `kept_end` bytes), which `name` then holds. A rename made though its
 // reply was lost is found made (renamed_though_lost) for a new name too.
+// A failure leaves errno as the step that failed set it (EEXIST: no name
+// beside was free).
 write_result put_in_place(int folder, int fd, const std::string &temp, std::string &name, const write_plan &plan) {
   if (!plan.new_name) {
     if (renameat(folder, temp.c_str(), folder, name.c_str()) == 0) return write_done;
@@ -53,8 +55,7 @@ write_result put_in_place(int folder, int fd, const std::string &temp, std::stri
   const std::string before = name.substr(0, stem), after = name.substr(stem);
   for (int n = 2;; n++) {
     if (rename_noreplace(folder, temp.c_str(), name.c_str()) == 0) return write_done;
-    if (errno != EEXIST) return renamed_though_lost(folder, fd, name);
-    if (n > last_number_beside) return write_failed;
+    if (errno != EEXIST || n > last_number_beside) return renamed_though_lost(folder, fd, name);
     name = numbered(before, n, after);
   }
 }
@@ -70,10 +71,15 @@ write_result put_in_place(int folder, int fd, const std::string &temp, std::stri
 // open itself answers, for root as for anyone, where a look at the mode
 // would refuse root what root may do. An open refused for another reason (too many open
 // files, no memory) says nothing of the file: write_not_opened. A scratch
-// file of the program's own is replaced whatever its mode.
-write_result take_place(int folder, const std::string &name, mode_t &mode, bool scratch) {
+// file of the program's own is replaced whatever its mode. `cause` gets the
+// errno of a look that failed (0 for a file of another kind).
+write_result take_place(int folder, const std::string &name, mode_t &mode, bool scratch, int &cause) {
   struct stat st;
-  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? write_done : write_refused;
+  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return write_done;
+    cause = errno;
+    return write_refused;
+  }
   if (!S_ISREG(st.st_mode)) return write_refused;
   if (scratch) {
     mode = st.st_mode & 0777;
@@ -90,15 +96,17 @@ write_result take_place(int folder, const std::string &name, mode_t &mode, bool 
     case ELOOP: return write_refused;   // a link now
     case EACCES:
     case EPERM:
-    case EROFS: return write_read_only;
-    default: return write_not_opened;
+    case EROFS: return write_read_only;   // said in plain words, as the user made it so
+    default: cause = errno; return write_not_opened;
   }
 }
 
+// false with errno set (EIO where the disk took nothing and said nothing).
 bool write_all(int fd, const char *p, size_t left) {
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     p += n;
     left -= static_cast<size_t>(n);
@@ -106,14 +114,15 @@ bool write_all(int fd, const char *p, size_t left) {
   return true;
 }
 
-// Writes data to `name` in the opened folder through a temporary file beside
-// it (see write_plan). The temporary file stays locked until it has been
-// renamed, so that no cleaner takes it for the leftover of a killed program.
-// A user file's is its save marker: its version is put in place only while
-// the marker's name still names it (see save_marker).
-write_result write_in(int folder, std::string name, mode_t mode, const void *data, size_t size,
-                      const write_plan &plan) {
-  if (folder < 0) return write_no_temporary;
+// Writes the text to `name` in the opened folder through a temporary file
+// beside it (see write_plan), each piece as the source gives it. The
+// temporary file stays locked until it has been renamed, so that no
+// cleaner takes it for the leftover of a killed program. A user file's is
+// its save marker: its version is put in place only while the marker's
+// name still names it (see save_marker). A step that fails leaves its errno
+// in `cause` (write_plan::error).
+write_result write_steps(int folder, std::string name, mode_t mode, const text_source &text, const write_plan &plan,
+                         int &cause) {
   if (plan.clear_leftovers) remove_stale_temporaries_at(folder, {});
   const std::string stem = temporary_stem(name);
   save_marker marker;
@@ -124,7 +133,7 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     const marker_taken taken = take_save_marker(folder, stem, plan.wait_until, marker, obstacle);
     switch (taken) {
       case marker_taken::yes: break;
-      case marker_taken::failed: return write_no_temporary;
+      case marker_taken::failed: cause = errno; return write_no_temporary;
       case marker_taken::held:
       case marker_taken::recent:
       case marker_taken::stuck:
@@ -136,20 +145,38 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
     temp = marker.own;
   } else {
     fd = make_temporary(folder, stem, temp);
-    if (fd < 0) return write_no_temporary;
+    if (fd < 0) {
+      cause = errno;
+      return write_no_temporary;
+    }
   }
   // What stands at the name is looked at now that the save goes ahead, not
   // before it waited for another run's: a file made read-only meanwhile is
   // not replaced, and a mode changed meanwhile is the one it keeps. (A new
   // name replaces nothing.)
-  const write_result there = plan.new_name ? write_done : take_place(folder, name, mode, plan.scratch);
-  const bool ok = there == write_done && fchmod(fd, mode) == 0 &&
-                  write_all(fd, static_cast<const char *>(data), size) && fsync(fd) == 0;
+  const write_result there = plan.new_name ? write_done : take_place(folder, name, mode, plan.scratch, cause);
+  // A piece that could not be written ends the text: the source is told so
+  // (false), and gives no more.
+  bool put_failed = false;
+  const text_sink put = [&](const void *piece, size_t size) {
+    if (!put_failed && !write_all(fd, static_cast<const char *>(piece), size)) {
+      put_failed = true;
+      cause = errno;
+    }
+    return !put_failed;
+  };
+  const auto step = [&](bool done) {
+    if (!done) cause = errno;
+    return done;
+  };
+  const bool ok =
+      there == write_done && step(fchmod(fd, mode) == 0) && text(put) && !put_failed && step(fsync(fd) == 0);
   // The last look comes after the sync, the slow step, so that nothing
   // another save did meanwhile goes unseen.
   const bool declined = ok && plan.last_look && !(*plan.last_look)();
   const bool overtaken = ok && !declined && plan.one_save_at_a_time && !marker_still_held(folder, marker);
   const write_result placed = ok && !declined && !overtaken ? put_in_place(folder, fd, temp, name, plan) : write_failed;
+  if (ok && !declined && !overtaken && placed == write_failed) cause = errno;
   const bool renamed = placed == write_done || placed == write_replaced;
   if (plan.one_save_at_a_time) {
     give_up_save_marker(folder, marker, renamed);
@@ -169,32 +196,73 @@ write_result write_in(int folder, std::string name, mode_t mode, const void *dat
   return write_done;
 }
 
+// write_steps with its cause handed out: 0 when the write was done, or
+// when no errno tells why it was not.
+write_result write_in(int folder, const std::string &name, mode_t mode, const text_source &text,
+                      const write_plan &plan) {
+  int cause = 0;
+  const write_result result = write_steps(folder, name, mode, text, plan, cause);
+  if (plan.error) *plan.error = result == write_done ? 0 : cause;
+  return result;
+}
+
 }   // namespace
 
 /*=== where a write goes ===*/
 
+namespace {
+
+// The kernel's rule for following a link (fs.protected_symlinks, on by
+// default): in a sticky folder that everyone may write into, such as /tmp,
+// a link is followed only by its owner, or when the folder's owner owns it
+// too; else the open fails with EACCES. Kept whatever the setting, as a
+// link planted there by another user would send the write where that user
+// chose.
+bool may_follow(const struct stat &link, const struct stat &folder) {
+  const bool shared_sticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared_sticky || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// The most links one name is followed through, as the kernel's MAXSYMLINKS:
+// past it, a loop (ELOOP).
+constexpr int most_links = 40;
+
+write_target refused_for(write_target t, int cause) {
+  t.refused = true;
+  t.error = cause;
+  return t;
+}
+
+}   // namespace
+
+// A link is followed as the kernel follows the last name of a path it
+// opens, under the rule above, to the name it gives, whether or not a file
+// stands there (the rule of `sort -o` and the shell's `>`, where `cp`
+// refuses a dangling link): the write goes to that name, a new file where
+// there is none, and the link stays. realpath would follow links that the
+// kernel's rule refuses, and no link that dangles. The target's folder is
+// not looked at here: one that is missing fails the write with its errno.
 write_target target_of(const std::string &path, mode_t new_file_mode) {
   write_target t{path, new_file_mode};
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) {
-    t.refused = errno != ENOENT;
-    return t;
-  }
-  if (S_ISLNK(st.st_mode)) {
-    char *real = realpath(path.c_str(), nullptr);   // nullptr: dangling, or a loop
-    if (!real) {
-      t.refused = true;
+  for (int links = 0;; links++) {
+    struct stat st;
+    if (lstat(t.path.c_str(), &st) != 0) return errno == ENOENT ? t : refused_for(t, errno);
+    if (!S_ISLNK(st.st_mode)) {
+      t.refused = !S_ISREG(st.st_mode);
       return t;
     }
-    t.path = real;
-    free(real);
-    if (stat(t.path.c_str(), &st) != 0) {
-      t.refused = true;
-      return t;
-    }
+    if (links == most_links) return refused_for(t, ELOOP);
+    const std::string folder = folder_of(t.path);   // the link's own, whose owner and mode the rule reads
+    struct stat in;
+    if (stat(folder.empty() ? "." : folder.c_str(), &in) != 0) return refused_for(t, errno);
+    if (!may_follow(st, in)) return refused_for(t, EACCES);
+    char given[PATH_MAX];
+    const ssize_t n = readlink(t.path.c_str(), given, sizeof given);
+    if (n < 0) return refused_for(t, errno);
+    if (n == static_cast<ssize_t>(sizeof given)) return refused_for(t, ENAMETOOLONG);
+    const std::string to(given, static_cast<size_t>(n));
+    t.path = to.starts_with('/') ? to : folder + to;   // a relative one from the link's folder
   }
-  t.refused = !S_ISREG(st.st_mode);
-  return t;
 }
 
 std::string folder_of(const std::string &path) { return path.substr(0, path.rfind('/') + 1); }
@@ -228,18 +296,28 @@ own_folder open_own_folder(const std::string &path) {
   return f;
 }
 
-// Writes data to t.path (see write_in); a new name taken, and an obstacle, are paths too.
-write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan) {
-  if (t.refused) return write_refused;
+// Writes the text to t.path (see write_in); a new name taken, and an
+// obstacle, are paths too.
+write_result write_to(const write_target &t, const text_source &text, const write_plan &plan) {
+  const auto failed = [&](write_result result, int cause) {
+    if (plan.error) *plan.error = cause;
+    return result;
+  };
+  if (t.refused) return failed(write_refused, t.error);
   const std::string folder = folder_of(t.path);
   const own_folder dir = open_folder(folder);
+  if (dir.fd < 0) return failed(write_no_temporary, errno);
   std::string taken;
   write_plan in_folder = plan;
   if (plan.new_name) in_folder.new_name = &taken;
-  const write_result result = write_in(dir.fd, t.path.substr(folder.size()), t.mode, data, size, in_folder);
+  const write_result result = write_in(dir.fd, t.path.substr(folder.size()), t.mode, text, in_folder);
   if (result == write_done && plan.new_name) *plan.new_name = folder + taken;
   if (plan.obstacle && !plan.obstacle->empty()) *plan.obstacle = folder + *plan.obstacle;
   return result;
+}
+
+write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan) {
+  return write_to(t, whole_text(data, size), plan);
 }
 
 }   // namespace user_files
@@ -268,39 +346,68 @@ size_t extension_length(const std::string &path) {
 
 }   // namespace
 
-write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
+text_source whole_text(const void *data, size_t size) {
+  return [data, size](const text_sink &put) { return put(data, size); };
+}
+
+namespace {
+
+// The text written to path's target (see write_file_whole); `cause`: see
+// write_plan::error.
+write_result write_at(const std::string &path, const text_source &text, write_place place, int *cause) {
   const user_files::write_target t = user_files::target_of(path, new_file_mode(place));
   user_files::write_plan plan;
   plan.clear_leftovers = place == write_place::document;
   plan.one_save_at_a_time = place == write_place::settings;
   plan.wait_until = bgi_ticks() + user_files::save_marker_wait_ms;
-  return user_files::write_to(t, data, size, plan);
+  plan.error = cause;
+  return user_files::write_to(t, text, plan);
 }
 
-document_written write_document_file(const std::string &path, const void *data, size_t size) {
-  document_written w{write_file_whole(path, data, size, write_place::document), path};
+}   // namespace
+
+write_result write_file_whole(const std::string &path, const void *data, size_t size, write_place place) {
+  return write_at(path, whole_text(data, size), place, nullptr);
+}
+
+document_written write_document_file(const std::string &path, const text_source &text) {
+  document_written w{write_failed, path};
+  w.result = write_at(path, text, write_place::document, &w.error);
   if (w.result != write_replaced) return w;
   // The document was put in place, and another file right after it: that
   // file stays, and the document goes beside it, where it replaces nothing.
+  // The file first written is gone with that rename, so the text is made
+  // again: the source is called a second time.
   w.beside = true;
   user_files::write_plan plan;
   plan.new_name = &w.path;
   plan.kept_end = extension_length(path);
+  plan.error = &w.error;
   const user_files::write_target beside{path, new_file_mode(write_place::document)};
-  w.result = user_files::write_to(beside, data, size, plan);
+  w.result = user_files::write_to(beside, text, plan);
+  if (w.result != write_done) {
+    w.result = write_replaced;
+    w.path = path;
+  }
+  return w;
+}
+
+document_written write_document_file(const std::string &path, const void *data, size_t size) {
+  return write_document_file(path, whole_text(data, size));
+}
+
+void say_document_beside(const std::string &path, const document_written &w) {
+  if (!w.beside) return;
   if (w.result == write_done) {
     printf("%s: another file was put at its name right after it was saved, and stays; this one is in %s\n",
            path.c_str(), w.path.c_str());
   } else {
-    w.result = write_replaced;
-    w.path = path;
     printf(
         "%s: another file was put at its name right after it was saved, and stays; this one could not be saved "
         "under another name beside it\n",
         path.c_str());
   }
   fflush(stdout);
-  return w;
 }
 
 write_result write_scratch_file(const own_folder &folder, const std::string &name, const void *data, size_t size) {
@@ -308,7 +415,7 @@ write_result write_scratch_file(const own_folder &folder, const std::string &nam
   user_files::write_plan plan;
   plan.clear_leftovers = true;
   plan.scratch = true;
-  return user_files::write_in(folder.fd, name, 0600, data, size, plan);
+  return user_files::write_in(folder.fd, name, 0600, whole_text(data, size), plan);
 }
 
 /*=== descriptors and folders ===*/

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "model/types.h"
 
@@ -252,16 +253,27 @@ enum class write_place {
 // by another run is waited for (three seconds at most, else write_busy).
 write_result write_file_whole(const std::string &path, const void *data, size_t size,
                               write_place place = write_place::settings);
+// A text handed to the writer in pieces, so that a long one is never held
+// whole: the source gives each piece in turn to `put`, which writes it and
+// answers false once a piece could not be written; the source then gives
+// no more and answers false, as it does when it cannot make its text. The
+// writer may call the source again, and it must give the same text each
+// time (see write_document_file).
+using text_sink = std::function<bool(const void *data, size_t size)>;
+using text_source = std::function<bool(const text_sink &put)>;
+// A buffer as a source of one piece; it must outlive the source.
+text_source whole_text(const void *data, size_t size);
 // A document of the user's (the monthly report, the year table's picture,
-// the notes saved as a document), written as write_file_whole writes one
-// (write_place::document). A rename that NFS made though its reply was
-// lost, with another file put at the name right after it (write_replaced),
-// leaves that file as it is: the document is written again beside it under
-// a name that replaces nothing, its own with -2, -3 ... -99 before the
-// extension ("Φεβ.2024-2.txt"), and the console says so. A name too long
-// for the number (254 or 255 bytes) is cut short before it, never inside a
-// UTF-8 letter, and `path` is the name written. A rename there that NFS
-// made though its reply was lost is found made.
+// the notes saved as a document, the command line's export), written as
+// write_file_whole writes one (write_place::document). A rename that NFS
+// made though its reply was lost, with another file put at the name right
+// after it (write_replaced), leaves that file as it is: the document is
+// written again beside it, the source called a second time, under a name
+// that replaces nothing, its own with -2, -3 ... -99 before the extension
+// ("Φεβ.2024-2.txt"). A name too long for the number (254 or 255 bytes) is
+// cut short before it, never inside a UTF-8 letter, and `path` is the name
+// written. A rename there that NFS made though its reply was lost is found
+// made. The writer says nothing: each caller tells the user in its own way.
 struct document_written {
   write_result result = write_failed;   // write_done: the document is in `path`
   std::string path;   // the name asked for, or the new name beside it
@@ -269,8 +281,17 @@ struct document_written {
   // the new name, or (with write_replaced) could not be written there and
   // is on the disk nowhere.
   bool beside = false;
+  // The errno of the step that failed (a refused link's reason, ENOSPC,
+  // EPERM ...); 0 when the document was written, or when no errno tells
+  // why not (a file of another kind, one the user made read-only).
+  int error = 0;
 };
+document_written write_document_file(const std::string &path, const text_source &text);
 document_written write_document_file(const std::string &path, const void *data, size_t size);
+// The window's console line for a document that went beside its name
+// (w.beside; nothing otherwise), on standard output: where it is, or that
+// it is nowhere. `path` is the name asked for.
+void say_document_beside(const std::string &path, const document_written &w);
 // A file of the program's own (an undo file) called `name` in a folder
 // opened with open_settings_tmp_folder: written through a synced temporary
 // file as above, but only over a regular file or nothing (a link, a FIFO, a

@@ -174,14 +174,17 @@ inline constexpr long left_over_after_ms = 5 * 60 * 1000;
 
 /*=== the safe writer's parts (safe_writer.cpp) ===*/
 
-// Where a write to a path goes: the file itself, or the regular file a
-// symbolic link names; refused for anything else. A new file gets `mode`;
-// an existing one keeps its own permissions, and one that does not open for
-// writing is not replaced (both taken as the write goes ahead).
+// Where a write to a path goes: the file itself, or the name a symbolic
+// link at it gives (through a chain of links), where a regular file or
+// nothing stands; refused for anything else, and for a link the kernel's
+// rule would not follow. A new file gets `mode`; an existing one keeps its
+// own permissions, and one that does not open for writing is not replaced
+// (both taken as the write goes ahead).
 struct write_target {
   std::string path;
   mode_t mode = 0600;
   bool refused = false;
+  int error = 0;   // why it is refused: an errno (ELOOP, EACCES ...), or 0 for a file of another kind
 };
 write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
 enum class marker_taken;   // how a save found its marker (the save marker, below)
@@ -214,9 +217,13 @@ struct write_plan {
   // One of the program's own scratch files (the notes editor's undo
   // states): replaced whatever its mode, as it is the program's to write.
   bool scratch = false;
+  // When given, the errno of the step that failed (0 when the write was
+  // done, or when no errno tells why not).
+  int *error = nullptr;
 };
 // The last number a new name beside a file takes (write_plan::new_name).
 inline constexpr int last_number_beside = 99;
+write_result write_to(const write_target &t, const text_source &text, const write_plan &plan = {});
 write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
 std::string folder_of(const std::string &path);   // up to and with its last '/'
 // A folder opened to write into and clear, through links.

@@ -221,11 +221,16 @@ void message_to_stderr(int msg_no, const char *text1, const char *text2) {
   else if (text1) fprintf(stderr, "kalvento: %s%s%s\n", text1, text2 ? " " : "", text2 ? text2 : "");
 }
 
+// Whether the command writes FILE (--ics -o FILE) rather than standard output.
+bool writes_file(const command_line &c) { return c.kind == command_line::ics && !c.output.empty() && c.output != "-"; }
+
 // The program folder's tables, as the window loads them, and the user's
 // reminders; status_failed when the tables are not whole, with the line
 // said. A reminders file that could not be read whole is said, and the
-// command goes on without what it lacks (`reminders_lost`).
-int load_for_commands(bool &reminders_lost) {
+// command goes on without what it lacks (`reminders_lost`), but for an
+// export to FILE, which is then not written: it would replace an older one
+// that held them.
+int load_for_commands(const command_line &c, bool &reminders_lost) {
   message_box_hook = message_to_stderr;
   char file[4096];
   if (!find_program_folder(file, stderr)) return status_failed;
@@ -239,12 +244,13 @@ int load_for_commands(bool &reminders_lost) {
   if (!probe_user_folders(stderr)) return status_failed;
   const reminders_taken taken = read_reminders_only();
   reminders_lost = taken != reminders_taken::whole;
+  const std::string unwritten = writes_file(c) ? c.output + " is not written" : "";
   if (taken == reminders_taken::unreadable)
-    fprintf(stderr, "kalvento: the reminders could not be read (%s); they are left out\n",
-            settings_path("UserToDo.dat").c_str());
+    fprintf(stderr, "kalvento: the reminders could not be read (%s); %s\n", settings_path("UserToDo.dat").c_str(),
+            unwritten.empty() ? "they are left out" : unwritten.c_str());
   if (taken == reminders_taken::part)
-    fprintf(stderr, "kalvento: the reminders file is damaged (%s); only the reminders that could be read are in\n",
-            settings_path("UserToDo.dat").c_str());
+    fprintf(stderr, "kalvento: the reminders file is damaged (%s); %s\n", settings_path("UserToDo.dat").c_str(),
+            unwritten.empty() ? "only the reminders that could be read are in" : unwritten.c_str());
   return 0;
 }
 
@@ -267,31 +273,50 @@ std::string utc_stamp() {
   return out;
 }
 
-const char *why_unwritten(write_result r) {
-  switch (r) {
+// Why the export is not in FILE: the errno of the step that failed where
+// there is one, else in plain words.
+const char *why_unwritten(const document_written &w) {
+  if (w.result == write_read_only) return "it is read-only";   // EACCES would hide that the user chose it
+  if (w.result == write_replaced)
+    return "another file took its name right after the export was written, and stays; the export could not be "
+           "written beside it";
+  if (w.error != 0) return strerror(w.error);
+  switch (w.result) {
     case write_no_temporary: return "no file can be made in its folder";
     case write_refused: return "it is not a regular file";
-    case write_read_only: return "it is read-only";
     case write_not_opened: return "it does not open for writing";
-    case write_failed: return "the write failed (is the disk full?)";
-    default: return "another program's file took its name";
+    default: return "the write failed";
   }
 }
 
+// The export's pieces in turn to `put`, one year at a time, so that a long
+// span is never held whole; false once `put` refused one.
+bool give_export(const ical_export &e, const text_sink &put) {
+  const auto give = [&put](const std::string &piece) { return put(piece.data(), piece.size()); };
+  if (!give(ical_head())) return false;
+  for (int year = e.first_year; year <= e.last_year; year++)
+    if (!give(ical_year(e, year))) return false;
+  return give(ical_tail(e));
+}
+
+// To FILE through the document writer, which may ask for the text twice
+// (see write_document_file): the export is made again, with the same stamp.
 int export_ics(const command_line &c) {
   const ical_export e{c.first_year, c.last_year, utc_stamp()};
-  if (c.output.empty() || c.output == "-") {
-    bool written = put_out(ical_head());
-    for (int year = e.first_year; year <= e.last_year && written; year++) written = put_out(ical_year(e, year));
-    written = written && put_out(ical_tail(e));
-    return finish_stdout(written);
-  }
-  std::string whole = ical_head();
-  for (int year = e.first_year; year <= e.last_year; year++) whole += ical_year(e, year);
-  whole += ical_tail(e);
-  const document_written w = write_document_file(c.output, whole.data(), whole.size());
+  if (!writes_file(c))
+    return finish_stdout(
+        give_export(e, [](const void *data, size_t size) { return fwrite(data, 1, size, stdout) == size; }));
+  const document_written w = write_document_file(c.output, [&e](const text_sink &put) { return give_export(e, put); });
   if (w.result != write_done) {
-    fprintf(stderr, "kalvento: cannot write %s: %s\n", c.output.c_str(), why_unwritten(w.result));
+    fprintf(stderr, "kalvento: cannot write %s: %s\n", c.output.c_str(), why_unwritten(w));
+    return status_failed;
+  }
+  // FILE is another's, not this export: a script must not take it as done.
+  if (w.beside) {
+    fprintf(stderr,
+            "kalvento: another file took the name %s right after the export was written, and stays; the export is "
+            "in %s\n",
+            c.output.c_str(), w.path.c_str());
     return status_failed;
   }
   return 0;
@@ -316,7 +341,8 @@ int run_command(const command_line &c) {
     case command_line::day: break;
   }
   bool reminders_lost = false;
-  if (const int failed = load_for_commands(reminders_lost)) return failed;
+  if (const int failed = load_for_commands(c, reminders_lost)) return failed;
+  if (reminders_lost && writes_file(c)) return status_failed;   // FILE left as it was (load_for_commands)
   const int status = c.kind == command_line::ics ? export_ics(c) : print_day(c);
   return status != 0 ? status : reminders_lost ? status_failed : 0;
 }

@@ -3258,7 +3258,8 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
 // A document whose rename NFS made though its reply was lost, with another
 // program's file put at its name right after it: that file stays, and the
 // document is written again beside it under a name that replaces nothing,
-// numbered before its extension up to -99, which the console names. A name
+// numbered before its extension up to -99, which the window's console line
+// names (the writer itself says nothing). A name
 // with no room left for the number is cut short before it, between two
 // letters (Greek letters are two bytes). The rename beside may lose its
 // reply too: the document is there all the same. When no name beside is
@@ -3322,6 +3323,9 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
         };
       testing::internal::CaptureStdout();
       w = write_document_file(file.string(), "ours", 4);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+      testing::internal::CaptureStdout();
+      say_document_beside(file.string(), w);
       console = testing::internal::GetCapturedStdout();
       EXPECT_EQ(replaced, 1);
       EXPECT_EQ(lost, c.rename == beside_rename::reply_lost ? 1 : 0);
@@ -3350,6 +3354,199 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
                            w.path),
               std::string::npos)
         << console;
+  }
+}
+
+/*=== the safe writer: a text in pieces, why a write failed, links ===*/
+
+namespace {
+
+// A text of `count` pieces of many sizes (none among them), and a source
+// that gives them one at a time, as the export gives its years. `calls`
+// counts the times the writer asked for the text; with `give_up_at` the
+// source stops at that piece as one that cannot make its text; `refused`
+// says that a piece was refused (the source then stops).
+struct text_in_pieces {
+  bytes whole;
+  std::vector<size_t> sizes;
+  int calls = 0;
+  int give_up_at = -1;
+  bool refused = false;
+  explicit text_in_pieces(int count) {
+    for (int i = 0; i < count; i++) {
+      sizes.push_back(i % 7 == 0 ? 0 : static_cast<size_t>(i * 37 % 1000 + 1));
+      for (size_t b = 0; b < sizes.back(); b++) whole.push_back(static_cast<unsigned char>('a' + (i + b) % 26));
+    }
+  }
+  text_source source() {
+    return [this](const text_sink &put) {
+      calls++;
+      const unsigned char *p = whole.data();
+      for (size_t i = 0; i < sizes.size(); p += sizes[i++]) {
+        if (static_cast<int>(i) == give_up_at) return false;
+        if (!put(p, sizes[i])) {
+          refused = true;
+          return false;
+        }
+      }
+      return true;
+    };
+  }
+};
+
+}   // namespace
+
+// A text in pieces makes the same file as the whole call: the same bytes,
+// over an older file whose mode it keeps, with nothing left beside it.
+TEST_F(UserFiles, ATextInPiecesMakesTheFileTheWholeCallMakes) {
+  const fs::path docs = home / "Documents";
+  fs::create_directories(docs);
+  text_in_pieces text(600);
+  ASSERT_GT(text.whole.size(), 200000u);
+  for (const char *name : {"pieces.ics", "whole.ics"}) {
+    write_file(docs / name, as_bytes("an older export"));
+    fs::permissions(docs / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+  const document_written pieces = write_document_file((docs / "pieces.ics").string(), text.source());
+  const document_written whole =
+      write_document_file((docs / "whole.ics").string(), text.whole.data(), text.whole.size());
+  for (const document_written &w : {pieces, whole}) {
+    EXPECT_EQ(w.result, write_done) << w.path;
+    EXPECT_EQ(w.error, 0) << w.path;
+    EXPECT_FALSE(w.beside) << w.path;
+    EXPECT_EQ(read_file(w.path), text.whole) << w.path;
+    EXPECT_EQ(mode_of(w.path), 0640u) << w.path;
+  }
+  EXPECT_EQ(text.calls, 1);
+  EXPECT_EQ(listing(docs), (std::vector<std::string>{"pieces.ics", "whole.ics"}));
+}
+
+// A write of a text in pieces that fails at any step, or whose source
+// gives up midway, leaves the older file whole and no temporary file, and
+// hands out the errno of the step that failed: a refused rename is told
+// as refused (EPERM: another user's file in a sticky folder), not as a
+// full disk. A piece that could not be written ends the text.
+TEST_F(UserFiles, ATextInPiecesStoppedMidwayLeavesTheOlderFileAndTellsWhy) {
+  const fs::path docs = home / "Documents", file = docs / "export.ics";
+  const bytes older = as_bytes("the older export, with the reminders");
+  const struct {
+    const char *what;
+    std::optional<th::write_step> stop;
+    bool gives_up, rename_refused;
+    write_result result;
+    int error;
+    bool refused;
+  } cases[] = {
+      {"no temporary file", th::write_step::open, false, false, write_no_temporary, EROFS, false},
+      {"the disk full halfway", th::write_step::write, false, false, write_failed, EFBIG, true},
+      {"the sync fails", th::write_step::sync, false, false, write_failed, EIO, false},
+      {"the rename fails", th::write_step::rename, false, false, write_failed, EIO, false},
+      {"the rename refused", std::nullopt, false, true, write_failed, EPERM, false},
+      {"the source gives up", std::nullopt, true, false, write_failed, 0, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(docs);
+    fs::create_directories(docs);
+    write_file(file, older);
+    text_in_pieces text(600);
+    if (c.gives_up) text.give_up_at = 300;
+    document_written w;
+    {
+      const std::shared_ptr<void> stop = c.stop ? th::stop_at(*c.stop, false, text.whole.size()) : nullptr;
+      const th::system_call_scope calls;
+      if (c.rename_refused)
+        th::stand_in.renameat = [](int from_folder, const char *from, int to_folder, const char *to) {
+          if (!th::names_temporary(from)) return th::real_renameat(from_folder, from, to_folder, to);
+          errno = EPERM;
+          return -1;
+        };
+      w = write_document_file(file.string(), text.source());
+    }
+    EXPECT_EQ(w.result, c.result);
+    EXPECT_EQ(w.error, c.error) << strerror(w.error);
+    EXPECT_FALSE(w.beside);
+    EXPECT_EQ(text.refused, c.refused);
+    EXPECT_EQ(read_file(file), older);
+    EXPECT_EQ(listing(docs), std::vector<std::string>{"export.ics"});
+  }
+}
+
+// Where another file took the name right after the rename, the text goes
+// beside it whole: the writer asks the source for it a second time.
+TEST_F(UserFiles, ATextInPiecesThatGoesBesideItsNameIsWrittenThereWhole) {
+  const fs::path docs = home / "Documents";
+  fs::create_directories(docs);
+  text_in_pieces text(600);
+  document_written w;
+  {
+    const th::system_call_scope calls;
+    int replaced = 0;
+    th::another_file_right_after_rename("export.ics", "theirs", 1, replaced);
+    w = write_document_file((docs / "export.ics").string(), text.source());
+    EXPECT_EQ(replaced, 1);
+  }
+  EXPECT_EQ(w.result, write_done);
+  EXPECT_TRUE(w.beside);
+  EXPECT_EQ(w.path, (docs / "export-2.ics").string());
+  EXPECT_EQ(text.calls, 2);
+  EXPECT_EQ(read_file(docs / "export-2.ics"), text.whole);
+  EXPECT_EQ(read_file(docs / "export.ics"), as_bytes("theirs"));
+  EXPECT_EQ(listing(docs), (std::vector<std::string>{"export-2.ics", "export.ics"}));
+}
+
+// A link at a document's name is followed whether or not its target is
+// there, as `sort -o` and the shell's `>` follow it: the target is
+// replaced, or made where it is missing (in a document's mode), and the
+// link stays as it was. A loop, a target whose folder is missing and a
+// link to a folder are refused with their reason, and nothing is made.
+TEST_F(UserFiles, ALinkAtADocumentsNameIsFollowedWhetherOrNotItsTargetIsThere) {
+  const fs::path docs = home / "Documents", elsewhere = home / "elsewhere";
+  struct umask_scope {
+    const mode_t old = umask(027);   // a new document: 0640
+    ~umask_scope() { umask(old); }
+  } mask;
+  const auto at_home = [&](const char *path) { return (home / path).string(); };
+  const struct {
+    const char *what;
+    write_result result;
+    int error;
+    const char *target;   // where the text goes, from the home folder ("": nowhere)
+    bool target_there;
+    std::vector<std::pair<std::string, std::string>> links;   // name in Documents, what it names
+  } cases[] = {
+      {"a live link", write_done, 0, "elsewhere/report.txt", true, {{"report.txt", at_home("elsewhere/report.txt")}}},
+      {"a dangling link", write_done, 0, "elsewhere/new.txt", false, {{"report.txt", at_home("elsewhere/new.txt")}}},
+      {"a dangling relative link", write_done, 0, "elsewhere/new.txt", false, {{"report.txt", "../elsewhere/new.txt"}}},
+      {"a chain", write_done, 0, "elsewhere/new.txt", false, {{"report.txt", "b"}, {"b", "../elsewhere/new.txt"}}},
+      {"a loop", write_refused, ELOOP, "", false, {{"report.txt", "b"}, {"b", "report.txt"}}},
+      {"a missing folder", write_no_temporary, ENOENT, "", false, {{"report.txt", at_home("none/new.txt")}}},
+      {"a link to a folder", write_refused, 0, "", false, {{"report.txt", at_home("elsewhere")}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(docs);
+    fs::remove_all(elsewhere);
+    fs::create_directories(docs);
+    fs::create_directories(elsewhere);
+    write_file(elsewhere / "report.txt", as_bytes("older"));
+    for (const auto &[name, to] : c.links) fs::create_symlink(to, docs / name);
+    const std::vector<std::string> in_docs = listing(docs), in_elsewhere = listing(elsewhere);
+    const document_written w = write_document_file((docs / "report.txt").string(), "newer", 5);
+    EXPECT_EQ(w.result, c.result);
+    EXPECT_EQ(w.error, c.error) << strerror(w.error);
+    for (const auto &[name, to] : c.links) EXPECT_EQ(fs::read_symlink(docs / name).string(), to) << name;
+    EXPECT_EQ(listing(docs), in_docs);
+    EXPECT_FALSE(fs::exists(home / "none"));
+    if (!*c.target) {
+      EXPECT_EQ(listing(elsewhere), in_elsewhere);
+      continue;
+    }
+    EXPECT_EQ(read_file(home / c.target), as_bytes("newer"));
+    if (!c.target_there) {
+      EXPECT_EQ(mode_of(home / c.target), 0640u);
+    }
+    EXPECT_EQ(listing(elsewhere).size(), in_elsewhere.size() + (c.target_there ? 0 : 1));
   }
 }
 

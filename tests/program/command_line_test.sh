@@ -12,7 +12,13 @@
 # written (a read-only folder, a folder in its place, a full disk): status
 # 1, one line, no FILE and no temporary file, an older FILE untouched. And
 # beside a running window, which holds the run lock: both commands run and
-# the settings folder stays byte for byte as it was.
+# the settings folder stays byte for byte as it was. -o FILE with reminders
+# that could not be read whole: status 1, one line, FILE as it was. An
+# export that another program's file followed at its name (NFS, a rename
+# whose reply was lost): beside FILE, told on standard error, status 1. The
+# reason a FILE could not be written, from errno (a sticky folder's EPERM).
+# A link at FILE followed whether or not its target is there, but not
+# another user's link in a sticky folder, a loop or a missing folder.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 
@@ -379,6 +385,116 @@ check_eq "a new home: --day" "$cli_status $(err_lines)" "0 0"
 run_cli --ics 2027
 check_eq "a new home: --ics, without reminders" "$cli_status $(err_lines) $(grep -c 'Υπομνήσεις' "$work/out")" "0 0 0"
 check_eq "a new home: nothing made in it" "$(ls -A "$home")" ""
+
+#=== an export to FILE that would lack the reminders ===
+# A status of 1 leaves FILE as it was: an export without the reminders
+# (unreadable, or damaged and only part read) never replaces one that held
+# them, nor is made where none was. Standard output still gets it.
+kept="$cli_dir/kept"
+mkdir -m 755 "$kept"
+printf 'the older export, with the reminders\n' >"$kept/older.ics"
+chown -R "$tuser:" "$kept"
+for damage in unreadable damaged; do
+  write_reminders
+  if [ "$damage" = unreadable ]; then
+    chmod 000 "$settings/UserToDo.dat"
+    why="the reminders could not be read"
+  else
+    truncate -s 200 "$settings/UserToDo.dat"   # the count says 3, one record is whole
+    why="the reminders file is damaged"
+  fi
+  for file in older.ics new.ics; do
+    run_cli --ics 2027 -o "kept/$file"
+    check_eq "$damage reminders, -o $file: status 1, one line" \
+      "$cli_status $(err_lines) $(grep -c "^kalvento: $why (.*UserToDo.dat); kept/$file is not written$" "$work/err")" \
+      "1 1 1"
+    check_eq "$damage reminders, -o $file: nothing on standard output" "$(wc -c <"$work/out")" 0
+    check_eq "$damage reminders, -o $file: FILE as it was, nothing made" \
+      "$(ls -A "$kept") $(cat "$kept/older.ics")" "older.ics the older export, with the reminders"
+  done
+  run_cli --ics 2027
+  check_eq "$damage reminders, on standard output: status 1, the export goes out" \
+    "$cli_status $(tail -c 15 "$work/out" | tr -d '\r\n')" "1 END:VCALENDAR"
+  chmod 600 "$settings/UserToDo.dat"
+done
+write_reminders
+
+#=== an export that another file followed ===
+# NFS answered the rename ENOENT, its reply lost, and another program's file
+# took the name right after it: that file stays and the export goes beside
+# it, as x-2.ics. FILE is not the export, so the command ends with 1, and
+# says where the export went in one line on standard error.
+run_cli --ics 2027
+vevents_2027=$(grep -c '^BEGIN:VEVENT' "$work/out")
+lost="$cli_dir/lost"
+mkdir -m 755 "$lost"
+printf 'theirs\n' >"$lost/theirs"
+chown -R "$tuser:" "$lost"
+lock_as_on_nfs
+extra_env+=" NFS_RENAME_REPLY_LOST=$lost/theirs"
+run_cli --ics 2027 -o lost/x.ics
+extra_env=
+check_eq "another file after the rename: status 1, the line" "$cli_status $(cat "$work/err")" \
+  "1 kalvento: another file took the name lost/x.ics right after the export was written, and stays; the export is in lost/x-2.ics"
+check_eq "another file after the rename: nothing on standard output" "$(wc -c <"$work/out")" 0
+check_eq "another file after the rename: it stays, the whole export beside it, no temporary" \
+  "$(ls -A "$lost" | tr '\n' ' ')$(cat "$lost/x.ics") $(grep -c '^BEGIN:VEVENT' "$lost/x-2.ics") $(tail -c 15 "$lost/x-2.ics" | tr -d '\r\n')" \
+  "x-2.ics x.ics theirs $vevents_2027 END:VCALENDAR"
+
+#=== why FILE could not be written ===
+# The reason is the errno of the step that failed. Root's file, which anyone
+# may write, in a sticky folder that everyone may write into (as /tmp): the
+# test user may not replace it, and the rename says so (EPERM).
+sticky="$work/sticky"
+mkdir -m 1777 "$sticky"
+printf "root's export\n" >"$sticky/x.ics"
+chmod 666 "$sticky/x.ics"
+run_cli --ics 2027 -o "$sticky/x.ics"
+check_eq "another's file in a sticky folder: status 1, the reason" "$cli_status $(cat "$work/err")" \
+  "1 kalvento: cannot write $sticky/x.ics: Operation not permitted"
+check_eq "another's file in a sticky folder: as it was, no temporary" "$(ls -A "$sticky") $(cat "$sticky/x.ics")" \
+  "x.ics root's export"
+rm "$sticky/x.ics"
+
+#=== a link at FILE ===
+# One rule, as `sort -o` and the shell's `>` keep: the link is followed
+# whether or not its target is there, the target made or replaced, and the
+# link stays. A link the kernel would not follow (another user's, in a
+# sticky folder that everyone may write into, fs.protected_symlinks) is
+# refused with the kernel's reason, a loop and a target's missing folder
+# with theirs.
+links="$cli_dir/links"
+mkdir -m 755 "$links"
+ln -s made.ics "$links/link.ics"
+ln -s loop-b.ics "$links/loop-a.ics"
+ln -s loop-a.ics "$links/loop-b.ics"
+ln -s "no folder/x.ics" "$links/nowhere.ics"
+printf "the user's own\n" >"$links/own.ics"
+chown -R -h "$tuser:" "$links"
+run_cli --ics 2027 -o links/link.ics
+check_eq "a dangling link: status, standard error" "$cli_status $(err_lines)" "0 0"
+check_eq "a dangling link: its target made, the link as it was" \
+  "$(grep -c '^BEGIN:VEVENT' "$links/made.ics") $(readlink "$links/link.ics")" "$vevents_2027 made.ics"
+printf 'older\n' >"$links/made.ics"
+run_cli --ics 2027 -o links/link.ics
+check_eq "the link now live: status, its target replaced" "$cli_status $(grep -c '^BEGIN:VEVENT' "$links/made.ics")" \
+  "0 $vevents_2027"
+for refused in "loop-a.ics|Too many levels of symbolic links" "nowhere.ics|No such file or directory"; do
+  run_cli --ics 2027 -o "links/${refused%%|*}"
+  check_eq "links/${refused%%|*}: status 1, the reason" "$cli_status $(cat "$work/err")" \
+    "1 kalvento: cannot write links/${refused%%|*}: ${refused#*|}"
+done
+ln -s "$links/own.ics" "$sticky/planted.ics"
+ln -s "$links/planted.ics" "$sticky/planted-dangling.ics"
+chown -h nobody "$sticky/planted.ics" "$sticky/planted-dangling.ics"
+for planted in planted.ics planted-dangling.ics; do
+  run_cli --ics 2027 -o "$sticky/$planted"
+  check_eq "another user's link in a sticky folder ($planted): status 1, the kernel's reason" \
+    "$cli_status $(cat "$work/err")" "1 kalvento: cannot write $sticky/$planted: Permission denied"
+done
+check_eq "the links and their targets as they were, nothing made" \
+  "$(ls -A "$links" | tr '\n' ' ')$(cat "$links/own.ics") $(ls -A "$sticky" | tr '\n' ' ')" \
+  "link.ics loop-a.ics loop-b.ics made.ics nowhere.ics own.ics the user's own planted-dangling.ics planted.ics "
 
 #=== beside a running window ===
 start_x

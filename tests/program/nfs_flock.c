@@ -15,7 +15,13 @@
  * lock keeps two runs of one user apart.
  *
  * renameat2 takes no flags, as the client's rename: RENAME_NOREPLACE fails
- * with EINVAL. */
+ * with EINVAL.
+ *
+ * With NFS_RENAME_REPLY_LOST naming a file, the first renameat is made, and
+ * then that file is renamed to the same name, as another program's save
+ * right after it, and the call answers ENOENT: the client retried a rename
+ * whose reply was lost, and the server found no file at the old name. The
+ * file must be on the same disk, and the process may rename it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -80,4 +86,21 @@ int renameat2(int old_folder, const char *old_name, int new_folder, const char *
     return -1;
   }
   return real_renameat2(old_folder, old_name, new_folder, new_name, flags);
+}
+
+int renameat(int old_folder, const char *old_name, int new_folder, const char *new_name) {
+  static int (*real_renameat)(int, const char *, int, const char *);
+  static int lost;
+  if (!real_renameat) real_renameat = (int (*)(int, const char *, int, const char *))dlsym(RTLD_NEXT, "renameat");
+  if (!real_renameat) {
+    errno = ENOSYS;
+    return -1;
+  }
+  const int done = real_renameat(old_folder, old_name, new_folder, new_name);
+  const char *other = getenv("NFS_RENAME_REPLY_LOST");
+  if (done != 0 || lost || !other) return done;
+  lost = 1;
+  if (real_renameat(AT_FDCWD, other, new_folder, new_name) != 0) abort();
+  errno = ENOENT;
+  return -1;
 }
