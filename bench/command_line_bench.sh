@@ -63,7 +63,10 @@ echo "the year's file: $(stat -c %s "$out_dir/year.ics") bytes, $(grep -c '^BEGI
 # span WHAT: --ics 2000-2500 to -o FILE and to standard output, in turn,
 # SPAN_ROUNDS times each (3 by default): of each, the run of median time,
 # with its processor time and peak memory (ru_maxrss of the one process
-# that setpriv and env become), and the file's size.
+# that setpriv and env become), and the file's size. Each run starts after
+# a sync: the 231 MB that a run to standard output leaves to the kernel's
+# write-back would otherwise be written during the next run, which is -o's
+# (and -o's own sync leaves nothing), and make -o seem slower than it is.
 py=/usr/bin/python3
 span_rounds=${SPAN_ROUNDS:-3}
 span() {
@@ -72,6 +75,7 @@ span() {
   for ((i = 0; i < span_rounds; i++)); do
     for how in o stdout; do
       rm -f "$file"
+      sync
       "$py" "$work/span.py" "$how" "$file" setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
         env -i LANG=C.UTF-8 PATH=/usr/bin:/bin "$program" --ics 2000-2500 >>"$work/span-$how"
     done
