@@ -182,10 +182,10 @@ void bgi_quit_request_done();
 // for the rest of the process: call it as the program's first step, before
 // SDL starts, so that a signal while it starts (in a probe, in SDL's start)
 // is a quit the first wait hands out rather than the process's end (one
-// that comes before the call, as the system loads the program, still is). SDL, which sets
-// handlers of its own only where it finds none, leaves them alone. A signal
-// ignored when the process started (nohup) stays ignored. Under X the first
-// window catches them too, for a program that has not.
+// that comes before the call, as the system loads the program, still is).
+// SDL, which sets handlers of its own only where it finds none, leaves them
+// alone. A signal ignored when the process started (nohup) stays ignored.
+// Under X the first window catches them too, for a program that has not.
 void bgi_catch_quit_signals();
 // A lost connection to the X server met in a wait or a refresh is a quit
 // request too: from then on nothing is shown, every wait hands out a quit,

@@ -67,16 +67,10 @@ for path in "${doomed[@]}" "$record" "${folders[@]}"; do
     exit 1
   fi
 done
-removed=0
-kept=0
-for path in "${doomed[@]}"; do
-  rm -f -- "$path"
-  removed=$((removed + 1))
-done
-for path in "${changed[@]}"; do
-  echo "kept, as it is not what the install put there: $path"
-  kept=$((kept + 1))
-done
+for path in "${doomed[@]}"; do rm -f -- "$path"; done
+for path in "${changed[@]}"; do echo "kept, as it is not what the install put there: $path"; done
+removed=${#doomed[@]}
+kept=${#changed[@]}
 rm -f -- "$record"
 # In byte order a folder comes before everything inside it: the reverse
 # order takes each folder after its contents.
