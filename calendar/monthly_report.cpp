@@ -39,8 +39,7 @@ bool monthly_report(const selected_date &sel) {
   // goes first. A report that another file took the place of right after
   // its save is written beside it, and that file is the one offered.
   const std::string text = monthly_report_text(sel.sel_year, sel.sel_month, sel.month_days);
-  const document_written report = write_document_file(path, text.data(), text.size());
-  say_document_beside(path, report);
+  const document_written report = save_document(path, text.data(), text.size());
   if (report.result != write_done) {
     calendar_boxes.information(in_user_language(report.beside ? msg::document_replaced : msg::file_failed),
                                path.c_str(), nullptr);

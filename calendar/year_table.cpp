@@ -583,9 +583,8 @@ void save_picture(main_window_state &w, const table_layout &l) {
   // took the place of right after its save is written beside it, and the
   // box names the new file.
   const std::vector<unsigned char> picture = imagefile_bytes(l.L, l.T, l.R, l.grid_bottom + 7);
-  document_written saved{write_failed, file};
-  if (!picture.empty()) saved = write_document_file(file, picture.data(), picture.size());
-  say_document_beside(file, saved);
+  document_written saved{write_failed, file, file};
+  if (!picture.empty()) saved = save_document(file, picture.data(), picture.size());
   putimage(0, 0, screen.get(), COPY_PUT);
   refresh();
   screen.reset();

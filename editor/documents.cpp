@@ -196,7 +196,7 @@ bool write_document(const notes_session &s, document_kind kind) {
   document_written written;
   if (kind == document_kind::inp) {
     const std::vector<unsigned char> bytes = inp_file_bytes(s.text, notes_kept.ar);
-    written = write_document_file(path, bytes.data(), bytes.size());
+    written = save_document(path, bytes.data(), bytes.size());
   } else {
     block_ptr bytes;
     size_t size = 0;
@@ -204,9 +204,8 @@ bool write_document(const notes_session &s, document_kind kind) {
       forget_document();
       return false;
     }
-    written = write_document_file(path, bytes.get(), size);
+    written = save_document(path, bytes.get(), size);
   }
-  say_document_beside(path, written);
   if (written.result == write_done && written.beside) {
     // Another file took the document's name right after its save: the
     // document is beside it now, and the next Save goes there, never over

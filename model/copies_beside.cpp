@@ -33,13 +33,13 @@ write_result write_new_copy(const std::string &path, const char *kind, const byt
   write_plan plan;
   plan.new_name = &copy;
   const std::string wanted = path + kind + time_stamp();
-  const write_result result = write_to(copy_target(wanted, path), data.data(), data.size(), plan);
+  const write_result result = write_to(copy_target(wanted, path), data.data(), data.size(), plan).result;
   if (result != write_done) copy = wanted;
   return result;
 }
 
 write_result write_beside(const std::string &copy, const std::string &path, const bytes &data) {
-  return write_to(copy_target(copy, path), data.data(), data.size());
+  return write_to(copy_target(copy, path), data.data(), data.size()).result;
 }
 
 // The console has the whole path.

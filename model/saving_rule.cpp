@@ -243,7 +243,7 @@ bool save_now(const saved_file &file) {
   plan.busy = &busy;
   plan.obstacle = &obstacle;
   if (looked_after) plan.last_look = &look;
-  switch (write_to(target_of(path), data.data(), data.size(), plan)) {
+  switch (write_to(target_of(path), data.data(), data.size(), plan).result) {
     case write_done:
       f.known = true;
       f.on_disk = f.held = data;
@@ -277,10 +277,14 @@ bool save_now(const saved_file &file) {
       f.kept = kept_because::changed_elsewhere;
       return save_beside(path, f, data, beside_because::changed_elsewhere);
     case write_read_only:
+    case write_not_permitted:
       // Left as it is, but not given up: the user may make it writable.
       return save_beside(path, f, data, beside_because::read_only);
     case write_no_temporary:
-    case write_not_opened: tell_failure(f, path, file.open_text); return false;
+    case write_not_opened:
+    case write_in_settings:   // a document's, never a user file's
+      tell_failure(f, path, file.open_text);
+      return false;
     case write_failed: tell_failure(f, path, file.write_text); return false;
   }
   return false;
@@ -323,10 +327,11 @@ bool write_notes_box(uint64_t wait_until, bool at_exit) {
   plan.wait_until = wait_until;
   plan.busy = &busy;
   plan.obstacle = &obstacle;
-  switch (write_to(target_of(path), &inpbox, 4, plan)) {
+  switch (write_to(target_of(path), &inpbox, 4, plan).result) {
     case write_done: notes_box_pending = false; return true;
     case write_busy: break;
     case write_read_only:
+    case write_not_permitted:
       notes_box_pending = false;
       printf("%s: read-only, left as it is; the notes area's choice is not written\n", path.c_str());
       report_file(msg::notes_area_read_only, "NotesBox.dat", nullptr);

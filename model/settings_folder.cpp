@@ -61,3 +61,11 @@ own_folder open_settings_tmp_folder(bool make_when_missing) {
   if (make_when_missing) mkdir(folder.c_str(), 0700);   // whatever stands there already is checked next
   return user_files::open_own_folder(folder);
 }
+
+bool user_files::is_settings_folder(int folder) {
+  struct stat st, settings;
+  if (fstat(folder, &st) != 0) return false;
+  for (const char *name : {"", "TMP"})
+    if (stat(settings_path(name).c_str(), &settings) == 0 && same_file(st, settings)) return true;
+  return false;
+}

@@ -88,7 +88,7 @@ void remove_stale_temporary_files(const std::string &folder) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
     write_target t = target_of(path);
-    if (t.refused) continue;
+    if (t.kind != target_kind::file) continue;
     const std::string target_folder = folder_of(t.path);
     remove_in(target_folder, {t.path.substr(target_folder.size())});
   }

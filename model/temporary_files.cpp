@@ -1,12 +1,15 @@
 // Temporary files beside the file a save writes: their names, making one
-// that stays locked while it is written, and the renames that replace
-// nothing.
+// that stays locked while it is written, the renames that replace nothing,
+// and the one a quit signal removes.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -129,4 +132,66 @@ long changed_ms_ago(const struct stat &st) {
   return (now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
 }
 
+/*=== the temporary file in hand, and the quit signals ===*/
+
+namespace {
+
+constexpr int quit_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file in hand: its folder's descriptor (-1: none) and its
+// name. The handler may run on any thread, where the holding thread's
+// block does not reach: the name is written whole before the descriptor
+// says it is there, and the descriptor is taken back before the name is
+// written again.
+std::atomic<int> in_hand_folder{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "read inside a signal handler");
+char in_hand_name[NAME_MAX + 1];
+
+// Only calls that are safe in a handler: the file goes, then the signal's
+// default action ends the process, as the signal would have without us.
+// The raised signal is held while the handler runs (as are the other quit
+// signals): it comes as the handler returns.
+void remove_and_end(int sig) {
+  const int folder = in_hand_folder.load();
+  if (folder >= 0) unlinkat(folder, in_hand_name, 0);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+sigset_t quit_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : quit_signals) sigaddset(&set, sig);
+  return set;
+}
+
+}   // namespace
+
+quit_signals_held::quit_signals_held() {
+  const sigset_t set = quit_signal_set();
+  pthread_sigmask(SIG_BLOCK, &set, &before);
+}
+
+quit_signals_held::~quit_signals_held() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+
+void hand_over_temporary(int folder, const std::string &name) {
+  if (name.size() > NAME_MAX) return;   // never: a temporary name fits in a folder
+  in_hand_folder.store(-1);
+  memcpy(in_hand_name, name.c_str(), name.size() + 1);
+  in_hand_folder.store(folder);
+}
+
+void let_go_of_temporary() { in_hand_folder.store(-1); }
+
 }   // namespace user_files
+
+void remove_temporary_at_quit_signals() {
+  struct sigaction action = {};
+  action.sa_handler = user_files::remove_and_end;
+  action.sa_mask = user_files::quit_signal_set();
+  for (const int sig : user_files::quit_signals) {
+    struct sigaction now = {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;   // nohup's stays
+    sigaction(sig, &action, nullptr);
+  }
+}

@@ -216,13 +216,16 @@ enum write_result {
   write_no_temporary,   // no temporary file could be made beside the target
   write_failed,   // writing, syncing or renaming failed; the old file is whole
   write_refused,   // the path is not a regular file, nor a link to one: left alone
-  write_read_only,   // the file does not open for writing (made read-only): left alone
+  write_read_only,   // the file does not open for writing, as its owner may not write it (made read-only): left alone
+  write_not_permitted,   // the file does not open for writing for this user, though its owner may write it (another
+                         // user's file, a read-only mount of the file): left alone
   write_not_opened,   // the file does not open for writing for another reason (too many open files): left alone
   write_busy,   // another run's save of the user file held its marker for the whole wait, or
                 // took it from this save, or the marker's place holds what is not ours to clear: left alone
   write_declined,   // the save's last look before the rename left the file as it is
   write_replaced,   // the rename was made, but another file stands at the name now (a rename
                     // that NFS made though its reply was lost, another run's save after it)
+  write_in_settings,   // a document that would go into the settings folder or its TMP: left alone
 };
 // What the writer writes, which decides which leftovers of killed saves it
 // clears first, and the mode of a file it makes new.
@@ -238,9 +241,12 @@ enum class write_place {
 // it. Through a symbolic link the link's target is written (the temporary
 // file made beside the target), so settings kept in a synced folder stay
 // linked. The file keeps its own permissions; a new file gets those of its
-// place. A file that does not open for writing (one the user made
-// read-only) is left as it is: write_read_only. On a read-only disk no
-// temporary file can be made beside it: write_no_temporary.
+// place. A file that does not open for writing is left as it is: one whose
+// owner may not write it (the user made it read-only), write_read_only;
+// one that does not open for this user though its owner may write it
+// (another user's, a read-only mount of the file), write_not_permitted. On
+// a read-only disk no temporary file can be made beside it:
+// write_no_temporary.
 // Its permissions, and whether it opens, are taken as the write goes ahead
 // (after another run's save of it was waited for), so a change the user
 // made meanwhile holds.
@@ -265,33 +271,56 @@ using text_source = std::function<bool(const text_sink &put)>;
 text_source whole_text(const void *data, size_t size);
 // A document of the user's (the monthly report, the year table's picture,
 // the notes saved as a document, the command line's export), written as
-// write_file_whole writes one (write_place::document). A rename that NFS
+// write_file_whole writes one (write_place::document), but never into the
+// settings folder or its TMP, which hold the program's own files: a path
+// that is, or leads to, a file there (by its links, "..", another mount of
+// the home folder) is left alone (write_in_settings). A rename that NFS
 // made though its reply was lost, with another file put at the name right
 // after it (write_replaced), leaves that file as it is: the document is
-// written again beside it, the source called a second time, under a name
-// that replaces nothing, its own with -2, -3 ... -99 before the extension
-// ("Φεβ.2024-2.txt"). A name too long for the number (254 or 255 bytes) is
-// cut short before it, never inside a UTF-8 letter, and `path` is the name
-// written. A rename there that NFS made though its reply was lost is found
-// made. The writer says nothing: each caller tells the user in its own way.
+// written again beside it, where the name's links lead, the source called a
+// second time, under a name that replaces nothing, its own with -2, -3 ...
+// -99 before the extension ("Φεβ.2024-2.txt"). A name too long for the
+// number (254 or 255 bytes) is cut short before it, never inside a UTF-8
+// letter, and `path` is the name written. A rename there that NFS made
+// though its reply was lost is found made. write_document_file says
+// nothing; save_document tells the window's console.
 struct document_written {
   write_result result = write_failed;   // write_done: the document is in `path`
   std::string path;   // the name asked for, or the new name beside it
-  // Another file took the name right after the save: the document is in
-  // the new name, or (with write_replaced) could not be written there and
-  // is on the disk nowhere.
+  std::string target;   // the file the name asked for leads to through its links (the name itself without one)
+  // Another file took the target's name right after the save: the document
+  // is in the new name, or (with write_replaced) could not be written there
+  // and is on the disk nowhere.
   bool beside = false;
   // The errno of the step that failed (a refused link's reason, ENOSPC,
-  // EPERM ...); 0 when the document was written, or when no errno tells
-  // why not (a file of another kind, one the user made read-only).
+  // EPERM, another user's file's EACCES ...); 0 when the document was
+  // written, or when no errno tells why not (a file of another kind, one
+  // the user made read-only, one in the settings folder).
   int error = 0;
 };
 document_written write_document_file(const std::string &path, const text_source &text);
 document_written write_document_file(const std::string &path, const void *data, size_t size);
-// The window's console line for a document that went beside its name
-// (w.beside; nothing otherwise), on standard output: where it is, or that
-// it is nowhere. `path` is the name asked for.
-void say_document_beside(const std::string &path, const document_written &w);
+// A document of the window's, written by write_document_file: one that
+// went beside its name is told on the console's standard error (a
+// warning), where it is, or that it is nowhere. The window's box is the
+// caller's.
+document_written save_document(const std::string &path, const void *data, size_t size);
+// A file named on the command line (--ics -o FILE), written as
+// write_document_file writes a document, but where the name is, or leads
+// to, a character device, a pipe or a FIFO (/dev/null, a terminal,
+// /dev/stdout, whose link /proc/self/fd/1 may name a pipe that has no
+// path), the text goes there directly, as `sort -o` writes it: the name is
+// opened for writing (a FIFO's open waits for its reader) and written
+// piece by piece, and nothing is made or renamed.
+document_written write_named_output(const std::string &path, const text_source &text);
+// From now on a quit signal (SIGINT, SIGTERM, SIGHUP) removes the
+// temporary file that a write has made and not yet renamed, and ends the
+// process by that signal's default action, as GNU sort does with its
+// temporary files: a stopped export leaves no file of hundreds of MB. A
+// signal ignored when the process started (nohup) stays ignored. For the
+// command line only: the window takes these signals as quits
+// (bgi_catch_quit_signals), and its saves end as saves do.
+void remove_temporary_at_quit_signals();
 // A file of the program's own (an undo file) called `name` in a folder
 // opened with open_settings_tmp_folder: written through a synced temporary
 // file as above, but only over a regular file or nothing (a link, a FIFO, a

@@ -3,7 +3,8 @@
 //
 //   user_file_formats.cpp     reading a user file; the notes, reminder and font formats
 //   movable_titles.cpp        every title a movable feast has had, for reminders of older files
-//   temporary_files.cpp       temporary files: their names, making one locked, renames that replace nothing
+//   temporary_files.cpp       temporary files: their names, making one locked, renames that replace nothing,
+//                             the one a quit signal removes
 //   safe_writer.cpp           writing a file whole through a synced temporary file
 //   save_marker.cpp           the save marker: one save of a user file at a time
 //   stale_temporaries.cpp     the clean-up of what killed saves left
@@ -15,6 +16,7 @@
 //   saving_rule.cpp           when and where a session's file is saved
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -164,6 +166,21 @@ int rename_noreplace(int folder, const char *from, const char *to);
 // could not be moved (ENOENT: nothing stands there now).
 bool move_to_own_name(int folder, const char *name, const std::string &stem, std::string &own);
 bool same_file(const struct stat &a, const struct stat &b);   // one device, one inode
+// The temporary file a write has made and not yet renamed or removed, which
+// a quit signal's handler removes (remove_temporary_at_quit_signals). It is
+// handed over and let go only while the quit signals are held
+// (quit_signals_held), so that a signal comes before it is made or after it
+// is named, never between: none leaves a file behind, or removes a name
+// that is no longer the write's.
+struct quit_signals_held {
+  sigset_t before;
+  quit_signals_held();
+  ~quit_signals_held();
+  quit_signals_held(const quit_signals_held &) = delete;
+  quit_signals_held &operator=(const quit_signals_held &) = delete;
+};
+void hand_over_temporary(int folder, const std::string &name);
+void let_go_of_temporary();
 // How long ago the file last changed (ms) by its time; a time ahead of the
 // clock reads as a change to come (below 0).
 long changed_ms_ago(const struct stat &st);
@@ -174,16 +191,30 @@ inline constexpr long left_over_after_ms = 5 * 60 * 1000;
 
 /*=== the safe writer's parts (safe_writer.cpp) ===*/
 
+// What a write, or one step of it, came to: the result, and the errno that
+// tells why it was not done (0 when it was, or when no errno tells: a file
+// of another kind, one its owner made read-only).
+struct write_outcome {
+  write_result result = write_done;
+  int error = 0;
+  bool done() const { return result == write_done; }
+};
+// What stands where a write to a path goes.
+enum class target_kind {
+  file,   // a regular file, or nothing: written through a temporary file renamed over it
+  stream,   // a character device, a pipe or a FIFO: only an output named on the command line is
+            // written there (write_named_output); any other write refuses it
+  refused,   // anything else, or a path no write may follow (see `error`)
+};
 // Where a write to a path goes: the file itself, or the name a symbolic
-// link at it gives (through a chain of links), where a regular file or
-// nothing stands; refused for anything else, and for a link the kernel's
-// rule would not follow. A new file gets `mode`; an existing one keeps its
-// own permissions, and one that does not open for writing is not replaced
+// link at it gives (through a chain of links), under the kernel's rule for
+// following a link. A new file gets `mode`; an existing one keeps its own
+// permissions, and one that does not open for writing is not replaced
 // (both taken as the write goes ahead).
 struct write_target {
   std::string path;
   mode_t mode = 0600;
-  bool refused = false;
+  target_kind kind = target_kind::file;
   int error = 0;   // why it is refused: an errno (ELOOP, EACCES ...), or 0 for a file of another kind
 };
 write_target target_of(const std::string &path, mode_t new_file_mode = 0600);
@@ -217,19 +248,26 @@ struct write_plan {
   // One of the program's own scratch files (the notes editor's undo
   // states): replaced whatever its mode, as it is the program's to write.
   bool scratch = false;
-  // When given, the errno of the step that failed (0 when the write was
-  // done, or when no errno tells why not).
-  int *error = nullptr;
+  // A document: never written into the settings folder or its TMP
+  // (write_in_settings).
+  bool outside_settings = false;
 };
 // The last number a new name beside a file takes (write_plan::new_name).
 inline constexpr int last_number_beside = 99;
-write_result write_to(const write_target &t, const text_source &text, const write_plan &plan = {});
-write_result write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
+write_outcome write_to(const write_target &t, const text_source &text, const write_plan &plan = {});
+write_outcome write_to(const write_target &t, const void *data, size_t size, const write_plan &plan = {});
 std::string folder_of(const std::string &path);   // up to and with its last '/'
 // A folder opened to write into and clear, through links.
 own_folder open_folder(const std::string &path);
 // The folder at path as a folder of the user's (see own_folder).
 own_folder open_own_folder(const std::string &path);
+
+/*=== the settings folder (settings_folder.cpp) ===*/
+
+// Whether the opened folder is the settings folder or its TMP, by device
+// and inode: a path through "..", a link or a second mount of the home
+// folder reaches them too.
+bool is_settings_folder(int folder);
 
 /*=== the save marker (save_marker.cpp) ===*/
 

@@ -275,11 +275,16 @@ std::string utc_stamp() {
 
 // Why the export is not in FILE: the errno of the step that failed where
 // there is one, else in plain words.
-const char *why_unwritten(const document_written &w) {
-  if (w.result == write_read_only) return "it is read-only";   // EACCES would hide that the user chose it
-  if (w.result == write_replaced)
-    return "another file took its name right after the export was written, and stays; the export could not be "
-           "written beside it";
+std::string why_unwritten(const document_written &w) {
+  switch (w.result) {
+    case write_read_only: return "it is read-only";   // its owner may not write it: the open's EACCES hides that
+    case write_in_settings:
+      return "it goes into the settings folder " + settings_path("") + ", which holds the program's own files";
+    case write_replaced:
+      return "another file took its name right after the export was written, and stays; the export could not be "
+             "written beside it";
+    default: break;
+  }
   if (w.error != 0) return strerror(w.error);
   switch (w.result) {
     case write_no_temporary: return "no file can be made in its folder";
@@ -301,22 +306,27 @@ bool give_export(const ical_export &e, const text_sink &put) {
 
 // To FILE through the document writer, which may ask for the text twice
 // (see write_document_file): the export is made again, with the same stamp.
+// A device or a pipe at FILE gets it directly (write_named_output). A quit
+// signal ends the export by that signal and leaves no temporary file of
+// hundreds of MB behind, as GNU sort leaves none of its own.
 int export_ics(const command_line &c) {
   const ical_export e{c.first_year, c.last_year, utc_stamp()};
   if (!writes_file(c))
     return finish_stdout(
         give_export(e, [](const void *data, size_t size) { return fwrite(data, 1, size, stdout) == size; }));
-  const document_written w = write_document_file(c.output, [&e](const text_sink &put) { return give_export(e, put); });
+  remove_temporary_at_quit_signals();
+  const document_written w = write_named_output(c.output, [&e](const text_sink &put) { return give_export(e, put); });
   if (w.result != write_done) {
-    fprintf(stderr, "kalvento: cannot write %s: %s\n", c.output.c_str(), why_unwritten(w));
+    fprintf(stderr, "kalvento: cannot write %s: %s\n", c.output.c_str(), why_unwritten(w).c_str());
     return status_failed;
   }
-  // FILE is another's, not this export: a script must not take it as done.
+  // FILE's target is another's, not this export: a script must not take it
+  // as done. The line names the target, beside which the export went.
   if (w.beside) {
     fprintf(stderr,
             "kalvento: another file took the name %s right after the export was written, and stays; the export is "
             "in %s\n",
-            c.output.c_str(), w.path.c_str());
+            w.target.c_str(), w.path.c_str());
     return status_failed;
   }
   return 0;

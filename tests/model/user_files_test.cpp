@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -3258,8 +3260,8 @@ TEST_F(UserFiles, NamesOfAnyLengthAreSaved) {
 // A document whose rename NFS made though its reply was lost, with another
 // program's file put at its name right after it: that file stays, and the
 // document is written again beside it under a name that replaces nothing,
-// numbered before its extension up to -99, which the window's console line
-// names (the writer itself says nothing). A name
+// numbered before its extension up to -99, which the window's save names
+// in a line on standard error (the writer itself says nothing). A name
 // with no room left for the number is cut short before it, between two
 // letters (Greek letters are two bytes). The rename beside may lose its
 // reply too: the document is there all the same. When no name beside is
@@ -3322,11 +3324,10 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
           return -1;
         };
       testing::internal::CaptureStdout();
-      w = write_document_file(file.string(), "ours", 4);
+      testing::internal::CaptureStderr();
+      w = save_document(file.string(), "ours", 4);
       EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-      testing::internal::CaptureStdout();
-      say_document_beside(file.string(), w);
-      console = testing::internal::GetCapturedStdout();
+      console = testing::internal::GetCapturedStderr();
       EXPECT_EQ(replaced, 1);
       EXPECT_EQ(lost, c.rename == beside_rename::reply_lost ? 1 : 0);
     }
@@ -3365,13 +3366,18 @@ namespace {
 // that gives them one at a time, as the export gives its years. `calls`
 // counts the times the writer asked for the text; with `give_up_at` the
 // source stops at that piece as one that cannot make its text; `refused`
-// says that a piece was refused (the source then stops).
+// says that a piece was refused (the source then stops, but a `careless`
+// one goes on and answers that it made its text); `meanwhile` runs before
+// piece `meanwhile_at` is given.
 struct text_in_pieces {
   bytes whole;
   std::vector<size_t> sizes;
   int calls = 0;
   int give_up_at = -1;
   bool refused = false;
+  bool careless = false;
+  int meanwhile_at = -1;
+  std::function<void()> meanwhile;
   explicit text_in_pieces(int count) {
     for (int i = 0; i < count; i++) {
       sizes.push_back(i % 7 == 0 ? 0 : static_cast<size_t>(i * 37 % 1000 + 1));
@@ -3383,10 +3389,11 @@ struct text_in_pieces {
       calls++;
       const unsigned char *p = whole.data();
       for (size_t i = 0; i < sizes.size(); p += sizes[i++]) {
+        if (static_cast<int>(i) == meanwhile_at) meanwhile();
         if (static_cast<int>(i) == give_up_at) return false;
         if (!put(p, sizes[i])) {
           refused = true;
-          return false;
+          if (!careless) return false;
         }
       }
       return true;
@@ -3425,7 +3432,8 @@ TEST_F(UserFiles, ATextInPiecesMakesTheFileTheWholeCallMakes) {
 // gives up midway, leaves the older file whole and no temporary file, and
 // hands out the errno of the step that failed: a refused rename is told
 // as refused (EPERM: another user's file in a sticky folder), not as a
-// full disk. A piece that could not be written ends the text.
+// full disk. A piece that could not be written ends the text, also for a
+// source that goes on and answers that it made its text.
 TEST_F(UserFiles, ATextInPiecesStoppedMidwayLeavesTheOlderFileAndTellsWhy) {
   const fs::path docs = home / "Documents", file = docs / "export.ics";
   const bytes older = as_bytes("the older export, with the reminders");
@@ -3436,9 +3444,11 @@ TEST_F(UserFiles, ATextInPiecesStoppedMidwayLeavesTheOlderFileAndTellsWhy) {
     write_result result;
     int error;
     bool refused;
+    bool careless = false;
   } cases[] = {
       {"no temporary file", th::write_step::open, false, false, write_no_temporary, EROFS, false},
       {"the disk full halfway", th::write_step::write, false, false, write_failed, EFBIG, true},
+      {"the disk full, the source goes on", th::write_step::write, false, false, write_failed, EFBIG, true, true},
       {"the sync fails", th::write_step::sync, false, false, write_failed, EIO, false},
       {"the rename fails", th::write_step::rename, false, false, write_failed, EIO, false},
       {"the rename refused", std::nullopt, false, true, write_failed, EPERM, false},
@@ -3451,6 +3461,7 @@ TEST_F(UserFiles, ATextInPiecesStoppedMidwayLeavesTheOlderFileAndTellsWhy) {
     write_file(file, older);
     text_in_pieces text(600);
     if (c.gives_up) text.give_up_at = 300;
+    text.careless = c.careless;
     document_written w;
     {
       const std::shared_ptr<void> stop = c.stop ? th::stop_at(*c.stop, false, text.whole.size()) : nullptr;
@@ -3547,6 +3558,202 @@ TEST_F(UserFiles, ALinkAtADocumentsNameIsFollowedWhetherOrNotItsTargetIsThere) {
       EXPECT_EQ(mode_of(home / c.target), 0640u);
     }
     EXPECT_EQ(listing(elsewhere).size(), in_elsewhere.size() + (c.target_there ? 0 : 1));
+  }
+}
+
+// Where the name is a link, another file took its target's name: the
+// document goes beside the target, in its folder and after its name, and
+// the window's line names the target. The link stays as it was.
+TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideItsLinksTarget) {
+  const fs::path docs = home / "Documents", elsewhere = home / "elsewhere", target = elsewhere / "Φεβ.2024.txt";
+  fs::create_directories(docs);
+  fs::create_directories(elsewhere);
+  fs::create_symlink(target, docs / "report.txt");
+  document_written w;
+  {
+    const th::system_call_scope calls;
+    int replaced = 0;
+    th::another_file_right_after_rename(target.filename().string(), "theirs", 1, replaced);
+    testing::internal::CaptureStderr();
+    w = save_document((docs / "report.txt").string(), "ours", 4);
+    console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(replaced, 1);
+  }
+  EXPECT_EQ(w.result, write_done);
+  EXPECT_TRUE(w.beside);
+  EXPECT_EQ(w.target, target.string());
+  EXPECT_EQ(w.path, (elsewhere / "Φεβ.2024-2.txt").string());
+  EXPECT_EQ(read_file(elsewhere / "Φεβ.2024-2.txt"), as_bytes("ours"));
+  EXPECT_EQ(read_file(target), as_bytes("theirs"));
+  EXPECT_EQ(listing(docs), std::vector<std::string>{"report.txt"});
+  EXPECT_EQ(fs::read_symlink(docs / "report.txt"), target);
+  EXPECT_EQ(console, target.string() +
+                         ": another file was put at its name right after it was saved, and stays; "
+                         "this one is in " +
+                         w.path + "\n");
+}
+
+// No document goes into the settings folder or its TMP, which hold the
+// program's own files: a name there, a link that leads there, a path
+// through "..", or through another mount of the home folder (a bind mount,
+// where the test may make one), is left alone, by the window's writer and
+// the command line's alike, with write_in_settings and nothing made or
+// changed there. A folder beside it is written as any other.
+TEST_F(UserFiles, NoDocumentGoesIntoTheSettingsFolder) {
+  const fs::path docs = home / "Documents", tmp = settings / "TMP", other_mount = home_folder.root.string() + "-mount";
+  fs::create_directories(tmp);
+  fs::create_directories(docs);
+  write_file(settings / "UserToDo.dat", as_bytes("the reminders"));
+  write_file(settings / "draftnotes.dat", as_bytes("the notes"));
+  fs::create_symlink(settings / "UserToDo.dat", docs / "reminders.ics");
+  fs::create_symlink("../.KALV_SETTINGS/draftnotes.dat", docs / "notes.ics");
+  fs::create_symlink(settings, docs / "settings");
+  fs::create_directories(other_mount);
+  const bool mounted = mount(home.c_str(), other_mount.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  const struct mount_scope {
+    const fs::path &at;
+    bool made;
+    ~mount_scope() {
+      if (made) umount2(at.c_str(), MNT_DETACH);
+      fs::remove(at);
+    }
+  } unmount{other_mount, mounted};
+  std::vector<fs::path> paths = {settings / "UserToDo.dat",
+                                 settings / "new.ics",
+                                 tmp / "undo.ics",
+                                 docs / "reminders.ics",
+                                 docs / "notes.ics",
+                                 docs / "settings" / "UserToDo.dat",
+                                 tmp / ".." / "draftnotes.dat",
+                                 docs / ".." / ".KALV_SETTINGS" / "UserToDo.dat"};
+  if (mounted) paths.push_back(other_mount / ".KALV_SETTINGS" / "UserToDo.dat");
+  else std::cout << "no bind mount could be made: another mount path is not tried\n";
+  const std::vector<std::string> in_settings = listing(settings), in_tmp = listing(tmp), in_docs = listing(docs);
+  text_in_pieces text(6);
+  for (const fs::path &path : paths) {
+    SCOPED_TRACE(path);
+    const document_written window = write_document_file(path.string(), "the export", 10);
+    const document_written command_line = write_named_output(path.string(), text.source());
+    for (const document_written &w : {window, command_line}) {
+      EXPECT_EQ(w.result, write_in_settings);
+      EXPECT_EQ(w.error, 0);
+    }
+    EXPECT_EQ(listing(settings), in_settings);
+    EXPECT_EQ(listing(tmp), in_tmp);
+    EXPECT_EQ(listing(docs), in_docs);
+    EXPECT_EQ(read_file(settings / "UserToDo.dat"), as_bytes("the reminders"));
+    EXPECT_EQ(read_file(settings / "draftnotes.dat"), as_bytes("the notes"));
+  }
+  EXPECT_EQ(text.calls, 0);
+  fs::create_directories(home / ".KALV_SETTINGS-old");
+  EXPECT_EQ(write_document_file((home / ".KALV_SETTINGS-old" / "UserToDo.dat").string(), "x", 1).result, write_done);
+}
+
+// A file named on the command line that is, or leads to, a character
+// device or a pipe gets the text directly, as `sort -o` writes one:
+// /dev/null, a FIFO with its reader, a pipe reached through /dev/fd/N,
+// whose link names no path ("pipe:[N]"), and a FIFO through a link. Nothing
+// is made beside it. A window's document there is refused, as anything
+// that is not a regular file.
+TEST_F(UserFiles, ANamedOutputThatIsADeviceOrAPipeIsWrittenDirectly) {
+  const fs::path docs = home / "Documents", fifo = docs / "fifo";
+  fs::create_directories(docs);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, docs / "link");
+  text_in_pieces text(40);   // fits in a pipe's buffer
+  ASSERT_LT(text.whole.size(), 65536u);
+  const auto read_all = [&text](int fd) {
+    bytes got(text.whole.size() + 1);
+    const ssize_t n = read(fd, got.data(), got.size());
+    got.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return got;
+  };
+  EXPECT_EQ(write_named_output("/dev/null", text.source()).result, write_done);
+  for (const fs::path &name : {fifo, docs / "link"}) {
+    SCOPED_TRACE(name);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const document_written w = write_named_output(name.string(), text.source());
+    EXPECT_EQ(w.result, write_done);
+    EXPECT_EQ(w.error, 0);
+    EXPECT_EQ(read_all(reader), text.whole);
+    close(reader);
+  }
+  int pipe_ends[2];
+  ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+  const document_written w = write_named_output("/dev/fd/" + std::to_string(pipe_ends[1]), text.source());
+  close(pipe_ends[1]);
+  EXPECT_EQ(w.result, write_done);
+  EXPECT_EQ(read_all(pipe_ends[0]), text.whole);
+  close(pipe_ends[0]);
+  EXPECT_EQ(listing(docs), (std::vector<std::string>{"fifo", "link"}));
+  for (const char *name : {"/dev/null", fifo.c_str()}) {
+    const document_written window = write_document_file(name, "x", 1);
+    EXPECT_EQ(window.result, write_refused) << name;
+    EXPECT_EQ(window.error, 0) << name;
+  }
+}
+
+// A quit signal while the command line's export is written (its handler
+// set: remove_temporary_at_quit_signals) removes the temporary file and
+// ends the process by that signal, whenever it comes: as the temporary
+// file is made (held until it is named), while the text is written, or
+// as it is renamed (held until that is done: the new file stays). The
+// older file stays whole otherwise, and nothing is left beside it. A
+// signal ignored when the handler was set (nohup) stays ignored: the write
+// goes on to its end.
+TEST_F(UserFiles, AQuitSignalDuringAnExportRemovesItsTemporaryFileAndEndsByTheSignal) {
+  const fs::path docs = home / "Documents", file = docs / "export.ics";
+  const bytes older = as_bytes("the older export");
+  enum class moment { made, written, renamed };
+  struct run {
+    int sig;
+    moment at;
+    bool ignored;
+  };
+  std::vector<run> runs;
+  for (const moment at : {moment::made, moment::written, moment::renamed})
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) runs.push_back({sig, at, false});
+  runs.push_back({SIGHUP, moment::written, true});
+  for (const run &c : runs) {
+    SCOPED_TRACE(std::string(strsignal(c.sig)) + " at moment " + std::to_string(static_cast<int>(c.at)) +
+                 (c.ignored ? ", ignored" : ""));
+    fs::remove_all(docs);
+    fs::create_directories(docs);
+    write_file(file, older);
+    text_in_pieces text(600);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (c.ignored) signal(c.sig, SIG_IGN);
+      remove_temporary_at_quit_signals();
+      const auto quit = [&] { kill(getpid(), c.sig); };
+      const th::system_call_scope calls;
+      if (c.at == moment::made)
+        th::stand_in.openat = [&](int folder, const char *name, int flags, mode_t mode) {
+          const int fd = th::real_openat(folder, name, flags, mode);
+          if ((flags & O_CREAT) && th::names_temporary(name)) quit();
+          return fd;
+        };
+      if (c.at == moment::written) {
+        text.meanwhile_at = 300;
+        text.meanwhile = quit;
+      }
+      if (c.at == moment::renamed)
+        th::stand_in.renameat = [&](int from_folder, const char *from, int to_folder, const char *to) {
+          if (th::names_temporary(from)) quit();
+          return th::real_renameat(from_folder, from, to_folder, to);
+        };
+      _exit(write_named_output(file.string(), text.source()).result == write_done ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (c.ignored) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+    }
+    EXPECT_EQ(read_file(file), c.ignored || c.at == moment::renamed ? text.whole : older);
+    EXPECT_EQ(listing(docs), std::vector<std::string>{"export.ics"});
   }
 }
 

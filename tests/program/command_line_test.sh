@@ -16,9 +16,15 @@
 # that could not be read whole: status 1, one line, FILE as it was. An
 # export that another program's file followed at its name (NFS, a rename
 # whose reply was lost): beside FILE, told on standard error, status 1. The
-# reason a FILE could not be written, from errno (a sticky folder's EPERM).
-# A link at FILE followed whether or not its target is there, but not
-# another user's link in a sticky folder, a loop or a missing folder.
+# reason a FILE could not be written, from errno (a sticky folder's EPERM,
+# another user's file), and "read-only" only for a file its owner may not
+# write. A link at FILE followed whether or not its target is there, and
+# the sticky folder's owner's link, but not another user's link in a sticky
+# folder, a loop or a missing folder. No FILE in the settings folder, by
+# any path. FILE a device or a pipe, as `sort -o` writes one: the export
+# goes there directly; `-o -` is standard output. An export stopped by
+# SIGINT, SIGTERM or SIGHUP: FILE as it was, no temporary file, and the
+# status of death by that signal.
 source "$(dirname "$0")/lib.sh"
 need_test_user
 
@@ -35,7 +41,9 @@ if ! command -v calcurse >/dev/null; then
 fi
 
 full="$work/full"
-on_exit 'umount -l "$full" 2>/dev/null'
+read_only_file="$work/cli/words/mounted.ics"
+second_home="$work/second_home"
+on_exit 'umount -l "$full" 2>/dev/null; umount -l "$read_only_file" 2>/dev/null; umount -l "$second_home" 2>/dev/null'
 
 # The folder the commands run in, the test user's.
 cli_dir="$work/cli"
@@ -440,6 +448,22 @@ check_eq "another file after the rename: nothing on standard output" "$(wc -c <"
 check_eq "another file after the rename: it stays, the whole export beside it, no temporary" \
   "$(ls -A "$lost" | tr '\n' ' ')$(cat "$lost/x.ics") $(grep -c '^BEGIN:VEVENT' "$lost/x-2.ics") $(tail -c 15 "$lost/x-2.ics" | tr -d '\r\n')" \
   "x-2.ics x.ics theirs $vevents_2027 END:VCALENDAR"
+# FILE a link: the name another file took is its target's, and the export
+# goes beside the target, which the line names.
+mkdir "$lost/target"
+printf 'theirs\n' >"$lost/theirs"
+ln -s target/x.ics "$lost/link.ics"
+chown -R -h "$tuser:" "$lost"
+lock_as_on_nfs
+extra_env+=" NFS_RENAME_REPLY_LOST=$lost/theirs"
+run_cli --ics 2027 -o lost/link.ics
+extra_env=
+check_eq "another file after the rename at a link's target: status 1, the line names the target" \
+  "$cli_status $(cat "$work/err")" \
+  "1 kalvento: another file took the name lost/target/x.ics right after the export was written, and stays; the export is in lost/target/x-2.ics"
+check_eq "... the export beside the target, nothing beside the link" \
+  "$(ls -A "$lost/target" | tr '\n' ' ')$(cat "$lost/target/x.ics") $(grep -c '^BEGIN:VEVENT' "$lost/target/x-2.ics") $(ls -A "$lost" | tr '\n' ' ')" \
+  "x-2.ics x.ics theirs $vevents_2027 link.ics target x-2.ics x.ics "
 
 #=== why FILE could not be written ===
 # The reason is the errno of the step that failed. Root's file, which anyone
@@ -455,6 +479,30 @@ check_eq "another's file in a sticky folder: status 1, the reason" "$cli_status 
 check_eq "another's file in a sticky folder: as it was, no temporary" "$(ls -A "$sticky") $(cat "$sticky/x.ics")" \
   "x.ics root's export"
 rm "$sticky/x.ics"
+# A file that does not open for writing: "read-only" only where its owner
+# may not write it; root's file in the user's own folder, and a file on a
+# read-only mount of its own, are told by errno's reason.
+words="$cli_dir/words"
+mkdir -m 755 "$words"
+for name in own root mounted; do printf 'the older export\n' >"$words/$name.ics"; done
+chown -R "$tuser:" "$words"
+chown root: "$words/root.ics"
+chmod 444 "$words/own.ics"
+chmod 644 "$words/root.ics"
+mount --bind "$read_only_file" "$read_only_file"
+mount -o remount,bind,ro "$read_only_file"
+while IFS='|' read -r name why; do
+  run_cli --ics 2027 -o "words/$name.ics"
+  check_eq "$name.ics: status 1, the reason" "$cli_status $(cat "$work/err")" \
+    "1 kalvento: cannot write words/$name.ics: $why"
+done <<'EOF'
+own|it is read-only
+root|Permission denied
+mounted|Read-only file system
+EOF
+umount -l "$read_only_file"
+check_eq "files that do not open for writing: as they were, no temporary" \
+  "$(ls -A "$words" | tr '\n' ' ')$(cat "$words"/*.ics | sort -u)" "mounted.ics own.ics root.ics the older export"
 
 #=== a link at FILE ===
 # One rule, as `sort -o` and the shell's `>` keep: the link is followed
@@ -495,6 +543,151 @@ done
 check_eq "the links and their targets as they were, nothing made" \
   "$(ls -A "$links" | tr '\n' ' ')$(cat "$links/own.ics") $(ls -A "$sticky" | tr '\n' ' ')" \
   "link.ics loop-a.ics loop-b.ics made.ics nowhere.ics own.ics the user's own planted-dangling.ics planted.ics "
+# The sticky folder's owner's link (root's, in root's folder) is followed,
+# as the kernel follows it.
+ln -s "$links/by-root.ics" "$sticky/by-root.ics"
+run_cli --ics 2027 -o "$sticky/by-root.ics"
+check_eq "root's link in root's sticky folder: status, its target made" \
+  "$cli_status $(err_lines) $(grep -c '^BEGIN:VEVENT' "$links/by-root.ics" 2>/dev/null)" "0 0 $vevents_2027"
+
+#=== no export over the settings folder's files ===
+# Whatever path leads there (a name, a link, "..", a second mount of the
+# home folder), the files of the settings folder and its TMP stay as they
+# are: one line, status 1.
+printf 'the notes\n' >"$settings/draftnotes.dat"
+mkdir -p "$settings/TMP"
+chown -R "$tuser:" "$settings"
+ln -s "$settings/UserToDo.dat" "$links/reminders.ics"
+ln -s "$settings/draftnotes.dat" "$links/notes.ics"
+chown -h "$tuser:" "$links/reminders.ics" "$links/notes.ics"
+mkdir "$second_home"
+mount --bind "$home" "$second_home"
+settings_before=$(cd "$settings" && find . -printf '%p %s %T@\n' | sort && sha256sum UserToDo.dat draftnotes.dat)
+for file in "$settings/UserToDo.dat" "$settings/draftnotes.dat" links/reminders.ics links/notes.ics \
+  "$settings/TMP/../UserToDo.dat" "$settings/TMP/new.ics" "$second_home/.KALV_SETTINGS/UserToDo.dat"; do
+  run_cli --ics 2027 -o "$file"
+  check_eq "-o $file: status 1, one line" "$cli_status $(cat "$work/err")" \
+    "1 kalvento: cannot write $file: it goes into the settings folder $settings/, which holds the program's own files"
+done
+check_eq "the settings folder as it was" \
+  "$(cd "$settings" && find . -printf '%p %s %T@\n' | sort && sha256sum UserToDo.dat draftnotes.dat)" "$settings_before"
+umount -l "$second_home"
+
+#=== -o FILE a device or a pipe, as sort -o ===
+# The export goes straight into a character device, a pipe or a FIFO at
+# FILE, or where its links lead (/dev/stdout's is /proc/self/fd/1, which
+# names a pipe by no path): nothing is made beside it. A file that the
+# shell's > made at standard output is written as any file. `-o -` is
+# standard output, never a file of that name. output_to HOW PROGRAM
+# ARGS...: PROGRAM with FILE standing for the place HOW, the export to
+# this script's standard output (or to out.ics: file, nowhere: null).
+cat >"$work/output_to" <<'EOF'
+#!/bin/bash
+how=$1
+shift
+case $how in
+  pipe) "$@" | cat; exit "${PIPESTATUS[0]}" ;;
+  terminal) exec script -qec "$(printf '%q ' "$@")" /dev/null ;;
+  file) exec "$@" >out.ics ;;
+  fd3) { "$@" 3>&1 >/dev/null; } | cat; exit "${PIPESTATUS[0]}" ;;
+  stderr) { "$@" 2>&1 >/dev/null; } | cat; exit "${PIPESTATUS[0]}" ;;
+  fifo)
+    mkfifo fifo
+    cat fifo &
+    "$@"
+    status=$?
+    : 1<>fifo   # a reader still waiting for a writer ends
+    wait
+    rm fifo
+    exit "$status" ;;
+  *) exec "$@" ;;
+esac
+EOF
+chmod 755 "$work/output_to"
+in_cli_dir=$(ls -A "$cli_dir")
+while IFS='|' read -r how file; do
+  program="$work/output_to" run_cli "$how" "$program_dir/kalvento" --ics 2027 -o "$file"
+  export_in="$work/out" want=$vevents_2027
+  if [ "$how" = file ]; then export_in="$cli_dir/out.ics"; fi
+  if [ "$how" = null ]; then want=0; fi
+  check_eq "-o $file ($how): status, standard error, the export" \
+    "$cli_status $(err_lines) $(grep -c '^BEGIN:VEVENT' "$export_in" 2>/dev/null)" "0 0 $want"
+  rm -f "$cli_dir/out.ics"
+  check_eq "-o $file ($how): nothing else made" "$(ls -A "$cli_dir")" "$in_cli_dir"
+done <<'EOF'
+pipe|/dev/stdout
+terminal|/dev/stdout
+file|/dev/stdout
+fd3|/dev/fd/3
+stderr|/dev/stderr
+fifo|fifo
+null|/dev/null
+-|-
+EOF
+
+#=== an export stopped by a signal ===
+# The export held at its first write into its temporary file (moments.c),
+# and a signal sent to its process group, as a terminal's Ctrl-C sends
+# SIGINT: the temporary file goes, FILE stays as it was, and the process
+# ends by that signal, which the shell tells as 128+N. A SIGHUP ignored
+# when the export started (nohup) stays ignored: let go, it ends its work.
+# start_cli [ignore SIG] ARGS...: run_cli's program in the background, in
+# a process group of its own (setsid), with SIGINT at its default (a
+# script's background job starts with it ignored); prog_pid for wait_exit.
+start_cli() {
+  local ignored=
+  if [ "$1" = ignore ]; then
+    ignored=$2
+    shift 2
+  fi
+  : >"$work/out"
+  : >"$work/err"
+  chmod 666 "$work/out" "$work/err"
+  (
+    cd "$cli_dir"
+    if [ -n "$ignored" ]; then trap '' "$ignored"; fi
+    exec setsid setpriv --reuid="$tuser" --regid="$tuser" --init-groups \
+      env -i --default-signal=INT LANG=C.UTF-8 PATH=/usr/bin:/bin \
+      ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+      ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${extra_env:-} "$program_dir/kalvento" "$@" \
+      </dev/null >"$work/out" 2>"$work/err" 9>&-
+  ) &
+  prog_pid=$!
+}
+# held: waits until the export is held in its first write. The FIFOs are
+# opened for reading and writing, which waits for no other end: a program
+# that never comes to the hold leaves a check failed, not a test hung.
+held() {
+  local line=
+  read -r -t "$(patience 20)" line <>"$moments/temporary/held" || true
+  check_eq "the export held at its first write into its temporary file" "$line" held
+}
+stopped="$cli_dir/stopped"
+mkdir -m 755 "$stopped"
+printf 'the older export\n' >"$stopped/x.ics"
+chown -R "$tuser:" "$stopped"
+at_moments
+extra_env+=" KALV_TEST_HOLD_TEMPORARY=$moments/temporary"
+mkdir -m 777 "$moments/temporary"
+mkfifo -m 666 "$moments/temporary/held" "$moments/temporary/release"
+for sig in INT TERM HUP; do
+  start_cli --ics 2027 -o stopped/x.ics
+  held
+  kill -s "$sig" -- "-$prog_pid" 2>/dev/null || true   # (a program never held has ended)
+  wait_exit
+  check_eq "SIG$sig during the export: the status of death by it, nothing said" \
+    "$exit_status $(err_lines)" "$((128 + $(kill -l "$sig"))) 0"
+  check_eq "SIG$sig during the export: FILE as it was, no temporary file" \
+    "$(ls -A "$stopped") $(cat "$stopped/x.ics")" "x.ics the older export"
+done
+start_cli ignore HUP --ics 2027 -o stopped/x.ics
+held
+kill -s HUP -- "-$prog_pid" 2>/dev/null || true
+echo go 1<>"$moments/temporary/release"
+wait_exit
+extra_env=
+check_eq "SIGHUP ignored before the export: status 0, the export in FILE alone" \
+  "$exit_status $(err_lines) $(ls -A "$stopped") $(grep -c '^BEGIN:VEVENT' "$stopped/x.ics")" "0 0 x.ics $vevents_2027"
 
 #=== beside a running window ===
 start_x

@@ -30,7 +30,13 @@
  * flock: with KALV_TEST_TERM_AT_HELD_LOCK naming a file, the first try that
  * finds a lock held by another (EWOULDBLOCK) while that file exists raises
  * SIGTERM after it: a save that meets another run's live save marker gets
- * a quit signal as it begins to wait for that save. */
+ * a quit signal as it begins to wait for that save.
+ *
+ * write: with KALV_TEST_HOLD_TEMPORARY naming a folder that holds the FIFO
+ * "held", the first write to a temporary file of the program's writer (a
+ * name that holds ".kalv-tmp-") is held before it is made, as poll's
+ * above: the test sends its signals to an export whose temporary file is
+ * made and named, its text under way. */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -41,6 +47,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/file.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -175,4 +182,30 @@ int flock(int fd, int operation) {
     errno = saved;
   }
   return result;
+}
+
+/* Whether fd is open on a temporary file of the program's writer. */
+static int on_temporary(int fd) {
+  char link[64], name[PATH_MAX];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, name, sizeof name - 1);
+  if (n <= 0) return 0;
+  name[n] = '\0';
+  return strstr(name, ".kalv-tmp-") != NULL;
+}
+
+ssize_t write(int fd, const void *data, size_t size) {
+  static ssize_t (*real_write)(int, const void *, size_t);
+  static int held;
+  if (!real_write) real_write = (ssize_t(*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
+  if (!real_write) {
+    errno = ENOSYS;
+    return -1;
+  }
+  const char *folder = getenv("KALV_TEST_HOLD_TEMPORARY");
+  if (!held && folder && on_temporary(fd)) {
+    held = 1; /* before the hold, whose own write comes here too */
+    hold(folder);
+  }
+  return real_write(fd, data, size);
 }
