@@ -387,4 +387,33 @@ TEST_F(IcalExport, TextsWithoutSpacesAtTheirEnds) {
   EXPECT_EQ(find(events, "reminder-feast00-1-2027@kalvento")->p.at("DESCRIPTION"), "Γιορτή");
 }
 
+// A record that no use may trust (model's reminder_record_sound) is left
+// out of the file and out of its place's count: a usable reminder after it
+// on the same day keeps the UID it has without it, as a fixed yearly event
+// and as a per-year one.
+TEST_F(IcalExport, UnusableRecordsShiftNoUid) {
+  const struct {
+    const char *what;
+    void (*spoil)(reminder_record &);
+  } faults[] = {
+      {"kind", [](reminder_record &r) { r.reminder_kind = 7; }},
+      {"notice", [](reminder_record &r) { r.notice_days = 200; }},
+      {"first year", [](reminder_record &r) { r.first_year = 1999; }},
+      {"text without end", [](reminder_record &r) { memset(r.text, 'x' - 'a' + 69, sizeof r.text); }},
+  };
+  for (const auto &f : faults) {
+    ar_per = 0;
+    f.spoil(fx::reminder(fixed_date_reminder, 0, dm(3, 5), 2020, 0, "Χαλασμένη"));
+    fx::reminder(fixed_date_reminder, 0, dm(3, 5), 2020, 0, "Σωστή");
+    f.spoil(fx::reminder(fixed_date_reminder, 0, dm(29, 2), 2020, 0, "Χαλασμένη"));
+    fx::reminder(fixed_date_reminder, 0, dm(29, 2), 2020, 0, "Δίσεκτη");
+    std::map<std::string, std::string> uids;   // summary -> UID
+    for (const parsed_event &e : parse(whole_export(2028, 2028, "20280101T000000Z")))
+      if (e.p.at("CATEGORIES") == ical_reminders_category) uids[e.p.at("SUMMARY")] = e.p.at("UID");
+    EXPECT_EQ(uids, (std::map<std::string, std::string>{{"Σωστή", "reminder-0503-1@kalvento"},
+                                                        {"Δίσεκτη", "reminder-0229-1-2028@kalvento"}}))
+        << f.what;
+  }
+}
+
 }   // namespace
