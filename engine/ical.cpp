@@ -71,6 +71,22 @@ void write_event(std::string &out, const event &e, const std::string &stamp) {
   out += "END:VEVENT\r\n";
 }
 
+// A text without the spaces at its ends. A few rows of the tables end in
+// one (world days of 24 January, 11 February and 11 March), unseen in the
+// window, but a calendar drops it on its round trip, and its copy of the
+// event no longer matches the file. Only the export trims: the window and
+// the tables keep their texts.
+std::string trimmed(std::string text) {
+  const size_t last = text.find_last_not_of(" \t");
+  text.erase(last == std::string::npos ? 0 : last + 1);
+  text.erase(0, text.find_first_not_of(" \t"));
+  return text;
+}
+
+void trim_each(std::vector<std::string> &texts) {
+  for (std::string &text : texts) text = trimmed(std::move(text));
+}
+
 std::string joined(const std::vector<std::string> &items, const char *between) {
   std::string out;
   for (const std::string &item : items) {
@@ -82,7 +98,11 @@ std::string joined(const std::vector<std::string> &items, const char *between) {
 
 // The three events of a day that has anything of their kind.
 void day_events(std::string &out, const ical_export &e, const selected_date &sel, civil_date d) {
-  const day_items items = day_items_on(make_day_month(d.day, d.month), sel);
+  day_items items = day_items_on(make_day_month(d.day, d.month), sel);
+  // Each item, before they are joined: a name's space would stand before its comma.
+  trim_each(items.feasts);
+  for (std::vector<std::string> &names : items.names) trim_each(names);
+  trim_each(items.world_days);
   const std::string day = date_value(d);
   if (!items.feasts.empty())
     write_event(out,
@@ -128,10 +148,10 @@ std::string reminder_place(const reminder_record &r) {
 
 event reminder_event(const reminder_record &r, std::string uid, civil_date start) {
   std::string description;
-  if (r.reminder_kind != fixed_date_reminder) description = row_utf8(r.feast_name, sizeof r.feast_name);
+  if (r.reminder_kind != fixed_date_reminder) description = trimmed(row_utf8(r.feast_name, sizeof r.feast_name));
   return {std::move(uid),
           start,
-          row_utf8(r.text, sizeof r.text),
+          trimmed(row_utf8(r.text, sizeof r.text)),
           std::move(description),
           ical_reminders_category,
           one_yearly_event(r),

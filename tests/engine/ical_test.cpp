@@ -1,9 +1,10 @@
 // The iCalendar export: escaped text, lines folded at 75 octets on UTF-8
 // boundaries, and the events of a span on the real tables: days and their
 // ends, UIDs that stay the same, the reminders as yearly or per-year events
-// with their alarms.
+// with their alarms, texts without spaces at their ends.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -332,6 +333,86 @@ TEST_F(IcalExport, ReminderUidsSurviveEditsOfTheirText) {
     for (const std::vector<std::string> *ids : {&before, &after})
       EXPECT_EQ(std::set<std::string>(ids->begin(), ids->end()).size(), ids->size()) << c.what << ": a UID twice";
     for (auto [b, a] : c.same) EXPECT_EQ(after[a], before[b]) << c.what << ": event " << b;
+  }
+}
+
+// No text of the file begins or ends with a space: a calendar drops it on
+// its round trip, and the event would no longer match its copy. Every text
+// value of a span of the real tables (and of reminders typed with spaces
+// around) is taken apart where the export joins its items (the lines of a
+// description, the names of a summary), and the rows known to end in a space
+// are named.
+TEST_F(IcalExport, TextsWithoutSpacesAtTheirEnds) {
+  const movable_dates y2027 = movable_year(2027);
+  fx::reminder(fixed_date_reminder, 0, dm(3, 5), 2020, 2, " Γενέθλια Νίκου ");
+  fx::text(fx::reminder(movable_feast_reminder, 0, y2027.feast[0], 2027, 1, "Κινητή  ").feast_name,
+           sizeof pers[0].feast_name, " Γιορτή ");
+
+  const std::vector<parsed_event> events = parse(whole_export(2027, 2028, "20270101T000000Z"));
+  ASSERT_GT(events.size(), 1900u);
+  // The items the export joins: the lines of a description, the names of a
+  // summary (the space after each comma is the join's).
+  auto items = [](std::string value) {
+    for (size_t i; (i = value.find("\\, ")) != std::string::npos;) value.replace(i, 3, "\\n");
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = value.find("\\n", start)) != std::string::npos; start = end + 2)
+      out.push_back(value.substr(start, end - start));
+    out.push_back(value.substr(start));
+    return out;
+  };
+  for (const parsed_event &e : events)
+    for (const std::map<std::string, std::string> *properties : {&e.p, &e.alarm})
+      for (const auto &[name, value] : *properties)
+        for (const std::string &item : items(value))
+          EXPECT_TRUE(item.empty() || (item.front() != ' ' && item.back() != ' '))
+              << e.p.at("UID") << " " << name << ": [" << value << "]";
+
+  const struct {
+    const char *uid, *summary;
+  } known[] = {
+      {"20270124-worlddays@kalvento", "Διεθνής Ημέρα για την Εκπαίδευση"},
+      {"20270311-worlddays@kalvento", "Ημέρα Μνήμης για τα θύματα της τρομοκρατίας στην Ευρώπη"},
+      {"reminder-0503-1@kalvento", "Γενέθλια Νίκου"},
+      {"reminder-feast00-1-2027@kalvento", "Κινητή"},
+  };
+  for (const auto &k : known) {
+    const parsed_event *e = find(events, k.uid);
+    ASSERT_NE(e, nullptr) << k.uid;
+    EXPECT_EQ(e->p.at("SUMMARY"), k.summary) << k.uid;
+    if (e->has_alarm) {
+      EXPECT_EQ(e->alarm.at("DESCRIPTION"), k.summary) << k.uid;
+    }
+  }
+  EXPECT_EQ(find(events, "reminder-feast00-1-2027@kalvento")->p.at("DESCRIPTION"), "Γιορτή");
+}
+
+// A record that no use may trust (model's reminder_record_sound) is left
+// out of the file and out of its place's count: a usable reminder after it
+// on the same day keeps the UID it has without it, as a fixed yearly event
+// and as a per-year one.
+TEST_F(IcalExport, UnusableRecordsShiftNoUid) {
+  const struct {
+    const char *what;
+    void (*spoil)(reminder_record &);
+  } faults[] = {
+      {"kind", [](reminder_record &r) { r.reminder_kind = 7; }},
+      {"notice", [](reminder_record &r) { r.notice_days = 200; }},
+      {"first year", [](reminder_record &r) { r.first_year = 1999; }},
+      {"text without end", [](reminder_record &r) { memset(r.text, 'x' - 'a' + 69, sizeof r.text); }},
+  };
+  for (const auto &f : faults) {
+    ar_per = 0;
+    f.spoil(fx::reminder(fixed_date_reminder, 0, dm(3, 5), 2020, 0, "Χαλασμένη"));
+    fx::reminder(fixed_date_reminder, 0, dm(3, 5), 2020, 0, "Σωστή");
+    f.spoil(fx::reminder(fixed_date_reminder, 0, dm(29, 2), 2020, 0, "Χαλασμένη"));
+    fx::reminder(fixed_date_reminder, 0, dm(29, 2), 2020, 0, "Δίσεκτη");
+    std::map<std::string, std::string> uids;   // summary -> UID
+    for (const parsed_event &e : parse(whole_export(2028, 2028, "20280101T000000Z")))
+      if (e.p.at("CATEGORIES") == ical_reminders_category) uids[e.p.at("SUMMARY")] = e.p.at("UID");
+    EXPECT_EQ(uids, (std::map<std::string, std::string>{{"Σωστή", "reminder-0503-1@kalvento"},
+                                                        {"Δίσεκτη", "reminder-0229-1-2028@kalvento"}}))
+        << f.what;
   }
 }
 

@@ -101,6 +101,8 @@ check_eq "--help: status" "$cli_status" 0
 for want in "Usage: kalvento" "Χρήση: kalvento" "--ics [YEAR|YEAR-YEAR] [-o FILE]" "--day [YYYY-MM-DD]" "--help" "--version"; do
   check_eq "--help tells [$want]" "$(grep -cF -- "$want" "$work/out")" 1
 done
+check_eq "--help tells -o's other forms and '-' in English and Greek" \
+  "$(grep -cF -- "-oFILE, --output FILE" "$work/out") $(grep -cF -- "'-'" "$work/out")" "2 2"
 check_eq "--help: nothing on standard error" "$(err_lines)" 0
 run_cli --version
 check_eq "--version" "$(cat "$work/out") $cli_status" \
