@@ -241,7 +241,7 @@ int load_for_commands(const command_line &c, bool &reminders_lost) {
   set_menu_captions();
   if (!load_calendar_tables()) return status_failed;
   build_world_day_table();
-  if (!probe_user_folders(stderr)) return status_failed;
+  if (!probe_user_folders()) return status_failed;
   const reminders_taken taken = read_reminders_only();
   reminders_lost = taken != reminders_taken::whole;
   const std::string unwritten = writes_file(c) ? c.output + " is not written" : "";

@@ -275,9 +275,9 @@ copy_program() {
 }
 # The program folder the tests run: a copy in the work folder.
 program_dir="$work/program"
-# too_small WIDTH HEIGHT: what the program prints on a display of that size,
-# too small for its window, where no box can show: its line, and the box's
-# text.
+# too_small WIDTH HEIGHT: what the program prints on standard error on a
+# display of that size, too small for its window, where no box can show:
+# its line, and the box's text.
 too_small() {
   printf '%s\n' "Screen Resolution Very Small - Exit " \
     "Η οθόνη είναι πολύ μικρή για το Ημερολόγιο & Εορτολόγιο Kalvento." \
@@ -532,14 +532,14 @@ fonts_file_a_folder() {
 }
 # check_fonts_beside WHAT: after a run that lost its display with the names
 # font picked, the font in the copy beside that folder, and the box about
-# the copy said on standard output: the file's path and where its changes
+# the copy said on standard error: the file's path and where its changes
 # went.
 check_fonts_beside() {
   local copy
   copy=$(session_copies UserFonts.dat)
   check_eq "$1: the names font beside the folder" "$(file_bytes "$settings/$copy" 2>/dev/null)" "$fonts_names_42"
-  check_eq "$1: the box's path on the console" "$(grep -cx "$settings/UserFonts.dat" "$work/out" || true)" 1
-  check_eq "$1: the box's second text on the console" "$(grep -cx "Αλλαγές: $copy" "$work/out" || true)" 1
+  check_eq "$1: the box's path on the console" "$(grep -cx "$settings/UserFonts.dat" "$work/err" || true)" 1
+  check_eq "$1: the box's second text on the console" "$(grep -cx "Αλλαγές: $copy" "$work/err" || true)" 1
 }
 
 # shot NAME: with KALV_SCREENSHOT=PREFIX set, a picture of the screen saved
