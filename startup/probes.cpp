@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include "dialogs/dialogs.h"
 #include "model/program.h"
+#include "model/text.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ home_owner home_of_effective_user(char *home, size_t size, uid_t euid) {
   if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return home_owner::none;
   char own[sizeof user_path];
   if (!folder_with_slash(pw->pw_dir, own, sizeof own)) return home_owner::too_long;
-  console_error("The folder %s belongs to another user: the settings are kept in %s\n", home, own);
+  console_error("The folder %s belongs to another user: the settings are kept in %s\n",
+                console_quoted(home, quoting::when_escaped).c_str(),
+                console_quoted(own, quoting::when_escaped).c_str());
   snprintf(home, size, "%s", own);
   return home_owner::switched;
 }

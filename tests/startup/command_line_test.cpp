@@ -109,6 +109,15 @@ TEST(CommandLine, UsageErrorsAndTheirLines) {
       {{"--day", "1999-12-31"}, "kalvento: the date 1999-12-31 is outside the years 2000-2500", false},
       {{"--day", "2027-2-3"}, "kalvento: '2027-2-3' is not a date (YYYY-MM-DD)", false},
       {{"--day", "2027-02-03x"}, "kalvento: '2027-02-03x' is not a date (YYYY-MM-DD)", false},
+      // What the user typed is quoted, as ls and date quote it: no byte of
+      // it reaches the terminal as a command, and the line stays one line.
+      {{"--x\x1b]0;PWNED\a"}, R"(kalvento: unrecognized option '--x\033]0;PWNED\a')", true},
+      {{"-\x1b"}, R"(kalvento: invalid option -- '\033')", true},
+      {{"-α"}, R"(kalvento: invalid option -- '\316')", true},   // getopt reads a byte at a time
+      {{"--ics", "2027", "\302\23331m"}, R"(kalvento: extra operand '\302\23331m')", true},   // C1's CSI
+      {{"Καλή\nχρονιά"}, R"(kalvento: extra operand 'Καλή\nχρονιά')", true},
+      {{"--ics", "2027\r"}, R"(kalvento: '2027\r' is not a year or a span of years (YEAR-YEAR))", false},
+      {{"--day=\x1b[2J\xff"}, R"(kalvento: '\033[2J\377' is not a date (YYYY-MM-DD))", false},
   };
   for (auto &c : cases) {
     const command_line got = parsed(c.args);
