@@ -262,12 +262,19 @@ int load_for_commands(const command_line &c, bool &reminders_lost) {
 
 bool put_out(const std::string &text) { return fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 
+// The command's last write, checked as GNU's close_stdout checks it: a
+// write that failed, the flush of what is left, and the close, where NFS
+// tells of a write that failed on the server. Standard output is not used
+// again. A close that finds no descriptor (EBADF) with nothing left to
+// write is no fault: standard output was closed, and not written to.
 int finish_stdout(bool written) {
-  if (fflush(stdout) != 0 || !written || ferror(stdout)) {
-    fprintf(stderr, "kalvento: standard output: %s\n", strerror(errno ? errno : EIO));
-    return status_failed;
-  }
-  return 0;
+  int error = 0;
+  if (fflush(stdout) != 0 || !written || ferror(stdout)) error = errno ? errno : EIO;
+  errno = 0;
+  if (fclose(stdout) != 0 && error == 0 && errno != EBADF) error = errno ? errno : EIO;
+  if (error == 0) return 0;
+  fprintf(stderr, "kalvento: standard output: %s\n", strerror(error));
+  return status_failed;
 }
 
 std::string utc_stamp() {

@@ -159,6 +159,17 @@ for how in "full|No space left on device" "closed|Bad file descriptor"; do
       "$cli_status $(cat "$work/err")" "1 kalvento: standard output: ${how#*|}"
   done
 done
+# NFS tells at the close of a write the server refused (nfs_flock.c): the
+# close of standard output is the command's last write, and it is checked.
+lock_as_on_nfs
+extra_env+=" NFS_CLOSE_FAILS=1"
+for args in --version --help "--day 2027-05-03" "--ics 2027"; do
+  # shellcheck disable=SC2086
+  run_cli $args
+  check_eq "'$args', standard output failing at its close: status 1, one line" \
+    "$cli_status $(cat "$work/err")" "1 kalvento: standard output: Input/output error"
+done
+extra_env=
 # What the user typed is quoted in the lines, as ls and date quote it: no
 # byte of it reaches the terminal (a title set, the screen cleared), and
 # the line stays one line. quoted WHAT WANT ARGS...: status and the first
