@@ -193,6 +193,10 @@ rm "$work/$odd/GrUni.txt"
 program="$work/$odd/kalvento" quoted "a path of the program folder's" \
   "1 kalvento: cannot read '$work/odd\\033[2Jfolder/GrUni.txt'" --day 2027-05-03
 rm -rf "${work:?}/$odd"
+# A user's POSIXLY_CORRECT changes nothing: the value before its option.
+extra_env="POSIXLY_CORRECT=1" run_cli 2027-05-03 --day
+check_eq "POSIXLY_CORRECT, '2027-05-03 --day': status, the day" "$cli_status $(head -1 "$work/out")" \
+  "0 Δευτέρα , 03-05-2027"
 # A fault of the options' form: the line and the hint, status 2, nothing done.
 run_cli --ics 2027 -o x.ics extra
 check_eq "'--ics 2027 -o x.ics extra': status 2, the line and the hint, no file" \
