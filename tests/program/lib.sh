@@ -244,6 +244,10 @@ trap 'end_of_script $?' EXIT
 
 # Whether the build folder was built with the sanitizers (KALV_SANITIZE).
 sanitized_build() { grep -q '^KALV_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; }
+# The leak checker's list of the suppressions it used, which it prints at
+# the program's exit, is no line of the program's: the tests read its
+# standard error. A leak is still told, and fails the run.
+if [ -n "${LSAN_OPTIONS:-}" ]; then LSAN_OPTIONS+=":print_suppressions=0"; fi
 
 #=== test user ===
 # The tests need root (to act as the test user). The program finds its user
