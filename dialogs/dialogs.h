@@ -31,7 +31,7 @@ char *sfalmata();   // loads path_name + "Errors.inp"; NULL after a console line
 // and up to two UTF-8 caller texts ('\n' breaks a line, NULL = none). Waits for
 // a click on OK or Return and leaves the screen as it found it. A quit
 // request closes it (or keeps it from opening); its texts then go to
-// standard output.
+// standard error.
 void information(int msg_no, const char *text1, const char *text2);
 // information(in_user_language(m), text1, text2): message m in the user's language.
 void information(msg m, const char *text1, const char *text2);

@@ -140,8 +140,7 @@ void field_copy(field_engine &e) {
   for (int k = e.sel_first; k <= e.sel_last; k++) bytes += e.text[k] >= MY_GREEK_FIRST ? 2 : 1;   // Greek: two bytes
   block_ptr buf(static_cast<unsigned char *>(block_alloc(static_cast<size_t>(bytes) + 1)));
   if (!buf) {
-    puts("Out of Memory ");
-    fflush(stdout);
+    console_error("Out of Memory \n");
     return;
   }
   // A field holds only glyphs 0..163, so the byte count of the selection is

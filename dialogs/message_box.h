@@ -35,12 +35,12 @@ void box_title_lines(int X, int Y, int c);
 
 // The common start of the 400 x 300 boxes (`information`, `alert`) of
 // catalogue message msg_no. Without a window the caller texts go to
-// standard output; with the X display lost (nothing can be shown) the
+// standard error; with the X display lost (nothing can be shown) the
 // message's text and the caller texts do, and `quit` is set. Then the entry
 // wait, the screen save and the two converted caller texts; without memory
-// for them oom_line goes to standard output. Once a quit has been requested
+// for them oom_line goes to standard error. Once a quit has been requested
 // the box is not shown either (`quit` is set, the texts go to standard
-// output): the program is on its way out, and a box would hold it back. In
+// error): the program is on its way out, and a box would hold it back. In
 // all these cases the result is false and nothing is drawn. Otherwise X, Y
 // centre the box in `info` and the screen under it is saved.
 struct box_start {
@@ -55,7 +55,7 @@ bool box_open(box_start &box, int msg_no, const char *text1, const char *text2, 
 void box_close(const box_start &box);
 
 // A quit request met by a box: it closes as its cancel (or does not open),
-// and its texts go to standard output, since nobody may have read them.
+// and its texts go to standard error, since nobody may have read them.
 void box_quit(const char *text1, const char *text2);
 // The pointer position an event carries (motion, button press or release);
 // false for every other event.

@@ -37,8 +37,7 @@ char *sfalmata() {
   const std::string path = program_path("Errors.inp");
   file_ptr f(fopen(path.c_str(), "rb"));
   auto fail = [&path](const char *what) {   // the console line of a failure
-    printf("%s ( %s ) \n", what, path.c_str());
-    fflush(stdout);
+    console_error("%s ( %s ) \n", what, path.c_str());
     return nullptr;
   };
   if (!f) return fail("Missing File");
@@ -51,8 +50,7 @@ char *sfalmata() {
     return fail("Bad File");
   malloc_ptr<char> text(static_cast<char *>(block_alloc(n)));
   if (!text) {
-    puts("Error Alerts Reading - Out of memory !! ");
-    fflush(stdout);
+    console_error("Error Alerts Reading - Out of memory !! \n");
     return nullptr;
   }
   size_t got = fread(text.get(), 1, n, f.get());
@@ -222,7 +220,7 @@ void box_title_lines(int X, int Y, int c) {
 namespace {
 
 // A box that nothing can show: the catalogue's text, then the caller's, on
-// standard output.
+// standard error.
 void box_on_console(int msg_no, const char *text1, const char *text2) {
   const int start = catalogue_entry(msg_no);
   if (start >= 0) {
@@ -235,7 +233,7 @@ void box_on_console(int msg_no, const char *text1, const char *text2) {
     entry.push_back(MY_END);
     std::string line(entry.size() * 2 + 1, '\0');
     mytext_tonorm(entry.data(), line.data(), static_cast<int>(line.size()) - 1);
-    puts(line.c_str());
+    console_error("%s\n", line.c_str());
   }
   print_message(msg_no, text1, text2);
 }
@@ -262,8 +260,7 @@ bool box_open(box_start &box, int msg_no, const char *text1, const char *text2, 
   if (box.save) box.t1 = convert_box_text(text1);
   if (box.save && box.t1.ok) box.t2 = convert_box_text(text2);
   if (!box.save || !box.t1.ok || !box.t2.ok) {
-    puts(oom_line);
-    fflush(stdout);
+    console_error("%s\n", oom_line);
     return false;
   }
   box.X = static_cast<uint16_t>((info.right - info.left - 399) / 2);
@@ -357,7 +354,7 @@ void information(int msg_no, const char *text1, const char *text2) {
   const int X = box.X, Y = box.Y;
 
   // The icon loader reports a missing icon through this very box: while the
-  // box loads its own, such a report goes to standard output instead.
+  // box loads its own, such a report goes to standard error instead.
   icon_ptr emblem, ok_sign;
   {
     const message_box_opening opening;

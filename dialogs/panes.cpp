@@ -130,8 +130,7 @@ int run_pane(mytext *text, uint16_t first, int16_t x1, int16_t y1, int16_t x2, i
   const wrap_metrics wm = wrap_metrics_of(gouv);
   pane_setup(p, x1, y1, x2, y2, wm.height, wm.widest, 6);
   if (!pane_save_bar_place(p)) {
-    printf("Memory Problem");
-    fflush(stdout);
+    console_error("Memory Problem");
     return 1;
   }
 

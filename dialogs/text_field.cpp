@@ -364,8 +364,7 @@ bool field_start(field_engine &e, mytext *text, int x1, int y1, int x2, int y2, 
   if (maxlen < 1) return false;
   e.strip.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, 1, e.maxh - 1))));
   if (!e.strip) {
-    fputs(leaves ? "Out of Memory \n" : "Out of memory", stdout);
-    fflush(stdout);
+    console_error("%s", leaves ? "Out of Memory \n" : "Out of memory");
     return false;
   }
   e.text = text;

@@ -489,8 +489,7 @@ notes_end notes_right_press(notes_session &s, int x, int y) {
   m.under.reset(
       static_cast<unsigned char *>(block_alloc(imagesize(m.X - 1, m.Y - 1, m.X + MENU_W, m.Y + CAPTION_BOTTOM))));
   if (!m.under) {
-    fputs("Memory Problem ", stdout);
-    fflush(stdout);
+    console_error("Memory Problem ");
     hide_cursor(s);
     paint_cursor_glyph(s, bkxr);
     return notes_end::stay;

@@ -43,11 +43,6 @@ constexpr size_t SAVE_ANSWER_MAX = sizeof notes_kept_state::savefile - 5;   // 5
 // The longest path Insert opens (longer ones cannot be opened anyway).
 constexpr size_t OPEN_ANSWER_MAX = PATH_MAX;
 
-void console(const char *line) {
-  fputs(line, stdout);
-  fflush(stdout);
-}
-
 void forget_document() { notes_kept.savefile[0] = 0; }
 
 // A path savefile cannot hold whole is not kept: cut, it would name
@@ -106,7 +101,7 @@ bool plain_text_bytes(const notes_session &s, block_ptr &out, size_t &size) {
   const int budget = 2 * ar;   // a Greek letter takes two bytes, everything else at most one
   out.reset(static_cast<unsigned char *>(block_alloc(static_cast<size_t>(budget) + 1)));
   if (!out) {
-    console(NO_MEMORY_SAVE);
+    console_error("%s", NO_MEMORY_SAVE);
     return false;
   }
   s.text[ar] = MY_END;
@@ -219,7 +214,7 @@ bool write_document(const notes_session &s, document_kind kind) {
   if (written.beside) {
     report_message(msg::document_replaced, path.c_str(), nullptr);
   } else {
-    console(DISK_ERROR);
+    console_error("%s", DISK_ERROR);
     report_message(msg::file_failed, path.c_str(), nullptr);
   }
   forget_document();
@@ -293,7 +288,7 @@ bool insert_file(notes_session &s, const std::string &path) {
     const size_t wanted = 2 * static_cast<size_t>(room) + 2;
     bytes.reset(static_cast<unsigned char *>(block_alloc(wanted)));
     if (!bytes) {
-      console(NO_MEMORY_INSERT);
+      console_error("%s", NO_MEMORY_INSERT);
       return false;
     }
     rewind(f.get());
@@ -304,6 +299,6 @@ bool insert_file(notes_session &s, const std::string &path) {
     return document ? read_inp_body(f.get(), dst, space) : read_utf8_text(bytes.get(), size, dst, space);
   });
   anchor_stored_text(s, stored);
-  if (ferror(f.get())) console(DISK_ERROR);   // what was read so far stays in
+  if (ferror(f.get())) console_error("%s", DISK_ERROR);   // what was read so far stays in
   return true;
 }

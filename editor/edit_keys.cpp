@@ -100,8 +100,7 @@ void copy_block(notes_session &s) {
   for (int i = b.first; i <= b.last; i++) bytes += s.text[i] >= MY_GREEK_FIRST && s.text[i] <= MY_GREEK_LAST ? 2 : 1;
   block_ptr utf8(static_cast<unsigned char *>(block_alloc(static_cast<size_t>(bytes) + 1)));
   if (!utf8) {
-    fputs("Out of Memory ", stdout);
-    fflush(stdout);
+    console_error("Out of Memory ");
     return;
   }
   // The byte count is exactly the budget that ends the conversion after the

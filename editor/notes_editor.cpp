@@ -63,11 +63,6 @@ block_ptr screen_area(int x1, int y1, int x2, int y2) {
   return save;
 }
 
-void out_of_memory(const char *line) {
-  fputs(line, stdout);
-  fflush(stdout);
-}
-
 /*=== the text on entry ===*/
 
 // Ends the text at its 255, after maxchars glyphs, or at the first byte that
@@ -213,7 +208,7 @@ bool open_toolbar(notes_session &s) {
   s.resize_save = screen_area(tx + 182, ty + 4, tx + 223, ty + 30);
   s.scroll_save = screen_area(s.R + 2, s.T + 20, s.R + 12, s.B - 1);
   if (s.toolbar_save && s.close_save && s.resize_save && s.scroll_save) return true;
-  out_of_memory(s.toolbar_save && s.close_save && s.resize_save ? "Memory Problem" : "Out of memory");
+  console_error("%s", s.toolbar_save && s.close_save && s.resize_save ? "Memory Problem" : "Out of memory");
   if (s.toolbar_save) putimage(tx, ty, s.toolbar_save.get(), COPY_PUT);
   putimage(s.L, s.T, s.screen_save.get(), COPY_PUT);
   refresh();
@@ -361,7 +356,7 @@ bool notes_open(notes_session &s, mytext *text, int *x1, int *y1, int *x2, int *
   s.screen_save = screen_area(s.L, s.T, s.R, s.B);
   s.cursor_save.reset(static_cast<unsigned char *>(block_alloc(imagesize(0, 0, 1, s.line_hei - 1))));
   if (!s.screen_save || !s.cursor_save) {
-    out_of_memory("Out of memory");
+    console_error("Out of memory");
     return false;
   }
   draw_title_bar(s);

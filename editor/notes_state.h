@@ -261,7 +261,7 @@ void paste_key(notes_session &s);   // Ctrl+V
 void remove_block(notes_session &s);
 // The block as UTF-8 on the clipboard (codes without a glyph left out); on
 // success it is repainted in the copied colour. After "Out of Memory " on
-// standard output when the text cannot be had.
+// standard error when the text cannot be had.
 void copy_block(notes_session &s);
 // After text was stored at the cursor (change c, the places not yet laid
 // out again): keep_top is set for the full_relayout that must follow, so
@@ -302,7 +302,7 @@ std::string document_name(const std::string &answer, document_kind kind);
 // Save as (kind inp) and Save as .txt: a name from the file dialog becomes
 // the current document and the text is written to it. true when it is on
 // disk; otherwise the current document is forgotten (and, when the disk
-// failed, "Disk Error " on standard output and message 6 with the path;
+// failed, "Disk Error " on standard error and message 6 with the path;
 // the old file is whole).
 bool save_document_as(notes_session &s, document_kind kind);
 // Save: the text written again to the current document, after a question.

@@ -242,8 +242,7 @@ bool move_rows(int x1, int y1, int x2, int y2, int to_y) {
   if (y2 < y1) return true;   // one visible line: nothing to move
   block_ptr buf(static_cast<unsigned char *>(block_alloc(imagesize(x1, y1, x2, y2))));
   if (!buf) {
-    fputs("Memory not Enough ", stdout);
-    fflush(stdout);
+    console_error("Memory not Enough ");
     return false;
   }
   getimage(x1, y1, x2, y2, buf.get());

@@ -2,6 +2,7 @@
 // the scratch buffers.
 #include "model/program.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
 
@@ -40,10 +41,17 @@ namespace {
 int boxes_opening = 0;
 }   // namespace
 
-void print_message(int, const char *text1, const char *text2) {
-  if (text1) puts(text1);
-  if (text2) puts(text2);
+void console_error(const char *pattern, ...) {
   fflush(stdout);
+  va_list args;
+  va_start(args, pattern);
+  vfprintf(stderr, pattern, args);
+  va_end(args);
+}
+
+void print_message(int, const char *text1, const char *text2) {
+  if (text1) console_error("%s\n", text1);
+  if (text2) console_error("%s\n", text2);
 }
 
 message_box_fn message_box_hook = print_message;

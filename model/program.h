@@ -38,13 +38,13 @@ bool outside_program_exists(const char *path);   // probe_root + path exists
 // How a failure found below the dialogs is shown: catalogue message msg_no
 // (0: none) and up to two UTF-8 texts ('\n' breaks a line, NULL: none).
 // Start-up installs the message box `information` here
-// (install_message_box); until then the texts go to standard output, as a
+// (install_message_box); until then the texts go to standard error, as a
 // box prints them before the window exists. Tests put their own here.
 using message_box_fn = void (*)(int msg_no, const char *text1, const char *text2);
 extern message_box_fn message_box_hook;
-void print_message(int msg_no, const char *text1, const char *text2);   // the texts to standard output
+void print_message(int msg_no, const char *text1, const char *text2);   // the texts to standard error
 // Shows a report through the hook; while a message box is opening (and
-// loading its own icons) the report goes to standard output instead, so a box
+// loading its own icons) the report goes to standard error instead, so a box
 // never opens inside a box.
 void report_message(int msg_no, const char *text1, const char *text2);
 // The catalogue holds message m in Greek as entry m - 1 and in English as
@@ -52,6 +52,13 @@ void report_message(int msg_no, const char *text1, const char *text2);
 inline int in_user_language(msg m) { return static_cast<int>(m) - keyb_gr; }
 // report_message(in_user_language(m), text1, text2).
 void report_message(msg m, const char *text1, const char *text2);
+// A line of an error or a warning on the console (a failure, a problem, a
+// fallback forced on the user), printf's way, to standard error, the
+// pattern ending it as the line needs. Standard output is flushed first, so
+// that where both go to one file the lines keep the order they were said
+// in. Progress and information lines, and debug traces, stay on standard
+// output.
+void console_error(const char *pattern, ...) __attribute__((format(printf, 1, 2)));
 // Held by the message box while it opens (see report_message).
 class message_box_opening {
  public:

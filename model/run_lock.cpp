@@ -118,8 +118,8 @@ bool lock_settings_folder(const std::string &folder) {
     return false;
   }
   if (file == lock_try::unusable && dir == lock_try::unusable)
-    printf("Δεν είναι δυνατό το κλείδωμα του φακέλλου .KALV_SETTINGS μέσα στο %s ! Συνέχεια χωρίς κλείδωμα..\n",
-           user_path);
+    console_error("Δεν είναι δυνατό το κλείδωμα του φακέλλου .KALV_SETTINGS μέσα στο %s ! Συνέχεια χωρίς κλείδωμα..\n",
+                  user_path);
   return true;
 }
 

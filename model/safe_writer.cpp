@@ -450,13 +450,13 @@ document_written write_stream(const std::string &path, const user_files::write_t
 void say_document_beside(const document_written &w) {
   if (!w.beside) return;
   if (w.result == write_done) {
-    fprintf(stderr, "%s: another file was put at its name right after it was saved, and stays; this one is in %s\n",
-            w.target.c_str(), w.path.c_str());
+    console_error("%s: another file was put at its name right after it was saved, and stays; this one is in %s\n",
+                  w.target.c_str(), w.path.c_str());
   } else {
-    fprintf(stderr,
-            "%s: another file was put at its name right after it was saved, and stays; this one could not be saved "
-            "under another name beside it\n",
-            w.target.c_str());
+    console_error(
+        "%s: another file was put at its name right after it was saved, and stays; this one could not be saved "
+        "under another name beside it\n",
+        w.target.c_str());
   }
 }
 

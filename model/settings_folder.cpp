@@ -25,18 +25,18 @@ bool find_or_make_settings_folder(const std::string &folder) {
   if (can_list(folder)) return true;
   if (mkdir(folder.c_str(), 0700) == 0) {
     if (mkdir((folder + "/TMP").c_str(), 0700) != 0)
-      printf("Δεν είναι δυνατή η δημιουργία του φακέλλου TMP μέσα στο %s%s !\n", user_path, ".KALV_SETTINGS/");
+      console_error("Δεν είναι δυνατή η δημιουργία του φακέλλου TMP μέσα στο %s%s !\n", user_path, ".KALV_SETTINGS/");
     return true;
   }
   if (can_list(folder)) return true;   // made meanwhile by another start
   struct stat st;
   if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {   // there, but we may not list it
-    printf("Δεν είναι δυνατή η ανάγνωση του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
-           user_path);
+    console_error("Δεν είναι δυνατή η ανάγνωση του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
+                  user_path);
     return false;
   }
-  printf("Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
-         user_path);
+  console_error("Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
+                user_path);
   return false;
 }
 

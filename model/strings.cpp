@@ -3,6 +3,7 @@
 // helpers on plain C strings. The notes editor's hit search, which opens the
 // search-text dialog, is in hit_search.cpp.
 #include <cstdarg>
+#include <cstdio>
 #include "model/text.h"
 
 #include "model/program.h"
@@ -137,4 +138,76 @@ std::string text_printf(const char *pattern, ...) {
   if (length > 0) vsnprintf(out.data(), out.size() + 1, pattern, again);
   va_end(again);
   return out;
+}
+
+/*=== text from outside, on the console ===*/
+
+namespace {
+
+// The bytes of the valid UTF-8 character that starts text, 0 when none
+// does: a lone continuation byte, an overlong form, a surrogate, a code
+// point past U+10FFFF or a sequence cut short.
+size_t utf8_character_length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  else return 0;
+  if (text.size() < length) return 0;
+  uint32_t code = lead & (0x7Fu >> length);
+  for (size_t i = 1; i < length; i++) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3Fu);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return overlong || surrogate || code > 0x10FFFF ? 0 : length;
+}
+
+// A control character: C0, DEL, or C1 (U+0080..U+009F, C2 80..C2 9F).
+bool is_control(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead < 0x20 || lead == 0x7F;
+  return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
+// A byte as C writes it in a string: its own escape where C has one (ESC
+// has none: \e is GNU C's), else three octal digits.
+void append_escaped(std::string &out, unsigned char byte) {
+  constexpr const char *escapes[] = {"\\a", "\\b", "\\t", "\\n", "\\v", "\\f", "\\r"};
+  if (byte >= '\a' && byte <= '\r') {
+    out += escapes[byte - '\a'];
+    return;
+  }
+  char octal[5];
+  snprintf(octal, sizeof octal, "\\%03o", byte);
+  out += octal;
+}
+
+}   // namespace
+
+std::string console_quoted(std::string_view text, quoting when) {
+  std::string inside;
+  bool escaped = false;
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = utf8_character_length(text.substr(at));
+    const std::string_view character = text.substr(at, length ? length : 1);
+    at += character.size();
+    if (length == 0 || is_control(character)) {
+      for (const char byte : character) append_escaped(inside, static_cast<unsigned char>(byte));
+      escaped = true;
+    } else if (character == "\\") {
+      inside += "\\\\";
+      escaped = true;
+    } else if (character == "'") {
+      inside += "\\'";   // needs no quotes by itself, but ends them
+    } else {
+      inside += character;
+    }
+  }
+  if (when == quoting::when_escaped && !escaped) return std::string(text);
+  return "'" + inside + "'";
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include "model/types.h"
 
 /*=== key characters (encoding.cpp) ===*/
@@ -114,3 +115,17 @@ void fill_char(char *buf, int n, const char *s);   // n copies of s[0], then a N
 // printf into a std::string: texts of any length, the format checked by the
 // compiler at every call.
 std::string text_printf(const char *pattern, ...) __attribute__((format(printf, 1, 2)));
+
+/*=== text from outside, on the console (strings.cpp) ===*/
+// Text the program did not write (an argument, a path) as a console line
+// shows it, as GNU's quotearg does in a UTF-8 locale, so that the line
+// stays one readable line and nothing in it reaches the terminal as a
+// command: printable UTF-8, Greek included, as it is; a control byte (C0,
+// DEL, and each byte of a C1 control U+0080..U+009F) and a byte that is
+// no part of a valid UTF-8 character as C writes it in a string (\t, \n,
+// and the other escapes C has; ESC, which has none, as \033, three octal
+// digits as for every other byte), a backslash as \\ and a quote as \'.
+// Within single quotes always (an argument, as getopt names one), or only
+// when something was escaped (a path, which the lines give bare).
+enum class quoting { always, when_escaped };
+std::string console_quoted(std::string_view text, quoting when = quoting::always);

@@ -57,7 +57,7 @@ void keep_original_notes(const std::string &path, const bytes &original) {
     box(path, nullptr);
     return;
   }
-  printf("%s: damaged; the original is kept in %s\n", path.c_str(), copy.c_str());
+  console_error("%s: damaged; the original is kept in %s\n", path.c_str(), copy.c_str());
   box(path, beside_text(keyb_gr ? "Αρχικό: " : "Original: ", copy).c_str());
 }
 
@@ -66,7 +66,7 @@ void load_notes() {
   std::string path = settings_path("draftnotes.dat");
   file_content file = read_user_file(path);
   if (file.state == file_state::unusable) {
-    puts(check_disk_console);
+    console_error("%s\n", check_disk_console);
     set_default_notes();
     s.kept = kept_because::unusable;
     box(path, nullptr);
@@ -86,7 +86,7 @@ void load_notes() {
     if (unwritten(write_noted(s, path, notes_bytes()))) box(path, check_disk_spaced);
     return;
   }
-  if (unwritten(write_noted(s, path, {MY_END, MY_END}))) puts(check_disk_console);
+  if (unwritten(write_noted(s, path, {MY_END, MY_END}))) console_error("%s\n", check_disk_console);
   set_default_notes();
 }
 
@@ -126,8 +126,8 @@ bool migrate_old_reminders(const std::string &path, const std::string &old, cons
   if (!got.whole) box(old, nullptr);
   std::vector<const bytes *> added;
   if (!keep_unplaced(got.unplaced, added)) {
-    printf("%s: not migrated to %s, which would lose a reminder; the next start tries again\n", old.c_str(),
-           path.c_str());
+    console_error("%s: not migrated to %s, which would lose a reminder; the next start tries again\n", old.c_str(),
+                  path.c_str());
     s.kept = kept_because::unusable;
     return true;
   }
@@ -181,7 +181,7 @@ void load_fonts() {
   default_fonts();
   file_content file = read_user_file(path);
   if (file.state == file_state::unusable) {
-    puts(check_disk_console);
+    console_error("%s\n", check_disk_console);
     s.kept = kept_because::unusable;
     box(path, check_disk);
     return;
@@ -220,7 +220,8 @@ void load_notes_box() {
     memcpy(&inpbox, file.data.data(), 4);
     return;
   }
-  puts(user_files::check_disk_console);   // unreadable or too short: the flag keeps its default, the file stays
+  console_error(
+      "%s\n", user_files::check_disk_console);   // unreadable or too short: the flag keeps its default, the file stays
 }
 
 bool load_user_files() {

@@ -82,8 +82,7 @@ int input_alert(int msg_no, const char *text, mytext *buf, int16_t maxlen) {
   const box_text words = keyboard && strip_image ? convert_box_text(text) : box_text{};
   if (!keyboard || !strip_image || !words.ok) {
     if (!words.ok) {
-      fputs("Input Alert Function - Out of memory !! \n", stdout);
-      fflush(stdout);
+      console_error("Input Alert Function - Out of memory !! \n");
     } else {
       report_message(msg::no_memory, nullptr, nullptr);
     }

@@ -28,8 +28,7 @@ constexpr int FAILED = 2;   // the answer of every failure
 // the box's own name (the special alert, "Spec Alert" for short), kept word
 // for word since users and their scripts know the program by it.
 int failed() {
-  fputs("Spec Alert Function - Out of memory !! \n", stdout);
-  fflush(stdout);
+  console_error("Spec Alert Function - Out of memory !! \n");
   return FAILED;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include "dialogs/modal_loop.h"
 #include "dialogs/pane_engine.h"
+#include "model/program.h"
 #include "spare/spare.h"
 #include "toolkit/fills.h"
 #include "toolkit/fonts.h"
@@ -96,10 +97,7 @@ void leave(text_pane &p) {
   bgi_set_cursor(CURSOR_ARROW);
 }
 
-void memory_problem() {
-  printf("Memory Problem");
-  fflush(stdout);
-}
+void memory_problem() { console_error("Memory Problem"); }
 
 }   // namespace
 

@@ -90,10 +90,11 @@ std::string read_span(const std::string &text, command_line &c) {
   const std::string first = text.substr(0, dash), last = dash == std::string::npos ? first : text.substr(dash + 1);
   c.first_year = year_of(first);
   c.last_year = year_of(last);
-  if (c.first_year < 0 || c.last_year < 0) return "'" + text + "' is not a year or a span of years (YEAR-YEAR)";
+  if (c.first_year < 0 || c.last_year < 0)
+    return console_quoted(text) + " is not a year or a span of years (YEAR-YEAR)";
   for (int year : {c.first_year, c.last_year})
     if (!in_range(year)) return text_printf("the year %d is outside 2000-2500", year);
-  if (c.first_year > c.last_year) return "the span '" + text + "' is written backwards";
+  if (c.first_year > c.last_year) return "the span " + console_quoted(text) + " is written backwards";
   return "";
 }
 
@@ -102,7 +103,7 @@ std::string read_date(const std::string &text, command_line &c) {
   int year = 0, month = 0, day = 0, end = 0;
   if (text.size() != 10 || sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &end) != 3 || end != 10 ||
       text[4] != '-' || text[7] != '-' || text.find_first_not_of("0123456789-") != std::string::npos)
-    return "'" + text + "' is not a date (YYYY-MM-DD)";
+    return console_quoted(text) + " is not a date (YYYY-MM-DD)";
   if (!in_range(year)) return "the date " + text + " is outside the years 2000-2500";
   if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month))
     return "the date " + text + " does not exist";
@@ -126,8 +127,9 @@ constexpr option long_options[] = {
 constexpr const char *short_options = "-:o:";
 
 // getopt's fault at the argument `argument` (the one just read), in the
-// words getopt itself prints: `got` is '?' for an option it does not know
-// or a value given to one that takes none, ':' for a value missing.
+// words getopt itself prints, but for what the user typed, which is quoted:
+// `got` is '?' for an option it does not know or a value given to one that
+// takes none, ':' for a value missing.
 std::string getopt_fault(int got, const char *argument) {
   const option *named = nullptr;
   for (const option &o : long_options)
@@ -135,8 +137,8 @@ std::string getopt_fault(int got, const char *argument) {
   if (got == ':' && named) return std::string("option '--") + named->name + "' requires an argument";
   if (got == ':') return text_printf("option requires an argument -- '%c'", optopt);
   if (named) return std::string("option '--") + named->name + "' doesn't allow an argument";
-  if (optopt == 0) return std::string("unrecognized option '") + argument + "'";
-  return text_printf("invalid option -- '%c'", optopt);
+  if (optopt == 0) return "unrecognized option " + console_quoted(argument);
+  return "invalid option -- " + console_quoted(std::string(1, static_cast<char>(optopt)));
 }
 
 // What the loop over the options gathers, read once it is over.
@@ -205,7 +207,7 @@ command_line parse_command_line(int argc, const char *const *argv, civil_date to
   r.operands.insert(r.operands.end(), copy.begin() + optind, copy.begin() + argc);
   const bool takes_value = (c.kind == command_line::ics || c.kind == command_line::day) && !r.value;
   const size_t allowed = takes_value ? 1 : 0;
-  if (r.operands.size() > allowed) return usage_error(std::string("extra operand '") + r.operands[allowed] + "'", true);
+  if (r.operands.size() > allowed) return usage_error("extra operand " + console_quoted(r.operands[allowed]), true);
   if (takes_value && !r.operands.empty()) r.value = r.operands[0];
   if (r.output_given && c.kind != command_line::ics) return usage_error("'-o FILE' goes with --ics", true);
   if (c.kind == command_line::window) return c;
@@ -217,10 +219,14 @@ command_line parse_command_line(int argc, const char *const *argv, civil_date to
 
 namespace {
 
+// A path as the command's lines name it: bare, but for what must be quoted.
+std::string named(const std::string &path) { return console_quoted(path, quoting::when_escaped); }
+
 // Messages of the table loaders, one line each on standard error.
 void message_to_stderr(int msg_no, const char *text1, const char *text2) {
-  if (msg_no == in_user_language(msg::file_failed) && text1) fprintf(stderr, "kalvento: cannot read %s\n", text1);
-  else if (text1) fprintf(stderr, "kalvento: %s%s%s\n", text1, text2 ? " " : "", text2 ? text2 : "");
+  if (!text1) return;
+  if (msg_no == in_user_language(msg::file_failed)) fprintf(stderr, "kalvento: cannot read %s\n", named(text1).c_str());
+  else fprintf(stderr, "kalvento: %s%s%s\n", named(text1).c_str(), text2 ? " " : "", text2 ? named(text2).c_str() : "");
 }
 
 // Whether the command writes FILE (--ics -o FILE) rather than standard output.
@@ -237,33 +243,40 @@ int load_for_commands(const command_line &c, bool &reminders_lost) {
   char file[4096];
   if (!find_program_folder(file, stderr)) return status_failed;
   if (!load_unico()) {
-    fprintf(stderr, "kalvento: cannot read %s\n", program_path("GrUni.txt").c_str());
+    fprintf(stderr, "kalvento: cannot read %s\n", named(program_path("GrUni.txt")).c_str());
     return status_failed;
   }
   set_menu_captions();
   if (!load_calendar_tables()) return status_failed;
   build_world_day_table();
-  if (!probe_user_folders(stderr)) return status_failed;
+  if (!probe_user_folders()) return status_failed;
   const reminders_taken taken = read_reminders_only();
   reminders_lost = taken != reminders_taken::whole;
-  const std::string unwritten = writes_file(c) ? c.output + " is not written" : "";
+  const std::string unwritten = writes_file(c) ? named(c.output) + " is not written" : "";
   if (taken == reminders_taken::unreadable)
-    fprintf(stderr, "kalvento: the reminders could not be read (%s); %s\n", settings_path("UserToDo.dat").c_str(),
-            unwritten.empty() ? "they are left out" : unwritten.c_str());
+    fprintf(stderr, "kalvento: the reminders could not be read (%s); %s\n",
+            named(settings_path("UserToDo.dat")).c_str(), unwritten.empty() ? "they are left out" : unwritten.c_str());
   if (taken == reminders_taken::part)
-    fprintf(stderr, "kalvento: the reminders file is damaged (%s); %s\n", settings_path("UserToDo.dat").c_str(),
+    fprintf(stderr, "kalvento: the reminders file is damaged (%s); %s\n", named(settings_path("UserToDo.dat")).c_str(),
             unwritten.empty() ? "only the reminders that could be read are in" : unwritten.c_str());
   return 0;
 }
 
 bool put_out(const std::string &text) { return fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 
+// The command's last write, checked as GNU's close_stdout checks it: a
+// write that failed, the flush of what is left, and the close, where NFS
+// tells of a write that failed on the server. Standard output is not used
+// again. A close that finds no descriptor (EBADF) with nothing left to
+// write is no fault: standard output was closed, and not written to.
 int finish_stdout(bool written) {
-  if (fflush(stdout) != 0 || !written || ferror(stdout)) {
-    fprintf(stderr, "kalvento: standard output: %s\n", strerror(errno ? errno : EIO));
-    return status_failed;
-  }
-  return 0;
+  int error = 0;
+  if (fflush(stdout) != 0 || !written || ferror(stdout)) error = errno ? errno : EIO;
+  errno = 0;
+  if (fclose(stdout) != 0 && error == 0 && errno != EBADF) error = errno ? errno : EIO;
+  if (error == 0) return 0;
+  fprintf(stderr, "kalvento: standard output: %s\n", strerror(error));
+  return status_failed;
 }
 
 std::string utc_stamp() {
@@ -281,7 +294,7 @@ std::string why_unwritten(const document_written &w) {
   switch (w.result) {
     case write_read_only: return "it is read-only";   // its owner may not write it: the open's EACCES hides that
     case write_in_settings:
-      return "it goes into the settings folder " + settings_path("") + ", which holds the program's own files";
+      return "it goes into the settings folder " + named(settings_path("")) + ", which holds the program's own files";
     case write_replaced:
       return "another file took its name right after the export was written, and stays; the export could not be "
              "written beside it";
@@ -319,7 +332,7 @@ int export_ics(const command_line &c) {
   remove_temporary_at_quit_signals();
   const document_written w = write_named_output(c.output, [&e](const text_sink &put) { return give_export(e, put); });
   if (w.result != write_done) {
-    fprintf(stderr, "kalvento: cannot write %s: %s\n", c.output.c_str(), why_unwritten(w).c_str());
+    fprintf(stderr, "kalvento: cannot write %s: %s\n", named(c.output).c_str(), why_unwritten(w).c_str());
     return status_failed;
   }
   // FILE's target is another's, not this export: a script must not take it
@@ -328,7 +341,7 @@ int export_ics(const command_line &c) {
     fprintf(stderr,
             "kalvento: another file took the name %s right after the export was written, and stays; the export is "
             "in %s\n",
-            w.target.c_str(), w.path.c_str());
+            named(w.target).c_str(), named(w.path).c_str());
     return status_failed;
   }
   return 0;

@@ -33,14 +33,14 @@ constexpr int least_width = 1280, least_height = 760;
 // desktop ties to the program as it does its windows: their class, and
 // their icon from the program folder (found here without the folder
 // probe's console lines; a box goes without the icon when it cannot be
-// read). Where no box can show, the console says what the box would.
+// read). Where no box can show, standard error says what the box would.
 void tell_screen_too_small(int width, int height) {
   const std::string text = screen_too_small_text(width, height);
   char file[4096];
   const icon_ptr icon(find_program_folder(file, nullptr) ? icon_file_quiet(program_path(program_icon_file).c_str())
                                                          : nullptr);
   if (!bgi_box_without_window("Kalvento: οθόνη πολύ μικρή / screen too small", text.c_str(), KALV_APP_ID, icon.get())) {
-    puts(text.c_str());
+    console_error("%s\n", text.c_str());
   }
 }
 
@@ -54,21 +54,21 @@ void start_video() {
   size_info = sizeof(viewporttype);
   // Its windows carry the class that the menu entry names (StartupWMClass).
   if (bgi_init_video(KALV_APP_ID) != 0) {
-    puts("No display found! Please run the program from a desktop session, or with DISPLAY naming an X display!");
-    puts(
+    console_error(
+        "No display found! Please run the program from a desktop session, or with DISPLAY naming an X display!\n"
         "Δεν βρέθηκε οθόνη! Παρακαλώ τρέξτε το πρόγραμμα μέσα από το γραφικό περιβάλλον, "
-        "ή με το DISPLAY να ορίζει μια οθόνη X!");
-    printf("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
+        "ή με το DISPLAY να ορίζει μια οθόνη X!\n"
+        "SDL could not initialize! SDL_Error: %s\n",
+        SDL_GetError());
     exit(1);
   }
   if (SDL_GetCurrentDisplayMode(0, &DM) != 0) DM.w = DM.h = 0;
   Xx = DM.w;
   Yy = DM.h;
   if (Xx < least_width || Yy < least_height) {
-    puts("Screen Resolution Very Small - Exit ");
-    // The line goes out before the box waits, to a file or a pipe too; but
-    // started from the menu, nobody reads it: the box says it.
-    fflush(stdout);
+    // The line goes out before the box waits; but started from the menu,
+    // nobody reads it: the box says it.
+    console_error("Screen Resolution Very Small - Exit \n");
     SDL_Quit();
     tell_screen_too_small(Xx, Yy);
     exit(1);

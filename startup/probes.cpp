@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include "dialogs/dialogs.h"
 #include "model/program.h"
+#include "model/text.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ bool find_program_folder(char *file, FILE *console) {
 
 bool probe_program_folder() {
   char file[4096];
-  if (!find_program_folder(file, stdout)) return false;
+  if (!find_program_folder(file, stderr)) return false;
   printf("path = %s\n", path_name);
   printf("application = %s\n", file);
   run_kind = run_kind_of(path_name);
@@ -133,14 +134,16 @@ bool home_folder_for(const char *login, char *out, size_t size) {
   return folder_with_slash(pw->pw_dir, out, size);
 }
 
-home_owner home_of_effective_user(char *home, size_t size, uid_t euid, FILE *console) {
+home_owner home_of_effective_user(char *home, size_t size, uid_t euid) {
   struct stat st;
   if (stat(home, &st) != 0 || st.st_uid == euid) return home_owner::kept;
   const passwd *pw = getpwuid(euid);
   if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return home_owner::none;
   char own[sizeof user_path];
   if (!folder_with_slash(pw->pw_dir, own, sizeof own)) return home_owner::too_long;
-  fprintf(console, "The folder %s belongs to another user: the settings are kept in %s\n", home, own);
+  console_error("The folder %s belongs to another user: the settings are kept in %s\n",
+                console_quoted(home, quoting::when_escaped).c_str(),
+                console_quoted(own, quoting::when_escaped).c_str());
   snprintf(home, size, "%s", own);
   return home_owner::switched;
 }
@@ -160,21 +163,19 @@ namespace {
 // Run with sudo from a user's session, the login name leads to that user's
 // home: files made there would belong to root, and the user's own next run
 // could not save them. The settings go to the effective user's own home.
-bool settle_home_owner(FILE *console) {
-  switch (home_of_effective_user(user_path, sizeof user_path, geteuid(), console)) {
+bool settle_home_owner() {
+  switch (home_of_effective_user(user_path, sizeof user_path, geteuid())) {
     case home_owner::kept:
     case home_owner::switched: return true;
-    case home_owner::none:
-      fputs("Can't find the Home Directory of the running user - Abort !\n", console);
-      return false;
-    case home_owner::too_long: fputs("Home Directory Pathname too long - Abort !\n", console); return false;
+    case home_owner::none: console_error("Can't find the Home Directory of the running user - Abort !\n"); return false;
+    case home_owner::too_long: console_error("Home Directory Pathname too long - Abort !\n"); return false;
   }
   return false;
 }
 
 }   // namespace
 
-bool probe_user_folders(FILE *console) {
+bool probe_user_folders() {
   char login[40] = "";
   if (getlogin_r(login, sizeof login) != 0) {
     login[0] = 0;
@@ -186,18 +187,18 @@ bool probe_user_folders(FILE *console) {
     if (name) snprintf(login, sizeof login, "%s", name);   // its first 39 characters
   }
   if (!login[0]) {
-    fputs("Can't Get User's Name to define the /Home/Users_pathname !\n", console);
+    console_error("Can't Get User's Name to define the /Home/Users_pathname !\n");
     copy_limited(user_path, sizeof user_path, "/home/");
     eggr_str[0] = picts_str[0] = 0;
-    return settle_home_owner(console);
+    return settle_home_owner();
   }
   if (!home_folder_for(login, user_path, sizeof user_path)) {
     // Cut short, the path would name another folder, and the settings
     // would be made there.
-    fputs("Home Directory Pathname too long - Abort !\n", console);
+    console_error("Home Directory Pathname too long - Abort !\n");
     return false;
   }
-  if (!settle_home_owner(console)) return false;
+  if (!settle_home_owner()) return false;
   probe_user_subfolders();
   return true;
 }
@@ -210,9 +211,10 @@ namespace {
 void set_limited_mode() {
   fsel_code = file_dialog_none;
   nofire = nochrom = 1;
-  if (run_kind == run_other_folder) puts("Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !");
+  if (run_kind == run_other_folder)
+    console_error("Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n");
   else if (run_kind == run_from_tmp)
-    puts("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !");
+    console_error("To application image δεν φαίνεται πλήρως λειτουργικό στο συγκεκριμένο περιβάλλον !\n");
 }
 
 }   // namespace
@@ -245,18 +247,18 @@ void probe_keyboard_and_locale() {
   FILE *in = open_probe(layout_tool, "-query");
   if (!in) {
     set_limited_mode();
-    puts("Forced US and GR support for the keyboard ");
+    console_error("Forced US and GR support for the keyboard \n");
   } else {
     layout_finding found = parse_layout_output(in);
     close_pipe(in);
-    if (found == layout_other) puts("Forced US and GR support for the keyboard ");
+    if (found == layout_other) console_error("Forced US and GR support for the keyboard \n");
   }
   keyb_gr = 1;
 
   in = open_probe(locale_tool, nullptr);
   locale_finding lang = locale_none;
   if (!in) {
-    puts("Problem with Locale identification !");
+    console_error("Problem with Locale identification !\n");
   } else {
     lang = parse_locale_output(in);
     close_pipe(in);
@@ -265,7 +267,7 @@ void probe_keyboard_and_locale() {
     puts("Normal Greek Lang. Support!");
   } else {
     if (lang == locale_none) set_limited_mode();
-    puts("Forced Greek Lang. Support!");
+    console_error("Forced Greek Lang. Support!\n");
   }
 }
 
@@ -275,8 +277,9 @@ bool check_library() {
   if (run_kind != run_other_folder) return true;
   std::string lib = program_path("lib/libSDL_bgi.so");
   if (access(lib.c_str(), F_OK) == 0) return true;
-  puts("Please run the executable file from inside the applications folder!");
-  puts("Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!");
+  console_error(
+      "Please run the executable file from inside the applications folder!\n"
+      "Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!\n");
   return false;
 }
 

@@ -45,7 +45,8 @@ int run_command(const command_line &c);
 // What they find is kept in model/program.h.
 void probe_outside_tools();   // the probe tools, file dialog and browsers
 // The program folder into path_name and run_kind, with the console lines.
-// false (after its console line) when the path is unreadable or too long.
+// false (after its line on standard error) when the path is unreadable or
+// too long.
 bool probe_program_folder();
 // The same without the console lines of what was found: `file` (4096
 // bytes) gets the program's file name, a failure's line goes to console
@@ -56,18 +57,19 @@ int16_t run_kind_of(const char *folder);
 // The login name, user_path, eggr_str and picts_str. user_path is
 // "/home/<login>/"; when that folder does not exist, the home folder of the
 // login's password entry (or of the effective user's) is taken instead; and
-// when the effective user does not own it, that user's own home. false
-// (after its console line) when the home folder's path does not fit in
-// user_path, or the effective user has no home folder.
-bool probe_user_folders(FILE *console = stdout);   // the console lines go to `console`
+// when the effective user does not own it, that user's own home (said on
+// standard error). false (after its line on standard error) when the home
+// folder's path does not fit in user_path, or the effective user has no
+// home folder.
+bool probe_user_folders();
 bool home_folder_for(const char *login, char *out, size_t size);   // false: the path does not fit
 // path with a final '/' into out; false when it does not fit in size bytes.
 bool folder_with_slash(const char *path, char *out, size_t size);
 // Files in the settings folder must belong to the home's owner: when euid
 // does not own the folder in `home`, its own home from its password entry
-// takes its place, with a console line.
+// takes its place, with a line on standard error.
 enum class home_owner { kept, switched, none, too_long };
-home_owner home_of_effective_user(char *home, size_t size, uid_t euid, FILE *console = stdout);
+home_owner home_of_effective_user(char *home, size_t size, uid_t euid);
 void probe_user_subfolders();   // eggr_str and picts_str inside user_path
 // Keyboard-layout and locale probes; keyb_gr is 1 afterwards.
 void probe_keyboard_and_locale();

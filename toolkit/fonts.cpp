@@ -110,12 +110,12 @@ bool glyph_fits(const file_header &h, uint32_t block_size) {
 uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *widest, const std::string &problem) {
   FILE *f = fopen((program_path("Fonts/") + file).c_str(), "rb");
   if (!f) {
-    puts("Disk I/O Problem ");
+    console_error("Disk I/O Problem \n");
     return nullptr;
   }
   unsigned char size_bytes[4];
   if (fread(size_bytes, 1, 4, f) != 4) {   // not even a block size: nothing to trust
-    fputs(problem.c_str(), stdout);
+    console_error("%s", problem.c_str());
     fclose(f);
     return nullptr;
   }
@@ -144,7 +144,7 @@ uint32_t *load_font_file(const char *file, glyph_record *records, int16_t *wides
   if (!sound || ferror(f)) {
     free(block);
     clearerr(f);
-    fputs(problem.c_str(), stdout);
+    console_error("%s", problem.c_str());
     fclose(f);
     return nullptr;
   }
@@ -193,7 +193,7 @@ int load_font_files() {
   for (int s = 0; s < FONT_SLOTS; s++) {
     mem_Font[s] = pro_lumetafont(s, myfont_file[s]);
     if (!mem_Font[s]) {
-      printf("Problem loading font file : %s\n", myfont_file[s]);
+      console_error("Problem loading font file : %s\n", myfont_file[s]);
       all = 0;
     }
   }

@@ -151,7 +151,7 @@ int bmp_to_block_file(const char *path, long long file_size, long long w, long l
   const bool written = fwrite(block, sizeof(Word), words, out) == words && fflush(out) == 0 && !ferror(out);
   if (!written) {
     clearerr(out);
-    puts("fwrite Problem !");
+    console_error("fwrite Problem !\n");
     fclose(out);
     return 0;
   }
@@ -215,7 +215,7 @@ uint16_t *icWtomem(const char *path) {
   }
   if (!ok) {
     clearerr(in.get());
-    puts("File Read Problem !");
+    console_error("File Read Problem !\n");
     free(block);
     return nullptr;
   }

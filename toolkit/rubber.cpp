@@ -218,10 +218,7 @@ struct corner_mark {
 
 icon16_ptr load_icon16(const char *rel) { return icon16_ptr(icWtomem(program_path(rel).c_str())); }
 
-void not_enough_memory() {
-  printf("Memory not enough");
-  fflush(stdout);
-}
+void not_enough_memory() { console_error("Memory not enough"); }
 
 }   // namespace
 
@@ -290,7 +287,7 @@ int pontik_rec(int *x1, int *y1, int *x2, int *y2) {
           getimage(next.x2, next.y2, next.x2 + MARK_W - 1, next.y2 + MARK_H - 1, mark.under.get());
           under_band.reset(static_cast<unsigned char *>(block_alloc(imagesize(next.x1, next.y1, next.x2, next.y2))));
           if (!under_band) {
-            puts("Memory Problem ");
+            console_error("Memory Problem \n");
             bgi_set_cursor(CURSOR_ARROW);
             return -1;
           }

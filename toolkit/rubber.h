@@ -15,7 +15,7 @@ int change_hei(int x1, int y1, int x2, int *y2);   // the bottom edge; empties t
 // 1 both corners written (the second taken right of and below the first,
 // then clamped into info); 0 no band was drawn, the first
 // corner in both; -1 an icon or a buffer could not be had (a line on
-// standard output; the first corner may be written).
+// standard error; the first corner may be written).
 int pontik_rec(int *x1, int *y1, int *x2, int *y2);
 // One reading of a thumb drag into sdlev: the next event (waited for when
 // `wait`, else only one already queued) and the pointer motions queued behind

@@ -61,20 +61,20 @@ TEST_F(Alert, OtherEventsDoNotAnswer) {
 
 // A quit request (the window closed, SIGTERM at logout) answers as Escape:
 // the box closes, or does not open once the program is on its way out, and
-// the question goes to standard output.
+// the question goes to standard error.
 TEST_F(Alert, QuitAnswersNoAndTheQuitStaysRequested) {
   th::Events s;
   s.move(cell_x(1), SY + 30).quit();
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(run(s, [] { return alert(0, "Question?", "Second"); }), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Question?\nSecond\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Question?\nSecond\n");
   EXPECT_EQ(th::snapshot(), before_);
   EXPECT_TRUE(bgi_quit_requested());
 
   th::Events none;   // already requested: nothing is waited for
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(run(none, [] { return alert(0, "Again?", nullptr); }), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Again?\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Again?\n");
   EXPECT_EQ(th::snapshot(), before_);
 }
 
@@ -140,9 +140,9 @@ TEST_F(Alert, OutOfMemoryAnswersZeroAndLeavesTheScreen) {
     SCOPED_TRACE(fail_at);
     block_alloc_fail_at = fail_at;
     th::TimeLimit limit(10);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(alert(0, "first", "second"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Alert Function - Out of memory !! \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Alert Function - Out of memory !! \n");
     EXPECT_EQ(th::snapshot(), before_);
     block_alloc_fail_at = 0;
     catalogue_read_fails = false;

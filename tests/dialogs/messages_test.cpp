@@ -55,9 +55,9 @@ TEST(Sfalmata, EachFailurePrintsItsLineAndGivesNull) {
     snprintf(path_name, sizeof path_name, "%s", dir.c_str());
     block_alloc_fail_at = c.fail_alloc_at;
     catalogue_read_fails = c.read_fails;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     char *text = sfalmata();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
     EXPECT_EQ(text, nullptr);
     block_alloc_fail_at = 0;
     catalogue_read_fails = false;
@@ -198,10 +198,10 @@ TEST(BoxesWithoutWindow, PrintTheCallerTextsInsteadOfWaiting) {
   if (bgi_window()) th::close_window();
   ASSERT_EQ(bgi_window(), nullptr);
   th::TimeLimit limit(10);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   information(6, "/no/such/file", "advice");
   EXPECT_EQ(alert(0, "Question?", nullptr), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/no/such/file\nadvice\nQuestion?\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "/no/such/file\nadvice\nQuestion?\n");
 }
 
 class Information : public BoxTest {};
@@ -340,21 +340,21 @@ TEST_F(Information, OnlyTheOkSignOrReturnCloses) {
 
 // A quit request (the window closed, SIGTERM at logout) closes the box as
 // its cancel, and keeps later boxes from opening, so that the program can
-// save and exit; what the boxes said goes to standard output.
+// save and exit; what the boxes said goes to standard error.
 TEST_F(Information, QuitClosesTheBoxAndKeepsTheNextFromOpening) {
   th::Events s;
   s.move(OX + 30, OY + 30).quit();
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   run(s, [] { information(6, "/home/u/.KALV_SETTINGS/UserToDo.dat", nullptr); });
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/home/u/.KALV_SETTINGS/UserToDo.dat\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "/home/u/.KALV_SETTINGS/UserToDo.dat\n");
   EXPECT_EQ(th::snapshot(), before_);
   EXPECT_EQ(bgi_current_cursor(), CURSOR_ARROW);
   EXPECT_TRUE(bgi_quit_requested()) << "the quit goes on to the main window";
 
   th::Events none;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   run(none, [] { information(6, "/next/file", "advice"); });
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/next/file\nadvice\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "/next/file\nadvice\n");
   EXPECT_EQ(th::snapshot(), before_);
 }
 
@@ -376,9 +376,9 @@ TEST_F(Information, OutOfMemoryLeavesTheScreenAndSaysSo) {
     SCOPED_TRACE(fail_at);
     block_alloc_fail_at = fail_at;
     th::TimeLimit limit(10);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     information(2, "first", "second");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Information Function - Out of memory !! \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Information Function - Out of memory !! \n");
     EXPECT_EQ(th::snapshot(), before_);
     block_alloc_fail_at = 0;
     catalogue_read_fails = false;

@@ -355,9 +355,9 @@ TEST_F(Pane, TextLongerThanMaxlenIsCut) {
 TEST_F(Pane, NoMemoryForTheBarDrawsNothing) {
   block_alloc_fail_at = 1;
   th::Events s;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(run(s, TWELVE, 8), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory Problem");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Memory Problem");
   EXPECT_EQ(th::snapshot(), before_);
 }
 

@@ -65,9 +65,9 @@ TEST_F(FieldTest, EntryChecksAndPresetTexts) {
   // No memory for the cursor strip: a console line and 0.
   for (bool leaves : {false, true}) {
     block_alloc_fail_at = 1;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int r = leaves ? qtext_input(buf.data(), X1, Y1, X2, Y2, 20) : text_input(buf.data(), X1, Y1, X2, Y2, 20);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), leaves ? "Out of Memory \n" : "Out of memory");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), leaves ? "Out of Memory \n" : "Out of memory");
     EXPECT_EQ(r, 0);
     block_alloc_fail_at = 0;
   }

@@ -78,9 +78,9 @@ TEST_F(ClipboardKeys, CopyNeedsABlockAndCtrlAlone) {
   // No memory for the UTF-8 text: a console line, nothing copied.
   mark(e, 3, 4);
   block_alloc_fail_at = 1;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   copy(e);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Out of Memory ");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Out of Memory ");
   EXPECT_EQ(clipboard(), "bc");
   EXPECT_EQ(e.behind(3), rgb(SL)) << "still in the block's own colour";
   e.key('c', KMOD_LCTRL | KMOD_LSHIFT);   // not the copy key: types c and drops the block

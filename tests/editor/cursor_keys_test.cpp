@@ -187,9 +187,9 @@ TEST_F(NotesEditor, AOneLineScrollWithoutMemoryLeavesTheView) {
   for (const row &r : rows) {
     e.cursor_at(r.from);
     block_alloc_fail_at = 1;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     e.key(r.key);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory not Enough ");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Memory not Enough ");
     EXPECT_EQ(e.cur(), r.to);
     EXPECT_EQ(top_line_start(e.s, l2), l2) << "the view stays";
     EXPECT_TRUE(text_pixels(e.s) == before);

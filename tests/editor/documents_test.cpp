@@ -172,10 +172,10 @@ class NotesDocuments : public NotesEditor {
       const fs::path target = k == SAVE_TXT ? txt : doc;
       dialogs.answer(target.string());
       if (k == SAVE) snprintf(notes_kept.savefile, sizeof notes_kept.savefile, "%s", doc.c_str());
-      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
       reports.clear();
       const bool flashed = choose(e, k, k == SAVE ? SDLK_RETURN : 0);
-      EXPECT_EQ(testing::internal::GetCapturedStdout(), "Disk Error ");
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk Error ");
       EXPECT_EQ(reports, (std::vector<report>{{5, target.string()}})) << "message 6 in Greek, and the path";
       EXPECT_FALSE(flashed);
       EXPECT_STREQ(notes_kept.savefile, "");
@@ -420,9 +420,9 @@ TEST_F(NotesDocuments, ADocumentThatAnotherFileFollowedIsSavedBesideIt) {
           errno = ENOENT;
           return -1;
         };
-      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
       EXPECT_EQ(choose(e, SAVE_AS), written_beside);
-      const std::string console = testing::internal::GetCapturedStdout();
+      const std::string console = testing::internal::GetCapturedStderr();
       EXPECT_EQ(replaced, 1);
       EXPECT_EQ(console.find("Disk Error"), std::string::npos) << console;
     }

@@ -122,9 +122,9 @@ TEST_F(NotesEditor, ASetUpWithoutMemoryEndsWithNothingLeft) {
     const auto before = th::snapshot();
     caller c;
     block_alloc_fail_at = r.failing;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(input(buf.data(), &c.x1, &c.y1, &c.x2, &c.y2, 100, -1, 0), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.line);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), r.line);
     EXPECT_TRUE(th::snapshot() == before) << "the screen is put back";
     block_alloc_fail_at = 0;
   }

@@ -334,9 +334,9 @@ TEST_F(NotesEditor, AWrapOnTheBottomLineScrollsTheViewByOneLine) {
   e.type("e");
   const auto before = text_pixels(e.s);
   block_alloc_fail_at = 1;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   e.type("e");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory not Enough ");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Memory not Enough ");
   EXPECT_EQ(e.text(), "aaa\nbbb\nccc\ndddd eeeeeee");
   EXPECT_EQ(e.cur(), e.ar());
   EXPECT_EQ(e.top_line(), 0);
@@ -378,9 +378,9 @@ TEST_F(NotesEditor, AnEditInsideTheTextIsTakenBackWithoutMemory) {
     ASSERT_EQ(e.line_of(r.cursor), 3);
     const auto before = text_pixels(e.s);
     block_alloc_fail_at = 1;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     e.key(r.key);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory not Enough ");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Memory not Enough ");
     EXPECT_EQ(e.text(), r.text);
     EXPECT_EQ(e.cur(), r.cursor);
     EXPECT_EQ(e.top_line(), 0);

@@ -1,7 +1,11 @@
 // Program-wide services of the data layer: reports through the message-box
-// hook, the one allocation point with its fault seam, and loud invariants.
+// hook, errors on standard error, the one allocation point with its fault
+// seam, and loud invariants.
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include "model/expect.h"
 #include "model/memory.h"
@@ -26,18 +30,18 @@ class Reports : public testing::Test {
   void TearDown() override { message_box_hook = print_message; }
 };
 
-TEST_F(Reports, GoToStandardOutputUntilABoxIsInstalled) {
+TEST_F(Reports, GoToStandardErrorUntilABoxIsInstalled) {
   message_box_hook = print_message;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   report_message(6, "/no/such/file", nullptr);
   report_message(2, nullptr, "second\nline");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/no/such/file\nsecond\nline\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "/no/such/file\nsecond\nline\n");
 }
 
-TEST_F(Reports, ABoxOpeningSendsNestedReportsToStandardOutput) {
+TEST_F(Reports, ABoxOpeningSendsNestedReportsToStandardError) {
   message_box_hook = record_box;
   report_message(5, "before", nullptr);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   {
     const message_box_opening opening;
     report_message(6, "ICD/info.ico", nullptr);   // the box's own icon, missing
@@ -47,12 +51,42 @@ TEST_F(Reports, ABoxOpeningSendsNestedReportsToStandardOutput) {
     }
     report_message(6, "still opening", nullptr);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ICD/info.ico\ndeeper\nstill opening\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ICD/info.ico\ndeeper\nstill opening\n");
   report_message(7, "after", "two");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].msg_no, 5);
   EXPECT_EQ(boxes[1].msg_no, 7);
   EXPECT_EQ(boxes[1].text2, "two");
+}
+
+// Where both go to one file (a log of 2>&1), an error comes after the lines
+// that standard output, fully buffered there, held before it.
+TEST(ConsoleError, ComesAfterWhatStandardOutputHeld) {
+  char name[] = "/tmp/kalv_console_XXXXXX";
+  const int log = mkstemp(name);
+  ASSERT_GE(log, 0);
+  unlink(name);
+  fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    printf("path = /opt/kalvento/\n");
+    console_error("Forced Greek Lang. Support!\n");
+    printf("after\n");
+    fflush(stdout);
+    _exit(0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  char said[128] = "";
+  const ssize_t got = pread(log, said, sizeof said - 1, 0);
+  close(log);
+  ASSERT_GE(got, 0);
+  EXPECT_EQ(std::string(said, static_cast<size_t>(got)), "path = /opt/kalvento/\nForced Greek Lang. Support!\nafter\n");
 }
 
 // A message by its name reaches the box as its entry in the user's language:

@@ -1,5 +1,5 @@
 // mytext copying, comparing, substring search, the search fold, list
-// look-up and the C-string helpers.
+// look-up, the C-string helpers, and text from outside on the console.
 #include <gtest/gtest.h>
 #include "support/text_fixture.h"
 
@@ -134,6 +134,42 @@ TEST_F(Strings, CStringHelpers) {
   EXPECT_EQ(buf[1], '-');
   fill_char(buf, -2, "*");
   EXPECT_EQ(buf[0], 0);
+}
+
+/*=== text from outside, on the console ===*/
+
+// As GNU's quotearg in a UTF-8 locale (date -d $'\e' says 'invalid date
+// ‘\033’'): each control byte and each byte of no valid UTF-8 character
+// escaped as C writes it, the rest as it is; quotes always, or only where
+// something was escaped.
+TEST(ConsoleQuoted, EscapesWhatWouldNotStayOneReadableLine) {
+  struct {
+    std::string text;
+    const char *always, *when_escaped;   // nullptr: the same as always
+  } cases[] = {
+      {"--x\x1b]0;PWNED\a", R"('--x\033]0;PWNED\a')", nullptr},   // a terminal's title, set
+      {"\a\b\t\n\v\f\r", R"('\a\b\t\n\v\f\r')", nullptr},
+      {std::string("a\0b\x01\x1f", 5), R"('a\000b\001\037')", nullptr},
+      {"\x7f", R"('\177')", nullptr},   // DEL
+      {"\xc2\x80|\xc2\x9b|\xc2\x9f", R"('\302\200|\302\233|\302\237')", nullptr},   // C1, CSI among them
+      {"\xc2\xa0\xc2\xa9", "'\xc2\xa0\xc2\xa9'", "\xc2\xa0\xc2\xa9"},   // the first two printable past C1
+      {"\x80x\xbf", R"('\200x\277')", nullptr},   // lone continuation bytes
+      {"\xc0\xaf|\xc1\xbf|\xe0\x80\xaf|\xf0\x8f\xbf\xbf", R"('\300\257|\301\277|\340\200\257|\360\217\277\277')",
+       nullptr},   // overlong forms
+      {"\xed\xa0\x80", R"('\355\240\200')", nullptr},   // a surrogate
+      {"\xf4\x90\x80\x80|\xf5\x80|\xff", R"('\364\220\200\200|\365\200|\377')", nullptr},   // past U+10FFFF
+      {"\xce|\xe2\x82|x\xf0\x9f\x98", R"('\316|\342\202|x\360\237\230')", nullptr},   // cut short
+      {"Καλή χρονιά \xe2\x82\xac \xf0\x9f\x8e\x84", "'Καλή χρονιά € 🎄'", "Καλή χρονιά € 🎄"},
+      {"it's", R"('it\'s')", "it's"},
+      {"it's\n", R"('it\'s\n')", nullptr},
+      {"C:\\dir", R"('C:\\dir')", nullptr},
+      {"/home/u/kalvento.ics", "'/home/u/kalvento.ics'", "/home/u/kalvento.ics"},
+      {"", "''", ""},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(console_quoted(c.text), c.always) << c.always;
+    EXPECT_EQ(console_quoted(c.text, quoting::when_escaped), c.when_escaped ? c.when_escaped : c.always) << c.always;
+  }
 }
 
 }   // namespace

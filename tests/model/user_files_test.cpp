@@ -121,17 +121,17 @@ class UserFiles : public testing::Test {
   void TearDown() override { message_box_hook = print_message; }
   // Start-up's steps, then the exit step.
   bool start() {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     bool folder = make_settings_folder();
     if (folder) load_notes_box();
     bool ok = folder && load_user_files();
-    console = testing::internal::GetCapturedStdout();
+    console = testing::internal::GetCapturedStderr();
     return ok;
   }
   void finish() {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     save_user_files();
-    console = testing::internal::GetCapturedStdout();
+    console = testing::internal::GetCapturedStderr();
   }
   // A settings folder made anew, with the files a first session leaves.
   void first_session() {
@@ -258,9 +258,9 @@ TEST_F(UserFiles, ARunHoldingTheLockKeepsTheNextStartFromTheFolder) {
       ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     }
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(make_settings_folder());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const bool held = c.other != live_run::none;
     EXPECT_EQ(another_run_holds_settings(), held);
     EXPECT_EQ(fs::exists(settings / stale), held);
@@ -462,10 +462,10 @@ TEST_F(UserFiles, OldFilesAreCopiedAndLeftAlone) {
 
 TEST_F(UserFiles, OldRemindersThatCannotBeConvertedEndStartUp) {
   write_file(home / "UserToDo.dat", cat({le16(1), reminder(0, 0, 1, 1, 2020, 50, 0, 148)}));
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   load_notes_box();   // no settings folder: nothing can be created in it
   EXPECT_FALSE(load_user_files());
-  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text1, (home / ".KALV_SETTINGS/UserToDo.dat").string());
   EXPECT_EQ(boxes.back().text2, "Προτείνεται ο έλεγχος του δίσκου!");
@@ -2048,9 +2048,9 @@ TEST_F(UserFiles, WhatStandsAtTheMarkersNameStopsOnlyALiveSave) {
     pauses_pass(waited);
     pagkosm_font = 20;
     boxes.clear();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(save_fonts_file());
-    console = testing::internal::GetCapturedStdout();
+    console = testing::internal::GetCapturedStderr();
     bgi_set_test_source({});
     EXPECT_EQ(read_file(outside), as_bytes("x"));
     EXPECT_FALSE(fs::exists(home / "nothing"));
@@ -2194,9 +2194,9 @@ TEST_F(UserFiles, AChangeWhoseReplyNfsLostIsFoundMade) {
     }
     pagkosm_font = 20;
     boxes.clear();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(save_fonts_file());
-    console = testing::internal::GetCapturedStdout();
+    console = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(lost) << "the reply was lost";
     EXPECT_EQ(world_days_font(settings / "UserFonts.dat"), 20);
     EXPECT_TRUE(boxes.empty());
@@ -2531,9 +2531,9 @@ TEST_F(UserFiles, TheSavesOfOneQuitShareOneWait) {
   {
     const quit_asked quit;
     ASSERT_TRUE(bgi_quit_requested());
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(save_notes_file());
-    said = testing::internal::GetCapturedStdout();
+    said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(boxes.empty()) << "no box while the quit is under way";
   }
   EXPECT_GE(waited, 3000u) << "the editor's save waited";
@@ -2723,10 +2723,10 @@ TEST_F(UserFiles, AFileThatCannotBeSavedOnAReadOnlyDiskIsNamed) {
   pagkosm_font = 20;
   inpbox = 0;
   boxes.clear();
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(save_notes_box_file());
   EXPECT_FALSE(save_fonts_file());
-  std::string said = testing::internal::GetCapturedStdout();
+  std::string said = testing::internal::GetCapturedStderr();
   inpbox = 1;
   finish();
   said += console;
@@ -2935,9 +2935,9 @@ TEST_F(UserFiles, AnOpenRefusedForAnotherReasonIsNoReadOnlyFile) {
       return th::real_openat(folder, name, flags, mode);
     };
     EXPECT_EQ(write_file_whole(fonts.string(), "x", 1), write_not_opened);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(save_fonts_file());
-    console = testing::internal::GetCapturedStdout();
+    console = testing::internal::GetCapturedStderr();
   }
   EXPECT_EQ(read_file(fonts), default_fonts);
   ASSERT_EQ(boxes.size(), 1u);

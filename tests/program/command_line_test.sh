@@ -169,6 +169,44 @@ for how in "full|No space left on device" "closed|Bad file descriptor"; do
       "$cli_status $(cat "$work/err")" "1 kalvento: standard output: ${how#*|}"
   done
 done
+# NFS tells at the close of a write the server refused (nfs_flock.c): the
+# close of standard output is the command's last write, and it is checked.
+lock_as_on_nfs
+extra_env+=" NFS_CLOSE_FAILS=1"
+for args in --version --help "--day 2027-05-03" "--ics 2027"; do
+  # shellcheck disable=SC2086
+  run_cli $args
+  check_eq "'$args', standard output failing at its close: status 1, one line" \
+    "$cli_status $(cat "$work/err")" "1 kalvento: standard output: Input/output error"
+done
+extra_env=
+# What the user typed is quoted in the lines, as ls and date quote it: no
+# byte of it reaches the terminal (a title set, the screen cleared), and
+# the line stays one line. quoted WHAT WANT ARGS...: status and the first
+# line WANT, no control byte but the lines' ends.
+quoted() {
+  run_cli "${@:3}"
+  check_eq "$1: status, the line" "$cli_status $(head -1 "$work/err")" "$2"
+  check_eq "$1: no control byte" "$(tr -d '\n' <"$work/err" | LC_ALL=C tr -dc '\000-\037\177' | wc -c)" 0
+}
+quoted "an unknown option" "2 kalvento: unrecognized option '--x\\033]0;PWNED\\a'" $'--x\e]0;PWNED\a'
+quoted "an unknown short option" "2 kalvento: invalid option -- '\\033'" $'-\e'
+quoted "--day's value" "2 kalvento: '\\033[2J' is not a date (YYYY-MM-DD)" --day $'\e[2J'
+quoted "--ics's value" "2 kalvento: '2027\\302\\233' is not a year or a span of years (YEAR-YEAR)" --ics $'2027\xc2\x9b'
+quoted "an extra operand" "2 kalvento: extra operand 'a\\nb'" --ics 2027 $'a\nb'
+quoted "FILE" "1 kalvento: cannot write 'no\\033]0;x\\a/x.ics': No such file or directory" --ics 2027 -o $'no\e]0;x\a/x.ics'
+quoted "Greek, which stays" "2 kalvento: extra operand 'Καλή χρονιά'" 'Καλή χρονιά'
+# A program folder whose name holds a control byte, with its GrUni.txt gone.
+odd=$'odd\e[2Jfolder'
+copy_program "$work/$odd"
+rm "$work/$odd/GrUni.txt"
+program="$work/$odd/kalvento" quoted "a path of the program folder's" \
+  "1 kalvento: cannot read '$work/odd\\033[2Jfolder/GrUni.txt'" --day 2027-05-03
+rm -rf "${work:?}/$odd"
+# A user's POSIXLY_CORRECT changes nothing: the value before its option.
+extra_env="POSIXLY_CORRECT=1" run_cli 2027-05-03 --day
+check_eq "POSIXLY_CORRECT, '2027-05-03 --day': status, the day" "$cli_status $(head -1 "$work/out")" \
+  "0 Δευτέρα , 03-05-2027"
 # A fault of the options' form: the line and the hint, status 2, nothing done.
 run_cli --ics 2027 -o x.ics extra
 check_eq "'--ics 2027 -o x.ics extra': status 2, the line and the hint, no file" \

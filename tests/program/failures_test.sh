@@ -12,11 +12,12 @@ start_x
 copy="$home/kalv_copy"
 # fresh_copy: a complete program folder at $copy.
 fresh_copy() { copy_program "$copy"; }
-# expect_console WHAT PROGRAM LINE: no window, LINE in the output, status 0.
+# expect_console WHAT PROGRAM LINE: no window, LINE on standard error,
+# status 0.
 expect_console() {
   start_program "$2"
   wait_exit 20; check_eq "$1: exit status" "$exit_status" 0
-  if ! grep -qxF -- "$3" "$work/out"; then fail "$1: no line [$3] in: $(cat "$work/out")"; else echo "ok: $1 line"; fi
+  if ! grep -qxF -- "$3" "$work/err"; then fail "$1: no line [$3] in: $(cat "$work/err")"; else echo "ok: $1 line"; fi
 }
 # expect_box WHAT: a window whose message box is answered, then status 0.
 expect_box() {
@@ -34,7 +35,8 @@ expect_box() {
 clean_home
 fresh_copy
 # No X display to reach, as over ssh: the program's own lines, first, and
-# SDL's reason; SDL, asked for X alone, tries no other display (Wayland's
+# SDL's reason, on standard error, so that a launcher that keeps it alone
+# shows why; SDL, asked for X alone, tries no other display (Wayland's
 # complaint of no XDG_RUNTIME_DIR) and takes none in memory. The same with
 # an empty SDL_VIDEODRIVER, which names no driver, and with X named in it.
 display=$DISPLAY
@@ -46,15 +48,18 @@ for setting in "" SDL_VIDEODRIVER= SDL_VIDEODRIVER=x11; do
   what="no display${setting:+, $setting}"
   extra_env=$setting start_program "$copy/kalvento"
   wait_exit 20; check_eq "$what: exit status" "$exit_status" 1
-  check_eq "$what: lines" "$(cat "$work/out")" "$no_display"
-  check_eq "$what: nothing on the error output" "$(cat "$work/err")" ""
+  check_eq "$what: lines" "$(cat "$work/err")" "$no_display"
+  check_eq "$what: nothing on standard output" "$(cat "$work/out")" ""
 done
 # A display in memory asked for by name is taken, and it is too small: its
-# line, and, as no box can show where there is no display, the box's text.
+# line, and, as no box can show where there is no display, the box's text,
+# all on standard error (with the reason the box gave, if it gave one).
 for driver in dummy offscreen; do
   extra_env=SDL_VIDEODRIVER=$driver start_program "$copy/kalvento"
   wait_exit 20; check_eq "$driver display asked for: exit status" "$exit_status" 1
-  check_eq "$driver display asked for: lines" "$(cat "$work/out")" "$(too_small 1024 768)"
+  check_eq "$driver display asked for: lines" "$(grep -v '^The box could not be shown' "$work/err")" \
+    "$(too_small 1024 768)"
+  check_eq "$driver display asked for: nothing on standard output" "$(cat "$work/out")" ""
 done
 export DISPLAY=$display
 extra_env=
@@ -71,7 +76,7 @@ mv "$copy/lib" "$copy/lib_elsewhere"
 # wants it beside the program.
 extra_env="LD_LIBRARY_PATH=$copy/lib_elsewhere" start_program "$copy/kalvento"
 wait_exit 20; check_eq "library missing: exit status" "$exit_status" 0
-check_eq "library missing: lines" "$(tail -2 "$work/out")" "Please run the executable file from inside the applications folder!
+check_eq "library missing: lines" "$(tail -2 "$work/err")" "Please run the executable file from inside the applications folder!
 Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!"
 mv "$copy/lib_elsewhere" "$copy/lib"
 
@@ -84,7 +89,7 @@ chmod 755 "$home"
 font=$(ls "$copy/Fonts" | head -1)
 mv "$copy/Fonts/$font" "$work/"
 expect_console "missing font" "$copy/kalvento" "Problem loading font file : $font"
-check_eq "missing font: one line for it" "$(grep -c "Problem loading font file" "$work/out")" 1
+check_eq "missing font: one line for it" "$(grep -c "Problem loading font file" "$work/err")" 1
 mv "$work/$font" "$copy/Fonts/"
 
 rm "$copy/Errors.inp"

@@ -58,16 +58,22 @@ show_program_output() {
     fi
   done
 }
+# finish: the script's end. What it found is told by cleanup, after the
+# steps of on_exit and the test's background jobs, whose checks count too.
 finished=
 finish() {
-  take_subshell_failures
   finished=yes
-  if [ "$failures" -eq 0 ]; then echo "all checks passed"; exit 0; fi
+  exit 0
+}
+# The verdict of a script that came to finish: its checks, those of its end
+# steps and background jobs among them.
+tell_checks() {
+  if [ "$failures" -eq 0 ]; then echo "all checks passed"; return 0; fi
   show_program_output
   # The failed checks again, last, so that the end of a long log shows them.
   printf '%s' "$failed_checks" >&2
   echo "$failures check(s) failed" >&2
-  exit 1
+  return 1
 }
 # A command that fails where the script does not look at its status (a
 # helper such as xprobe or xdotool that exits non-zero) ends the script
@@ -87,6 +93,13 @@ note_error() {   # STATUS COMMAND
   ended_by="[$2] failed with status $1$where"
 }
 trap 'note_error $? "$BASH_COMMAND"' ERR
+# A signal that ends the script (a SIGTERM of CTest's or of a user's) is
+# an early end: bash would run the EXIT trap with the status of the last
+# command, 0, and end by the signal without a word.
+for signal in TERM INT HUP; do
+  # shellcheck disable=SC2064
+  trap "ended_by='killed by SIG$signal'; exit \$((128 + \$(kill -l $signal)))" "$signal"
+done
 
 #=== time limits ===
 # patience SECONDS: the time limit of a wait that ends as soon as what it
@@ -168,8 +181,11 @@ stop_proxy() {
 cleanup() {
   local status=${1:-$?}
   [ "$BASHPID" = "$main_shell" ] || return 0   # not in command substitutions
+  wait_for_background_checks
   take_subshell_failures
-  if [ -z "$finished" ] && ! ended_cleanly "$status"; then
+  if [ -n "$finished" ]; then
+    tell_checks && status=0 || status=1
+  elif ! ended_cleanly "$status"; then
     echo "FAIL: the test ended early, with status $status: ${ended_by:-by an exit of its own (see above)}" >&2
     show_program_output
     printf '%s' "$failed_checks" >&2
@@ -180,6 +196,34 @@ cleanup() {
   stop_x
   rm -rf "$work"
   exit "$status"
+}
+# The test's own background jobs that are still subshells of the script
+# ( ( ... ) & ), which may make checks yet, run to their end before the
+# checks are counted: 20 s at most (with patience), after which they are
+# killed, and that is a failure. A job that became another program (Xvfb,
+# the program, a helper) makes no check, and is not waited for.
+wait_for_background_checks() {
+  local shell pid timer ended left=()
+  shell=$(readlink "/proc/$main_shell/exe")
+  for pid in $(jobs -p); do
+    if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$shell" ]; then left+=("$pid"); fi
+  done
+  [ "${#left[@]}" -gt 0 ] || return 0
+  sleep "$(patience 20)" >/dev/null 2>&1 9>&- &
+  timer=$!
+  for pid in "${left[@]}"; do
+    while kill -0 "$pid" 2>/dev/null; do
+      ended=
+      wait -n -p ended "$pid" "$timer" 2>/dev/null || true
+      if [ "$ended" = "$timer" ]; then
+        kill -9 "${left[@]}" 2>/dev/null || true
+        fail "a background job of the test still ran at its end, and was killed"
+        return 0
+      fi
+    done
+  done
+  kill -9 "$timer" 2>/dev/null || true
+  wait "$timer" 2>/dev/null || true
 }
 ended_cleanly() {   # STATUS
   [ "$failures" -eq 0 ] && { [ "$1" = 0 ] || { [ "$1" = "$SKIPPED" ] && [ -z "$ended_by" ]; }; }
@@ -200,6 +244,10 @@ trap 'end_of_script $?' EXIT
 
 # Whether the build folder was built with the sanitizers (KALV_SANITIZE).
 sanitized_build() { grep -q '^KALV_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; }
+# The leak checker's list of the suppressions it used, which it prints at
+# the program's exit, is no line of the program's: the tests read its
+# standard error. A leak is still told, and fails the run.
+if [ -n "${LSAN_OPTIONS:-}" ]; then LSAN_OPTIONS+=":print_suppressions=0"; fi
 
 #=== test user ===
 # The tests need root (to act as the test user). The program finds its user
@@ -275,9 +323,9 @@ copy_program() {
 }
 # The program folder the tests run: a copy in the work folder.
 program_dir="$work/program"
-# too_small WIDTH HEIGHT: what the program prints on a display of that size,
-# too small for its window, where no box can show: its line, and the box's
-# text.
+# too_small WIDTH HEIGHT: what the program prints on standard error on a
+# display of that size, too small for its window, where no box can show:
+# its line, and the box's text.
 too_small() {
   printf '%s\n' "Screen Resolution Very Small - Exit " \
     "Η οθόνη είναι πολύ μικρή για το Ημερολόγιο & Εορτολόγιο Kalvento." \
@@ -532,14 +580,14 @@ fonts_file_a_folder() {
 }
 # check_fonts_beside WHAT: after a run that lost its display with the names
 # font picked, the font in the copy beside that folder, and the box about
-# the copy said on standard output: the file's path and where its changes
+# the copy said on standard error: the file's path and where its changes
 # went.
 check_fonts_beside() {
   local copy
   copy=$(session_copies UserFonts.dat)
   check_eq "$1: the names font beside the folder" "$(file_bytes "$settings/$copy" 2>/dev/null)" "$fonts_names_42"
-  check_eq "$1: the box's path on the console" "$(grep -cx "$settings/UserFonts.dat" "$work/out" || true)" 1
-  check_eq "$1: the box's second text on the console" "$(grep -cx "Αλλαγές: $copy" "$work/out" || true)" 1
+  check_eq "$1: the box's path on the console" "$(grep -cx "$settings/UserFonts.dat" "$work/err" || true)" 1
+  check_eq "$1: the box's second text on the console" "$(grep -cx "Αλλαγές: $copy" "$work/err" || true)" 1
 }
 
 # shot NAME: with KALV_SCREENSHOT=PREFIX set, a picture of the screen saved

@@ -7,9 +7,12 @@
 # Failures that the script looks at end nothing. A test with a failed check
 # fails (status 1) however it ends: by an exit of its own with the status
 # CTest counts as skipped (77) or with 0, or with a check failed in a
-# command substitution; a helper's 77 under set -e is no skip either. The
-# steps a test adds to the end (on_exit) run, and the end still tells the
-# script's own status. Neither an X server nor root is needed.
+# command substitution, in a step it adds to the end (on_exit) or in a
+# background job after finish; a helper's 77 under set -e is no skip
+# either. The steps a test adds to the end run, and the end still tells the
+# script's own status. A test killed by a signal (SIGTERM) says that it
+# ended early, and ends with 128 + the signal's number. Neither an X server
+# nor root is needed.
 #   tests/program/lib_early_end.sh <build folder>
 set -euo pipefail
 build=$1
@@ -42,6 +45,13 @@ case \$how in
   exit-steps)
     on_exit 'echo "its first step"; false; echo "its next step"'
     helper ;;
+  exit-step-check) on_exit 'check_eq "a check at the end" 5 6' ;;
+  background-check)
+    # The job checks once the end has begun: its step opens the FIFO.
+    mkfifo "\$work/go"
+    (read -r _ <"\$work/go"; check_eq "a check in the background" 7 8) &
+    on_exit 'echo >"\$work/go"' ;;
+  sigterm) kill -TERM "\$\$" ;;
   none) ;;
 esac
 finish
@@ -86,6 +96,10 @@ own-pass|none|0|-
 substitution-check|none|1|FAIL: a check in a substitution: got [3], want [4]
 exit-steps|failed|1|FAIL: the test ended early, with status 1: [false] failed with status 1, fixture_test.sh line 2 in helper, fixture_test.sh line 21
 exit-steps|none|1|its next step
+exit-step-check|none|1|FAIL: a check at the end: got [5], want [6]
+background-check|none|1|FAIL: a check in the background: got [7], want [8]
+sigterm|none|143|FAIL: the test ended early, with status 143: killed by SIGTERM
+sigterm|failed|143|FAIL: the test ended early, with status 143: killed by SIGTERM
 CASES
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -21,7 +21,12 @@
  * then that file is renamed to the same name, as another program's save
  * right after it, and the call answers ENOENT: the client retried a rename
  * whose reply was lost, and the server found no file at the old name. The
- * file must be on the same disk, and the process may rename it. */
+ * file must be on the same disk, and the process may rename it.
+ *
+ * With NFS_CLOSE_FAILS set, fclose of standard output closes it and then
+ * fails with EIO, as the client reports at the close a write that the
+ * server refused after the data was taken (the C library's own close of
+ * its streams at exit calls no fclose that a preload could stand in for). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -103,4 +108,18 @@ int renameat(int old_folder, const char *old_name, int new_folder, const char *n
   if (real_renameat(AT_FDCWD, other, new_folder, new_name) != 0) abort();
   errno = ENOENT;
   return -1;
+}
+
+int fclose(FILE *stream) {
+  static int (*real_fclose)(FILE *);
+  if (!real_fclose) real_fclose = (int (*)(FILE *))dlsym(RTLD_NEXT, "fclose");
+  if (!real_fclose) {
+    errno = ENOSYS;
+    return EOF;
+  }
+  const int fails = stream == stdout && getenv("NFS_CLOSE_FAILS");
+  const int done = real_fclose(stream);
+  if (done != 0 || !fails) return done;
+  errno = EIO;
+  return EOF;
 }

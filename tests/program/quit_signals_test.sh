@@ -111,7 +111,7 @@ if open_save_as "$what"; then
   check_eq "$what: the notes typed" "$(file_bytes "$settings/draftnotes.dat")" "131 133 161 $default_notes"
   # The failure box would name the dialog; closed at once by the quit, it
   # says its texts on the console.
-  check_eq "$what: no failure box" "$(grep -c yad "$work/out" || true)" 0
+  check_eq "$what: no failure box" "$(grep -c yad "$work/err" || true)" 0
   left=$(user_processes)
   check_eq "$what: the dialog's processes left" "$left" ""
   # shellcheck disable=SC2046

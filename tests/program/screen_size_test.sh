@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A display too small for the window (1280 x 760): the console line, then a
-# box of SDL's own (the program has no window yet) that says so in Greek
+# A display too small for the window (1280 x 760): the line on standard
+# error, then a box of SDL's own (the program has no window yet) that says so in Greek
 # and in English, with the class and the icon of the program's windows,
 # and status 1 once the box is closed, or once a quit signal or the X
 # server's end ends it; nothing of the user's is written, and no process of
 # the box is left. An X server without the core fonts SDL draws the box
-# with shows none: the console says what it would. A display of exactly
+# with shows none: standard error says what it would. A display of exactly
 # 1280 x 760 takes the window.
 source "$(dirname "$0")/lib.sh"
 need_test_user
@@ -20,13 +20,13 @@ on_display() {
   clean_home
 }
 # start_on_small WHAT: starts the program, which shows the box; sets box to
-# its window. Checks the console line, the title, and that the program
-# waits on the box.
+# its window. Checks the line on standard error and nothing on standard
+# output, the title, and that the program waits on the box.
 start_on_small() {
   start_program
   box=$("$xprobe" window "screen too small" "$prog_pid" "$(patience 20)" visible || true)
   if [ -z "$box" ]; then fail "$1: no box"; return 1; fi
-  check_eq "$1: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
+  check_eq "$1: the line" "$(cat "$work/out")|$(cat "$work/err")" "|Screen Resolution Very Small - Exit "
   check_eq "$1: the box's title" "$(window_title "$box")" "$box_title"
   check_eq "$1: still waiting on the box" "$(kill -0 "$prog_pid" 2>/dev/null && echo yes)" yes
 }
@@ -108,7 +108,7 @@ what="SIGTERM as SDL starts"
 start_program
 wait_exit 20
 check_ended "$what"
-check_eq "$what: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
+check_eq "$what: the line" "$(cat "$work/out")|$(cat "$work/err")" "|Screen Resolution Very Small - Exit "
 rm -f "$moments/signal_at_sdl_init"
 extra_env=
 
@@ -120,7 +120,7 @@ what="X server ended with the box open"
 if start_on_small "$what"; then stop_x; fi
 wait_exit 20
 check_ended "$what"
-check_eq "$what: console" "$(cat "$work/out")" "Screen Resolution Very Small - Exit "
+check_eq "$what: the line" "$(cat "$work/out")|$(head -1 "$work/err")" "|Screen Resolution Very Small - Exit "
 check_eq "$what: the loss said, and no save" "$(grep -i 'sav\|session\|X server' "$work/err" || true)" \
   "The connection to the X server is lost: the program ends"
 
@@ -137,7 +137,8 @@ extra_env="PATH=$outside"
 start_program
 wait_exit 20
 check_ended "$what"
-check_eq "$what: console" "$(cat "$work/out")" "$(too_small 1024 768)"
+check_eq "$what: the lines" "$(cat "$work/out")|$(grep -v '^The box could not be shown' "$work/err")" \
+  "|$(too_small 1024 768)"
 check_eq "$what: why no box, and what to install" "$(grep -c -F 'The box could not be shown: the X server has no core fonts to draw it with (install xfonts-base); ' "$work/err" || true)" 1
 extra_env=
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A normal start from a copy of the build folder: console lines, window title, size and
+# A normal start from a copy of the build folder: console lines (on standard
+# output alone, where none is an error), window title, size and
 # place, a clean exit on close; the settings folder on a first start and
 # after an exit, migration of the older files, damaged files kept, and a
 # killed session that leaves the last saved files whole.
@@ -33,6 +34,7 @@ application = kalvento
 LANG=el_GR.UTF-8
 
 Normal Greek Lang. Support!"
+check_eq "no error nor warning on standard error" "$(cat "$work/err")" ""
 check_eq "TMP made" "$(test -d "$settings/TMP" && echo yes)" yes
 check_eq "the new folders private" "$(stat -c %a "$settings" "$settings/TMP" | tr '\n' ' ')" "700 700 "
 check_eq "NotesBox.dat" "$(file_bytes "$settings/NotesBox.dat")" "1 0 0 0"

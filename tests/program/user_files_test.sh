@@ -54,7 +54,7 @@ check_eq "SIGTERM in the start-up box: reminders kept" "$(file_bytes "$settings/
 check_eq "SIGTERM in the start-up box: notes saved" "$(file_bytes "$settings/draftnotes.dat")" "$default_notes"
 check_eq "SIGTERM in the start-up box: fonts saved" "$(file_bytes "$settings/UserFonts.dat")" "$default_fonts"
 check_eq "SIGTERM in the start-up box: its path on the console" \
-  "$(grep -c -xF "$settings/UserToDo.dat" "$work/out" || true)" 1
+  "$(grep -c -xF "$settings/UserToDo.dat" "$work/err" || true)" 1
 
 # Told to go during start-up, it does not wait in a box of the save either:
 # here nothing can be saved, since the folder went away meanwhile.
@@ -67,7 +67,7 @@ mv "$settings" "$home/settings_elsewhere"
 kill -TERM "$prog_pid"
 wait_exit 20; check_eq "SIGTERM in the start-up box, nothing saved: exit status" "$exit_status" 0
 check_eq "SIGTERM in the start-up box, nothing saved: the notes' failure on the console" \
-  "$(grep -c -xF "$settings/draftnotes.dat" "$work/out" || true)" 1
+  "$(grep -c -xF "$settings/draftnotes.dat" "$work/err" || true)" 1
 rm -rf "$home/settings_elsewhere"
 
 #=== SIGTERM while a box of the exit save is open ===
@@ -85,7 +85,7 @@ still_waiting "SIGTERM in the exit box"
 kill -TERM "$prog_pid"
 wait_exit 20; check_eq "SIGTERM in the exit box: exit status" "$exit_status" 0
 check_eq "SIGTERM in the exit box: the notes' failure on the console, and no other" \
-  "$(grep -F "$settings/" "$work/out" || true)" "$settings/draftnotes.dat"
+  "$(grep -F "$settings/" "$work/err" || true)" "$settings/draftnotes.dat"
 rm -rf "$home/settings_elsewhere"
 
 #=== a file the user made read-only is left as it is ===
@@ -110,7 +110,7 @@ check_eq "read-only fonts: its mode kept" "$(stat -c %a "$settings/UserFonts.dat
 copy=$(ls "$settings" | grep '^UserFonts\.dat\.session-' || true)
 check_eq "read-only fonts: the names font beside it" "$(od -An -v -tu1 -j 8 -N 1 "$settings/$copy" | tr -d ' ')" 42
 check_eq "read-only fonts: its box, on the console at the quit" \
-  "$(grep -A1 -xF "UserFonts.dat" "$work/out" || true)" "UserFonts.dat"$'\n'"$copy"
+  "$(grep -A1 -xF "UserFonts.dat" "$work/err" || true)" "UserFonts.dat"$'\n'"$copy"
 
 #=== a read-only disk: each changed file told once at the quit ===
 # The settings folder of a settled home under a read-only bind mount: no
@@ -158,7 +158,7 @@ for quit in SIGTERM close; do
     check_eq "$what: boxes at the exit, one a file" "$(answer_exit_boxes)" 3
   fi
   wait_exit 20; check_eq "$what: exit status" "$exit_status" 0
-  check_eq "$what: nothing called read-only" "$(grep -c 'read-only' "$work/out" || true)" 0
+  check_eq "$what: nothing called read-only" "$(grep -c 'read-only' "$work/err" || true)" 0
   release_settings
   check_eq "$what: the files as they were" "$(user_files)" "$before"
   check_eq "$what: nothing beside them" "$(session_copies)" ""
@@ -182,7 +182,7 @@ check_eq "damaged reminders kept" "$(file_bytes "$settings/UserToDo.dat")" "$tod
 orig=$(ls "$settings" | grep '^draftnotes\.dat\.orig-' || true)
 check_eq "original notes kept beside" "$(file_bytes "$settings/$orig")" "$notes"
 check_eq "notes saved as loaded" "$(stat -c %s "$settings/draftnotes.dat")" 3001
-check_eq "damaged files: said on the console" "$(grep -c "kept in $settings/$orig" "$work/out" || true)" 1
+check_eq "damaged files: said on the console" "$(grep -c "kept in $settings/$orig" "$work/err" || true)" 1
 
 #=== FIFOs in place of the files: nothing hangs, nothing is replaced ===
 fresh_settings
@@ -254,7 +254,7 @@ owned
 chmod 311 "$settings"
 start_program
 wait_exit 20; check_eq "unlistable folder: exit status" "$exit_status" 0
-check_eq "unlistable folder: line" "$(tail -1 "$work/out")" \
+check_eq "unlistable folder: line" "$(tail -1 "$work/err")" \
   "Δεν είναι δυνατή η ανάγνωση του φακέλλου .KALV_SETTINGS μέσα στο $home/ ! Αναγκαίος τερματισμός.."
 chmod 755 "$settings"
 
@@ -281,7 +281,7 @@ C
   extra_env="LD_PRELOAD=$work/login_root.so" start_and_wait "another user's home"
   answer_and_close "another user's home" 0
   check_eq "another user's home: said on the console" \
-    "$(grep -c -xF "The folder /root/ belongs to another user: the settings are kept in $home/" "$work/out" || true)" 1
+    "$(grep -c -xF "The folder /root/ belongs to another user: the settings are kept in $home/" "$work/err" || true)" 1
   check_eq "another user's home: the running user's files" "$(stat -c %U "$settings/UserFonts.dat")" "$tuser"
 fi
 

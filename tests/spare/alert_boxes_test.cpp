@@ -349,10 +349,10 @@ TEST_F(AlertBoxes, TheIconBoxFails) {
     SCOPED_TRACE(c.what);
     messages.clear();
     block_alloc_fail_at = c.fail_at;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     th::Events s;
     EXPECT_EQ(alert_box(s, 0, "a", "b", c.icon), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Spec Alert Function - Out of memory !! \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Spec Alert Function - Out of memory !! \n");
     block_alloc_fail_at = 0;
     std::vector<int> numbers;
     for (const shown_message &m : messages) numbers.push_back(m.number);
@@ -360,10 +360,10 @@ TEST_F(AlertBoxes, TheIconBoxFails) {
     expect_caller_state();
   }
   program_folder folder({"Alert_sub_1.icw"});
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   th::Events s;
   EXPECT_EQ(alert_box(s), 2) << "the strip image missing";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Spec Alert Function - Out of memory !! \n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Spec Alert Function - Out of memory !! \n");
   expect_caller_state();
 }
 

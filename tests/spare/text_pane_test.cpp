@@ -311,10 +311,10 @@ TEST_F(TextPane, NoMemoryForTheBarsPlace) {
     SCOPED_TRACE(help_pane ? "help pane" : "field");
     glyph_record *const caller_font = gouv;
     block_alloc_fail_at = 1;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     th::Events s;
     EXPECT_EQ(either(help_pane, s, TWELVE, 8), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Memory Problem");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Memory Problem");
     EXPECT_EQ(at(X1, Y1), rgb(255, 255, 255)) << "the frame stays";
     EXPECT_EQ(at(150, 120), before_[120 * 640 + 150] & 0xFFFFFF) << "nothing else is drawn";
     EXPECT_EQ(gouv, caller_font);

@@ -3,6 +3,7 @@
 // on the built program (tests/program/command_line_test.sh).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "startup/startup.h"
@@ -15,6 +16,19 @@ command_line parsed(std::vector<const char *> args, civil_date on = today) {
   args.insert(args.begin(), "kalvento");
   return parse_command_line(static_cast<int>(args.size()), args.data(), on);
 }
+
+// POSIXLY_CORRECT set while it lives (or unset, for `false`), as a user's
+// environment may have it: getopt_long then stops at the first argument
+// that is not an option, unless it is asked to hand each back in its place.
+struct posixly_correct {
+  explicit posixly_correct(bool on) {
+    if (on) setenv("POSIXLY_CORRECT", "1", 1);
+    else unsetenv("POSIXLY_CORRECT");
+  }
+  ~posixly_correct() { unsetenv("POSIXLY_CORRECT"); }
+  posixly_correct(const posixly_correct &) = delete;
+  posixly_correct &operator=(const posixly_correct &) = delete;
+};
 
 TEST(CommandLine, WhatTheArgumentsAskFor) {
   struct {
@@ -52,15 +66,23 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
       {{"--"}, command_line::window, 2026, 2027, "", today},
       // One file named twice is that file, as sort -o takes it.
       {{"--ics", "-o", "x.ics", "--output=x.ics"}, command_line::ics, 2026, 2027, "x.ics", today},
+      // The value before its option: read in any order, as the options are.
+      {{"2030", "--ics"}, command_line::ics, 2030, 2030, "", today},
+      {{"2027-05-02", "--day"}, command_line::day, 2026, 2027, "", {2027, 5, 2}},
+      {{"2028", "-o", "x.ics", "--ics"}, command_line::ics, 2028, 2028, "x.ics", today},
   };
-  for (auto &c : cases) {
-    const command_line got = parsed(c.args);
-    const std::string what = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(got.kind, c.kind) << what << " " << got.error;
-    EXPECT_EQ(got.first_year, c.first) << what;
-    EXPECT_EQ(got.last_year, c.last) << what;
-    EXPECT_EQ(got.output, c.output) << what;
-    EXPECT_EQ(got.date, c.date) << what;
+  // A user's POSIXLY_CORRECT changes nothing.
+  for (const bool posix : {false, true}) {
+    const posixly_correct environment(posix);
+    for (auto &c : cases) {
+      const command_line got = parsed(c.args);
+      const std::string what = std::string(c.args.empty() ? "(none)" : c.args[0]) + (posix ? ", POSIXLY_CORRECT" : "");
+      EXPECT_EQ(got.kind, c.kind) << what << " " << got.error;
+      EXPECT_EQ(got.first_year, c.first) << what;
+      EXPECT_EQ(got.last_year, c.last) << what;
+      EXPECT_EQ(got.output, c.output) << what;
+      EXPECT_EQ(got.date, c.date) << what;
+    }
   }
   // The last year has no next one.
   const char *args[] = {"kalvento", "--ics"};
@@ -109,19 +131,37 @@ TEST(CommandLine, UsageErrorsAndTheirLines) {
       {{"--day", "1999-12-31"}, "kalvento: the date 1999-12-31 is outside the years 2000-2500", false},
       {{"--day", "2027-2-3"}, "kalvento: '2027-2-3' is not a date (YYYY-MM-DD)", false},
       {{"--day", "2027-02-03x"}, "kalvento: '2027-02-03x' is not a date (YYYY-MM-DD)", false},
+      // Found in the same order wherever the arguments that are not options
+      // stand: an option's fault first, then an argument too many.
+      {{"extra", "--bogus"}, "kalvento: unrecognized option '--bogus'", true},
+      {{"x.ics", "--ics", "2027"}, "kalvento: extra operand '2027'", true},
+      // What the user typed is quoted, as ls and date quote it: no byte of
+      // it reaches the terminal as a command, and the line stays one line.
+      {{"--x\x1b]0;PWNED\a"}, R"(kalvento: unrecognized option '--x\033]0;PWNED\a')", true},
+      {{"-\x1b"}, R"(kalvento: invalid option -- '\033')", true},
+      {{"-α"}, R"(kalvento: invalid option -- '\316')", true},   // getopt reads a byte at a time
+      {{"--ics", "2027", "\302\23331m"}, R"(kalvento: extra operand '\302\23331m')", true},   // C1's CSI
+      {{"Καλή\nχρονιά"}, R"(kalvento: extra operand 'Καλή\nχρονιά')", true},
+      {{"--ics", "2027\r"}, R"(kalvento: '2027\r' is not a year or a span of years (YEAR-YEAR))", false},
+      {{"--day=\x1b[2J\xff"}, R"(kalvento: '\033[2J\377' is not a date (YYYY-MM-DD))", false},
   };
-  for (auto &c : cases) {
-    const command_line got = parsed(c.args);
-    ASSERT_EQ(got.kind, command_line::usage_error) << c.line;
-    const size_t end = got.error.find('\n');
-    EXPECT_EQ(got.error.substr(0, end), c.line);
-    EXPECT_EQ(end != std::string::npos, c.try_help) << c.line;
-    if (c.try_help) {
-      EXPECT_EQ(got.error.substr(end + 1), "Try 'kalvento --help' for more information.");
+  // A user's POSIXLY_CORRECT changes nothing.
+  for (const bool posix : {false, true}) {
+    const posixly_correct environment(posix);
+    for (auto &c : cases) {
+      SCOPED_TRACE(posix ? "POSIXLY_CORRECT" : "");
+      const command_line got = parsed(c.args);
+      ASSERT_EQ(got.kind, command_line::usage_error) << c.line;
+      const size_t end = got.error.find('\n');
+      EXPECT_EQ(got.error.substr(0, end), c.line);
+      EXPECT_EQ(end != std::string::npos, c.try_help) << c.line;
+      if (c.try_help) {
+        EXPECT_EQ(got.error.substr(end + 1), "Try 'kalvento --help' for more information.");
+      }
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(run_command(got), 2) << c.line;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), got.error + "\n");
     }
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(run_command(got), 2) << c.line;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), got.error + "\n");
   }
 }
 

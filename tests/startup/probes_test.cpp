@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <unistd.h>
 #include "model/model.h"
 #include "startup/startup.h"
@@ -94,9 +95,9 @@ TEST(Probes, LibraryCheckOnlyForPlainInstallations) {
   th::fake_root dir;
   snprintf(path_name, sizeof path_name, "%s/", dir.root.c_str());
   run_kind = 0;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(check_library());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Please run the executable file from inside the applications folder!\n"
             "Παρακαλώ τρέξτε το εκτελέσιμο αρχείο μέσα από το φάκελο της εφαρμογής!\n");
   run_kind = 2;
@@ -152,9 +153,9 @@ TEST(Probes, AHomeOfAnotherOwnerGivesWayToTheEffectiveUsersOwn) {
 
   char home[512];
   snprintf(home, sizeof home, "%s", other.c_str());
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(home_of_effective_user(home, sizeof home, geteuid()), home_owner::switched);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The folder " + other + " belongs to another user: the settings are kept in " + mine + "\n");
   EXPECT_EQ(std::string(home), mine);
 
@@ -220,27 +221,30 @@ TEST(Probes, FileDialogBrowsersAndReportEditor) {
   probe_root = "";
 }
 
+// The locale tool's output and a Greek locale found are told on standard
+// output; a keyboard or a locale forced, and the limited mode, are
+// warnings, on standard error.
 TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
-  const char *limited_line = "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n";
+  const std::string limited_line = "Η εφαρμογή δεν φαίνεται πλήρως λειτουργική στο συγκεκριμένο περιβάλλον !\n";
   struct {
     const char *layout_body, *locale_body;   // nullptr: the tool is not installed
     bool no_pipes;   // no pipe can be opened at all
-    std::string console;
+    // The errors without the pipe runner's own: perror's "popen error", and
+    // a tool not found, told as a shell tells it.
+    std::string out, errors;
     bool limited;
   } cases[] = {
       {"echo 'layout:     us,gr'", "echo LANG=el_GR.UTF-8", false, "LANG=el_GR.UTF-8\n\nNormal Greek Lang. Support!\n",
-       false},
-      {"echo 'layout:     de'", "echo LANG=en_US.UTF-8", false,
-       "Forced US and GR support for the keyboard \nLANG=en_US.UTF-8\n\nForced Greek Lang. Support!\n", false},
-      {"echo 'rules: evdev'", "echo LC_ALL=", false,
-       std::string("LC_ALL=\n\n") + limited_line + "Forced Greek Lang. Support!\n", true},
+       "", false},
+      {"echo 'layout:     de'", "echo LANG=en_US.UTF-8", false, "LANG=en_US.UTF-8\n\n",
+       "Forced US and GR support for the keyboard \nForced Greek Lang. Support!\n", false},
+      {"echo 'rules: evdev'", "echo LC_ALL=", false, "LC_ALL=\n\n", limited_line + "Forced Greek Lang. Support!\n",
+       true},
       // Tools that are not installed give no output, as from a shell: the
       // keyboard probe says nothing, the locale probe finds no LANG.
-      {nullptr, nullptr, false, std::string(limited_line) + "Forced Greek Lang. Support!\n", true},
-      {"echo 'layout:     us'", "echo LANG=el_GR.UTF-8", true,
-       std::string(limited_line) +
-           "Forced US and GR support for the keyboard \n"
-           "Problem with Locale identification !\n" +
+      {nullptr, nullptr, false, "", limited_line + "Forced Greek Lang. Support!\n", true},
+      {"echo 'layout:     us'", "echo LANG=el_GR.UTF-8", true, "",
+       limited_line + "Forced US and GR support for the keyboard \nProblem with Locale identification !\n" +
            limited_line + "Forced Greek Lang. Support!\n",
        true},
   };
@@ -264,12 +268,19 @@ TEST(Probes, KeyboardAndLocaleConsoleLinesAndLimitedMode) {
       probe_keyboard_and_locale();
     }
     fflush(stdout);
-    std::string console = testing::internal::GetCapturedStdout();
-    std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(console, c.console);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::istringstream errors(testing::internal::GetCapturedStderr());
+    std::string ours;
+    bool pipe_failed = false;
+    for (std::string line; std::getline(errors, line);) {
+      if (line.starts_with("popen error")) pipe_failed = true;
+      else if (!line.starts_with(root)) ours += line + "\n";
+    }
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(ours, c.errors);
     EXPECT_EQ(keyb_gr, 1);
-    EXPECT_EQ(fsel_code == 0 && nofire == 1 && nochrom == 1, c.limited) << c.console;
-    EXPECT_EQ(errors.find("popen error") != std::string::npos, c.no_pipes) << errors;
+    EXPECT_EQ(fsel_code == 0 && nofire == 1 && nochrom == 1, c.limited) << c.errors;
+    EXPECT_EQ(pipe_failed, c.no_pipes);
     probe_root = "";
   }
 }

@@ -71,13 +71,12 @@ class FontFolder : public ::testing::Test {
   std::string dir_;
 };
 
-// Runs f and returns what it printed on standard output.
+// Runs f and returns what it printed on standard error.
 template <class F>
 std::string printed(F f) {
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   f();
-  fflush(stdout);
-  return ::testing::internal::GetCapturedStdout();
+  return ::testing::internal::GetCapturedStderr();
 }
 
 /*=== the loader ===*/

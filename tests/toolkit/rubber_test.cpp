@@ -419,9 +419,9 @@ TEST_F(Rubber, PickFailures) {
     int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
     th::Events s;
     c.events(s);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(run(s, [&] { return pontik_rec(&x1, &y1, &x2, &y2); }), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
     EXPECT_EQ(x1, c.ex1);
     EXPECT_EQ(x2, -1);
     EXPECT_EQ(y2, -1);
