@@ -161,11 +161,9 @@ void see_property_change(const XPropertyEvent &change) {
   bgi::take_piece(change);
 }
 
-int SDLCALL see_x_event(void *, SDL_Event *event) {
-  if (event->type != SDL_SYSWMEVENT) return 1;
-  const SDL_SysWMmsg *message = event->syswm.msg;
-  if (!clip.display || message->subsystem != SDL_SYSWM_X11) return 0;
-  const XEvent &x = message->msg.x11.event;
+// An X event as the clipboard takes it: SDL's pump hands each over through
+// the filter below, and the wait at the display's close reads them itself.
+void see_x(const XEvent &x) {
   switch (x.type) {
     // The user's keys and clicks (not those another program sends).
     case KeyPress:
@@ -187,6 +185,12 @@ int SDLCALL see_x_event(void *, SDL_Event *event) {
     case PropertyNotify: see_property_change(x.xproperty); break;
     default: break;
   }
+}
+
+int SDLCALL see_x_event(void *, SDL_Event *event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg *message = event->syswm.msg;
+  if (clip.display && message->subsystem == SDL_SYSWM_X11) see_x(message->msg.x11.event);
   return 0;   // no SDL_SYSWMEVENT is queued
 }
 
@@ -259,6 +263,26 @@ bool bgi::wait_for_owner(bool (*done)(), const Uint64 &heard_at, Uint64 ends_at)
     const Uint64 now = bgi_ticks(), until = std::min(heard_at + paste_wait_ms, ends_at);
     if (now >= until) return false;
     sleep_for_input(static_cast<int>(std::min<Uint64>(until - now, INT_MAX)));
+  }
+}
+
+// SDL reads no events any more: its windows are gone, and the display is
+// closing. So the wait reads them from Xlib itself (XPending sends what
+// waits and reads what has come, without blocking) and hands each to the
+// clipboard as the filter does; none goes to SDL. A connection lost
+// meanwhile ends the wait.
+bool bgi::wait_at_close(bool (*done)(), Uint64 ends_at) {
+  const loss_is_quit going_on;
+  for (;;) {
+    while (!bgi_display_lost() && XPending(clip.display) > 0) {
+      XEvent x;
+      XNextEvent(clip.display, &x);
+      see_x(x);
+    }
+    if (done()) return true;
+    const Uint64 now = bgi_ticks();
+    if (bgi_display_lost() || now >= ends_at) return false;
+    sleep_for_input(static_cast<int>(std::min<Uint64>(ends_at - now, INT_MAX)));
   }
 }
 

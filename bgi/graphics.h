@@ -297,7 +297,8 @@ bool bgi_has_clipboard_text();
 // quit, and the whole paste lasts three such waits at most; the events that
 // come meanwhile stay queued in order. The pieces of a text that still come
 // when the paste ends are deleted unread as the event waits go on, up to
-// the last, so that their owner is free again. A paste never takes the
+// the last, so that their owner is free again, and for a second at most as
+// the display closes at the program's end. A paste never takes the
 // clipboard from its owner.
 char *bgi_get_clipboard_text();
 constexpr Uint64 BGI_PASTE_WAIT_MS = 10000;

@@ -39,12 +39,16 @@
 // leaves the owner waiting as the paste would have; one whose owner has
 // said nothing for a paste's wait since its last word or its paste's end
 // is over (the owner is gone or gave up, as a paste takes it), as the next
-// paste or drain finds, and so is the oldest of more than four, and every
-// drain as the display closes. A drain that is over deletes what the owner
-// left on its window and destroys the window: an owner that still goes on
-// then finds nothing of the program's in its way, since its next piece
-// fails on a window that is gone, and it is free; no later paste ever reads
-// what it sends. So a session holds at most six windows for the clipboard (its
+// paste or drain finds, and so is the oldest of more than four. A drain that
+// is over deletes what the owner left on its window and destroys the
+// window: an owner that still goes on then finds nothing of the program's in
+// its way, since its next piece fails on a window that is gone, and it is
+// free; no later paste ever reads what it sends. But an owner that has no
+// handler of X errors, as xclip has none, dies of that failure, and the text
+// the user copied with it. So as the display closes at a quit (which also
+// ends a paste under way, and leaves it to a drain) the drains are read on
+// for a second at most, and only those whose owner has not ended them by
+// then are over. So a session holds at most six windows for the clipboard (its
 // own, the paste's and four drains'), and names no property beyond the
 // four of the turn.
 //
@@ -209,16 +213,16 @@ bool drain_piece(Window window, Atom property) {
 }
 
 // The answer to a request that its paste gave up on, come to the window the
-// paste left. An answer in pieces is drained: its property is deleted
-// unread as the program next sleeps, which asks for the first piece; a
-// whole one or a refusal ends the drain, and its window with what the
-// answer wrote there.
-void take_late_answer(const XSelectionEvent &answer) {
-  const auto drain = drain_of(answer.requestor);
+// paste left into `property` (None: a refusal). An answer in pieces is
+// drained: its property is deleted unread as the program next sleeps, which
+// asks for the first piece; a whole one or a refusal ends the drain, and its
+// window with what the answer wrote there.
+void take_late_answer(Window window, Atom property) {
+  const auto drain = drain_of(window);
   if (drain == clip.drains.end() || drain->property != None) return;
   unsigned long size = 0;
-  if (answer.property != None && type_of(drain->window, answer.property, size) == clip.incr) {
-    drain->property = answer.property;
+  if (property != None && type_of(drain->window, property, size) == clip.incr) {
+    drain->property = property;
     drain->heard_at = bgi_ticks();
     drain->piece_waits = true;
     return;
@@ -253,9 +257,52 @@ void leave_requestor() {
   if (in_pieces) drain_piece(window, request.into);
 }
 
+/*=== what a paste left, at a quit ===*/
+
+// How long the drains are read on as the display closes, in bgi_ticks()
+// milliseconds: the rest of a text of tens of megabytes comes within it
+// (of 50 MB from xclip cut short by a quit, in half of it or less), and the
+// quit still ends soon to the user who waits for it.
+constexpr Uint64 drains_at_close_ms = 1000;
+
+// What the owners left on the drains' windows, looked at on the windows
+// themselves: Xlib throws away the events it has read as the display closes,
+// and with them the notice of a piece, or of a late answer, that SDL's last
+// pump did not reach. A drain still waiting for its answer finds it in the
+// one property its request named, the others having been read and deleted.
+void look_again_at_drains() {
+  std::vector<Window> windows;
+  for (const bgi::x_clipboard::drain &d : clip.drains) windows.push_back(d.window);
+  for (const Window window : windows) {
+    const auto drain = drain_of(window);
+    if (drain == clip.drains.end()) continue;
+    if (drain->property != None) {
+      drain_piece(window, drain->property);
+      continue;
+    }
+    for (const Atom property : clip.paste_into) {
+      unsigned long size = 0;
+      if (type_of(window, property, size) == None) continue;
+      take_late_answer(window, property);
+      break;
+    }
+  }
+}
+
 }   // namespace
 
+// An owner still sending when its drain's window goes dies of it if it has
+// no handler of X errors, as xclip has none, and takes the text the user
+// copied with it. So the drains are read on first, for a second at most, as
+// the event waits read them: a drain whose owner sends its empty piece, or
+// whose late answer comes whole, ends as it does on its own. Those left
+// then end as before: an owner that stalls past the second, or sends for
+// ever, is no requestor's to keep alive. No drain, no wait.
 void bgi::end_drains() {
+  end_silent_drains();
+  look_again_at_drains();
+  if (!clip.drains.empty()) bgi::wait_at_close([] { return clip.drains.empty(); }, bgi_ticks() + drains_at_close_ms);
+  if (bgi_display_lost()) clip.drains.clear();
   while (!clip.drains.empty()) end_drain(clip.drains.begin());
 }
 
@@ -274,7 +321,7 @@ void bgi::go_on_with_drains() {
 void bgi::take_answer(const XSelectionEvent &answer) {
   if (answer.selection != clip.clipboard || !answer.requestor) return;
   if (answer.requestor != clip.requestor) {
-    take_late_answer(answer);
+    take_late_answer(answer.requestor, answer.property);
     return;
   }
   if (!answers_request(answer)) {

@@ -35,7 +35,8 @@ struct x_clipboard {
   // (None while the answer is still awaited), and bgi_ticks() of the
   // owner's last word, or of the paste's end. A drain ends, and its window
   // with it, at the owner's empty piece, when its owner has been silent for
-  // a paste's wait, or when it is the oldest of more than most_drains.
+  // a paste's wait, when it is the oldest of more than most_drains, or a
+  // second after the display's close has begun.
   struct drain {
     Window window = 0;
     Atom property = None;
@@ -68,6 +69,11 @@ Window new_clipboard_window();
 // or bgi_ticks() reaches ends_at. The events that come meanwhile stay
 // queued for the loop that asked. True when done.
 bool wait_for_owner(bool (*done)(), const Uint64 &heard_at, Uint64 ends_at = UINT64_MAX);
+// The same as the display closes, after SDL's last pump: the X events are
+// read from Xlib, sleeping on the connection in between, until done() is
+// true, bgi_ticks() reaches ends_at or the connection is lost. True when
+// done.
+bool wait_at_close(bool (*done)(), Uint64 ends_at);
 // The bgi_ticks() by which a paste that begins now ends, however often its
 // owner sends: a few of the paste's waits.
 Uint64 end_of_paste();
@@ -90,8 +96,10 @@ void take_piece(const XPropertyEvent &change);
 // Deletes the pieces that came to the drains since the last sleep, which
 // asks their owners for the next; the event waits call it as they sleep.
 void go_on_with_drains();
-// Ends every drain, as the display closes: an owner still sending is freed
-// as when its drain ends on its own.
+// Ends every drain, as the display closes: the drains are read on for a
+// second at most, so that an owner that still sends reaches its empty
+// piece; one that has not by then is freed as when its drain ends on its
+// own.
 void end_drains();
 
 }   // namespace bgi

@@ -23,8 +23,8 @@
 //
 // As the display closes (SDL's quit, at the program's exit) the clipboard's
 // drains end first: their windows would go with the connection all the
-// same, but without the deletion that frees an owner still sending
-// (paste.cpp).
+// same, but without the second in which an owner still sending reaches its
+// end, and without the deletion that frees one that does not (paste.cpp).
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>

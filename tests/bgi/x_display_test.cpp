@@ -611,8 +611,8 @@ TEST_F(OnX, TheTransfersOfOwnersThatStoppedHoldNoProperty) {
 // latest answer for text, counted on its window and property. A jump of
 // the paste's whole time ends the paste there: the request for text goes
 // unanswered, or the piece is left unread. With `quit`, a quit comes with
-// that piece in place of the jump, which the paste ends on once it has
-// taken the piece.
+// that answer or piece in place of the jump, which the paste ends on once
+// it has taken it.
 struct clock_jumps {
   Atom targets = None, text = None;
   bool at_targets = false;
@@ -630,7 +630,10 @@ clock_jumps jumps;
 Bool jump_at_answer(Display *display, XEvent *event, xEvent *wire) {
   const Bool kept = jumps.previous_answer(display, event, wire);
   const XSelectionEvent &answer = event->xselection;
-  if (answer.target == jumps.targets && jumps.at_targets) bgi_advance_test_clock(jumps.jump);
+  if (answer.target == jumps.targets && jumps.at_targets) {
+    if (jumps.quit) th::push_quit();
+    else bgi_advance_test_clock(jumps.jump);
+  }
   if (answer.target == jumps.text && answer.property != None) {
     jumps.requestor = answer.requestor;
     jumps.into = answer.property;
@@ -838,16 +841,24 @@ bool pump_without_the_sleep(Display *display, int ms) {
 }
 
 // The pieces that come to any window of the program's, counted as Xlib reads
-// their notices.
+// their notices. The test's clock moves on by `step` as each notice is
+// read, and by `step_at_deletion` as the notice of each deletion is: so the
+// time the drains are read for at the display's close passes as they read.
 struct pieces_counted {
   int count = 0;
+  Uint64 step = 0, step_at_deletion = 0;
   Bool (*previous)(Display *, XEvent *, xEvent *) = nullptr;
 };
 pieces_counted pieces;
 
 Bool count_piece(Display *display, XEvent *event, xEvent *wire) {
   const Bool kept = pieces.previous(display, event, wire);
-  if (event->xproperty.state == PropertyNewValue) pieces.count++;
+  if (event->xproperty.state == PropertyNewValue) {
+    pieces.count++;
+    bgi_advance_test_clock(pieces.step);
+  } else {
+    bgi_advance_test_clock(pieces.step_at_deletion);
+  }
   return kept;
 }
 
@@ -855,7 +866,8 @@ Bool count_piece(Display *display, XEvent *event, xEvent *wire) {
 // deleted (endless); each paste ends on a quit as its first piece comes,
 // and leaves the transfer to a drain. SDL's events are pumped for 200 ms
 // without the library's sleep; then the program waits for input with a
-// timer 300 ms ahead, and quits, which closes its display.
+// timer 300 ms ahead, and quits, which closes its display (the test's clock
+// moving on by 100 ms a piece meanwhile).
 void waits_beside_endless_drains(SDL_Window *window) {
   const x_window x = x_of(window);
   quit_at_each_first_piece(x.display);
@@ -872,6 +884,8 @@ void waits_beside_endless_drains(SDL_Window *window) {
   const auto waited = std::chrono::steady_clock::now() - began;
   tell(waited < std::chrono::seconds(5) ? "; the wait ends at its timer" : "; the wait ends late");
   tell(pieces.count > 4 ? ", the pieces going on meanwhile" : ", the pieces stopped");
+  bgi_set_test_clock(1000);
+  pieces.step = 100;
   SDL_Quit();
   restorecrtmode();
   int left = 0;
@@ -939,6 +953,8 @@ TEST_F(OnX, AnOwnerWhoseDrainEndsUnderItsPieceIsFreed) {
             "the first owner stalled; its drain ended under its second piece: gone, sent, sent, sent");
 }
 
+/*=== drains at the display's close ===*/
+
 // A paste from such an owner ends on a quit that comes with its first piece
 // and leaves the transfer to a drain; the owner stalls once the piece is
 // deleted. Then it goes on, and as its second piece comes, the program ends
@@ -958,12 +974,61 @@ void a_drain_at_the_display_close(SDL_Window *window) {
   tell("; the display closed under its second piece: " + owners_word_alone(owner, {"sent", "gone"}));
 }
 
-// As the display closes, the drains end as they do on their own: the owner
-// sees its piece deleted, and its next one fails on the window that is
-// gone: it is free.
-TEST_F(OnX, AnOwnerStillSendingAsTheDisplayClosesIsFreed) {
+// The paste itself is under way as the quit comes: the owner holds the
+// request for text (late-pieces), and the quit comes with the answer to
+// TARGETS, so the paste ends waiting for that answer and leaves its window
+// to a drain. The owner is then told to go on, and has sent the start of
+// its answer in pieces as the display closes; Xlib reads its notice only
+// in the close, which throws it away.
+void a_paste_under_way_at_the_display_close(SDL_Window *window) {
+  const x_window x = x_of(window);
+  bgi_set_test_clock(1000);
+  jump_the_clock(x.display);
+  jumps.at_targets = true;
+  jumps.quit = true;
+  owner_probe owner;
+  if (!paste_left_to_a_drain(owner, "κ", "late-pieces")) return;
+  kill(owner.pid, SIGUSR1);
+  tell("the owner " + owners_word_alone(owner, {"answered"}));
+  SDL_Quit();
+  restorecrtmode();
+  tell("; the display closed: " + owners_word_alone(owner, {"sent", "gone"}));
+}
+
+// Two drains as the display closes: one of an owner that sends pieces for
+// ever (endless), and one of an owner that stalls (blind-stall=1) once the
+// paste has taken its first piece, until it is told to go on after the
+// close. The test's clock moves on by 100 ms at each piece, and stands
+// otherwise.
+void owners_still_at_it_at_the_display_close(SDL_Window *window) {
+  const x_window x = x_of(window);
+  quit_at_each_first_piece(x.display);
+  owner_probe endless, stalled;
+  if (!paste_left_to_a_drain(endless, "λ", "endless") || !paste_left_to_a_drain(stalled, "μ", "blind-stall=1")) return;
+  pieces.previous = XESetWireToEvent(x.display, PropertyNotify, count_piece);
+  pieces.step = 100;
+  SDL_Quit();
+  restorecrtmode();
+  tell(pieces.count >= 10 ? "ten pieces or more" : std::to_string(pieces.count) + " pieces");
+  tell(" as the display closed; the endless owner " + owners_word_alone(endless, {"left"}));
+  kill(stalled.pid, SIGUSR1);
+  tell("; the stalled owner goes on: " + owners_word_alone(stalled, {"sent", "gone"}));
+}
+
+// As the display closes the drains are read on, for a second of the clock
+// at most, as the event waits read them: an owner that goes on to its
+// empty piece, also one whose answer to the paste cut short by the quit
+// comes only then, ends its drain and survives it, where it would write
+// into the window gone and, as xclip does, die of it. The owner of a drain
+// that has not ended by then finds its window gone: one that sends for ever
+// leaves once the second is up, and one that stalls meanwhile is left as it
+// is, and finds its window gone as it goes on.
+TEST_F(OnX, AsTheDisplayClosesDrainsAreReadOnForASecond) {
   EXPECT_EQ(in_child(a_drain_at_the_display_close),
-            "the owner stalled; the display closed under its second piece: gone");
+            "the owner stalled; the display closed under its second piece: sent");
+  EXPECT_EQ(in_child(a_paste_under_way_at_the_display_close), "the owner answered; the display closed: sent");
+  EXPECT_EQ(in_child(owners_still_at_it_at_the_display_close),
+            "ten pieces or more as the display closed; the endless owner left; the stalled owner goes on: gone");
 }
 
 /*=== the loss of the connection ===*/

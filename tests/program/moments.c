@@ -36,9 +36,19 @@
  * "held", the first write to a temporary file of the program's writer (a
  * name that holds ".kalv-tmp-") is held before it is made, as poll's
  * above: the test sends its signals to an export whose temporary file is
- * made and named, its text under way. */
+ * made and named, its text under way.
+ *
+ * XGetWindowProperty and SDL_Quit: with KALV_TEST_HOLD_PASTE naming a
+ * folder that holds the FIFO "held", the first read that deletes the
+ * property it reads, and finds 8-bit data there (a paste taking the first
+ * piece of a text sent in pieces, or a text whole), is held after it as
+ * poll's is, through the FIFOs "held" and "release" of that folder; and
+ * so is the first SDL_Quit after it (the program's end, before its display
+ * closes). Between the two the test has the owner stopped, and the quit
+ * sent, so that the paste ends as the owner still sends. */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -123,18 +133,27 @@ static int only_writable(const struct pollfd *fds, nfds_t n) {
   return 0;
 }
 
+/* Opens a FIFO, again when a signal (the test's quit, sent while the
+ * program is held) interrupts the wait for its other end. */
+static int open_fifo(const char *path, int flags) {
+  int fd;
+  while ((fd = open(path, flags | O_CLOEXEC)) < 0 && errno == EINTR) {
+  }
+  return fd;
+}
+
 /* Says "held" through the FIFO, and waits for the line of "release". */
 static void hold(const char *folder) {
   char path[PATH_MAX];
   snprintf(path, sizeof path, "%s/held", folder);
-  int fd = open(path, O_WRONLY | O_CLOEXEC);
+  int fd = open_fifo(path, O_WRONLY);
   if (fd >= 0) {
     const ssize_t said = write(fd, "held\n", 5);
     (void)said;
     close(fd);
   }
   snprintf(path, sizeof path, "%s/release", folder);
-  fd = open(path, O_RDONLY | O_CLOEXEC);
+  fd = open_fifo(path, O_RDONLY);
   if (fd < 0) return;
   char line[16];
   while (read(fd, line, sizeof line) < 0 && errno == EINTR) {
@@ -208,4 +227,53 @@ ssize_t write(int fd, const void *data, size_t size) {
     hold(folder);
   }
   return real_write(fd, data, size);
+}
+
+/* How far the paste's moments have come: 0 before the read of a text,
+ * 1 once it was held, 2 once SDL_Quit was. */
+static int paste_moment;
+
+/* The folder of the paste's moments, when they are armed. */
+static const char *paste_moments_armed(void) {
+  const char *folder = getenv("KALV_TEST_HOLD_PASTE");
+  char armed[PATH_MAX];
+  if (!folder) return NULL;
+  snprintf(armed, sizeof armed, "%s/held", folder);
+  return access(armed, F_OK) == 0 ? folder : NULL;
+}
+
+int XGetWindowProperty(Display *display, Window window, Atom property, long offset, long length, Bool delete_it,
+                       Atom wanted, Atom *type, int *format, unsigned long *items, unsigned long *after,
+                       unsigned char **data) {
+  static int (*real_get)(Display *, Window, Atom, long, long, Bool, Atom, Atom *, int *, unsigned long *,
+                         unsigned long *, unsigned char **);
+  if (!real_get)
+    real_get = (int (*)(Display *, Window, Atom, long, long, Bool, Atom, Atom *, int *, unsigned long *,
+                        unsigned long *, unsigned char **))dlsym(RTLD_NEXT, "XGetWindowProperty");
+  if (!real_get) return BadImplementation;
+  const int got =
+      real_get(display, window, property, offset, length, delete_it, wanted, type, format, items, after, data);
+  if (paste_moment == 0 && got == Success && delete_it && *format == 8 && *items > 0) {
+    const char *folder = paste_moments_armed();
+    if (folder) {
+      paste_moment = 1;
+      const int saved = errno;
+      hold(folder);
+      errno = saved;
+    }
+  }
+  return got;
+}
+
+void SDL_Quit(void) {
+  static void (*real_quit)(void);
+  if (!real_quit) real_quit = (void (*)(void))dlsym(RTLD_NEXT, "SDL_Quit");
+  if (paste_moment == 1) {
+    const char *folder = paste_moments_armed();
+    if (folder) {
+      paste_moment = 2;
+      hold(folder);
+    }
+  }
+  if (real_quit) real_quit();
 }

@@ -29,7 +29,10 @@
 #   forms of text: the best is asked for; from owners whose answer to
 #   TARGETS names none (an empty list, numbers): asked for UTF8_STRING; from
 #   xclip, which sends a text of 1.1 MB in pieces, whole and past a limit of
-#   the paste's; from an owner that waits for each piece's deletion as
+#   the paste's, and with a quit that ends the paste as the pieces still
+#   come: the rest is read before the program's windows go, and xclip, which
+#   dies of a write to a window that is gone, serves another program's paste
+#   then; from an owner that waits for each piece's deletion as
 #   xclip does, still sending as the paste's time is up: the paste ends with
 #   the text cut at its limit, the rest is deleted as it comes, and the
 #   owner then serves another program's paste and the program's next; from
@@ -389,6 +392,29 @@ extra_env=
 xclip_owns() {
   check_eq "$1: xclip owns the clipboard" "$("$xprobe" clipboard-owner "$2" 10 >/dev/null && echo yes || echo no)" yes
 }
+# start_xclip FILE: xclip -quiet owns the clipboard with FILE, as
+# xclip_pid; its lines are read from $xclip_fd, the first already. It says
+# when it has served a request of text in full (TARGETS is none of them):
+# it waits then for the next.
+start_xclip() {
+  rm -f "$work/xclip.fifo"
+  mkfifo "$work/xclip.fifo"
+  before=$("$xprobe" clipboard-owner)
+  timeout 120 xclip -quiet -selection clipboard -i "$1" 2>"$work/xclip.fifo" 9>&- &
+  xclip_pid=$!
+  exec {xclip_fd}<"$work/xclip.fifo"
+  read -r -t 10 -u "$xclip_fd" _ || true
+}
+xclip_waits() {   # xclip_waits WHAT N: xclip waits for its text request number N
+  local line=
+  read -r -t "$(patience 20)" -u "$xclip_fd" line || true
+  check_eq "$what: $1" "$line" "Waiting for selection request number $2"
+}
+stop_xclip() {
+  kill "$xclip_pid" 2>/dev/null || true
+  wait "$xclip_pid" 2>/dev/null || true
+  exec {xclip_fd}<&-
+}
 
 # xclip sends a text above a megabyte in pieces; the paste takes them all,
 # and the editor as much of it as the notes' 60,000 glyphs hold, as of a
@@ -424,23 +450,26 @@ fi
 # and its other pieces are read and dropped up to the end, so that xclip
 # ends its side of the transfer: another program's paste then gets the
 # whole text from it, and so does the program's next paste (cut again).
-# xclip says when it has served a request of text in full (TARGETS is none
-# of them): it waits then for the next.
+#
+# The run ends with a quit as a paste takes another xclip's text in pieces
+# (2.2 MB, three pieces): the paste ends on it, with nothing pasted, and
+# leaves the rest of the text to come as the program ends. xclip dies of a
+# write to a window that is gone (it has no handler of X errors), and the
+# user's copy with it: so the rest is read before the program's windows go,
+# xclip lives on, and another program's paste gets the whole text from it.
+# The program is held (moments.c) as its paste takes the first piece, where
+# xclip is stopped and the program sent SIGTERM, so that the paste ends
+# with xclip still at it; and again as the program ends, before its display
+# closes, where xclip goes on and sends a piece that waits for the
+# program's deletion (the third, or the second when it was stopped before
+# it). The holds' FIFOs are in a folder of their own (in $moments they would
+# arm the hold of a write too), made only then.
 what="a paste in pieces past the limit"
-extra_env="KALV_TEST_PASTE_LIMIT=33000"
+at_moments
+holds="$moments/paste"
+extra_env+=" KALV_TEST_PASTE_LIMIT=33000 KALV_TEST_HOLD_PASTE=$holds"
 if start_notes_window "$what"; then
-  rm -f "$work/xclip.fifo"
-  mkfifo "$work/xclip.fifo"
-  before=$("$xprobe" clipboard-owner)
-  timeout 120 xclip -quiet -selection clipboard -i "$work/large.txt" 2>"$work/xclip.fifo" 9>&- &
-  xclip_pid=$!
-  exec {xclip_fd}<"$work/xclip.fifo"
-  xclip_waits() {   # xclip_waits WHAT N: xclip waits for its text request number N
-    local line=
-    read -r -t 20 -u "$xclip_fd" line || true
-    check_eq "$what: $1" "$line" "Waiting for selection request number $2"
-  }
-  read -r -t 10 -u "$xclip_fd" _ || true
+  start_xclip "$work/large.txt"
   xclip_waits "xclip waits for the first" 1
   xclip_owns "$what" "$before"
   xdotool key ctrl+v
@@ -451,16 +480,47 @@ if start_notes_window "$what"; then
   xdotool key ctrl+v
   xclip_waits "the program's next paste served" 4
   settle
-  xdotool key Escape
+  stop_xclip
+
+  what="a quit as xclip's text comes in pieces"
+  mkdir -m 755 "$holds"
+  mkfifo -m 666 "$holds/release" "$holds/held"
+  exec {held}<>"$holds/held"
+  held_at() {   # held_at WHERE: the program says it is held there
+    local line=
+    read -r -t "$(patience 20)" -u "$held" line || true
+    check_eq "$what: held $1" "$line" held
+  }
+  release() {
+    timeout "$(patience 20)" sh -c 'echo go >"$1"' release "$holds/release" || fail "$what: not held to be released"
+  }
+  printf 'αβγδε %.0s' $(seq 200000) >"$work/larger.txt"
+  start_xclip "$work/larger.txt"
+  xclip_waits "xclip waits for the first" 1
+  xclip_owns "$what" "$before"
+  xclip_itself=$(pgrep -P "$xclip_pid" -x xclip)   # not timeout's
+  xdotool key ctrl+v
+  held_at "as the first piece came"
+  kill -STOP "$xclip_itself"
+  kill -TERM "$prog_pid"
+  release
+  held_at "at the end"
+  kill -CONT "$xclip_itself"
+  release
+  exec {held}<&-
   wait_exit 20
   check_eq "$what: exit status" "$exit_status" 0
-  kill "$xclip_pid" 2>/dev/null || true
-  wait "$xclip_pid" 2>/dev/null || true
-  exec {xclip_fd}<&-
+  check_eq "$what: another program's paste" "$(timeout 20 xclip -o -selection clipboard | md5sum)" \
+    "$(md5sum <"$work/larger.txt")"
+  check_eq "$what: xclip lives on" "$(kill -0 "$xclip_itself" 2>/dev/null && echo yes || echo no)" yes
+  stop_xclip
+  # The quit's paste put nothing before them.
   want="$(printf 'αβγδε %.0s' $(seq 6000))Σημειώσεις..."
-  check_eq "$what: twice the text's first 33,000 bytes" "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
+  check_eq "$what: twice the first text's first 33,000 bytes" \
+    "$([ "$(tail -1 "$work/out")" = "$want" ] && echo yes || echo no)" yes
 fi
 extra_env=
+rm -rf "$holds"
 
 # An owner that sends its text in pieces as xclip does: each piece once the
 # paste has deleted the one before, waiting for that deletion however long
