@@ -723,7 +723,11 @@ done
 start_cli ignore HUP --ics 2027 -o stopped/x.ics
 held
 kill -s HUP -- "-$prog_pid" 2>/dev/null || true
-echo go 1<>"$moments/temporary/release"
+# (Opened for writing alone, which waits for the program's read: a line
+# written before the program opened its end would be lost with the FIFO's
+# last writer.)
+timeout "$(patience 20)" sh -c 'echo go >"$1"' release "$moments/temporary/release" ||
+  fail "SIGHUP ignored before the export: the export was not held to be released"
 wait_exit
 extra_env=
 check_eq "SIGHUP ignored before the export: status 0, the export in FILE alone" \
