@@ -37,7 +37,7 @@ char *sfalmata() {
   const std::string path = program_path("Errors.inp");
   file_ptr f(fopen(path.c_str(), "rb"));
   auto fail = [&path](const char *what) {   // the console line of a failure
-    console_error("%s ( %s ) \n", what, path.c_str());
+    console_error("%s ( %s ) \n", what, console_path(path).c_str());
     return nullptr;
   };
   if (!f) return fail("Missing File");

@@ -1,9 +1,12 @@
 // Program-wide state that is not UI: language, folders, probe findings and
 // the scratch buffers.
 #include "model/program.h"
+#include "model/text.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 int keyb_gr = 1;
@@ -49,9 +52,26 @@ void console_error(const char *pattern, ...) {
   va_end(args);
 }
 
+namespace {
+// A box's text on the console, line by line: a line that names a path with
+// a control byte in it is quoted, so that nothing of it reaches the
+// terminal as a command.
+void print_box_text(std::string_view text) {
+  std::string shown;
+  for (size_t start = 0;;) {
+    const size_t end = text.find('\n', start);
+    shown += console_path(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    start = end + 1;
+  }
+  console_error("%s\n", shown.c_str());
+}
+}   // namespace
+
 void print_message(int, const char *text1, const char *text2) {
-  if (text1) console_error("%s\n", text1);
-  if (text2) console_error("%s\n", text2);
+  if (text1) print_box_text(text1);
+  if (text2) print_box_text(text2);
 }
 
 message_box_fn message_box_hook = print_message;

@@ -22,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "model/text.h"
 #include "model/user_files_internal.h"
 
 namespace {
@@ -119,7 +120,7 @@ bool lock_settings_folder(const std::string &folder) {
   }
   if (file == lock_try::unusable && dir == lock_try::unusable)
     console_error("Δεν είναι δυνατό το κλείδωμα του φακέλλου .KALV_SETTINGS μέσα στο %s ! Συνέχεια χωρίς κλείδωμα..\n",
-                  user_path);
+                  console_path(user_path).c_str());
   return true;
 }
 

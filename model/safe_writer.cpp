@@ -14,6 +14,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 #include "bgi/graphics.h"
+#include "model/text.h"
 #include "model/user_files_internal.h"
 
 namespace user_files {
@@ -429,6 +430,13 @@ document_written write_document_to(const std::string &path, const user_files::wr
 // a regular file put at the name meanwhile is neither cut nor written.
 document_written write_stream(const std::string &path, const user_files::write_target &t, const text_source &text) {
   document_written w{write_failed, path, t.path};
+  // A FIFO or a device in the settings folder is no place for a document
+  // either; looked at before the open, which waits for a FIFO's reader.
+  const own_folder dir = user_files::open_folder(user_files::folder_of(t.path));
+  if (dir.fd >= 0 && user_files::is_settings_folder(dir.fd)) {
+    w.result = write_in_settings;
+    return w;
+  }
   const int fd = open(t.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     w.error = errno;
@@ -451,12 +459,12 @@ void say_document_beside(const document_written &w) {
   if (!w.beside) return;
   if (w.result == write_done) {
     console_error("%s: another file was put at its name right after it was saved, and stays; this one is in %s\n",
-                  w.target.c_str(), w.path.c_str());
+                  console_path(w.target).c_str(), console_path(w.path).c_str());
   } else {
     console_error(
         "%s: another file was put at its name right after it was saved, and stays; this one could not be saved "
         "under another name beside it\n",
-        w.target.c_str());
+        console_path(w.target).c_str());
   }
 }
 

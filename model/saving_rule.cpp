@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <functional>
 #include "bgi/graphics.h"
+#include "model/text.h"
 #include "model/user_files_internal.h"
 
 namespace user_files {
@@ -143,8 +144,8 @@ void tell_beside(beside_because why, const std::string &path, const std::string 
 // The console names in full what stands at a marker's name and is not this
 // run's to clear: the box has room for its name alone.
 void say_obstacle(const std::string &path, const std::string &obstacle) {
-  console_error("%s: %s stands where its save marker goes, and is not this run's to remove\n", path.c_str(),
-                obstacle.c_str());
+  console_error("%s: %s stands where its save marker goes, and is not this run's to remove\n",
+                console_path(path).c_str(), console_path(obstacle).c_str());
 }
 
 // In name.session-YYYYMMDD-HHMMSS: one name for the whole session, written
@@ -156,7 +157,7 @@ bool save_beside(const std::string &path, session_file &f, const bytes &data, be
                  const std::string &obstacle = {}) {
   const beside_lines lines = lines_for(why);
   if (f.copy.empty() && data == f.held) {
-    console_error("%s: %s\n", path.c_str(), lines.nothing);
+    console_error("%s: %s\n", console_path(path).c_str(), lines.nothing);
     return true;
   }
   const bool first = f.copy.empty();
@@ -167,7 +168,7 @@ bool save_beside(const std::string &path, session_file &f, const bytes &data, be
     if (first) f.copy.clear();
     return false;
   }
-  console_error("%s: %s%s\n", path.c_str(), lines.saved, f.copy.c_str());
+  console_error("%s: %s%s\n", console_path(path).c_str(), lines.saved, console_path(f.copy).c_str());
   if (why == beside_because::marker_blocked) say_obstacle(path, obstacle);
   if (f.told != why) tell_beside(why, path, f.copy, obstacle);
   f.told = why;
@@ -214,13 +215,14 @@ bool last_look(const saved_file &file, const std::string &path, session_file &f,
     return false;
   }
   if (now.state == file_state::unusable) {
-    console_error("%s: no longer a file that can be read, left as it is\n", path.c_str());
+    console_error("%s: no longer a file that can be read, left as it is\n", console_path(path).c_str());
     f.kept = kept_because::unusable;
     f.held.clear();   // whatever the session holds goes beside it: the file holds nothing of it now
     return false;
   }
   if (!f.on_disk || now.data != *f.on_disk) {
-    console_error("%s: written by another run since this one read or wrote it, left as it is\n", path.c_str());
+    console_error("%s: written by another run since this one read or wrote it, left as it is\n",
+                  console_path(path).c_str());
     f.kept = kept_because::changed_elsewhere;
     return false;
   }
@@ -259,7 +261,7 @@ bool save_now(const saved_file &file) {
       // clear stands where its marker goes: this save goes beside it, and
       // the next one tries the file again, but for the rest of a quit.
       const beside_because why = beside_for(busy);
-      console_error("%s: %s\n", path.c_str(), lines_for(why).busy);
+      console_error("%s: %s\n", console_path(path).c_str(), lines_for(why).busy);
       const bool saved = save_beside(path, f, data, why, obstacle);
       if (saved && quit_wait_until) f.beside_at_quit = data;
       return saved;
@@ -267,7 +269,7 @@ bool save_now(const saved_file &file) {
     case write_refused:
       // It stopped being a file we may write (a folder, a dangling link):
       // left alone from now on, and the session's version goes beside it.
-      console_error("%s: not a regular file, left as it is\n", path.c_str());
+      console_error("%s: not a regular file, left as it is\n", console_path(path).c_str());
       f.kept = kept_because::unusable;
       f.held.clear();
       return save_beside(path, f, data, beside_because::unusable);
@@ -334,7 +336,8 @@ bool write_notes_box(uint64_t wait_until, bool at_exit) {
     case write_read_only:
     case write_not_permitted:
       notes_box_pending = false;
-      console_error("%s: read-only, left as it is; the notes area's choice is not written\n", path.c_str());
+      console_error("%s: read-only, left as it is; the notes area's choice is not written\n",
+                    console_path(path).c_str());
       report_file(msg::notes_area_read_only, "NotesBox.dat", nullptr);
       return false;
     case write_replaced:
@@ -342,14 +345,14 @@ bool write_notes_box(uint64_t wait_until, bool at_exit) {
       console_error(
           "%s: written by another run right after this one wrote it, left as it is; the notes area's choice is "
           "not written\n",
-          path.c_str());
+          console_path(path).c_str());
       report_file(msg::notes_area_changed_elsewhere, "NotesBox.dat", nullptr);
       return false;
     default: box(path, check_disk); return false;
   }
   notes_box_pending = true;
   const beside_because why = beside_for(busy);
-  console_error("%s: %s; the notes area's choice is %s\n", path.c_str(), lines_for(why).busy,
+  console_error("%s: %s; the notes area's choice is %s\n", console_path(path).c_str(), lines_for(why).busy,
                 at_exit ? "not written" : "written at exit");
   if (why == beside_because::marker_blocked) say_obstacle(path, obstacle);
   if (!at_exit) return true;
@@ -392,7 +395,8 @@ void report_file(msg m, const std::string &path, const char *second) {
 void box(const std::string &path, const char *second) { report_file(msg::file_failed, path, second); }
 
 void say_replaced(const std::string &path) {
-  console_error("%s: written by another run right after this one wrote it, left as it is\n", path.c_str());
+  console_error("%s: written by another run right after this one wrote it, left as it is\n",
+                console_path(path).c_str());
 }
 
 void report_unwritten(const std::string &path) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
+#include "model/text.h"
 #include "model/user_files_internal.h"
 
 namespace {
@@ -25,18 +26,19 @@ bool find_or_make_settings_folder(const std::string &folder) {
   if (can_list(folder)) return true;
   if (mkdir(folder.c_str(), 0700) == 0) {
     if (mkdir((folder + "/TMP").c_str(), 0700) != 0)
-      console_error("Δεν είναι δυνατή η δημιουργία του φακέλλου TMP μέσα στο %s%s !\n", user_path, ".KALV_SETTINGS/");
+      console_error("Δεν είναι δυνατή η δημιουργία του φακέλλου TMP μέσα στο %s%s !\n", console_path(user_path).c_str(),
+                    ".KALV_SETTINGS/");
     return true;
   }
   if (can_list(folder)) return true;   // made meanwhile by another start
   struct stat st;
   if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {   // there, but we may not list it
     console_error("Δεν είναι δυνατή η ανάγνωση του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
-                  user_path);
+                  console_path(user_path).c_str());
     return false;
   }
   console_error("Δεν είναι δυνατή η δημιουργία του φακέλλου .KALV_SETTINGS μέσα στο %s ! Αναγκαίος τερματισμός..\n",
-                user_path);
+                console_path(user_path).c_str());
   return false;
 }
 

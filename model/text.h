@@ -129,3 +129,5 @@ std::string text_printf(const char *pattern, ...) __attribute__((format(printf, 
 // when something was escaped (a path, which the lines give bare).
 enum class quoting { always, when_escaped };
 std::string console_quoted(std::string_view text, quoting when = quoting::always);
+// A path in a console line: bare, or quoted when something was escaped.
+inline std::string console_path(std::string_view path) { return console_quoted(path, quoting::when_escaped); }

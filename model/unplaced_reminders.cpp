@@ -68,7 +68,8 @@ void tell_unplaced(const bytes &record) {
   mytext_tonorm(r.feast_name, feast, sizeof feast - 1);
   const std::string which = feast + std::string(" - \"") + text + "\"";
   console_error("%s: the reminder %s is on a feast the calendar no longer has; it is kept in %s\n",
-                settings_path("UserToDo.dat").c_str(), which.c_str(), settings_path(unplaced_file_name).c_str());
+                console_path(settings_path("UserToDo.dat")).c_str(), which.c_str(),
+                console_path(settings_path(unplaced_file_name)).c_str());
   report_message(msg::reminder_unplaced, which.c_str(), nullptr);
 }
 
@@ -96,7 +97,7 @@ bool keep_unplaced(const std::vector<bytes> &records, std::vector<const bytes *>
   console_error(
       "%s: another run's file took its place right after each of this run's saves; the reminders are not added "
       "to it\n",
-      path.c_str());
+      console_path(path).c_str());
   box(path, nullptr);
   return false;
 }

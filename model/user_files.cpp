@@ -57,7 +57,7 @@ void keep_original_notes(const std::string &path, const bytes &original) {
     box(path, nullptr);
     return;
   }
-  console_error("%s: damaged; the original is kept in %s\n", path.c_str(), copy.c_str());
+  console_error("%s: damaged; the original is kept in %s\n", console_path(path).c_str(), console_path(copy).c_str());
   box(path, beside_text(keyb_gr ? "Αρχικό: " : "Original: ", copy).c_str());
 }
 
@@ -126,8 +126,8 @@ bool migrate_old_reminders(const std::string &path, const std::string &old, cons
   if (!got.whole) box(old, nullptr);
   std::vector<const bytes *> added;
   if (!keep_unplaced(got.unplaced, added)) {
-    console_error("%s: not migrated to %s, which would lose a reminder; the next start tries again\n", old.c_str(),
-                  path.c_str());
+    console_error("%s: not migrated to %s, which would lose a reminder; the next start tries again\n",
+                  console_path(old).c_str(), console_path(path).c_str());
     s.kept = kept_because::unusable;
     return true;
   }

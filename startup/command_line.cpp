@@ -220,13 +220,15 @@ command_line parse_command_line(int argc, const char *const *argv, civil_date to
 namespace {
 
 // A path as the command's lines name it: bare, but for what must be quoted.
-std::string named(const std::string &path) { return console_quoted(path, quoting::when_escaped); }
 
 // Messages of the table loaders, one line each on standard error.
 void message_to_stderr(int msg_no, const char *text1, const char *text2) {
   if (!text1) return;
-  if (msg_no == in_user_language(msg::file_failed)) fprintf(stderr, "kalvento: cannot read %s\n", named(text1).c_str());
-  else fprintf(stderr, "kalvento: %s%s%s\n", named(text1).c_str(), text2 ? " " : "", text2 ? named(text2).c_str() : "");
+  if (msg_no == in_user_language(msg::file_failed))
+    fprintf(stderr, "kalvento: cannot read %s\n", console_path(text1).c_str());
+  else
+    fprintf(stderr, "kalvento: %s%s%s\n", console_path(text1).c_str(), text2 ? " " : "",
+            text2 ? console_path(text2).c_str() : "");
 }
 
 // Whether the command writes FILE (--ics -o FILE) rather than standard output.
@@ -243,7 +245,7 @@ int load_for_commands(const command_line &c, bool &reminders_lost) {
   char file[4096];
   if (!find_program_folder(file, stderr)) return status_failed;
   if (!load_unico()) {
-    fprintf(stderr, "kalvento: cannot read %s\n", named(program_path("GrUni.txt")).c_str());
+    fprintf(stderr, "kalvento: cannot read %s\n", console_path(program_path("GrUni.txt")).c_str());
     return status_failed;
   }
   set_menu_captions();
@@ -252,12 +254,14 @@ int load_for_commands(const command_line &c, bool &reminders_lost) {
   if (!probe_user_folders()) return status_failed;
   const reminders_taken taken = read_reminders_only();
   reminders_lost = taken != reminders_taken::whole;
-  const std::string unwritten = writes_file(c) ? named(c.output) + " is not written" : "";
+  const std::string unwritten = writes_file(c) ? console_path(c.output) + " is not written" : "";
   if (taken == reminders_taken::unreadable)
     fprintf(stderr, "kalvento: the reminders could not be read (%s); %s\n",
-            named(settings_path("UserToDo.dat")).c_str(), unwritten.empty() ? "they are left out" : unwritten.c_str());
+            console_path(settings_path("UserToDo.dat")).c_str(),
+            unwritten.empty() ? "they are left out" : unwritten.c_str());
   if (taken == reminders_taken::part)
-    fprintf(stderr, "kalvento: the reminders file is damaged (%s); %s\n", named(settings_path("UserToDo.dat")).c_str(),
+    fprintf(stderr, "kalvento: the reminders file is damaged (%s); %s\n",
+            console_path(settings_path("UserToDo.dat")).c_str(),
             unwritten.empty() ? "only the reminders that could be read are in" : unwritten.c_str());
   return 0;
 }
@@ -294,7 +298,8 @@ std::string why_unwritten(const document_written &w) {
   switch (w.result) {
     case write_read_only: return "it is read-only";   // its owner may not write it: the open's EACCES hides that
     case write_in_settings:
-      return "it goes into the settings folder " + named(settings_path("")) + ", which holds the program's own files";
+      return "it goes into the settings folder " + console_path(settings_path("")) +
+             ", which holds the program's own files";
     case write_replaced:
       return "another file took its name right after the export was written, and stays; the export could not be "
              "written beside it";
@@ -332,7 +337,7 @@ int export_ics(const command_line &c) {
   remove_temporary_at_quit_signals();
   const document_written w = write_named_output(c.output, [&e](const text_sink &put) { return give_export(e, put); });
   if (w.result != write_done) {
-    fprintf(stderr, "kalvento: cannot write %s: %s\n", named(c.output).c_str(), why_unwritten(w).c_str());
+    fprintf(stderr, "kalvento: cannot write %s: %s\n", console_path(c.output).c_str(), why_unwritten(w).c_str());
     return status_failed;
   }
   // FILE's target is another's, not this export: a script must not take it
@@ -341,7 +346,7 @@ int export_ics(const command_line &c) {
     fprintf(stderr,
             "kalvento: another file took the name %s right after the export was written, and stays; the export is "
             "in %s\n",
-            named(w.target).c_str(), named(w.path).c_str());
+            console_path(w.target).c_str(), console_path(w.path).c_str());
     return status_failed;
   }
   return 0;

@@ -141,9 +141,8 @@ home_owner home_of_effective_user(char *home, size_t size, uid_t euid) {
   if (!pw || !pw->pw_dir || !pw->pw_dir[0]) return home_owner::none;
   char own[sizeof user_path];
   if (!folder_with_slash(pw->pw_dir, own, sizeof own)) return home_owner::too_long;
-  console_error("The folder %s belongs to another user: the settings are kept in %s\n",
-                console_quoted(home, quoting::when_escaped).c_str(),
-                console_quoted(own, quoting::when_escaped).c_str());
+  console_error("The folder %s belongs to another user: the settings are kept in %s\n", console_path(home).c_str(),
+                console_path(own).c_str());
   snprintf(home, size, "%s", own);
   return home_owner::switched;
 }

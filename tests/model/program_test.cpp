@@ -38,6 +38,17 @@ TEST_F(Reports, GoToStandardErrorUntilABoxIsInstalled) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "/no/such/file\nsecond\nline\n");
 }
 
+// A text's line that names a path with a control byte in it is quoted, so
+// that nothing of the name reaches the terminal: the other lines, and
+// Greek, stay as they are.
+TEST_F(Reports, OnStandardErrorAPathWithAControlByteIsQuoted) {
+  message_box_hook = print_message;
+  testing::internal::CaptureStderr();
+  report_message(6, "/home/u/odd\033]0;x\a/GrUni.txt", "Αρχείο\n/odd\033[2J/Errors.inp\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "'/home/u/odd\\033]0;x\\a/GrUni.txt'\nΑρχείο\n'/odd\\033[2J/Errors.inp'\n\n");
+}
+
 TEST_F(Reports, ABoxOpeningSendsNestedReportsToStandardError) {
   message_box_hook = record_box;
   report_message(5, "before", nullptr);

@@ -3290,6 +3290,7 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
       {"Φεβ.2024.txt", {"Φεβ.2024-2.txt"}, "Φεβ.2024-3.txt"},
       {"notes", {}, "notes-2"},
       {".hidden", {}, ".hidden-2"},
+      {"odd\033[2J.txt", {}, "odd\033[2J-2.txt"},   // the console's lines quote both names
       {"Φεβ.2024.txt", {}, "Φεβ.2024-2.txt", beside_rename::reply_lost},
       {"Φεβ.2024.txt", numbered("Φεβ.2024", 2, 98, ".txt"), "Φεβ.2024-99.txt"},
       {"Φεβ.2024.txt", numbered("Φεβ.2024", 2, 99, ".txt"), ""},
@@ -3339,8 +3340,9 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
       EXPECT_EQ(w.result, write_replaced);
       EXPECT_EQ(w.path, file.string());
       EXPECT_EQ(listing(docs).size(), c.taken.size() + 1);
-      EXPECT_NE(console.find(file.string() + ": another file was put at its name right after it was saved, and stays; "
-                                             "this one could not be saved under another name beside it"),
+      EXPECT_NE(console.find(console_path(file.string()) +
+                             ": another file was put at its name right after it was saved, and stays; "
+                             "this one could not be saved under another name beside it"),
                 std::string::npos)
           << console;
       continue;
@@ -3349,10 +3351,10 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideIt) {
     EXPECT_EQ(w.path, (docs / c.beside).string());
     EXPECT_EQ(read_file(docs / c.beside), as_bytes("ours"));
     EXPECT_EQ(listing(docs).size(), c.taken.size() + 2);
-    EXPECT_NE(console.find(file.string() +
+    EXPECT_NE(console.find(console_path(file.string()) +
                            ": another file was put at its name right after it was saved, and stays; "
                            "this one is in " +
-                           w.path),
+                           console_path(w.path)),
               std::string::npos)
         << console;
   }
@@ -3598,7 +3600,8 @@ TEST_F(UserFiles, ADocumentThatAnotherFileFollowedGoesBesideItsLinksTarget) {
 // through "..", or through another mount of the home folder (a bind mount,
 // where the test may make one), is left alone, by the window's writer and
 // the command line's alike, with write_in_settings and nothing made or
-// changed there. A folder beside it is written as any other.
+// changed there; a FIFO there is refused to the command line as well. A
+// folder beside it is written as any other.
 TEST_F(UserFiles, NoDocumentGoesIntoTheSettingsFolder) {
   const fs::path docs = home / "Documents", tmp = settings / "TMP", other_mount = home_folder.root.string() + "-mount";
   fs::create_directories(tmp);
@@ -3644,6 +3647,20 @@ TEST_F(UserFiles, NoDocumentGoesIntoTheSettingsFolder) {
     EXPECT_EQ(read_file(settings / "UserToDo.dat"), as_bytes("the reminders"));
     EXPECT_EQ(read_file(settings / "draftnotes.dat"), as_bytes("the notes"));
   }
+  // A FIFO there, its reader waiting, and a link to it: the command line's
+  // export, which writes into a FIFO elsewhere, is refused here too.
+  const fs::path fifo = tmp / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, docs / "pipe");
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  for (const fs::path &path : {fifo, docs / "pipe"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(write_named_output(path.string(), text.source()).result, write_in_settings);
+  }
+  char got[16];
+  EXPECT_EQ(read(reader, got, sizeof got), 0);   // nothing was written, and no writer holds it open
+  close(reader);
   EXPECT_EQ(text.calls, 0);
   fs::create_directories(home / ".KALV_SETTINGS-old");
   EXPECT_EQ(write_document_file((home / ".KALV_SETTINGS-old" / "UserToDo.dat").string(), "x", 1).result, write_done);

@@ -593,9 +593,10 @@ check_eq "root's link in root's sticky folder: status, its target made" \
 #=== no export over the settings folder's files ===
 # Whatever path leads there (a name, a link, "..", a second mount of the
 # home folder), the files of the settings folder and its TMP stay as they
-# are: one line, status 1.
+# are, and a FIFO there gets nothing: one line, status 1.
 printf 'the notes\n' >"$settings/draftnotes.dat"
 mkdir -p "$settings/TMP"
+mkfifo "$settings/TMP/pipe"   # written into were it elsewhere; no reader: an open would wait
 chown -R "$tuser:" "$settings"
 ln -s "$settings/UserToDo.dat" "$links/reminders.ics"
 ln -s "$settings/draftnotes.dat" "$links/notes.ics"
@@ -604,7 +605,8 @@ mkdir "$second_home"
 mount --bind "$home" "$second_home"
 settings_before=$(cd "$settings" && find . -printf '%p %s %T@\n' | sort && sha256sum UserToDo.dat draftnotes.dat)
 for file in "$settings/UserToDo.dat" "$settings/draftnotes.dat" links/reminders.ics links/notes.ics \
-  "$settings/TMP/../UserToDo.dat" "$settings/TMP/new.ics" "$second_home/.KALV_SETTINGS/UserToDo.dat"; do
+  "$settings/TMP/../UserToDo.dat" "$settings/TMP/new.ics" "$settings/TMP/pipe" \
+  "$second_home/.KALV_SETTINGS/UserToDo.dat"; do
   run_cli --ics 2027 -o "$file"
   check_eq "-o $file: status 1, one line" "$cli_status $(cat "$work/err")" \
     "1 kalvento: cannot write $file: it goes into the settings folder $settings/, which holds the program's own files"

@@ -95,6 +95,14 @@ mv "$work/$font" "$copy/Fonts/"
 rm "$copy/Errors.inp"
 expect_console "missing Errors.inp" "$copy/kalvento" "Missing File ( $copy/Errors.inp ) "
 fresh_copy
+# A program folder whose name holds a control byte: the line quotes the
+# path, and nothing of it reaches the terminal.
+odd="$home/odd"$'\e[2J'"copy"
+copy_program "$odd"
+rm "$odd/Errors.inp"
+expect_console "missing Errors.inp, a control byte in the folder's name" "$odd/kalvento" \
+  "Missing File ( '$home/odd\\033[2Jcopy/Errors.inp' ) "
+rm -rf "${odd:?}"
 
 rm "$copy/GrUni.txt"
 expect_box "missing GrUni.txt"
