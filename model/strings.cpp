@@ -167,10 +167,13 @@ size_t utf8_character_length(std::string_view text) {
   return overlong || surrogate || code > 0x10FFFF ? 0 : length;
 }
 
-// A control character: C0, DEL, or C1 (U+0080..U+009F, C2 80..C2 9F).
+// A control character: C0, DEL, or C1 (U+0080..U+009F, C2 80..C2 9F); and
+// the line and paragraph separators U+2028 and U+2029, which end a line
+// where they are shown, and are no printable characters to glibc either.
 bool is_control(std::string_view character) {
   const auto lead = static_cast<unsigned char>(character[0]);
   if (character.size() == 1) return lead < 0x20 || lead == 0x7F;
+  if (character == "\u2028" || character == "\u2029") return true;
   return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
 }
 

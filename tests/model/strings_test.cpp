@@ -153,6 +153,7 @@ TEST(ConsoleQuoted, EscapesWhatWouldNotStayOneReadableLine) {
       {"\x7f", R"('\177')", nullptr},   // DEL
       {"\xc2\x80|\xc2\x9b|\xc2\x9f", R"('\302\200|\302\233|\302\237')", nullptr},   // C1, CSI among them
       {"\xc2\xa0\xc2\xa9", "'\xc2\xa0\xc2\xa9'", "\xc2\xa0\xc2\xa9"},   // the first two printable past C1
+      {"a\u2028b\u2029c\u2027", "'a\\342\\200\\250b\\342\\200\\251c\u2027'", nullptr},   // the separators
       {"\x80x\xbf", R"('\200x\277')", nullptr},   // lone continuation bytes
       {"\xc0\xaf|\xc1\xbf|\xe0\x80\xaf|\xf0\x8f\xbf\xbf", R"('\300\257|\301\277|\340\200\257|\360\217\277\277')",
        nullptr},   // overlong forms
