@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "support/harness.h"
 #include "support/modal.h"
+#include "support/processes.h"
 #include "support/program_data.h"
 #include "toolkit/toolkit.h"
 
@@ -481,8 +482,8 @@ TEST(FontChooserWidth, FromTheWidestGlyph) {
 /*=== failures ===*/
 
 TEST_F(FontChooser, FailuresCloseWithMinusOne) {
-  char tmpl[] = "/tmp/kalv_chooser_XXXXXX";
-  const std::string empty_dir = std::string(mkdtemp(tmpl)) + "/";
+  const th::fake_root folder;   // a program folder with no icons
+  const std::string empty_dir = folder.root.string() + "/";
   struct Case {
     const char *what;
     int fail_at;   // block_alloc call to fail, 0 none

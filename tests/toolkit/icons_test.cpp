@@ -12,6 +12,7 @@
 #include "support/harness.h"
 #include "support/modal.h"
 #include "support/pixels.h"
+#include "support/processes.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -26,11 +27,8 @@ constexpr th::refresh_mark mark{630, 470};
 /*=== fixtures ===*/
 
 std::string temp_dir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/kalv_icons_XXXXXX";
-    return std::string(mkdtemp(tmpl)) + "/";
-  }();
-  return dir;
+  static const th::fake_root folder;   // removed as the tests end
+  return folder.root.string() + "/";
 }
 
 std::string write_file(const std::string &name, const void *data, size_t n) {
