@@ -63,9 +63,12 @@ done
 # lintian as the test user: it need not run as root (and says so when it does).
 # It runs in the work folder, which the test user may enter, unlike the
 # build folder of a checkout in a private folder (lintian ends at once when
-# it cannot go back to the folder it was started in).
+# it cannot go back to the folder it was started in). Its temporary files
+# go into the work folder: it leaves one of its databases behind.
+mkdir -m 700 "$work/lintian_tmp"
+chown "$tuser:" "$work/lintian_tmp"
 if ! (cd "$work" && setpriv --reuid="$tuser" --regid="$tuser" --init-groups env -i HOME="$home" PATH=/usr/bin:/bin \
-  lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1); then
+  TMPDIR="$work/lintian_tmp" lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1); then
   fail "lintian found errors or warnings"
 fi
 echo "--- lintian:"

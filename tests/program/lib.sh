@@ -194,8 +194,21 @@ cleanup() {
   fi
   stop_proxy
   stop_x
+  remove_faketime_leftovers
   rm -rf "$work"
   exit "$status"
+}
+# libfaketime keeps its clock in shared memory named after the process that
+# loaded it, and removes it at that process's end: a program the test
+# killed leaves it in /dev/shm. The test user's, of processes that are gone,
+# go (the user is this test's alone until its end).
+remove_faketime_leftovers() {
+  [ -n "${tuser:-}" ] || return 0
+  local f
+  for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [ "$(stat -c %U "$f" 2>/dev/null)" = "$tuser" ] || continue
+    kill -0 "${f##*_}" 2>/dev/null || rm -f "$f"
+  done
 }
 # The test's own background jobs that are still subshells of the script
 # ( ( ... ) & ), which may make checks yet, run to their end before the
