@@ -108,11 +108,15 @@ done
 # times more as the load per core (the last minute's load average over the
 # cores, at least 1), since each process there, the program and its X
 # server among them, runs only that share of the time. Only a test that
-# fails waits a limit out.
+# fails waits a limit out. SECONDS is whole. Worked out by the shell alone:
+# a test asks it hundreds of times, and each program started costs.
+cores=$(nproc)
 patience() {
-  local load
-  read -r load _ </proc/loadavg
-  awk -v s="$1" -v l="$load" -v c="$(nproc)" 'BEGIN { f = l / c; if (f < 1) f = 1; printf "%d\n", s * f + 0.999 }'
+  local load hundredths
+  read -r load _ </proc/loadavg   # two decimals
+  hundredths=$((10#${load%.*} * 100 + 10#${load#*.}))
+  [ "$hundredths" -ge $((cores * 100)) ] || hundredths=$((cores * 100))
+  echo $(($1 * hundredths / cores / 100 + ($1 * hundredths % (cores * 100) > 0)))
 }
 
 #=== X server ===

@@ -33,18 +33,10 @@ start_on_small() {
 # ink_bands WINDOW: how many bands of rows of WINDOW hold more than one
 # colour: the box's lines of text, one band each, and its button.
 ink_bands() {
-  local width height y colours inked=0 bands=0
+  local width height
   read -r _ _ width height < <(window_geometry "$1")
-  for ((y = 0; y < height; y++)); do
-    colours=$("$xprobe" colours "$1" 0 "$y" "$width" 1 | wc -l)
-    if [ "$colours" -gt 1 ]; then
-      [ "$inked" -eq 0 ] && bands=$((bands + 1))
-      inked=1
-    else
-      inked=0
-    fi
-  done
-  echo "$bands"
+  "$xprobe" row-colours "$1" 0 0 "$width" "$height" |
+    awk '$1 > 1 && !inked { bands++ } { inked = $1 > 1 } END { print bands + 0 }'
 }
 # check_ended WHAT: the run ended with status 1 and wrote nothing, and no
 # process of the test user's runs on (the box's own processes ended too).

@@ -22,6 +22,11 @@
  *     window covers reads as that window shows there (nothing keeps what is
  *     hidden). Status 1 when the window is gone or the rectangle leaves it.
  *
+ *   xprobe row-colours WINDOW X Y WIDTH HEIGHT
+ *     Prints, for each row of the rectangle from its top, the number of
+ *     distinct colours in that row, one line each: rows read in one look.
+ *     Status 1 as for colours.
+ *
  *   xprobe close WINDOW
  *     Asks the window to close, as a window manager's close button does:
  *     sends it the WM_DELETE_WINDOW message.
@@ -456,6 +461,44 @@ static int colours(int argc, char **argv) {
       colour_seen[key >> 3] |= bit;
       printf("%u %u %u\n", r, g, b);
     }
+  XDestroyImage(img);
+  XCloseDisplay(d);
+  return 0;
+}
+
+static int row_colours(int argc, char **argv) {
+  if (argc != 7) return 3;
+  const Window w = (Window)strtoul(argv[2], NULL, 0);
+  const int x = atoi(argv[3]), y = atoi(argv[4]), width = atoi(argv[5]), height = atoi(argv[6]);
+  if (width <= 0 || height <= 0) return 3;
+  Display *d = open_display();
+  XSetErrorHandler(ignore_error);
+  XImage *img = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  if (!img) {
+    XCloseDisplay(d);
+    return 1;
+  }
+  /* The colours a row has, in the order first seen: the next row clears
+   * their bits alone. */
+  unsigned *row = malloc(sizeof *row * (size_t)width);
+  if (!row) {
+    XDestroyImage(img);
+    XCloseDisplay(d);
+    return 1;
+  }
+  for (int j = 0; j < height; j++) {
+    int count = 0;
+    for (int i = 0; i < width; i++) {
+      const unsigned key = (unsigned)XGetPixel(img, i, j) & 0xffffffu;
+      const unsigned char bit = (unsigned char)(1u << (key & 7));
+      if (colour_seen[key >> 3] & bit) continue;
+      colour_seen[key >> 3] |= bit;
+      row[count++] = key;
+    }
+    printf("%d\n", count);
+    for (int k = 0; k < count; k++) colour_seen[row[k] >> 3] = 0;
+  }
+  free(row);
   XDestroyImage(img);
   XCloseDisplay(d);
   return 0;
@@ -1480,6 +1523,7 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "settle") == 0) return settle(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "pixel") == 0) return pixels(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "colours") == 0) return colours(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "row-colours") == 0) return row_colours(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "close") == 0) return close_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "window") == 0) return find_window(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "identity") == 0) return identity(argc, argv);
@@ -1497,7 +1541,8 @@ int main(int argc, char **argv) {
   if (argc >= 2 && strcmp(argv[1], "selection-notify") == 0) return selection_notify(argc, argv);
   fprintf(stderr,
           "usage: xprobe settle WINDOW PID [SECONDS] | xprobe pixel X Y [X Y ...] |\n"
-          "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe close WINDOW |\n"
+          "       xprobe colours WINDOW X Y WIDTH HEIGHT | xprobe row-colours WINDOW X Y WIDTH HEIGHT |\n"
+          "       xprobe close WINDOW |\n"
           "       xprobe window NAME PID [SECONDS] [visible] [own] | xprobe identity WINDOW |\n"
           "       xprobe waiting PID | xprobe auto-repeat |\n"
           "       xprobe ask-and-leave | xprobe drag WINDOW [FORM [straight PID]] |\n"
