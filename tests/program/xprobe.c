@@ -436,18 +436,31 @@ static int pixels(int argc, char **argv) {
 /* One bit for each of the 2^24 colours, set at its first sight. */
 static unsigned char colour_seen[1 << 21];
 
-static int colours(int argc, char **argv) {
-  if (argc != 7) return 3;
+/* The rectangle WINDOW X Y WIDTH HEIGHT of argv[2..6] as read in one look,
+ * its display open in *d; NULL with the status to end with in *status (3: a
+ * wrong call, 1: the window gone or the rectangle out of it). */
+static XImage *rectangle(int argc, char **argv, Display **d, int *status) {
+  *status = 3;
+  if (argc != 7) return NULL;
   const Window w = (Window)strtoul(argv[2], NULL, 0);
   const int x = atoi(argv[3]), y = atoi(argv[4]), width = atoi(argv[5]), height = atoi(argv[6]);
-  if (width <= 0 || height <= 0) return 3;
-  Display *d = open_display();
+  if (width <= 0 || height <= 0) return NULL;
+  *d = open_display();
   XSetErrorHandler(ignore_error);
-  XImage *img = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  XImage *img = XGetImage(*d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
   if (!img) {
-    XCloseDisplay(d);
-    return 1;
+    XCloseDisplay(*d);
+    *status = 1;
   }
+  return img;
+}
+
+static int colours(int argc, char **argv) {
+  Display *d = NULL;
+  int status;
+  XImage *img = rectangle(argc, argv, &d, &status);
+  if (!img) return status;
+  const int width = img->width, height = img->height;
   const int r_shift = __builtin_ctzl(img->red_mask), g_shift = __builtin_ctzl(img->green_mask),
             b_shift = __builtin_ctzl(img->blue_mask);
   for (int j = 0; j < height; j++)
@@ -467,17 +480,11 @@ static int colours(int argc, char **argv) {
 }
 
 static int row_colours(int argc, char **argv) {
-  if (argc != 7) return 3;
-  const Window w = (Window)strtoul(argv[2], NULL, 0);
-  const int x = atoi(argv[3]), y = atoi(argv[4]), width = atoi(argv[5]), height = atoi(argv[6]);
-  if (width <= 0 || height <= 0) return 3;
-  Display *d = open_display();
-  XSetErrorHandler(ignore_error);
-  XImage *img = XGetImage(d, w, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
-  if (!img) {
-    XCloseDisplay(d);
-    return 1;
-  }
+  Display *d = NULL;
+  int status;
+  XImage *img = rectangle(argc, argv, &d, &status);
+  if (!img) return status;
+  const int width = img->width, height = img->height;
   /* The colours a row has, in the order first seen: the next row clears
    * their bits alone. */
   unsigned *row = malloc(sizeof *row * (size_t)width);
